@@ -83,11 +83,11 @@ function(ardenfall_folder_library name)
 endfunction()
 
 # ardenfall_folder_tests(LABEL label LIBS ...)
-# One test executable per *_test.cpp below the current folder. Files named
+# One test executable per *_test.cpp in the current folder (subfolders add their own). Files named
 # *_display_test.cpp need an X display and get the "display" label too.
 function(ardenfall_folder_tests)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   string(REPLACE "-" "_" prefix ${ARG_LABEL})
   foreach(src IN LISTS tests)
     get_filename_component(stem ${src} NAME_WE)
@@ -119,4 +119,19 @@ function(ardenfall_folder_fuzz)
     file(MAKE_DIRECTORY ${ARDENFALL_CORPUS_DIR}/${name})
     ardenfall_fuzz(${name} SOURCES ${src} LIBS ${ARG_LIBS} CORPUS ${ARDENFALL_CORPUS_DIR}/${name} LABEL ${ARG_LABEL})
   endforeach()
+endfunction()
+
+# ardenfall_glob_library(NAME DIRS dir ... [DEPS ...]) — a library from the .cpp files of
+# the named subfolders of the current folder.
+function(ardenfall_glob_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  ardenfall_library(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
 endfunction()
