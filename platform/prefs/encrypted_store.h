@@ -1,0 +1,48 @@
+#pragma once
+// Preferences of texts sealed with XChaCha20-Poly1305 (a fresh random nonce on every
+// write), kept in their own table of the preferences database. The key name is bound
+// into each seal, so a value copied under another key does not open either.
+// A value that does not open (tampered, another key) reads as absent and is logged.
+// Same calls as PreferencesStore for texts. Main thread only.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/secret_key.h"
+#include "platform/result.h"
+
+namespace platform {
+
+class EncryptedStore {
+public:
+    EncryptedStore(std::shared_ptr<PrefsDatabase> database, SecretKey key);
+
+    bool hasKey(const std::string& key) const;
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    void setString(const std::string& key, std::string value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    Status save();
+    bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+    // Number of saved values that did not open when the store was read.
+    int rejectedAtLoad() const { return rejected_; }
+
+    // The sealed form of one value (nonce followed by cipher text); exposed for tests
+    // and tools.
+    std::string seal(const std::string& key, const std::string& plain) const;
+    Result<std::string> open(const std::string& key, const std::string& sealed) const;
+
+private:
+    std::shared_ptr<PrefsDatabase> database_;
+    SecretKey key_;
+    std::map<std::string, std::string> values_;
+    std::set<std::string> dirty_;
+    bool clearAll_ = false;
+    int rejected_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,283 @@
+#include "platform/prefs/preferences_store.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using platform_test::TempDir;
+
+PreferencesStore openStore(const std::filesystem::path& file) { return PreferencesStore(PrefsDatabase::open(file)); }
+
+// Runs `body` in a forked child; the child's exit status 0 means every check held.
+// Checks in the child print what failed and exit non-zero.
+template <class Body>
+void runInChild(Body body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a check in the child failed (see its output)";
+}
+
+#define CHILD_CHECK(cond)                                                          \
+    do {                                                                           \
+        if (!(cond)) {                                                             \
+            std::fprintf(stderr, "child check failed at line %d: %s\n", __LINE__, #cond); \
+            return 1;                                                              \
+        }                                                                          \
+    } while (0)
+
+TEST(PreferencesStore, ValuesAreVisibleAtOnceAndOnlySavedOnesSurviveAReopen) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    {
+        PreferencesStore store = openStore(file);
+        store.setInt("isMusicEnabled", 1);
+        store.setFloat("uiSize", 0.75f);
+        store.setString("campaign0", R"({"level":3})");
+        EXPECT_TRUE(store.hasKey("campaign0"));
+        EXPECT_EQ(store.getInt("isMusicEnabled"), 1);
+        EXPECT_FLOAT_EQ(store.getFloat("uiSize"), 0.75f);
+        EXPECT_EQ(store.getString("campaign0"), R"({"level":3})");
+        ASSERT_TRUE(store.save().ok());
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        store.setString("gdata", "not saved");
+    }
+    PreferencesStore store = openStore(file);
+    EXPECT_EQ(store.getInt("isMusicEnabled"), 1);
+    EXPECT_FLOAT_EQ(store.getFloat("uiSize"), 0.75f);
+    EXPECT_EQ(store.getString("campaign0"), R"({"level":3})");
+    EXPECT_FALSE(store.hasKey("gdata")) << "a value set after the last save must not be on disk";
+}
+
+TEST(PreferencesStore, GetOfAnotherKindOrMissingKeyAnswersTheDefault) {
+    TempDir dir;
+    PreferencesStore store = openStore(dir / "prefs.db");
+    store.setString("t1", "text");
+    store.setInt("AdWatched", 7);
+    EXPECT_EQ(store.getInt("t1", -5), -5);
+    EXPECT_FLOAT_EQ(store.getFloat("AdWatched", 2.5f), 2.5f);
+    EXPECT_EQ(store.getString("AdWatched", "none"), "none");
+    EXPECT_EQ(store.getInt("missing", 42), 42);
+    EXPECT_EQ(store.getString("missing"), "");
+    // A set of another kind replaces the old one.
+    store.setFloat("AdWatched", 1.5f);
+    EXPECT_EQ(store.getInt("AdWatched", 0), 0);
+    EXPECT_FLOAT_EQ(store.getFloat("AdWatched"), 1.5f);
+}
+
+TEST(PreferencesStore, DeleteKeyAndDeleteAllReachTheFileOnSave) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    {
+        PreferencesStore store = openStore(file);
+        for (int slot = 0; slot < 3; ++slot) store.setString("campaign" + std::to_string(slot), "slot");
+        store.setString("campaign1_bk", "backup");
+        ASSERT_TRUE(store.save().ok());
+        store.deleteKey("campaign1");
+        EXPECT_FALSE(store.hasKey("campaign1"));
+        ASSERT_TRUE(store.save().ok());
+    }
+    {
+        PreferencesStore store = openStore(file);
+        EXPECT_FALSE(store.hasKey("campaign1"));
+        EXPECT_TRUE(store.hasKey("campaign1_bk"));
+        store.deleteAll();
+        store.setInt("NumberTimesOpenedApp", 1);  // set after the wipe survives it
+        EXPECT_FALSE(store.hasKey("campaign0"));
+        ASSERT_TRUE(store.save().ok());
+    }
+    PreferencesStore store = openStore(file);
+    EXPECT_FALSE(store.hasKey("campaign0"));
+    EXPECT_FALSE(store.hasKey("campaign1_bk"));
+    EXPECT_EQ(store.getInt("NumberTimesOpenedApp"), 1);
+}
+
+TEST(PreferencesStore, TextsKeepEveryByteIncludingChineseAndNul) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    const std::string text = std::string("秩序帝国\0after nul", 21) + std::string(100 * 1024, 'x');
+    {
+        PreferencesStore store = openStore(file);
+        store.setString("qvcalldata", text);
+        ASSERT_TRUE(store.save().ok());
+    }
+    EXPECT_EQ(openStore(file).getString("qvcalldata"), text);
+}
+
+// A child saves complete generations of records in a loop and is killed at random
+// moments; every reopen must show one whole generation, never a mix, and never an older
+// one than the child last reported as saved.
+TEST(PreferencesStore, KillDuringSaveLoopLosesNoCompletedSave) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    constexpr int kKeys = 40;
+    std::mt19937 random(12345);
+    int lastSeen = 0;
+    for (int round = 0; round < 25; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            PreferencesStore store = openStore(file);
+            for (int generation = store.getInt("count0") + 1;; ++generation) {
+                for (int k = 0; k < kKeys; ++k) {
+                    std::string n = std::to_string(generation);
+                    store.setString("campaign" + std::to_string(k), n + ":" + std::string(2000 + k * 37, 'a' + k % 26));
+                    store.setInt("count" + std::to_string(k), generation);
+                }
+                if (store.save().ok()) {
+                    if (write(fds[1], &generation, sizeof generation) != sizeof generation) _exit(3);
+                }
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        int reported = lastSeen, n = 0;
+        while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;
+        close(fds[0]);
+
+        auto database = PrefsDatabase::open(file);
+        ASSERT_TRUE(database->available()) << database->openError();
+        ASSERT_TRUE(database->movedAside().empty()) << "the file did not open cleanly after a kill";
+        PreferencesStore store(database);
+        int generation = store.getInt("count0");
+        EXPECT_GE(generation, reported) << "a completed save was lost in round " << round;
+        EXPECT_LE(generation, reported + 1);
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(store.getInt("count" + std::to_string(k)), generation) << "mixed generations, key " << k;
+            std::string value = store.getString("campaign" + std::to_string(k));
+            if (generation == 0) {
+                EXPECT_EQ(value, "");
+            } else {
+                ASSERT_EQ(value, std::to_string(generation) + ":" + std::string(2000 + k * 37, 'a' + k % 26));
+            }
+        }
+        lastSeen = generation;
+    }
+    EXPECT_GT(lastSeen, 0) << "the child never completed a save";
+}
+
+TEST(PreferencesStore, FileThatIsNotADatabaseIsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    {
+        std::ofstream garbage(file, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) garbage.put(static_cast<char>((i * 7919) & 0xff));
+    }
+    auto database = PrefsDatabase::open(file);
+    ASSERT_TRUE(database->available()) << database->openError();
+    ASSERT_FALSE(database->movedAside().empty());
+    EXPECT_TRUE(std::filesystem::exists(database->movedAside()));
+    EXPECT_EQ(std::filesystem::file_size(database->movedAside()), 4096u) << "the damaged file must be kept";
+    EXPECT_NE(database->movedAside().filename().string().find("prefs.db.broken-"), std::string::npos);
+    PreferencesStore store(database);
+    store.setInt("NumberTimesOpenedApp", 2);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_EQ(openStore(file).getInt("NumberTimesOpenedApp"), 2);
+}
+
+TEST(PreferencesStore, SaveThatHitsTheFileSizeLimitFailsAndKeepsTheValues) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    runInChild([&]() -> int {
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG, like a full disk
+        PreferencesStore store = openStore(file);
+        store.setString("gdata", "small");
+        CHILD_CHECK(store.save().ok());
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit tight = limit;
+        tight.rlim_cur = 64 * 1024;
+        CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &tight) == 0);
+        const std::string big(512 * 1024, 'g');
+        store.setString("gdata", big);
+        Status saved = store.save();
+        CHILD_CHECK(!saved.ok());
+        CHILD_CHECK(!saved.error().empty());
+        CHILD_CHECK(store.getString("gdata") == big);
+        CHILD_CHECK(store.hasUnsavedChanges());
+        CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        CHILD_CHECK(store.save().ok());
+        CHILD_CHECK(openStore(file).getString("gdata") == big);
+        return 0;
+    });
+}
+
+TEST(PreferencesStore, SaveWhileAnotherProcessHoldsTheLockFailsThenSucceeds) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    PreferencesStore store = openStore(file);
+    store.setInt("t1", 1);
+    ASSERT_TRUE(store.save().ok());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("t1", 2);
+    Status saved = store.save();
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("locked"), std::string::npos) << saved.error();
+    EXPECT_EQ(store.getInt("t1"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.save().ok());
+    EXPECT_EQ(openStore(file).getInt("t1"), 2);
+}
+
+TEST(PreferencesStore, StoreInAReadOnlyFolderWorksFromMemoryAndReportsEverySave) {
+    runInChild([]() -> int {
+        if (geteuid() == 0) {
+            // Root writes anywhere; act as an ordinary user for this check.
+            CHILD_CHECK(setgid(65534) == 0);
+            CHILD_CHECK(setuid(65534) == 0);
+        }
+        TempDir dir;
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        auto database = PrefsDatabase::open(dir / "prefs.db");
+        CHILD_CHECK(!database->available());
+        PreferencesStore store(database);
+        store.setString("items", "gems");
+        Status saved = store.save();
+        CHILD_CHECK(!saved.ok());
+        CHILD_CHECK(saved.error().find("unavailable") != std::string::npos);
+        CHILD_CHECK(store.getString("items") == "gems");
+        CHILD_CHECK(!store.save().ok());
+        return 0;
+    });
+}
+
+}  // namespace
+}  // namespace platform
