@@ -1,0 +1,163 @@
+#include "engine/headless/headless_render_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+HeadlessRenderDevice::HeadlessRenderDevice(int width, int height) : window_(width, height, Color::black()) {}
+
+void HeadlessRenderDevice::resize(int width, int height) { window_ = Image(width, height, Color::black()); }
+
+Image& HeadlessRenderDevice::current() { return target_ == kNoTexture ? window_ : textures_.at(target_); }
+const Image& HeadlessRenderDevice::current() const { return target_ == kNoTexture ? window_ : textures_.at(target_); }
+
+Vec2 HeadlessRenderDevice::targetSize() const {
+    const Image& img = current();
+    return {float(img.width), float(img.height)};
+}
+
+TextureId HeadlessRenderDevice::createTexture(const Image& pixels) {
+    TextureId id = nextId_++;
+    textures_[id] = pixels;
+    return id;
+}
+
+void HeadlessRenderDevice::updateTexture(TextureId texture, const Image& pixels) {
+    auto it = textures_.find(texture);
+    if (it != textures_.end()) it->second = pixels;
+}
+
+TextureLoad HeadlessRenderDevice::loadTexture(const std::string& path) {
+    loadedFiles_.push_back(path);
+    TextureLoad result;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in) {
+        result.error = "image file not found or unreadable: " + path;
+    } else if (!in.read(reinterpret_cast<char*>(header), sizeof header) || !std::equal(signature, signature + 8, header) ||
+               std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") {
+        result.error = "not a PNG image: " + path;
+    }
+    if (!result.error.empty()) {
+        logger("render")->error("{}", result.error);
+        result.texture = createTexture(placeholderImage());
+        return result;
+    }
+    auto be32 = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        result.error = "PNG image has an unusable size: " + path;
+        logger("render")->error("{}", result.error);
+        result.texture = createTexture(placeholderImage());
+        return result;
+    }
+    result.texture = createTexture(Image(int(w), int(h), Color::white()));
+    result.ok = true;
+    return result;
+}
+
+Vec2 HeadlessRenderDevice::textureSize(TextureId texture) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return {};
+    return {float(it->second.width), float(it->second.height)};
+}
+
+void HeadlessRenderDevice::destroyTexture(TextureId texture) {
+    if (texture == target_) target_ = kNoTexture;
+    textures_.erase(texture);
+}
+
+TextureId HeadlessRenderDevice::createRenderTarget(int width, int height) {
+    return createTexture(Image(std::max(width, 1), std::max(height, 1), Color::clear()));
+}
+
+void HeadlessRenderDevice::setRenderTarget(TextureId target) {
+    target_ = textures_.count(target) ? target : kNoTexture;
+}
+
+void HeadlessRenderDevice::clear(Color color) {
+    Image& img = current();
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) img.setPixel(x, y, color);
+}
+
+void HeadlessRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    draws_.push_back({texture, target_, static_cast<int>(indices.size() / 3), blend_});
+    if (!rasterize_) return;
+    Image& dst = current();
+    const Image* tex = nullptr;
+    if (texture != kNoTexture) {
+        auto it = textures_.find(texture);
+        if (it != textures_.end() && texture != target_) tex = &it->second;
+    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        int n = static_cast<int>(vertices.size());
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+        rasterTriangle(dst, tex, vertices[ia], vertices[ib], vertices[ic]);
+    }
+}
+
+void HeadlessRenderDevice::rasterTriangle(Image& dst, const Image* tex, const Vertex& a, const Vertex& b,
+                                          const Vertex& c) {
+    float area = cross(b.position - a.position, c.position - a.position);
+    if (std::fabs(area) < 1e-8f) return;
+    int x0 = std::max(0, int(std::floor(std::min({a.position.x, b.position.x, c.position.x}))));
+    int x1 = std::min(dst.width - 1, int(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
+    int y0 = std::max(0, int(std::floor(std::min({a.position.y, b.position.y, c.position.y}))));
+    int y1 = std::min(dst.height - 1, int(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
+    if (clip_) {
+        x0 = std::max(x0, clip_->x);
+        y0 = std::max(y0, clip_->y);
+        x1 = std::min(x1, clip_->x + clip_->w - 1);
+        y1 = std::min(y1, clip_->y + clip_->h - 1);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            Vec2 p{x + 0.5f, y + 0.5f};
+            float w0 = cross(c.position - b.position, p - b.position) / area;
+            float w1 = cross(a.position - c.position, p - c.position) / area;
+            float w2 = 1.0f - w0 - w1;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            Color col = a.color * w0 + b.color * w1 + c.color * w2;
+            if (tex) {
+                Vec2 uv = a.uv * w0 + b.uv * w1 + c.uv * w2;
+                float fu = uv.x - std::floor(uv.x), fv = uv.y - std::floor(uv.y);
+                int tx = std::clamp(int(fu * tex->width), 0, tex->width - 1);
+                int ty = std::clamp(int(fv * tex->height), 0, tex->height - 1);
+                col = col * tex->colorAt(tx, ty);
+            }
+            Color d = dst.colorAt(x, y);
+            Color out;
+            if (blend_ == BlendMode::Additive) {
+                out = Color{d.r + col.r * col.a, d.g + col.g * col.a, d.b + col.b * col.a, d.a}.clamped();
+            } else {
+                float ia = 1.0f - col.a;
+                out = Color{col.r * col.a + d.r * ia, col.g * col.a + d.g * ia, col.b * col.a + d.b * ia,
+                            col.a + d.a * ia};
+            }
+            dst.setPixel(x, y, out);
+        }
+    }
+}
+
+Image HeadlessRenderDevice::readPixels(RectI rect) {
+    const Image& src = current();
+    Image out(std::max(rect.w, 0), std::max(rect.h, 0), Color::clear());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sx = rect.x + x, sy = rect.y + y;
+            if (sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) out.setPixel(x, y, src.colorAt(sx, sy));
+        }
+    return out;
+}
+
+}  // namespace engine

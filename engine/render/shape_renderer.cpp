@@ -1,0 +1,16 @@
+#include "engine/render/shape_renderer.h"
+
+namespace engine {
+
+void ShapeRenderer::setShapes(std::span<const ShapeSpec> shapes) {
+    mesh_.clear();
+    for (const ShapeSpec& s : shapes) mesh_.append(tessellate(s));
+}
+
+void SpriteRenderer::setSprite(const Sprite& sprite) {
+    sprite_ = sprite;
+    hasSprite_ = true;
+    mesh_ = sprite.quad();
+}
+
+}  // namespace engine

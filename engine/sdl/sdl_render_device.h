@@ -1,0 +1,49 @@
+#pragma once
+// Render device on SDL_Renderer: triangles through SDL_RenderGeometry, textures and
+// off-screen targets as SDL textures, read-back with SDL_RenderReadPixels, PNGs through
+// SDL_image.
+#include <map>
+
+#include "engine/render/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    // Does not own the renderer.
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+
+    Vec2 targetSize() const override;
+    TextureId createTexture(const Image& pixels) override;
+    void updateTexture(TextureId texture, const Image& pixels) override;
+    TextureLoad loadTexture(const std::string& path) override;
+    Vec2 textureSize(TextureId texture) const override;
+    void destroyTexture(TextureId texture) override;
+    TextureId createRenderTarget(int width, int height) override;
+    void setRenderTarget(TextureId target) override;
+    TextureId renderTarget() const override { return target_; }
+    void clear(Color color) override;
+    void setClip(std::optional<RectI> clip) override;
+    void setBlendMode(BlendMode mode) override { blend_ = mode; }
+    void drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    Image readPixels(RectI rect) override;
+    void present() override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    SDL_Texture* find(TextureId id) const;
+
+    SDL_Renderer* renderer_;
+    std::map<TextureId, SDL_Texture*> textures_;
+    TextureId nextId_ = 1;
+    TextureId target_ = kNoTexture;
+    BlendMode blend_ = BlendMode::Alpha;
+    std::vector<unsigned char> vertexScratch_;
+};
+
+}  // namespace engine

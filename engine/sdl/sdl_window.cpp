@@ -1,0 +1,112 @@
+#include "engine/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowSettings& settings) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display available (") + SDL_GetError() + "); Ardenfall needs a desktop session");
+    IMG_Init(IMG_INIT_PNG);
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                  settings.height, flags);
+    if (!w->window_) return fail(std::string("could not open the game window: ") + SDL_GetError());
+    Uint32 rflags = settings.softwareRenderer ? SDL_RENDERER_SOFTWARE
+                                              : (SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    rflags |= SDL_RENDERER_TARGETTEXTURE;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (!w->renderer_ && !settings.softwareRenderer) {
+        logger("render")->warn("no accelerated renderer ({}); falling back to software", SDL_GetError());
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!w->renderer_) return fail(std::string("could not create a renderer: ") + SDL_GetError());
+    w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
+    if (settings.fullScreen) w->setFullScreen(true);
+    w->refreshScreen();
+    SdlWindow* self = w.get();
+    Screen::setRequestHandler([self](const Screen::State& s) {
+        if (s.fullScreen != self->fullScreen_) self->setFullScreen(s.fullScreen);
+        if (s.neverSleep != self->neverSleep_) self->setNeverSleep(s.neverSleep);
+    });
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    Screen::setRequestHandler(nullptr);
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::refreshScreen() {
+    Screen::State s;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    s.width = pw;
+    s.height = ph;
+    s.pixelDensity = ww > 0 ? float(pw) / float(ww) : 1.0f;
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    s.dpi = (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 96.0f;
+    s.fullScreen = fullScreen_;
+    s.neverSleep = neverSleep_;
+    Screen::update(s);
+}
+
+void SdlWindow::setFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logger("render")->warn("fullscreen switch failed: {}", SDL_GetError());
+        return;
+    }
+    fullScreen_ = on;
+    refreshScreen();
+}
+
+void SdlWindow::setNeverSleep(bool on) {
+    neverSleep_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    refreshScreen();
+}
+
+bool SdlWindow::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            if (onQuit) onQuit();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullScreen(!fullScreen_);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocus) onFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocus) onFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: if (onPause) onPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: if (onPause) onPause(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                refreshScreen();
+                if (onResize) onResize(Screen::width(), Screen::height());
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+        for (auto& l : listeners_) l(e);
+    }
+    return !quit_;
+}
+
+}  // namespace engine

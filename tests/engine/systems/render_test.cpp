@@ -1,0 +1,307 @@
+// Renderer behaviour on the headless device: tessellation, draw order, material colours,
+// camera maths, lines, particles and loading failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "engine/headless/headless_render_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/vector_shape.h"
+
+using namespace engine;
+
+namespace {
+
+float meshArea(const Mesh& m) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec2 p = m.vertices[m.indices[i]].position, q = m.vertices[m.indices[i + 1]].position,
+             r = m.vertices[m.indices[i + 2]].position;
+        a += std::fabs(cross(q - p, r - p)) * 0.5f;
+    }
+    return a;
+}
+
+struct PolygonCase {
+    const char* name;
+    std::vector<Vec2> outline;
+    float area;
+    int triangles;
+};
+
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
+
+class PolygonTessellation : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(PolygonTessellation, CoversExactlyTheOutline) {
+    const auto& c = GetParam();
+    Mesh m = tessellatePolygon(c.outline, Color::white());
+    EXPECT_EQ(m.triangleCount(), c.triangles);
+    EXPECT_NEAR(meshArea(m), c.area, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PolygonTessellation,
+    ::testing::Values(
+        PolygonCase{"square_ccw", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.0f, 2},
+        PolygonCase{"square_cw", {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, 1.0f, 2},
+        // An L: concave, ear clipping must not cover the notch.
+        PolygonCase{"l_shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3.0f, 4},
+        // Collinear points on an edge are kept without slivers.
+        PolygonCase{"collinear", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 2.0f, 3},
+        PolygonCase{"degenerate", {{0, 0}, {1, 1}, {2, 2}}, 0.0f, 0},
+        PolygonCase{"too_few", {{0, 0}, {1, 1}}, 0.0f, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(VectorShapes, CircleCapsuleAndStrokeCoverTheirArea) {
+    EXPECT_NEAR(meshArea(tessellateCircle({0, 0}, 1, Color::white(), 64)), 3.14159f, 0.01f);
+    // Capsule = rectangle 2 x 1 plus a circle of radius 0.5.
+    EXPECT_NEAR(meshArea(tessellateCapsule({0, 0}, {2, 0}, 0.5f, Color::white(), 32)), 2.0f + 0.785398f, 0.01f);
+    std::vector<Vec2> straight{{0, 0}, {1, 0}, {3, 0}};
+    EXPECT_NEAR(meshArea(tessellateStroke(straight, 0.2f, Color::white())), 0.6f, 1e-3f);
+}
+
+TEST(Sorting, LayerThenOrderThenFartherDepthFirst) {
+    // Battle objects: z = y + offset, so the one standing lower (smaller z) is drawn later.
+    SortKey stageHigh{2, 0, -2.3f, 1}, stageLow{2, 0, -4.0f, 2}, stageOrder1{2, 1, 5.0f, 3},
+        foreground{3, -100, 100.0f, 4}, background{0, 50, -100.0f, 5};
+    std::vector<SortKey> keys{foreground, stageLow, stageOrder1, background, stageHigh};
+    std::sort(keys.begin(), keys.end(), drawsBefore);
+    std::vector<uint64_t> seq;
+    for (auto& k : keys) seq.push_back(k.sequence);
+    EXPECT_EQ(seq, (std::vector<uint64_t>{5, 1, 2, 3, 4}));
+}
+
+TEST(Sorting, UnknownLayerNameFallsBackToDefault) {
+    SortingLayers layers;
+    EXPECT_EQ(layers.indexOf("Stage"), 2);
+    EXPECT_EQ(layers.indexOf("Foreground"), 3);
+    EXPECT_EQ(layers.indexOf("Nonexistent"), layers.indexOf("Default"));
+}
+
+struct MaterialCase {
+    const char* name;
+    Color vertex;
+    Color tint;
+    std::optional<Color> replace, side, colorProp, lightning;
+    Color expected;
+};
+
+void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
+
+class MaterialColours : public ::testing::TestWithParam<MaterialCase> {};
+
+TEST_P(MaterialColours, AppliesPropertiesInOrder) {
+    const auto& c = GetParam();
+    MaterialProperties p;
+    if (c.replace) p.setColor(material_property::kColorToReplace, *c.replace);
+    if (c.side) p.setColor(material_property::kColorBlackIsReplacedWith, *c.side);
+    if (c.colorProp) p.setColor(material_property::kColor, *c.colorProp);
+    if (c.lightning) p.setColor(material_property::kLightningAdd, *c.lightning);
+    Color out = applyMaterialColor(c.vertex, c.tint, p);
+    EXPECT_NEAR(out.r, c.expected.r, 1e-4f);
+    EXPECT_NEAR(out.g, c.expected.g, 1e-4f);
+    EXPECT_NEAR(out.b, c.expected.b, 1e-4f);
+    EXPECT_NEAR(out.a, c.expected.a, 1e-4f);
+}
+
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaterialColours,
+    ::testing::Values(
+        MaterialCase{"plain_tint", {0.5f, 0.5f, 0.5f, 1}, {1, 0, 1, 0.5f}, {}, {}, {}, {}, {0.5f, 0, 0.5f, 0.5f}},
+        MaterialCase{"side_swap_keeps_vertex_alpha", {1, 0, 0, 0.5f}, Color::white(), kRed, kBlue, {}, {}, {0, 0, 1, 0.5f}},
+        MaterialCase{"near_match_swaps", {0.97f, 0.03f, 0.0f, 1}, Color::white(), kRed, kBlue, {}, {}, kBlue},
+        MaterialCase{"other_colours_stay", {0, 0, 0, 1}, Color::white(), kRed, kBlue, {}, {}, Color::black()},
+        MaterialCase{"swap_needs_both_colours", {1, 0, 0, 1}, Color::white(), kRed, {}, {}, {}, kRed},
+        MaterialCase{"color_then_tint", {1, 1, 1, 1}, {0.5f, 1, 1, 1}, {}, {}, Color{1, 0.5f, 1, 0.5f}, {},
+                     {0.5f, 0.5f, 1, 0.5f}},
+        MaterialCase{"lightning_adds_and_clamps", {0.5f, 0.2f, 0.9f, 1}, Color::white(), {}, {}, {},
+                     Color{0.3f, 0.3f, 0.3f, 0.3f}, {0.8f, 0.5f, 1.0f, 1}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Camera, WorldScreenRoundTripAndExtents) {
+    Camera cam;
+    cam.position = {10, -3};
+    cam.orthographicSize = 3;
+    cam.setTargetSize({1920, 1080});
+    EXPECT_NEAR(cam.visibleWidth(), 10.6667f, 1e-3f);
+    Vec2 centre = cam.worldToScreen({10, -3});
+    EXPECT_NEAR(centre.x, 960, 1e-3f);
+    EXPECT_NEAR(centre.y, 540, 1e-3f);
+    // Top edge of the view is at screen y 0, y grows downwards on screen.
+    EXPECT_NEAR(cam.worldToScreen({10, 0}).y, 0, 1e-3f);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{13.5f, -1.25f}, Vec2{-7, 4}}) {
+        Vec2 back = cam.screenToWorld(cam.worldToScreen(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3f);
+        EXPECT_NEAR(back.y, p.y, 1e-3f);
+        Vec2 bl = cam.screenBottomLeftToWorld(cam.worldToScreenBottomLeft(p));
+        EXPECT_NEAR(bl.x, p.x, 1e-3f);
+    }
+    // A half-width viewport on the right keeps the same vertical scale.
+    cam.viewport = {0.5f, 0, 0.5f, 1};
+    EXPECT_NEAR(cam.worldToScreen({10, -3}).x, 1440, 1e-3f);
+    EXPECT_NEAR(cam.visibleWidth(), 5.3333f, 1e-3f);
+}
+
+// A small scene on the headless device: pixels show which shape won.
+class HeadlessScene : public ::testing::Test {
+protected:
+    HeadlessRenderDevice device{200, 100};
+    RenderWorld world;
+    Camera camera;
+    void SetUp() override {
+        camera.orthographicSize = 5;  // 10 units tall -> 10 px per unit
+        camera.backgroundColor = Color::black();
+    }
+    Color at(float wx, float wy) {
+        Vec2 s = camera.worldToScreen({wx, wy});
+        return device.windowPixels().colorAt(int(s.x), int(s.y));
+    }
+    std::unique_ptr<ShapeRenderer> square(Color c, const char* layer, int order, float z) {
+        auto r = std::make_unique<ShapeRenderer>();
+        r->setMesh(tessellateRect({-1, -1}, {2, 2}, c));
+        r->setSortingLayer(layer);
+        r->sortingOrder = order;
+        r->transform.z = z;
+        world.add(*r);
+        return r;
+    }
+};
+
+TEST_F(HeadlessScene, OverlapsResolveByLayerOrderAndDepth) {
+    auto front = square(kRed, "Foreground", 0, 0);
+    auto stage = square(kBlue, "Stage", 100, -50);
+    world.render(camera, device);
+    EXPECT_EQ(at(0, 0), kRed) << "a higher sorting layer wins whatever the order";
+
+    front->enabled = false;
+    auto lower = square(Color{0, 1, 0, 1}, "Stage", 100, -60);  // smaller z: nearer
+    world.render(camera, device);
+    EXPECT_EQ(at(0, 0), (Color{0, 1, 0, 1}));
+    lower->transform.z = -40;
+    world.render(camera, device);
+    EXPECT_EQ(at(0, 0), kBlue);
+}
+
+TEST_F(HeadlessScene, BatchesNeighboursSharingATexture) {
+    std::vector<std::unique_ptr<ShapeRenderer>> shapes;
+    for (int i = 0; i < 5; ++i) shapes.push_back(square(kRed, "Stage", i, 0));
+    RenderStats stats = world.render(camera, device);
+    EXPECT_EQ(stats.renderers, 5);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.triangles, 10);
+}
+
+TEST_F(HeadlessScene, CullsWhatTheCameraCannotSeeAndFlipsWithNegativeScale) {
+    auto off = square(kRed, "Stage", 0, 0);
+    off->transform.position = {100, 0};
+    auto tri = std::make_unique<ShapeRenderer>();
+    std::vector<Vec2> right{{0, -1}, {3, 0}, {0, 1}};
+    tri->setMesh(tessellatePolygon(right, kBlue));
+    world.add(*tri);
+    EXPECT_EQ(world.render(camera, device).renderers, 1);
+    EXPECT_EQ(at(2, 0), kBlue);
+    tri->transform.scale = {-1, 1};
+    world.render(camera, device);
+    EXPECT_EQ(at(-2, 0), kBlue);
+    EXPECT_EQ(at(2, 0), Color::black());
+    Bounds b = tri->worldBounds();
+    EXPECT_NEAR(b.min.x, -3, 1e-4f);
+    EXPECT_NEAR(b.max.x, 0, 1e-4f);
+}
+
+TEST_F(HeadlessScene, RenderTargetReadBackHoldsTheCameraImage) {
+    auto s = square(kRed, "Stage", 0, 0);
+    TextureId target = device.createRenderTarget(40, 20);
+    camera.targetTexture = target;
+    camera.orthographicSize = 1;  // the square fills the target's middle
+    world.render(camera, device);
+    EXPECT_EQ(device.renderTarget(), kNoTexture) << "rendering a camera restores the window target";
+    device.setRenderTarget(target);
+    Image pixels = device.readPixels({0, 0, 40, 20});
+    device.setRenderTarget(kNoTexture);
+    ASSERT_EQ(pixels.width, 40);
+    EXPECT_EQ(pixels.colorAt(20, 10), kRed);
+    EXPECT_EQ(pixels.colorAt(0, 10), Color::black());
+}
+
+TEST(LineRenderer, WidthAndColourRunFromStartToEnd) {
+    LineRenderer line;
+    line.setPositions({{0, 0}, {1, 0}, {2, 0}});
+    line.setWidth(0.4f, 0.0f);
+    line.setColors(kRed, kBlue);
+    const Mesh& m = line.mesh();
+    ASSERT_EQ(m.vertices.size(), 6u);
+    EXPECT_NEAR((m.vertices[0].position - m.vertices[1].position).length(), 0.4f, 1e-5f);
+    EXPECT_NEAR((m.vertices[2].position - m.vertices[3].position).length(), 0.2f, 1e-5f);
+    EXPECT_EQ(m.vertices[5].color, kBlue);
+    line.setPositionCount(1);
+    EXPECT_TRUE(line.mesh().indices.empty()) << "one shown point draws nothing";
+    line.setPositionCount(2);
+    EXPECT_EQ(line.mesh().triangleCount(), 2);
+    // Coinciding points (a bolt whose ends meet) still build without NaNs.
+    line.setPositions({{1, 1}, {1, 1}});
+    for (auto& v : line.mesh().vertices) EXPECT_FALSE(std::isnan(v.position.x));
+}
+
+TEST(ParticleSystem, SameSeedSameBurstAndLifetimeEnds) {
+    ParticleSettings s;
+    s.bursts = {{0.0f, 30}};
+    s.startSpeed = {1, 3};
+    s.startLifetime = {0.5f, 1.0f};
+    s.gravity = 9.8f;
+    s.seed = 42;
+    ParticleSystem a(s), b(s);
+    a.play();
+    b.play();
+    for (int i = 0; i < 10; ++i) {
+        a.simulate(0.02f);
+        b.simulate(0.02f);
+    }
+    ASSERT_EQ(a.particleCount(), 30);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
+    for (int i = 0; i < 60; ++i) a.simulate(0.02f);
+    EXPECT_EQ(a.particleCount(), 0);
+    EXPECT_FALSE(a.isAlive());
+}
+
+TEST(ParticleSystem, RateUnscaledTimeAndGravity) {
+    ParticleSettings s;
+    s.rateOverTime = 10;
+    s.duration = 5;
+    s.startSpeed = 0;
+    s.startLifetime = 10;
+    s.gravity = 2;
+    s.useUnscaledTime = true;
+    ParticleSystem p(s);
+    p.play();
+    for (int i = 0; i < 10; ++i) p.simulate(0.0f, 0.1f);  // time scale 0: unscaled still runs
+    EXPECT_EQ(p.particleCount(), 10);
+    EXPECT_LT(p.particles()[0].position.y, 0.0f) << "gravity pulls particles down";
+    p.stop();
+    p.simulate(0.0f, 0.1f);
+    EXPECT_EQ(p.particleCount(), 10) << "stopping keeps live particles";
+    p.emit(3);
+    EXPECT_EQ(p.particleCount(), 13);
+}
+
+TEST(TextureLoading, MissingOrCorruptFileGivesPlaceholderAndNamesIt) {
+    HeadlessRenderDevice device;
+    TextureLoad missing = device.loadTexture("/nonexistent/dir/ghost.png");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("ghost.png"), std::string::npos);
+    EXPECT_NE(missing.texture, kNoTexture);
+    EXPECT_EQ(device.textureSize(missing.texture), (Vec2{16, 16}));
+    std::string notPng = std::string(ARDENFALL_SOURCE_DIR) + "/CMakeLists.txt";
+    TextureLoad corrupt = device.loadTexture(notPng);
+    EXPECT_FALSE(corrupt.ok);
+    EXPECT_NE(corrupt.error.find("CMakeLists.txt"), std::string::npos);
+}
+
+}  // namespace
