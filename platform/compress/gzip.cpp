@@ -1,0 +1,66 @@
+#include "platform/compress/gzip.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+constexpr int kGzipWindow = 15 + 16;  // 32 KiB window, gzip header and trailer
+}
+
+std::string gzipCompress(std::string_view bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib deflateInit2 failed");
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    int rc = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (rc != Z_STREAM_END) throw std::runtime_error("zlib deflate did not finish");
+    return out;
+}
+
+Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes) {
+    if (gzip.size() < 18) return fail("gzip: " + std::to_string(gzip.size()) + " bytes is too short for a gzip stream");
+    if (static_cast<unsigned char>(gzip[0]) != 0x1f || static_cast<unsigned char>(gzip[1]) != 0x8b)
+        return fail("gzip: missing the gzip signature");
+    z_stream stream{};
+    if (inflateInit2(&stream, kGzipWindow) != Z_OK) return fail("gzip: zlib inflateInit2 failed");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data()));
+    stream.avail_in = static_cast<uInt>(gzip.size());
+    std::string out;
+    char block[16384];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            std::string why = rc == Z_BUF_ERROR ? "the stream is truncated" : (stream.msg ? stream.msg : "corrupt data");
+            inflateEnd(&stream);
+            return fail("gzip: " + why);
+        }
+        std::size_t produced = sizeof block - stream.avail_out;
+        if (out.size() + produced > maxBytes) {
+            inflateEnd(&stream);
+            return fail("gzip: decompressed size exceeds the limit of " + std::to_string(maxBytes) + " bytes");
+        }
+        out.append(block, produced);
+        if (rc == Z_OK && produced == 0 && stream.avail_in == 0) {
+            inflateEnd(&stream);
+            return fail("gzip: the stream is truncated");
+        }
+    }
+    std::size_t trailing = stream.avail_in;
+    inflateEnd(&stream);
+    if (trailing != 0) return fail("gzip: " + std::to_string(trailing) + " bytes after the end of the stream");
+    return out;
+}
+
+}  // namespace platform

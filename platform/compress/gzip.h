@@ -1,0 +1,22 @@
+#pragma once
+// gzip (RFC 1952) of byte strings through zlib.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform {
+
+// Default cap on what one decompression may produce; replays and snapshots are far
+// smaller, a "gzip bomb" far larger. The setting compression.max_decompressed_bytes
+// overrides it.
+constexpr std::size_t kDefaultMaxDecompressedBytes = 64u * 1024u * 1024u;
+
+std::string gzipCompress(std::string_view bytes);
+
+// Fails on a stream that is not gzip, is truncated, fails its checksum, has trailing
+// bytes, or would produce more than `maxBytes`.
+Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes = kDefaultMaxDecompressedBytes);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// "Compress to text": the UTF-8 bytes of a text gzip-compressed and carried as Base64,
+// the form replays and state snapshots travel in. "" maps to "" both ways.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/compress/gzip.h"
+#include "platform/result.h"
+
+namespace platform {
+
+std::string compressToText(std::string_view text);
+
+// Fails on text that is not Base64, bytes that are not gzip, a result beyond `maxBytes`
+// (a setting) or a result that is not valid UTF-8.
+Result<std::string> decompressFromText(std::string_view text, std::size_t maxBytes = kDefaultMaxDecompressedBytes);
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+}  // namespace platform
