@@ -1,0 +1,126 @@
+#include "platform/log/log_setup.h"
+
+#include <mutex>
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/log.h"
+#include "platform/log/secret.h"
+
+namespace platform {
+namespace {
+
+std::mutex secretsMutex;
+std::vector<std::string>& secrets() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+// Passes each line on to the real sinks with every registered secret replaced.
+class ScrubbingSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit ScrubbingSink(std::vector<spdlog::sink_ptr> sinks) : sinks_(std::move(sinks)) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        std::string scrubbed;
+        bool changed = false;
+        {
+            std::lock_guard lock(secretsMutex);
+            for (const std::string& secret : secrets()) {
+                std::string_view payload = changed ? std::string_view(scrubbed)
+                                                   : std::string_view(msg.payload.data(), msg.payload.size());
+                if (payload.find(secret) == std::string_view::npos) continue;
+                std::string next;
+                std::size_t from = 0, at;
+                while ((at = payload.find(secret, from)) != std::string_view::npos) {
+                    next.append(payload.substr(from, at - from));
+                    next.append(kRedacted);
+                    from = at + secret.size();
+                }
+                next.append(payload.substr(from));
+                scrubbed = std::move(next);
+                changed = true;
+            }
+        }
+        if (!changed) {
+            for (auto& sink : sinks_)
+                if (sink->should_log(msg.level)) sink->log(msg);
+            return;
+        }
+        spdlog::details::log_msg copy(msg);
+        copy.payload = spdlog::string_view_t(scrubbed.data(), scrubbed.size());
+        for (auto& sink : sinks_)
+            if (sink->should_log(copy.level)) sink->log(copy);
+    }
+    void flush_() override {
+        for (auto& sink : sinks_) sink->flush();
+    }
+    void set_pattern_(const std::string& pattern) override {
+        for (auto& sink : sinks_) sink->set_pattern(pattern);
+    }
+    void set_formatter_(std::unique_ptr<spdlog::formatter> formatter) override {
+        for (auto& sink : sinks_) sink->set_formatter(formatter->clone());
+    }
+
+private:
+    std::vector<spdlog::sink_ptr> sinks_;
+};
+
+Result<spdlog::level::level_enum> parseLevel(const std::string& name) {
+    auto level = spdlog::level::from_str(name);
+    // from_str answers "off" for anything it does not know.
+    if (level == spdlog::level::off && name != "off") return fail("unknown log level \"" + name + "\"");
+    return level;
+}
+
+}  // namespace
+
+void registerSecretForRedaction(const std::string& secret) {
+    if (secret.empty()) return;
+    std::lock_guard lock(secretsMutex);
+    for (const auto& known : secrets())
+        if (known == secret) return;
+    secrets().push_back(secret);
+}
+
+Status configureLogging(const LogSettings& settings, std::vector<spdlog::sink_ptr> extraSinks) {
+    auto level = parseLevel(settings.level);
+    if (!level.ok()) return fail("logging: " + level.error());
+    std::map<std::string, spdlog::level::level_enum> levels;
+    for (const auto& [name, text] : settings.levels) {
+        auto sub = parseLevel(text);
+        if (!sub.ok()) return fail("logging." + name + ": " + sub.error());
+        levels[name] = sub.value();
+    }
+
+    std::vector<spdlog::sink_ptr> sinks = std::move(extraSinks);
+    if (settings.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    if (!settings.file.empty()) {
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                settings.file, settings.fileMaxBytes, settings.fileCount));
+        } catch (const spdlog::spdlog_ex& e) {
+            return fail("logging: cannot open log file " + settings.file + ": " + e.what());
+        }
+    }
+    auto scrubber = std::make_shared<ScrubbingSink>(std::move(sinks));
+    scrubber->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%n] [%l] %v");
+
+    auto base = std::make_shared<spdlog::logger>("ardenfall", scrubber);
+    base->set_level(level.value());
+    // Loggers made before now (engine::logger copies the default's sinks) move over too.
+    spdlog::apply_all([&](const std::shared_ptr<spdlog::logger>& logger) {
+        logger->sinks().assign(1, scrubber);
+        logger->set_level(level.value());
+    });
+    spdlog::set_default_logger(base);
+    for (const auto& [name, sub] : levels) engine::logger(name)->set_level(sub);
+    spdlog::flush_on(spdlog::level::warn);
+    return {};
+}
+
+}  // namespace platform
