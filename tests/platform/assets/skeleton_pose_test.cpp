@@ -1,0 +1,142 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_draw.h"
+#include "platform/skeleton/skeleton_json.h"
+
+namespace platform {
+namespace {
+
+// A two-bone arm with one animation per curve kind.
+constexpr const char* kArm = R"({
+  "bones": [{"name": "root"}, {"name": "upperarm", "parent": "root", "length": 1},
+            {"name": "forearm", "parent": "upperarm", "x": 1, "length": 1}, {"name": "leg", "parent": "root", "rotation": -90}],
+  "slots": [{"name": "a", "bone": "upperarm", "attachment": "stick"}, {"name": "b", "bone": "forearm", "attachment": "stick"}],
+  "skins": {"default": {"a": {"stick": {"parts": [{"kind": "polygon", "points": [[0,0],[1,0],[1,0.1]]}]}},
+                        "b": {"stick": {"parts": [{"kind": "circle", "radius": 0.2}]}, "club": {"parts": [{"kind": "line", "from": [0,0], "to": [0,1], "width": 0.1}]}}}},
+  "points": {"tip": {"bone": "forearm", "x": 1}},
+  "animations": {
+    "linear": {"bones": {"upperarm": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]},
+                         "leg": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 2, "y": -1}],
+                                 "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 3, "y": 1}]}}},
+    "stepped": {"bones": {"upperarm": {"rotate": [{"time": 0, "value": 0, "curve": "stepped"}, {"time": 1, "value": 90}]}}},
+    "ease": {"bones": {"upperarm": {"rotate": [{"time": 0, "value": 0, "curve": [0.5, 0, 0.5, 1]}, {"time": 1, "value": 90}]}}},
+    "wrap": {"bones": {"upperarm": {"rotate": [{"time": 0, "value": 170}, {"time": 1, "value": -170}]}}},
+    "club": {"duration": 1, "slots": {"b": {"attachment": [{"time": 0.5, "name": "club"}],
+                                             "color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "00000000"}]}},
+             "drawOrder": [{"time": 0.5, "order": ["b", "a"]}]}
+  }
+})";
+
+std::shared_ptr<const SkeletonData> armData() {
+    auto data = parseSkeletonJson(kArm, "arm");
+    EXPECT_TRUE(data) << data.error();
+    return *data;
+}
+
+struct PoseCase {
+    const char* animation;
+    float time;
+    float upperarmRotation;
+};
+
+class SkeletonPose : public testing::TestWithParam<PoseCase> {};
+
+TEST_P(SkeletonPose, BoneAngleAtTime) {
+    Skeleton skeleton(armData());
+    skeleton.data().findAnimation(GetParam().animation)->apply(skeleton, GetParam().time, 1);
+    EXPECT_NEAR(skeleton.findBone("upperarm")->rotation, GetParam().upperarmRotation, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkeletonPose,
+                         testing::Values(PoseCase{"linear", 0, 0}, PoseCase{"linear", 0.25, 22.5}, PoseCase{"linear", 1, 90},
+                                         PoseCase{"linear", 5, 90},  // holds the last key
+                                         PoseCase{"stepped", 0.99f, 0}, PoseCase{"stepped", 1, 90},
+                                         PoseCase{"ease", 0.5, 45},   // symmetric easing passes the middle
+                                         PoseCase{"ease", 0.1f, 1.316f},  // slow start
+                                         PoseCase{"ease", 0.9f, 88.684f},
+                                         // keys interpolate as numbers: authors write 190 to go round
+                                         PoseCase{"wrap", 0.5, 0}));
+
+TEST(SkeletonPose, TranslateScaleAndWorldTransforms) {
+    Skeleton skeleton(armData());
+    skeleton.data().findAnimation("linear")->apply(skeleton, 1, 1);
+    skeleton.updateWorldTransform();
+    const Bone& leg = *skeleton.findBone("leg");
+    EXPECT_NEAR(leg.worldX, 2, 1e-5);
+    EXPECT_NEAR(leg.worldY, -1, 1e-5);
+    EXPECT_NEAR(leg.scaleX, 3, 1e-5);
+    // Upper arm turned 90 degrees: the forearm starts straight above the root, its tip at (0, 2).
+    Vec2 tip;
+    ASSERT_TRUE(skeleton.pointWorldPosition("tip", tip));
+    EXPECT_NEAR(tip.x, 0, 1e-5);
+    EXPECT_NEAR(tip.y, 2, 1e-5);
+    // Facing the other way mirrors every world position.
+    skeleton.setBonesToSetupPose();
+    skeleton.scaleX = -1;
+    skeleton.updateWorldTransform();
+    ASSERT_TRUE(skeleton.pointWorldPosition("tip", tip));
+    EXPECT_NEAR(tip.x, -2, 1e-5);
+    EXPECT_FALSE(skeleton.pointWorldPosition("nowhere", tip));
+}
+
+TEST(SkeletonPose, SlotTimelinesDrawOrderAndSetupReset) {
+    Skeleton skeleton(armData());
+    auto club = skeleton.data().findAnimation("club");
+    club->apply(skeleton, 0.25f, 1);
+    EXPECT_EQ(skeleton.slots()[1].attachment->name, "stick");
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1}));
+    club->apply(skeleton, 0.75f, 1);
+    EXPECT_EQ(skeleton.slots()[1].attachment->name, "club");
+    EXPECT_NEAR(skeleton.slots()[1].color.a, 0.25, 1e-5);
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{1, 0}));
+    skeleton.setToSetupPose();
+    EXPECT_EQ(skeleton.slots()[1].attachment->name, "stick");
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1}));
+}
+
+TEST(SkeletonPose, SetAttachmentIgnoresUnknownNames) {
+    Skeleton skeleton(armData());
+    EXPECT_TRUE(skeleton.setAttachment("b", "club"));
+    EXPECT_EQ(skeleton.slots()[1].attachment->name, "club");
+    EXPECT_FALSE(skeleton.setAttachment("b", "helm"));
+    EXPECT_FALSE(skeleton.setAttachment("nope", "club"));
+    EXPECT_EQ(skeleton.slots()[1].attachment->name, "club");
+    EXPECT_TRUE(skeleton.setAttachment("b", ""));
+    EXPECT_EQ(skeleton.slots()[1].attachment, nullptr);
+}
+
+TEST(SkeletonPose, SubsetKeepsOnlyArmBones) {
+    auto data = armData();
+    const auto& bones = data->bones;
+    Animation arms = data->findAnimation("linear")->subset("LinearArms", [&](int bone) {
+        return bones[bone].name.find("arm") != std::string::npos;
+    });
+    EXPECT_EQ(arms.name, "LinearArms");
+    ASSERT_EQ(arms.rotates.size(), 1u);
+    EXPECT_EQ(bones[arms.rotates[0].bone].name, "upperarm");
+    EXPECT_TRUE(arms.translates.empty());
+    EXPECT_TRUE(arms.scales.empty());
+    EXPECT_FLOAT_EQ(arms.duration, 1);
+}
+
+TEST(SkeletonDraw, EmitsTrianglesInDrawOrderWithSlotColour) {
+    Skeleton skeleton(armData());
+    skeleton.color = {1, 1, 1, 0.5f};
+    skeleton.updateWorldTransform();
+    SkeletonDrawList list;
+    drawSkeleton(skeleton, list, 8);
+    // One triangle for the polygon, 16-gon circle = 14 triangles; neighbouring shapes share a run.
+    ASSERT_EQ(list.runs.size(), 1u);
+    EXPECT_EQ(list.vertices.size(), (1 + 14) * 3u);
+    EXPECT_FLOAT_EQ(list.vertices[0].color.a, 0.5f);
+    // The circle sits on the forearm at x = 1.
+    float minX = 1e9f;
+    for (size_t i = 3; i < list.vertices.size(); ++i) minX = std::min(minX, list.vertices[i].x);
+    EXPECT_NEAR(minX, 0.8, 1e-4);
+}
+
+}  // namespace
+}  // namespace platform
