@@ -59,6 +59,16 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
+// A type can give itself a JSON form by declaring, in its namespace,
+//   Json writeRecordValue(const T&);
+//   bool readRecordValue(const Json&, T&, std::string& expected);  // false: wrong kind
+template <class T, class = void>
+struct HasCustomForm : std::false_type {};
+template <class T>
+struct HasCustomForm<T, std::void_t<decltype(writeRecordValue(std::declval<const T&>())),
+                                    decltype(readRecordValue(std::declval<const Json&>(), std::declval<T&>(),
+                                                             std::declval<std::string&>()))>> : std::true_type {};
+
 template <class T>
 const char* typeName() {
     if constexpr (IsRecord<T>::value)
@@ -84,7 +94,9 @@ struct Writer {
 
 template <class T>
 Json write(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (HasCustomForm<T>::value) {
+        return writeRecordValue(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
         return value;
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<std::int64_t>(value);
@@ -139,7 +151,10 @@ public:
         auto wrong = [&](const char* expected) {
             *error = path + ": expected " + expected + ", found " + kindOf(value);
         };
-        if constexpr (std::is_same_v<T, bool>) {
+        if constexpr (HasCustomForm<T>::value) {
+            std::string expected;
+            if (!readRecordValue(value, out, expected)) return wrong(expected.c_str());
+        } else if constexpr (std::is_same_v<T, bool>) {
             if (!value.is_boolean()) return wrong("true or false");
             out = value.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {

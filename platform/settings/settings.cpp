@@ -1,0 +1,210 @@
+#include "platform/settings/settings.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/log.h"
+#include "platform/settings/user_dirs.h"
+
+namespace platform {
+
+Json writeRecordValue(const Secret& secret) { return std::string(secret.shown()); }
+
+bool readRecordValue(const Json& json, Secret& secret, std::string& expected) {
+    if (!json.is_string()) {
+        expected = "a text";
+        return false;
+    }
+    secret = Secret(json.get<std::string>());
+    return true;
+}
+
+std::filesystem::path Settings::dataDir() const {
+    return paths.dataDir.empty() ? userDataDir() : std::filesystem::path(paths.dataDir);
+}
+std::filesystem::path Settings::prefsFile() const { return dataDir() / paths.prefsFile; }
+std::filesystem::path Settings::keyFile() const {
+    return paths.keyFile.empty() ? dataDir() / "prefs.key" : std::filesystem::path(paths.keyFile);
+}
+std::filesystem::path Settings::assetsDir() const {
+    return paths.assetsDir.empty() ? std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets"
+                                   : std::filesystem::path(paths.assetsDir);
+}
+
+std::string Settings::reportUrl(const std::string& path) const { return "https://" + publisher.reportHost + path; }
+std::string Settings::partnerUrl(const std::string& path) const { return "https://" + publisher.partnerHost + path; }
+std::string Settings::gameUrl(const std::string& path) const { return "https://" + publisher.gameHost + path; }
+std::string Settings::publisherRootUrl(const std::string& path) const {
+    return "https://" + publisher.publisherRoot + path;
+}
+std::string Settings::webSocketUrl() const {
+    if (channel.developerBuild)
+        return "ws://" + publisher.devWebSocketHost + ":" + std::to_string(publisher.devWebSocketPort);
+    return "wss://" + publisher.gameHost + publisher.webSocketPath;
+}
+
+std::vector<const Secret*> Settings::secrets() const { return {&multiplayer.clientSecret, &misc.developerAccessCode}; }
+
+std::filesystem::path defaultSettingsFile() { return userConfigDir() / "settings.json"; }
+
+Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
+    Settings settings;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return settings;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("settings file " + file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    Result<Json> json = parseJson(text.str());
+    if (!json.ok()) return fail("settings file " + file.string() + ": " + json.error());
+    if (Status s = readRecordInto(json.value(), settings); !s.ok())
+        return fail("settings file " + file.string() + ": " + s.error());
+    struct stat info {};
+    bool holdsSecret = std::any_of(settings.secrets().begin(), settings.secrets().end(),
+                                   [](const Secret* s) { return !s->empty(); });
+    if (holdsSecret && ::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+        engine::logger("settings")->warn("settings file {} holds a secret and is readable by others; chmod 600 it",
+                                         file.string());
+    return settings;
+}
+
+namespace {
+
+bool isHostName(const std::string& host) {
+    if (host.empty()) return false;
+    return std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    });
+}
+
+}  // namespace
+
+Status validateSettings(const Settings& s) {
+    std::vector<std::string> problems;
+    auto host = [&](const char* name, const std::string& value) {
+        if (!isHostName(value)) problems.push_back(std::string(name) + " must be a host name, got \"" + value + "\"");
+    };
+    host("publisher.reportHost", s.publisher.reportHost);
+    host("publisher.partnerHost", s.publisher.partnerHost);
+    host("publisher.gameHost", s.publisher.gameHost);
+    host("publisher.publisherRoot", s.publisher.publisherRoot);
+    host("publisher.devWebSocketHost", s.publisher.devWebSocketHost);
+    if (s.publisher.webSocketPath.empty() || s.publisher.webSocketPath[0] != '/')
+        problems.push_back("publisher.webSocketPath must start with /");
+    if (s.publisher.devWebSocketPort < 1 || s.publisher.devWebSocketPort > 65535)
+        problems.push_back("publisher.devWebSocketPort must be 1 to 65535");
+    if (s.limits.httpConnectTimeoutMs <= 0 || s.limits.httpTimeoutMs <= 0)
+        problems.push_back("limits: HTTP time-outs must be above 0");
+    if (s.limits.maxDecompressedBytes == 0) problems.push_back("limits.maxDecompressedBytes must be above 0");
+    if (s.limits.httpMaxReplyBytes == 0) problems.push_back("limits.httpMaxReplyBytes must be above 0");
+    if (s.limits.webSocketMaxMessageBytes == 0) problems.push_back("limits.webSocketMaxMessageBytes must be above 0");
+    const std::string& secret = s.multiplayer.clientSecret.reveal();
+    if (!secret.empty() && (secret.size() != 64 || !std::all_of(secret.begin(), secret.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+                            })))
+        problems.push_back("multiplayer.clientSecret must be 64 upper-case hexadecimal digits");
+    if (!s.misc.developerAccessCode.empty() && s.misc.developerAccessCode.reveal().size() != 8)
+        problems.push_back("misc.developerAccessCode must be 8 characters");
+    if (s.paths.prefsFile.empty()) problems.push_back("paths.prefsFile must not be empty");
+    if (problems.empty()) return {};
+    std::string message = "settings: ";
+    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+    return fail(message);
+}
+
+std::string redactedSettingsText(const Settings& settings) { return recordToJson(settings).dump(2); }
+
+namespace {
+
+// Applies one --set KEY=VALUE over the settings.
+Status applyOverride(Settings& settings, const std::string& assignment) {
+    std::size_t eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) return fail("--set " + assignment + ": expected KEY=VALUE");
+    std::string key = assignment.substr(0, eq);
+    std::string text = assignment.substr(eq + 1);
+    std::string pointerText = "/" + key;
+    std::replace(pointerText.begin(), pointerText.end(), '.', '/');
+    Json::json_pointer pointer;
+    try {
+        pointer = Json::json_pointer(pointerText);
+    } catch (const Json::exception&) {
+        return fail("--set " + key + ": not a settings key");
+    }
+    if (!recordToJson(Settings{}).contains(pointer)) return fail("--set " + key + ": no such setting");
+    auto attempt = [&](const Json& value) {
+        Json patch;
+        patch[pointer] = value;
+        Settings trial = settings;
+        Status s = readRecordInto(patch, trial);
+        if (s.ok()) settings = std::move(trial);
+        return s;
+    };
+    Result<Json> parsed = parseJson(text);
+    if (parsed.ok() && attempt(parsed.value()).ok()) return {};
+    if (Status s = attempt(Json(text)); !s.ok()) return fail("--set " + key + ": " + s.error());
+    return {};
+}
+
+}  // namespace
+
+Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv) {
+    StartupOptions options;
+    CLI::App app("Ardenfall", "ardenfall");
+    std::string settingsFile = defaultSettingsFile().string();
+    std::string dataDir, keyFile, assetsDir, logLevel, logFile, channel;
+    bool developerBuild = false;
+    std::vector<std::string> overrides;
+    app.add_option("--settings", settingsFile, "settings file (JSON)");
+    app.add_option("--data-dir", dataDir, "folder of the saved preferences");
+    app.add_option("--key-file", keyFile, "key file of the sealed preferences");
+    app.add_option("--assets", assetsDir, "assets folder");
+    app.add_option("--log-level", logLevel, "trace, debug, info, warn, error, critical or off");
+    app.add_option("--log-file", logFile, "also write the log to this file");
+    app.add_option("--channel", channel, "channel code");
+    app.add_flag("--developer-build", developerBuild, "developer build (development WebSocket server)");
+    app.add_option("--set", overrides, "KEY=VALUE, e.g. publisher.gameHost=game.example.org")->allow_extra_args(false);
+    app.add_flag("--print-settings", options.printSettings, "print the settings (secrets redacted) and stop");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        options.exitNow = true;
+        options.message = app.help();
+        return options;
+    } catch (const CLI::ParseError& e) {
+        return fail(std::string("command line: ") + e.what());
+    }
+
+    options.settingsFile = settingsFile;
+    Result<Settings> loaded = loadSettingsFile(options.settingsFile);
+    if (!loaded.ok()) return fail(loaded.error());
+    Settings settings = std::move(loaded.value());
+    if (const char* secret = std::getenv("ARDENFALL_CLIENT_SECRET"); secret && *secret)
+        settings.multiplayer.clientSecret = Secret(secret);
+    for (const std::string& assignment : overrides)
+        if (Status s = applyOverride(settings, assignment); !s.ok()) return fail(s.error());
+    if (!dataDir.empty()) settings.paths.dataDir = dataDir;
+    if (!keyFile.empty()) settings.paths.keyFile = keyFile;
+    if (!assetsDir.empty()) settings.paths.assetsDir = assetsDir;
+    if (!logLevel.empty()) settings.log.level = logLevel;
+    if (!logFile.empty()) settings.log.file = logFile;
+    if (!channel.empty()) settings.channel.channel = channel;
+    if (developerBuild) settings.channel.developerBuild = true;
+    if (Status s = validateSettings(settings); !s.ok()) return fail(s.error());
+
+    for (const Secret* secret : settings.secrets()) registerSecretForRedaction(secret->reveal());
+    options.settings = std::move(settings);
+    if (options.printSettings) {
+        options.exitNow = true;
+        options.message = redactedSettingsText(options.settings);
+    }
+    return options;
+}
+
+}  // namespace platform

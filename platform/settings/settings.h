@@ -1,0 +1,176 @@
+#pragma once
+// Everything the game reads from outside the code: folders, logging, limits, every
+// outside address, the service-account ids and secrets, the channel and its switches.
+// One JSON file ($XDG_CONFIG_HOME/ardenfall/settings.json) holds them; command-line
+// flags override the file; missing keys keep the defaults below. Secrets are Secret
+// values: they print as "[redacted]" and are scrubbed from every log line.
+//
+// Publisher requests always use HTTPS; the host settings are bare host names (a port
+// may follow). Addresses whose values the game leaves open default to names under the
+// reserved ".example" domain, so nothing leaves the machine until they are set.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/json/record.h"
+#include "platform/log/log_setup.h"
+#include "platform/log/secret.h"
+#include "platform/result.h"
+
+namespace platform {
+
+// Secrets read from and written to JSON as texts; written back they show redacted.
+Json writeRecordValue(const Secret& secret);
+bool readRecordValue(const Json& json, Secret& secret, std::string& expected);
+
+struct PathSettings {
+    std::string dataDir;                 // "" = userDataDir()
+    std::string prefsFile = "prefs.db";  // relative to dataDir
+    std::string keyFile;                 // "" = <dataDir>/prefs.key
+    std::string assetsDir;               // "" = the assets folder beside the sources
+};
+
+struct LimitSettings {
+    std::uint64_t maxDecompressedBytes = 64ull * 1024 * 1024;  // cap on any gzip result
+    std::int32_t httpConnectTimeoutMs = 10000;
+    std::int32_t httpTimeoutMs = 30000;  // whole transfer
+    std::uint64_t httpMaxReplyBytes = 16ull * 1024 * 1024;
+    std::uint64_t webSocketMaxMessageBytes = 4ull * 1024 * 1024;
+};
+
+// The publisher's servers (HTTPS) and its WebSocket endpoint.
+struct PublisherSettings {
+    std::string reportHost = "report.ardenfall.example";  // reports, ad-API reports, banned words
+    std::string partnerHost = "partner.ardenfall.example";  // ad configuration ("/serv/ardenfall.php")
+    std::string gameHost = "game.ardenfall.example";  // replays, user data, WebSocket
+    std::string publisherRoot = "pay.ardenfall.example";  // WeChat pay query and clear
+    std::string webSocketPath = "/wss/v1";  // on the game host, over wss://
+    std::string devWebSocketHost = "dev.ardenfall.example";  // developer builds, plain ws://
+    std::int32_t devWebSocketPort = 7679;
+    std::string popupAdUrl;  // partner page of the pop-up ad
+};
+
+// The vendor's multiplayer relay and the service account.
+struct MultiplayerSettings {
+    std::string relayAddress = "relay.ardenfall.example:443";
+    std::string appId;
+    std::string clientId;
+    Secret clientSecret;  // 64 upper-case hexadecimal digits when set
+    std::string randomMatchRule;
+    std::string generalMatchRule;
+    std::string roomNumberMatchRule;
+    std::string storageFolder = "multiplayer";  // below dataDir
+};
+
+struct ContentSettings {
+    std::string catalogUrl = "https://content.ardenfall.example/catalog";  // catalog updates
+};
+
+// The distributing channel and the build's identity.
+struct ChannelSettings {
+    std::string channel;  // channel code; "" off Android until the host reports one
+    std::string productCode = "ardenfallkin";
+    std::int32_t productId = 881;
+    std::int32_t onlineProtocolVersion = 31;
+    std::string versionText = "2024.1.5";
+    bool developerBuild = false;  // plain ws:// to the development server, diagnostics
+};
+
+struct AdSettings {
+    std::string defaultVideoAdId;
+    std::string defaultInterstitialAdId;
+    std::string defaultBannerAdId;
+    std::string defaultAdID;  // placement names
+    std::string defaultRewardedAdID;
+    std::string wechatAppId;
+    std::string wechatPayOfferId;
+    std::string wechatVideoAdUnit;
+    std::string wechatInterstitialAdUnit;
+    std::string wechatBannerAdUnit;
+    std::string wechatNativeAdUnit;
+};
+
+struct MiscSettings {
+    std::string ratingPageUrl;
+    std::string linkButtonUrl;
+    Secret developerAccessCode;  // 8 characters; empty = developer mode cannot be entered
+    std::string welcomeGiftEventId;
+};
+
+struct Settings {
+    PathSettings paths;
+    LogSettings log;
+    LimitSettings limits;
+    PublisherSettings publisher;
+    MultiplayerSettings multiplayer;
+    ContentSettings content;
+    ChannelSettings channel;
+    AdSettings ads;
+    MiscSettings misc;
+
+    std::filesystem::path dataDir() const;
+    std::filesystem::path prefsFile() const;
+    std::filesystem::path keyFile() const;
+    std::filesystem::path assetsDir() const;
+
+    // "https://" + host + path for a publisher request.
+    std::string reportUrl(const std::string& path) const;
+    std::string partnerUrl(const std::string& path) const;
+    std::string gameUrl(const std::string& path) const;
+    std::string publisherRootUrl(const std::string& path) const;
+    // wss://game host/wss/v1, or ws://dev host:7679 in a developer build.
+    std::string webSocketUrl() const;
+
+    // Every secret, for registerSecretForRedaction.
+    std::vector<const Secret*> secrets() const;
+};
+
+ARDENFALL_RECORD(PathSettings, dataDir, prefsFile, keyFile, assetsDir)
+ARDENFALL_RECORD(LogSettings, level, levels, console, file, fileMaxBytes, fileCount)
+ARDENFALL_RECORD(LimitSettings, maxDecompressedBytes, httpConnectTimeoutMs, httpTimeoutMs, httpMaxReplyBytes,
+                 webSocketMaxMessageBytes)
+ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisherRoot, webSocketPath,
+                 devWebSocketHost, devWebSocketPort, popupAdUrl)
+ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,
+                 roomNumberMatchRule, storageFolder)
+ARDENFALL_RECORD(ContentSettings, catalogUrl)
+ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtocolVersion, versionText, developerBuild)
+ARDENFALL_RECORD(AdSettings, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
+                 defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
+                 wechatBannerAdUnit, wechatNativeAdUnit)
+ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)
+ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, channel, ads, misc)
+
+// The settings file's default place.
+std::filesystem::path defaultSettingsFile();
+
+// Reads a settings file over the defaults. A missing file gives the defaults; a file
+// that is not JSON, or a key of the wrong kind, is an error naming the file and key.
+Result<Settings> loadSettingsFile(const std::filesystem::path& file);
+
+// Checks values that would break the game later (empty hosts, bad ports, a secret of
+// the wrong form ...).
+Status validateSettings(const Settings& settings);
+
+// The settings as JSON with every secret shown as "[redacted]".
+std::string redactedSettingsText(const Settings& settings);
+
+struct StartupOptions {
+    Settings settings;
+    std::filesystem::path settingsFile;
+    bool printSettings = false;  // --print-settings: print (redacted) and stop
+    bool exitNow = false;        // --help or --print-settings was handled
+    int exitCode = 0;
+    std::string message;  // help text, printed settings or the error
+};
+
+// Parses the command line (CLI11): --settings FILE, --data-dir, --key-file, --assets,
+// --log-level, --log-file, --channel, --developer-build, --print-settings and
+// --set KEY=VALUE (dotted key, JSON or plain text value; repeatable). The secret
+// ARDENFALL_CLIENT_SECRET may also come from the environment, so it need not sit in
+// the file. Registers every secret for log scrubbing. An error is a start-up failure
+// with a message for the player.
+Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv);
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/settings/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/log.h"
+#include "platform/settings/user_dirs.h"
+#include "tests/platform/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using platform_test::TempDir;
+
+const std::string kSecret = "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
+
+Result<StartupOptions> parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "ardenfall");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return parseStartupOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+TEST(Settings, DefaultsCarryTheGamesFixedValuesAndAddresses) {
+    Settings s;
+    EXPECT_EQ(s.publisher.devWebSocketPort, 7679);
+    EXPECT_EQ(s.publisher.webSocketPath, "/wss/v1");
+    EXPECT_EQ(s.channel.onlineProtocolVersion, 31);
+    EXPECT_EQ(s.channel.productCode, "ardenfallkin");
+    EXPECT_EQ(s.webSocketUrl(), "wss://game.ardenfall.example/wss/v1");
+    s.channel.developerBuild = true;
+    EXPECT_EQ(s.webSocketUrl(), "ws://dev.ardenfall.example:7679");
+    EXPECT_EQ(s.reportUrl("/ardenfall/IllegalWord.php?type=1"),
+              "https://report.ardenfall.example/ardenfall/IllegalWord.php?type=1");
+    EXPECT_TRUE(validateSettings(Settings{}).ok());
+}
+
+TEST(Settings, FileOverridesDefaultsAndFlagsOverrideTheFile) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    writeFile(file, R"({"publisher":{"gameHost":"game.example.org"},"channel":{"channel":"vivo"},
+                        "multiplayer":{"appId":"app-1","clientSecret":")" + kSecret + R"("},"unknown":{"x":1}})");
+    auto options = parse({"--settings", file.string(), "--channel", "huawei", "--data-dir", (dir / "data").string(),
+                          "--set", "limits.httpTimeoutMs=1500", "--set", "multiplayer.clientId=12345"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    const Settings& s = options->settings;
+    EXPECT_EQ(s.publisher.gameHost, "game.example.org");
+    EXPECT_EQ(s.publisher.reportHost, "report.ardenfall.example") << "keys the file lacks keep defaults";
+    EXPECT_EQ(s.channel.channel, "huawei");
+    EXPECT_EQ(s.multiplayer.appId, "app-1");
+    EXPECT_EQ(s.multiplayer.clientId, "12345") << "a number-looking text for a text setting stays text";
+    EXPECT_EQ(s.multiplayer.clientSecret.reveal(), kSecret);
+    EXPECT_EQ(s.limits.httpTimeoutMs, 1500);
+    EXPECT_EQ(s.prefsFile(), dir / "data" / "prefs.db");
+    EXPECT_EQ(s.keyFile(), dir / "data" / "prefs.key");
+}
+
+TEST(Settings, MissingFileGivesDefaultsButBrokenOnesAreErrors) {
+    TempDir dir;
+    auto missing = loadSettingsFile(dir / "none.json");
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(missing->publisher.devWebSocketPort, 7679);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case{"{\"publisher\":", "malformed JSON"},
+                          Case{R"({"publisher":{"devWebSocketPort":"7679"}})", "Settings.publisher.devWebSocketPort: expected a number"},
+                          Case{R"({"multiplayer":{"clientSecret":5}})", "Settings.multiplayer.clientSecret: expected a text"}}) {
+        writeFile(dir / "bad.json", c.text);
+        auto loaded = loadSettingsFile(dir / "bad.json");
+        ASSERT_FALSE(loaded.ok()) << c.text;
+        EXPECT_NE(loaded.error().find(c.message), std::string::npos) << loaded.error();
+        EXPECT_NE(loaded.error().find("bad.json"), std::string::npos) << "the error names the file";
+    }
+}
+
+TEST(Settings, BadValuesAndFlagsAreStartUpErrors) {
+    TempDir dir;
+    auto file = (dir / "none.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--set", "publisher.nothing=1"}, "no such setting"},
+                          Case{{"--set", "novalue"}, "expected KEY=VALUE"},
+                          Case{{"--set", "limits.httpTimeoutMs=soon"}, "expected a number"},
+                          Case{{"--set", "publisher.gameHost=https://evil/path"}, "must be a host name"},
+                          Case{{"--set", "publisher.devWebSocketPort=70000"}, "1 to 65535"},
+                          Case{{"--set", "multiplayer.clientSecret=abc"}, "64 upper-case hexadecimal"},
+                          Case{{"--set", "misc.developerAccessCode=short"}, "8 characters"},
+                          Case{{"--log-level"}, "command line"},
+                          Case{{"--no-such-flag"}, "command line"}}) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--settings", file});
+        auto options = parse(args);
+        ASSERT_FALSE(options.ok()) << c.message;
+        EXPECT_NE(options.error().find(c.message), std::string::npos) << options.error();
+    }
+}
+
+TEST(Settings, SecretsAreNeverPrintedOrLogged) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    writeFile(file, R"({"multiplayer":{"clientSecret":")" + kSecret + R"("},"misc":{"developerAccessCode":"A1B2C3D4"}})");
+    std::ostringstream lines;
+    LogSettings quiet;
+    quiet.console = false;
+    ASSERT_TRUE(configureLogging(quiet, {std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)}).ok());
+
+    auto options = parse({"--settings", file.string(), "--print-settings"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_TRUE(options->exitNow);
+    EXPECT_EQ(options->message.find(kSecret), std::string::npos);
+    EXPECT_EQ(options->message.find("A1B2C3D4"), std::string::npos);
+    EXPECT_NE(options->message.find("\"clientSecret\": \"[redacted]\""), std::string::npos) << options->message;
+    EXPECT_NE(options->message.find("\"gameHost\": \"game.ardenfall.example\""), std::string::npos);
+
+    // Registered at start-up: a careless log line cannot leak them.
+    engine::logger("online")->error("service refused client secret {} and code {}", kSecret, "A1B2C3D4");
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
+    EXPECT_EQ(lines.str().find(kSecret), std::string::npos) << lines.str();
+    EXPECT_EQ(lines.str().find("A1B2C3D4"), std::string::npos) << lines.str();
+}
+
+TEST(Settings, ClientSecretMayComeFromTheEnvironment) {
+    TempDir dir;
+    setenv("ARDENFALL_CLIENT_SECRET", kSecret.c_str(), 1);
+    auto options = parse({"--settings", (dir / "none.json").string()});
+    unsetenv("ARDENFALL_CLIENT_SECRET");
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->settings.multiplayer.clientSecret.reveal(), kSecret);
+}
+
+TEST(UserDirs, FollowXdgVariablesAndFallBackBelowHome) {
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    setenv("XDG_CONFIG_HOME", "/srv/config", 1);
+    EXPECT_EQ(userDataDir(), "/srv/data/ardenfall");
+    EXPECT_EQ(userConfigDir(), "/srv/config/ardenfall");
+    EXPECT_EQ(defaultSettingsFile(), "/srv/config/ardenfall/settings.json");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(userDataDir(), "/home/player/.local/share/ardenfall");
+    EXPECT_EQ(userConfigDir(), "/home/player/.config/ardenfall");
+}
+
+}  // namespace
+}  // namespace platform
