@@ -1,0 +1,39 @@
+#pragma once
+// A coloured rectangle or sprite, optionally filled only partly: horizontally, vertically
+// or radially (progress bars, health bars, cooldown spinners).
+#include <optional>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/widget.h"
+
+namespace engine::ui {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    explicit Image(std::string name = "Image") : Graphic(std::move(name)) { raycastTarget = true; }
+
+    std::optional<Sprite> sprite;
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;
+    // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
+    // Radial: 0 starts at the top; fills clockwise unless `fillClockwise` is false.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+
+    // The triangles it draws, in canvas units.
+    Mesh buildMesh() const;
+    void draw(DrawContext& ctx) override;
+};
+
+// Shows a whole texture (a screenshot, a render target).
+class RawImage : public Graphic {
+public:
+    explicit RawImage(std::string name = "RawImage") : Graphic(std::move(name)) { raycastTarget = true; }
+    TextureId texture = kNoTexture;
+    Rect uvRect{0, 0, 1, 1};
+    void draw(DrawContext& ctx) override;
+};
+
+}  // namespace engine::ui
