@@ -10,7 +10,7 @@
 
 namespace synth {
 
-// SplitMix64: tiny, fast and fully specified (std distributions are not portable bit for bit).
+// SplitMix64: tiny, fast and defined bit for bit (std distributions differ between libraries).
 class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}

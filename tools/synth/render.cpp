@@ -195,7 +195,7 @@ std::vector<double> RenderClip(const ClipParams& c, int variant) {
 std::vector<std::int16_t> ToPcm16(const std::vector<double>& samples) {
   std::vector<std::int16_t> pcm(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) {
-    double s = std::clamp(samples[i], -1.0, 1.0);
+    double s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0, 1.0) : 0.0;
     pcm[i] = static_cast<std::int16_t>(std::lrint(s * 32767.0));
   }
   return pcm;
