@@ -201,7 +201,12 @@ public:
             out = static_cast<T>(number);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!value.is_number()) return wrong("a number");
-            out = static_cast<T>(value.get<double>());
+            T number = static_cast<T>(value.get<double>());
+            if (!std::isfinite(number)) {
+                *error = path + ": " + value.dump() + " is out of range";
+                return;
+            }
+            out = number;
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!value.is_string()) return wrong("a text");
             out = value.get<std::string>();

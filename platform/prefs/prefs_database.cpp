@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // Table names are ours, never outside input; keep them to plain identifiers anyway.
-bool isPlainIdentifier(const std::string& name) {
+[[maybe_unused]] bool isPlainIdentifier(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || c == '_';
     });

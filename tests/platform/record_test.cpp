@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{R"({"units":[3000000000]})", "TeamSave.units[0]: 3000000000 is out of range"},
                       BadInput{R"({"slot":-1})", "TeamSave.slot: -1 is out of range"},
                       BadInput{R"({"units":[1e300]})", "out of range"},
+                      BadInput{R"({"health":1e39})", "TeamSave.health: 1e+39 is out of range"},
                       BadInput{R"([1,2])", "TeamSave: expected an object, found a list"},
                       BadInput{R"({"units":[1,2)", "TeamSave: malformed JSON"},
                       BadInput{"", "TeamSave: malformed JSON"}));
