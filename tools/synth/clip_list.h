@@ -40,7 +40,8 @@ struct RenderSummary {
 };
 
 // Renders every clip to <outDir>/<name>.wav and writes <outDir>/clips.json, the rendered index:
-// [{"name", "group", "label" | "address", "file", "sample_rate", "samples", "loop"}].
+// [{"name", "group", "address", "label" (labelled clips only), "bundle", "file", "sample_rate",
+//   "samples", "loop"}]; "file" is relative to outDir.
 // WAV files in outDir that are no longer listed are removed.
 Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
                                      const std::string& outDir);
