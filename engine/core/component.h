@@ -119,6 +119,7 @@ private:
     friend class Object;
     friend class World;
     friend class ComponentRegistry;
+    friend class TemplateBuilder;
     friend struct ComponentAccess;
 
     Object* object_ = nullptr;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -128,6 +129,8 @@ private:
     friend struct ComponentAccess;
 
     Object(World* world, std::string name);
+    // The transform's parent changed: scene membership and activity follow the parent.
+    void parentChanged();
     Component& attach(std::unique_ptr<Component> component, const ComponentType& type);
     template <class Visit>
     bool visitDepthFirst(bool includeInactive, Visit&& visit) const;

@@ -20,6 +20,10 @@ public:
     RoutineHandle start(Component& owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopAll(Component& owner);
+    // World shutdown: every routine ends now.
+    void stopAllRoutines();
+    // Drops finished and stopped records.
+    void purgeDestroyed();
     bool running(RoutineHandle handle) const;
     std::size_t routineCount() const;
 
@@ -32,6 +36,7 @@ public:
     void cancelTasks();
 
     bool waitOver(const detail::Wait& wait, bool endOfFrame) const;
+    bool inEndOfFramePass() const { return inEndPass_; }
 
 private:
     struct Record {
@@ -54,6 +59,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::uint64_t runningId_ = 0;
     bool cancelling_ = false;
+    bool inEndPass_ = false;
 };
 
 }  // namespace engine

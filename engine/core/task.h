@@ -58,9 +58,9 @@ struct TaskPromiseBase {
         bool* cancelled = nullptr;
         bool await_ready() const noexcept { return ready; }
         template <class P>
-        void await_suspend(std::coroutine_handle<P> h) {
+        bool await_suspend(std::coroutine_handle<P> h) {
             cancelled = &h.promise().cancelled;
-            scheduleTaskWait(h, std::move(wait), cancelled);
+            return scheduleTaskWait(h, std::move(wait), cancelled);
         }
         void await_resume() const {
             if (cancelled && *cancelled) throw TaskCancelled{};

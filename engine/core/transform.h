@@ -78,6 +78,7 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class TemplateBuilder;
 
     explicit Transform(Object& object) : object_(&object) {}
     Transform(const Transform&) = delete;

@@ -47,7 +47,8 @@ Wait makeRoutineWait(std::uint64_t routineId);
 
 // Registers a suspended task with the current world; it is resumed on the main thread
 // once `wait` is over, or with `*cancelled` set when the world shuts down first.
-void scheduleTaskWait(std::coroutine_handle<> task, Wait wait, bool* cancelled);
+// Without a world it sets `*cancelled` and returns false (the task resumes at once).
+bool scheduleTaskWait(std::coroutine_handle<> task, Wait wait, bool* cancelled);
 
 }  // namespace detail
 }  // namespace engine

@@ -39,6 +39,7 @@ struct Vec3;
 struct Quaternion;
 class DelayedCalls;
 class RoutineScheduler;
+class World;
 
 // Systems outside the core (input, physics, rendering, audio) plug into the frame here.
 class FrameHooks {
@@ -104,6 +105,7 @@ public:
     // --- internals shared with the object model ---
     DelayedCalls& delayedCalls() { return *delayed_; }
     RoutineScheduler& routines() { return *routines_; }
+    struct Impl;  // the object model's own state (world_impl.h)
 
 private:
     friend class Object;
@@ -111,8 +113,8 @@ private:
     friend class Transform;
     friend class SceneManager;
     friend class Template;
+    friend class TemplateBuilder;
 
-    struct Impl;
     template <class T>
     static bool matches(Component& c) { return dynamic_cast<T*>(&c) != nullptr; }
     std::vector<Component*> componentsMatching(bool (*match)(Component&), bool includeInactive, bool firstOnly) const;
