@@ -37,6 +37,7 @@ struct LimitSettings {
     std::int32_t httpTimeoutMs = 30000;  // whole transfer
     std::uint64_t httpMaxReplyBytes = 16ull * 1024 * 1024;
     std::uint64_t webSocketMaxMessageBytes = 4ull * 1024 * 1024;
+    std::uint64_t maxLoadoutBytes = 8192;  // a player's loadout text from another device
 };
 
 // The publisher's servers (HTTPS) and its WebSocket endpoint.
@@ -129,7 +130,7 @@ struct Settings {
 ARDENFALL_RECORD(PathSettings, dataDir, prefsFile, keyFile, assetsDir)
 ARDENFALL_RECORD(LogSettings, level, levels, console, file, fileMaxBytes, fileCount)
 ARDENFALL_RECORD(LimitSettings, maxDecompressedBytes, httpConnectTimeoutMs, httpTimeoutMs, httpMaxReplyBytes,
-                 webSocketMaxMessageBytes)
+                 webSocketMaxMessageBytes, maxLoadoutBytes)
 ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisherRoot, webSocketPath,
                  devWebSocketHost, devWebSocketPort, popupAdUrl)
 ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,

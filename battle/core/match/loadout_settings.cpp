@@ -1,0 +1,13 @@
+#include "battle/core/match/loadout_settings.h"
+
+#include "platform/settings/settings.h"
+
+namespace ardenfall {
+
+LoadoutLimits LoadoutLimitsFromSettings(const platform::Settings& settings) {
+  LoadoutLimits limits;
+  limits.maxTextBytes = static_cast<std::size_t>(settings.limits.maxLoadoutBytes);
+  return limits;
+}
+
+}  // namespace ardenfall
