@@ -1,0 +1,56 @@
+#include "battle/control/game_controller.h"
+
+#include "battle/control/level.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/team/team.h"
+#include "startup/cache/memory_manager.h"
+
+namespace ardenfall {
+
+GameController* GameController::Instance = nullptr;
+
+GameController::GameController() : memoryManager(std::make_unique<MemoryManager>()) {}
+GameController::~GameController() = default;
+
+void GameController::awake() { Instance = this; }
+
+void GameController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool GameController::inited() const {
+    if (!hasSetup || !FriendlyTeam || !EnemyTeam || !Level::Instance) return false;
+    switch (Level::Instance->levelType) {
+        case Level::LEVEL_TYPE::SANDBOX: return true;
+        case Level::LEVEL_TYPE::ATTACK: return EnemyTeam->statue != nullptr;
+        case Level::LEVEL_TYPE::DEFENCE: return FriendlyTeam->statue != nullptr;
+        default: return FriendlyTeam->statue != nullptr && EnemyTeam->statue != nullptr;
+    }
+}
+
+void GameController::StartGame() {
+    frameid = 0;
+    totalFrames = 0;
+    totalTime = 0.0f;
+    isGameStarted = true;
+    if (!preStartDone_) {
+        preStartDone_ = true;
+        // The offline pre-start (time scale 1, starting units) belongs to the battle set-up.
+    }
+}
+
+void GameController::UpdateLogic() {
+    if (!canStart) return;
+    ++frameid;
+}
+
+void GameController::FixedUpdateLogic() {
+    if (!inited()) return;
+    // The order alternates so neither side always acts first.
+    Team* first = (frameid % 2 != 0) ? EnemyTeam : FriendlyTeam;
+    Team* second = first == EnemyTeam ? FriendlyTeam : EnemyTeam;
+    first->Update();
+    second->Update();
+}
+
+}  // namespace ardenfall

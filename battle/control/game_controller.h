@@ -1,0 +1,52 @@
+#pragma once
+// The battle scene's controller: the two sides, the battle's start, its per-frame hooks
+// and its fixed step.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+
+namespace ardenfall {
+
+class Team;
+class Barricades;
+class MemoryManager;
+
+class GameController : public engine::Component {
+public:
+    static GameController* Instance;
+
+    GameController();
+    ~GameController() override;
+
+    Team* FriendlyTeam = nullptr;
+    Team* EnemyTeam = nullptr;
+    Team* WinningTeam = nullptr;
+    Barricades* barricades = nullptr;
+    std::unique_ptr<MemoryManager> memoryManager;
+    std::int32_t extraPopulation = 0;
+    bool canStart = false;
+    std::int32_t frameid = 0;
+    std::int32_t totalFrames = 0;
+    float totalTime = 0.0f;
+    bool hasSetup = false;
+    bool isGameStarted = false;
+
+    void awake() override;
+    void onDestroy() override;
+
+    // Set up: own flag, both sides and the level, and the statues the level kind needs.
+    bool inited() const;
+    // Resets the frame counters and marks the battle started; the pre-start runs once.
+    void StartGame();
+    // Per-frame logic: nothing before the battle can start; then the frame counter.
+    void UpdateLogic();
+    // The fixed step: nothing until set up; then both sides' update, the order
+    // alternating with the parity of the frame counter.
+    void FixedUpdateLogic();
+
+private:
+    bool preStartDone_ = false;
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,400 @@
+#include "battle/core/match/match_handle.h"
+
+#include "battle/control/game_controller.h"
+#include "battle/control/hud.h"
+#include "battle/control/level.h"
+#include "battle/core/fixedpoint/q12.h"
+#include "battle/core/fixedpoint/wrap_int.h"
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/engine_clock.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/unit_status.h"
+#include "battle/core/structures/barricade.h"
+#include "battle/core/structures/castle_archers.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "battle/kinds/arrow.h"
+#include "battle/kinds/bomber.h"
+#include "battle/kinds/projectiles.h"
+#include "battle/kinds/spell.h"
+#include "engine/core/log.h"
+#include "services/qv_callback.h"
+
+namespace ardenfall {
+
+std::int32_t MatchHandle::RandomTimes = 0;
+std::vector<Unit*> MatchHandle::dieUnit;
+std::vector<HudUnitButton*> MatchHandle::hudUnitButtons;
+std::vector<AnalogPhysics*> MatchHandle::analogPhysics;
+std::vector<Spell*> MatchHandle::spells;
+std::function<void(const std::string&)> MatchHandle::commandReader;
+std::map<UnitType, MatchHandle::KindActions> MatchHandle::kindActions;
+
+namespace {
+
+bool OnMatch() { return MatchManager::instance().isOnMatch; }
+
+// The two sides in pass order: the player's side first.
+std::array<Team*, 2> Sides() {
+    GameController* gc = GameController::Instance;
+    if (!gc) return {nullptr, nullptr};
+    return {gc->FriendlyTeam, gc->EnemyTeam};
+}
+
+Tower* LevelTower() { return Level::Instance ? Level::Instance->towers : nullptr; }
+
+// A dead bomber that has not exploded yet still runs its logic and late steps.
+bool IsUnexplodedBomber(const Unit& u);
+
+}  // namespace
+
+// ---------------------------------------------------------------- clock
+
+float MatchHandle::deltaTime() {
+    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().DeltaTime());
+    return engine_clock::DeltaTime();
+}
+
+float MatchHandle::fixedDeltaTime() {
+    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().FixedDeltaTime());
+    return engine_clock::FixedDeltaTime();
+}
+
+float MatchHandle::time() {
+    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().frameTime);
+    return engine_clock::Time();
+}
+
+std::int32_t MatchHandle::IntTime() {
+    if (OnMatch()) return MatchManager::instance().frameTime;
+    return FixedPoint::FloatToQ12(engine_clock::Time());
+}
+
+// ---------------------------------------------------------------- random source
+
+std::int32_t MatchHandle::Random(std::int32_t id) {
+    std::int32_t v = id;
+    auto step = [&v](std::int32_t c) { v = v <= 2048 ? v + c : v - c; };
+    if (v % 16 == 0) step(256);
+    constexpr std::int32_t kDivisors[] = {15, 14, 13, 12, 11, 10, 9};
+    constexpr std::int32_t kSteps[] = {288, 320, 352, 384, 416, 448, 480};
+    for (int i = 0; i < 7; ++i) {
+        if (v % kDivisors[i] == 0) step(kSteps[i]);
+    }
+    if (v % 8 == 0) step(512);
+    constexpr std::int32_t kDivisors2[] = {7, 6, 5};
+    constexpr std::int32_t kSteps2[] = {640, 768, 896};
+    for (int i = 0; i < 3; ++i) {
+        if (v % kDivisors2[i] == 0) step(kSteps2[i]);
+    }
+    if (v % 4 == 0) step(1024);
+    if (v % 3 == 0) step(1536);
+    if (v % 2 == 0) step(2048);
+    return v;
+}
+
+std::int32_t MatchHandle::RandomByMatch() {
+    const std::int32_t frame = MatchManager::instance().frameid;
+    RandomTimes = (RandomTimes + 1) % 4096;
+    const std::int32_t f = ((frame % 4096) + 4096) % 4096;
+    return (Random(f) + Random(RandomTimes)) % 4096;
+}
+
+std::int32_t MatchHandle::Range(std::int32_t min, std::int32_t max) {
+    if (!OnMatch()) return engine_clock::RandomRange(min, max);
+    namespace wrap = FixedPoint::wrap;
+    const std::int32_t r = RandomByMatch();
+    return wrap::Add(min, wrap::Mul(r, wrap::Sub(max, min)) / 4096);
+}
+
+float MatchHandle::Range(float min, float max) {
+    if (!OnMatch()) return engine_clock::RandomRange(min, max);
+    namespace wrap = FixedPoint::wrap;
+    const std::int32_t r = RandomByMatch();
+    const std::int32_t a = FixedPoint::FloatToQ12(min);
+    const std::int32_t b = FixedPoint::FloatToQ12(max);
+    return FixedPoint::Q12ToFloat(wrap::Add(a, wrap::Mul(r, wrap::Sub(b, a)) / 4096));
+}
+
+// ---------------------------------------------------------------- passes
+
+namespace {
+
+bool IsUnexplodedBomber(const Unit& u) {
+    if (u.type != UnitType::BOMBER) return false;
+    const auto* bomber = dynamic_cast<const Bomber*>(&u);
+    return bomber && bomber->attackTimes == 0;
+}
+
+template <class T>
+bool Present(const T* p) {
+    return p != nullptr && !p->isDestroyed();
+}
+
+void AdvanceTimeline(Unit& u) {
+    if (u.unitStatus) u.unitStatus->UpdateState(MatchManager::instance().DeltaTime());
+}
+
+}  // namespace
+
+void MatchHandle::RenderFrame() {
+    auto& mm = MatchManager::instance();
+    mm.isLateRender = true;
+    if (GameController* gc = GameController::Instance) gc->UpdateLogic();
+    if (Hud* hud = Hud::Instance) hud->UpdateLogic();
+    for (HudUnitButton* b : CopyList(hudUnitButtons)) {
+        if (Present(b)) b->UpdateLogic(false);
+    }
+
+    const auto sides = Sides();
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Unit* u : CopyList(side->units)) {
+            if (!Present(u) || !u->IsMatchController()) continue;
+            if (u->IsDead() && !IsUnexplodedBomber(*u)) continue;
+            u->UpdateLogic();
+            AdvanceTimeline(*u);
+        }
+    }
+    for (Team* side : sides) {
+        if (!side || !side->castleArchers) continue;
+        auto& archers = side->castleArchers->archers;
+        for (std::size_t i = 0; i < archers.size(); ++i) {
+            Archer* a = archers[i];
+            if (!Present(a) || a->IsDead() || !a->IsMatchController()) continue;
+            a->UpdateLogic();
+            AdvanceTimeline(*a);
+        }
+    }
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Arrow* a : CopyList(side->arrows)) {
+            if (Present(a)) a->UpdateLogic();
+        }
+    }
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Projectiles* p : CopyList(side->projectiles)) {
+            if (Present(p)) p->UpdateLogic();
+        }
+    }
+    for (std::size_t i = 0; i < spells.size(); ++i) {
+        if (Present(spells[i])) spells[i]->UpdateLogic();
+    }
+    if (GameController* gc = GameController::Instance; gc && gc->barricades) {
+        auto& list = gc->barricades->barricades;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (Present(list[i])) list[i]->UpdateLogic();
+        }
+    }
+    if (Tower* t = LevelTower(); Present(t)) t->UpdateLogic();
+    mm.isLateRender = false;
+}
+
+void MatchHandle::LateRenderFrame() {
+    const auto sides = Sides();
+    for (Team* side : sides) {
+        if (!side) continue;
+        auto& units = side->units;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            Unit* u = units[i];
+            if (!Present(u) || !u->IsMatchController()) continue;
+            if (u->IsDead() && !IsUnexplodedBomber(*u)) continue;
+            u->LateUpdateLogic();
+        }
+    }
+    for (Team* side : sides) {
+        if (!side || !side->castleArchers) continue;
+        auto& archers = side->castleArchers->archers;
+        for (std::size_t i = 0; i < archers.size(); ++i) {
+            Archer* a = archers[i];
+            if (Present(a) && !a->IsDead() && a->IsMatchController()) a->LateUpdateLogic();
+        }
+    }
+    if (Tower* t = LevelTower(); Present(t)) t->LateUpdateLogic();
+    for (std::size_t i = 0; i < spells.size(); ++i) {
+        if (Present(spells[i])) spells[i]->LateUpdateLogic();
+    }
+}
+
+void MatchHandle::FixedRenderFrame() {
+    auto& mm = MatchManager::instance();
+    if (GameController* gc = GameController::Instance) gc->FixedUpdateLogic();
+    if (Hud* hud = Hud::Instance) {
+        for (Controls* c : hud->ControlPanels()) {
+            if (!Present(c) || !c->gameObject().activeInHierarchy()) continue;
+            if (Present(c->joystick)) c->joystick->FixedUpdateLogic();
+            c->FixedUpdateLogic();
+        }
+        hud->UpdateHud();
+    }
+    for (std::size_t i = 0; i < analogPhysics.size(); ++i) {
+        if (Present(analogPhysics[i])) analogPhysics[i]->UpdateLogic(mm.FixedDeltaTime());
+    }
+
+    const auto sides = Sides();
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Unit* u : CopyList(side->units)) {
+            if (!Present(u) || u->IsDead()) continue;
+            if (u == side->unitSelected) {
+                SteerSelectedUnit(u, 1);
+            } else if (u == side->unitSelected2) {
+                SteerSelectedUnit(u, 2);
+            }
+            if (u->IsMatchController()) {
+                u->FixedUpdateLogic();
+            } else {
+                u->HealWhenGarrisonedFixedUpdate();
+                u->PoisonFixedUpdate();
+            }
+        }
+    }
+    for (Team* side : sides) {
+        if (!side || !side->castleArchers) continue;
+        auto& archers = side->castleArchers->archers;
+        for (std::size_t i = 0; i < archers.size(); ++i) {
+            Archer* a = archers[i];
+            if (!Present(a) || a->IsDead()) continue;
+            if (a->IsMatchController()) {
+                a->FixedUpdateLogic();
+            } else {
+                a->HealWhenGarrisonedFixedUpdate();
+                a->PoisonFixedUpdate();
+            }
+        }
+    }
+    for (std::size_t i = 0; i < spells.size(); ++i) {
+        if (Present(spells[i])) spells[i]->FxiedUpdateLogic();
+    }
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Arrow* a : CopyList(side->arrows)) {
+            if (Present(a) && !a->hasStopped) a->FixedUpdateLogic();
+        }
+    }
+}
+
+void MatchHandle::SteerSelectedUnit(Unit* unit, std::int32_t player) {
+    Team& t = *unit->team;
+    const bool p1 = player == 1;
+    const engine::Vec3 move = p1 ? t.unitSelectedShouldMove : t.unitSelectedShouldMove2;
+    unit->Run(move.x, move.y, true);
+    if (p1 ? t._primaryButtonIsDown : t._primaryButtonIsDown2) unit->Attack();
+    const auto it = kindActions.find(unit->type);
+    const KindActions* actions = it != kindActions.end() ? &it->second : nullptr;
+    if (p1 ? t._secondaryButtonIsDown : t._secondaryButtonIsDown2) {
+        if (actions && actions->secondary) {
+            actions->secondary(*unit);
+        } else {
+            unit->Block();
+        }
+    }
+    // The first skill button is one flag for both team players.
+    if (t._skillButtonIsDown && actions && actions->firstSkill) actions->firstSkill(*unit);
+    if ((p1 ? t._skillButtonIsDown2 : t._skillButtonIsDown2p2) && actions && actions->secondSkill) {
+        actions->secondSkill(*unit);
+    }
+}
+
+void MatchHandle::AnimationRenderFrame(float dt) {
+    const auto sides = Sides();
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Unit* u : side->units) {
+            if (Present(u) && !u->IsDead()) u->AnimationStep(dt);
+        }
+    }
+    for (Team* side : sides) {
+        if (!side || !side->castleArchers) continue;
+        for (Archer* a : side->castleArchers->archers) {
+            if (Present(a) && !a->IsDead()) a->AnimationStep(dt);
+        }
+    }
+    for (Unit* u : dieUnit) {
+        if (Present(u)) u->AnimationStep(dt);
+    }
+    if (Tower* t = LevelTower(); Present(t)) t->AnimationStep(dt);
+}
+
+namespace {
+
+// next − (next − current) × f, in the fixed-point layer's arithmetic.
+FixedPoint::VInt3 Between(const FixedPoint::VInt3& current, const FixedPoint::VInt3& next, float f) {
+    return next - (next - current) * f;
+}
+
+engine::Vec3 ToVec3(const FixedPoint::VInt3& v) { return {v.fx(), v.fy(), v.fz()}; }
+
+template <class T>
+void MoveDrawn(T& o, float f) {
+    if (!o.canFrameMove) return;
+    if (f != 0.0f) {
+        o.transform().setPosition(ToVec3(Between(o.currentFramePos, o.nextFramePos, f)));
+    } else {
+        o.transform().setPosition(ToVec3(o.nextFramePos));
+        o.canFrameMove = false;
+    }
+}
+
+}  // namespace
+
+void MatchHandle::AnimationRenderFrameMove(float factor) {
+    const auto sides = Sides();
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Unit* u : side->units) {
+            if (!Present(u) || !u->CanUseFrameMove()) continue;
+            MoveDrawn(*u, factor);
+            if (u->canFramescale) {
+                engine::Transform* target = u->ScaleTarget();
+                if (factor != 0.0f) {
+                    if (target) target->setLocalScale(ToVec3(Between(u->currentScale, u->nextScale, factor)));
+                } else {
+                    if (target) target->setLocalScale(ToVec3(u->nextScale));
+                    u->canFramescale = false;
+                }
+            }
+        }
+    }
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Arrow* a : side->arrows) {
+            if (Present(a) && !a->hasStopped) MoveDrawn(*a, factor);
+        }
+    }
+    for (Team* side : sides) {
+        if (!side) continue;
+        for (Projectiles* p : side->projectiles) {
+            if (Present(p) && p->init) MoveDrawn(*p, factor);
+        }
+    }
+}
+
+void MatchHandle::GameHandle(const std::string& command) {
+    if (commandReader) {
+        commandReader(command);
+    } else {
+        engine::logger("match")->warn("no frame-command reader for \"{}\"", command.substr(0, 64));
+    }
+}
+
+namespace {
+bool DebugChannel() {
+    return QvCallback::Channel == "demo" || (QvCallback::Channel == "wx" && QvCallback::onlineVesion == 99);
+}
+}  // namespace
+
+void MatchHandle::DebugInfo(const std::string& text) {
+    if (DebugChannel()) engine::logger("match")->debug("{}", text);
+}
+void MatchHandle::DebugInfo(std::int64_t value) {
+    if (DebugChannel()) engine::logger("match")->debug("{}", value);
+}
+void MatchHandle::DebugInfo(bool flag) {
+    if (DebugChannel()) engine::logger("match")->debug("{}", flag);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,80 @@
+#pragma once
+// The battle's clock, its random source and the frame passes of the match loop.
+// In a match, time and random numbers come from the match (identical on every device);
+// otherwise from the engine.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/core/units/unit_type.h"
+
+namespace ardenfall {
+
+class Unit;
+class AnalogPhysics;
+class HudUnitButton;
+class Spell;
+
+class MatchHandle {
+public:
+    // --- state ---
+    static std::int32_t RandomTimes;  // draws so far, 0 to 4095; reset only by MatchManager::Reply
+    static std::vector<Unit*> dieUnit;
+    static std::vector<HudUnitButton*> hudUnitButtons;
+    static std::vector<AnalogPhysics*> analogPhysics;
+    static std::vector<Spell*> spells;
+
+    // --- clock ---
+    static float deltaTime();
+    static float fixedDeltaTime();
+    static float time();
+    static std::int32_t IntTime();
+
+    // --- random source ---
+    // The fixed mixing function behind RandomByMatch; 1..4096 for ids 0..4095.
+    static std::int32_t Random(std::int32_t id);
+    // 0..4095 from the frame id and the draw counter; advances the counter.
+    static std::int32_t RandomByMatch();
+    // [min, max) (min when equal); offline the engine's generator.
+    static std::int32_t Range(std::int32_t min, std::int32_t max);
+    // A multiple of 1/4096 in [min, max) in a match; offline the engine's float range.
+    static float Range(float min, float max);
+
+    // --- frame passes ---
+    static void RenderFrame();       // logic pass
+    static void LateRenderFrame();   // late pass
+    static void FixedRenderFrame();  // physics pass
+    static void AnimationRenderFrame(float dt);
+    static void AnimationRenderFrameMove(float factor);
+
+    // Applies one frame command. The command protocol installs its reader here.
+    static void GameHandle(const std::string& command);
+    static std::function<void(const std::string&)> commandReader;
+
+    template <class T>
+    static std::vector<T*> CopyList(const std::vector<T*>& list) {
+        return list;
+    }
+
+    // Writes to the log only on the developer channels.
+    static void DebugInfo(const std::string& text);
+    static void DebugInfo(std::int64_t value);
+    static void DebugInfo(bool flag);
+
+    // The special moves a steered unit of a kind makes on its player's buttons: the
+    // secondary button (default: block), the side's first skill button and the player's
+    // second skill button. Each unit kind registers its own.
+    struct KindActions {
+        std::function<void(Unit&)> secondary;
+        std::function<void(Unit&)> firstSkill;
+        std::function<void(Unit&)> secondSkill;
+    };
+    static std::map<UnitType, KindActions> kindActions;
+
+private:
+    static void SteerSelectedUnit(Unit* unit, std::int32_t player);
+};
+
+}  // namespace ardenfall

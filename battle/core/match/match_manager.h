@@ -1,0 +1,159 @@
+#pragma once
+// The process-wide state of an online battle and the lockstep frame loop that advances
+// it: once per rendered frame `Update` runs the animation passes and, when a logic frame
+// is due and its relay frame is cached, one logic frame of exactly 204/4096 s.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/core/match/loadout.h"
+#include "online/game_mode.h"
+#include "engine/core/vec3.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace ardenfall {
+
+class FightBack;
+class Team;
+
+class MatchManager {
+public:
+    // A timed action of a match, due once frameTime >= startTime + delay.
+    struct InvokMatch {
+        std::int32_t startTime = 0;
+        std::int32_t delay = 0;
+        std::function<void()> action;
+
+        InvokMatch() = default;
+        // startTime is the current match time.
+        InvokMatch(std::int32_t delay, std::function<void()> action);
+    };
+
+    // A move of an object's local position driven by logic frames.
+    class TweenMoveMatch {
+    public:
+        TweenMoveMatch(engine::Transform* target, engine::Vec3 pos, float endTime);
+        // True when finished: the duration has passed or the target is within 0.1 of pos.
+        bool Update();
+
+        float endTime;
+        engine::Vec3 pos;
+        engine::Vec3 initPos;
+        engine::Transform* target;
+        engine::Vec3 addpos;
+        float initTime;
+    };
+
+    static MatchManager& instance();
+
+    bool useNewData = true;
+    std::int32_t frameid = 0;
+    bool isOnMatch = false;
+    std::int32_t frameTime = 0;
+    std::int32_t deltaTime = 4096;
+    std::int32_t canExitTimes = 2;
+    std::int32_t exitGems = 30;
+    float AccumilatedTime = 0.0f;
+    float NextGameTime = 0.0f;
+    std::int32_t teamId = 1;
+    std::int32_t playerId = 1;
+    MatchPlayers players;
+    PlayerData& p1 = players.p1;
+    PlayerData& p2 = players.p2;
+    PlayerData& p3 = players.p3;
+    PlayerData& p4 = players.p4;
+    bool isCanStart = false;
+    std::int32_t frameRate = 20;
+    std::int32_t fixedFrameRate = 20;
+    std::int32_t netRate = 20;
+    std::int32_t animationRate = 20;
+    std::int32_t useFrame = 1;
+    bool isLateRender = false;
+    bool isStart = false;
+    bool isDebug = false;
+    bool isUnifiedCall = true;
+    bool surrender = false;
+    bool friendSurrender = false;
+    bool isOpenOnline = true;
+    bool otherOffline = false;
+    bool friednOffline = false;
+    bool canEndGame = false;
+    bool mineOffline = false;
+    bool isEndGame = false;
+    bool isEndGameByMine = false;
+    bool isSameDir = false;
+    std::int32_t map = -1;
+    bool isCancelMatch = false;
+    bool isSucceseMatch = false;
+    bool isCancelMatchOther = false;
+    bool isSucceseMatchOther = false;
+    std::int32_t fixedFrametime = 0;
+    std::int32_t ChaseFrameLevel = 0;
+    bool shouldUseEffect = true;
+    bool shouldUseAudio = true;
+    bool isFightBack = false;
+    bool isRecord = false;
+    bool& canUseSkin = players.canUseSkin;
+    bool shouldOpenTimeController = false;
+    bool shouldOpenUserLevel = false;
+    std::int32_t timeControllerTime = 0;
+    std::int32_t timeControllerGold = 0;
+    std::map<std::int32_t, std::int32_t> matchTask;
+    std::unique_ptr<FightBack> fightBack;
+    std::vector<InvokMatch> invokMatches;
+    std::vector<TweenMoveMatch> tweenMoveMatches;
+    bool isBackDeltaTime = false;
+    float backDeltaTime = 0.0f;
+    float thisFrameDelta = 0.0f;
+
+    // deltaTime / frameRate in integers: 204, not 204.8.
+    std::int32_t DeltaTime() const { return RateStep(frameRate); }
+    std::int32_t FixedDeltaTime() const { return RateStep(fixedFrameRate); }
+    std::int32_t FrameId() const { return frameid; }
+    bool IsOnMatch() const { return isOnMatch; }
+    // Two players per side.
+    bool isMultip() const;
+
+    void StartGame();
+    // One rendered frame; dt is the real frame duration (unscaled) in seconds.
+    void Update(float dt);
+    // The same, reading the engine's unscaled frame duration.
+    void Update();
+    void RenderEvent();
+    // The second half of a logic frame: late pass, commands, physics pass, counters.
+    void RenderFrame();
+    void EndGame(bool shouldRecord);
+    void Reply(bool isquit);
+    // Sends a frame command; in loop-back it goes straight into the relay cache.
+    void SendFrameData(const std::string& command);
+
+    // Hooks of the rules built on this loop: the side's unit build for the scripted
+    // builds of the per-mode events (side, kind, team player), the rule-set events that
+    // need the structures and level kinds (barricade waves, the endless night), and the
+    // computer player that takes over the other side when the relay runs out (local team).
+    std::function<void(Team&, UnitType, std::int32_t)> eventBuilder;
+    std::function<void(LevelMode, std::int32_t)> modeEvents;
+    std::function<void(std::int32_t)> onRelayExhausted;
+
+    // Appends a timed action (delay in 1/4096 s from now).
+    void AddInvok(std::int32_t delay, std::function<void()> action);
+
+    MatchManager(const MatchManager&) = delete;
+    MatchManager& operator=(const MatchManager&) = delete;
+
+private:
+    MatchManager();
+    ~MatchManager();
+    std::int32_t RateStep(std::int32_t rate) const;
+    void RunLogicFrame();
+    void UpdateChaseLevel();
+    static void ApplyGoldRushZone(Team& friendly, Team& enemy);
+};
+
+}  // namespace ardenfall

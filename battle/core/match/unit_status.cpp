@@ -1,0 +1,121 @@
+#include "battle/core/match/unit_status.h"
+
+#include <array>
+#include <utility>
+
+#include "battle/core/fixedpoint/q12.h"
+#include "battle/core/fixedpoint/wrap_int.h"
+
+namespace ardenfall {
+
+namespace {
+
+void Fill(UnitStateList& r, UnitStatus::UnitState state, std::string_view name, std::int32_t duration, bool isLong,
+          std::int32_t eventTime, std::function<void()> action, float timeScale, std::int32_t tag) {
+    r.unitState = state;
+    r.longState = isLong;
+    r.statrTime = 0;
+    r.endTime = duration;
+    r.isAction = false;
+    r.currentTime = 0;
+    r.eventTime = eventTime;
+    r.state1 = std::move(action);
+    r.name = std::string(name);
+    r.timeScale = timeScale;
+    r.pos = tag;
+}
+
+struct EventTime {
+    std::string_view animation;
+    float seconds;
+};
+
+// Seconds of the hit within each attack animation.
+constexpr std::array<EventTime, 28> kEventTimes = {{
+    {"Attack-Guy", 1.2f},          {"attack1", 0.459f},         {"attack2", 0.444f},
+    {"Giant-Attack", 1.67f},       {"Giant-Attack2", 1.78f},    {"Giant-Stomp", 1.25f},
+    {"Bramm-Attack1", 0.905f},     {"Bramm-Attack2", 0.88f},    {"Bramm-Attack3", 0.87f},
+    {"Dorururu-Spell1", 1.01f},    {"Dorururu-Spell2", 1.45f},  {"Miner-Attack1", 0.678f},
+    {"Miner-Mine", 1.22f},         {"Vesparo-Attack1", 0.28f},  {"smash", 0.3f},
+    {"Raruzeze-Attack1", 0.88f},   {"Raruzeze-Attack2", 0.95f}, {"Raruzeze-Attack3", 0.95f},
+    {"Raruzeze-Block-Attack1", 0.87f}, {"Raruzeze-Block-Attack2", 0.87f},
+    {"Raruzeze-Overhead", 0.81f},  {"Raruzeze-Throw", 0.84f},   {"Zazevovaro-Attack1", 1.025f},
+    {"Zazevovaro-Attack2", 0.91f}, {"Zazevovaro-Attack2a", 0.165f}, {"Zazevovaro-Attack3", 0.165f},
+    {"Zazevovaro-Jump", 0.98f},    {"Zazevovaro-Jump2", 0.98f},
+}};
+
+}  // namespace
+
+std::shared_ptr<UnitStateList> UnitStateList::Advance(std::int32_t time) {
+    namespace wrap = FixedPoint::wrap;
+    if (unitState == UnitStatus::NONE) return nullptr;
+    const std::int32_t scale = FixedPoint::FloatToQ12(timeScale);
+    currentTime = wrap::Add(currentTime, wrap::Mul(scale, time) / 4096);
+    // No operation sets a record's delay, so a queued follower takes over at the next advance.
+    if (next && currentTime >= delay) return std::move(next);
+    if (state1 && !isAction && currentTime >= eventTime) {
+        // Copy first: the action may set a new state on this very record.
+        auto action = state1;
+        action();
+        isAction = true;
+    }
+    if (currentTime >= endTime) {
+        if (!longState) unitState = UnitStatus::NONE;
+        currentTime = statrTime;
+        isAction = false;
+    }
+    return nullptr;
+}
+
+void UnitStatus::SetState(UnitState state, std::string_view name, std::int32_t duration, std::int32_t layer,
+                          bool isLong, std::int32_t eventTime, std::function<void()> action, float timeScale,
+                          std::int32_t tag) {
+    if (layer < 0) return;
+    while (static_cast<std::int32_t>(states.size()) <= layer) {
+        states.push_back(std::make_shared<UnitStateList>(this, static_cast<std::int32_t>(states.size())));
+    }
+    UnitStateList& r = *states[static_cast<std::size_t>(layer)];
+    if (r.unitState == state && r.timeScale == timeScale) return;
+    Fill(r, state, name, duration, isLong, eventTime, std::move(action), timeScale, tag);
+}
+
+void UnitStatus::AddState(UnitState state, std::int32_t /*delay*/, std::int32_t duration, std::int32_t layer,
+                          bool isLong, std::int32_t eventTime, std::function<void()> action, float timeScale,
+                          std::string_view name, std::int32_t tag) {
+    UnitStateList* current = GetUnitState(layer);
+    if (!current) return;
+    auto follower = std::make_shared<UnitStateList>(this, layer);
+    Fill(*follower, state, name, duration, isLong, eventTime, std::move(action), timeScale, tag);
+    current->next = std::move(follower);
+}
+
+UnitStatus::UnitState UnitStatus::GetState(std::int32_t layer) const {
+    const UnitStateList* r = GetUnitState(layer);
+    return r ? static_cast<UnitState>(r->unitState) : NONE;
+}
+
+UnitStateList* UnitStatus::GetUnitState(std::int32_t layer) const {
+    if (layer < 0 || layer >= static_cast<std::int32_t>(states.size())) return nullptr;
+    return states[static_cast<std::size_t>(layer)].get();
+}
+
+void UnitStatus::UpdateState(std::int32_t time) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        // Hold the record: an event action may replace layers while it runs.
+        std::shared_ptr<UnitStateList> record = states[i];
+        if (auto follower = record->Advance(time)) {
+            if (i < states.size() && states[i] == record) states[i] = std::move(follower);
+        }
+    }
+}
+
+std::int32_t UnitStatus::AnimationEventTime(std::string_view animation, UnitType kind) {
+    if (kind == UnitType::ELEMENT_FIRE) return FixedPoint::FloatToQ12(1.2f);
+    if (kind == UnitType::ELEMENT_AIR) return FixedPoint::FloatToQ12(2.0f);
+    for (const auto& e : kEventTimes) {
+        if (e.animation == animation) return FixedPoint::FloatToQ12(e.seconds);
+    }
+    return 0;
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,214 @@
+#pragma once
+// One side of a battle. Per-player state is held twice (a field and the same field with
+// the suffix 2); a player id of 1 selects the first, any other id the second.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/ai/formation.h"
+#include "battle/control/level.h"
+#include "battle/core/units/unit_type.h"
+#include "engine/core/event.h"
+#include "engine/core/vec3.h"
+
+namespace engine {
+class Object;
+}
+
+namespace ardenfall {
+
+class Unit;
+class Statue;
+class Tower;
+class CastleArchers;
+class Arrow;
+class Projectiles;
+class Shield;
+class Spell;
+class StatueSkin;
+
+// The store's inventory items, by number.
+enum class Item : std::int32_t;
+
+class Team {
+public:
+    enum class Stance : std::int32_t { GARRISON = 0, DEFEND = 1, ATTACK = 2 };
+
+    struct UnitBuildQueue {
+        UnitType type = UnitType::NONE;
+        float timeRemaining = 0.0f;
+        float buildTime = 0.0f;
+    };
+
+    struct FormationByStance {
+        std::map<Formation::Group, Formation*> formations;
+    };
+
+    // teamVariables must be given; castle, wall and statue may be null.
+    Team(engine::Object* castle, engine::Object* wall, std::int32_t direction, Statue* statue,
+         const Level::TeamVariables* teamVariables, const StatueSkin* statueSkin);
+    ~Team();
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+
+    engine::Event<> OnStanceChanged;
+    static std::int32_t UnitId;
+
+    engine::Object* castle = nullptr;
+    Tower* tower = nullptr;
+    engine::Object* wall = nullptr;
+    std::vector<Unit*> units;
+    std::vector<Unit*> unitsTeam1;
+    std::vector<Unit*> unitsTeam2;
+    std::map<Formation::Group, std::unique_ptr<Formation>> formations;
+    std::map<Formation::Group, std::unique_ptr<Formation>> formations1;
+    std::map<Formation::Group, std::unique_ptr<Formation>> formations2;
+    std::unique_ptr<CastleArchers> castleArchers;
+    std::int32_t population = 0;
+    std::int32_t population2 = 0;
+    std::int32_t militaryPopulation = 0;
+    std::int32_t direction = 1;
+    Team* enemyTeam = nullptr;
+    std::int32_t gold = 0;
+    std::int32_t gold2 = 0;
+    Statue* statue = nullptr;
+    const StatueSkin* statueSkin = nullptr;
+    float timeOfStanceChange = 0.0f;
+    float timeOfStanceChange2 = 0.0f;
+    float lastProjectileLaunchTime = 0.0f;
+    float lastTeamDamagedTime = -524288.0f;
+    float lastTeamAgroedTime = 0.0f;
+    std::map<UnitType, float> _unitCostModifiers;
+    std::vector<UnitBuildQueue> buildQueue;
+    std::vector<UnitBuildQueue> buildQueue2;
+    std::map<UnitType, std::int32_t> numberOfUnitsInBuildQueues;
+    std::map<UnitType, std::int32_t> numberOfUnitsInBuildQueues2;
+    Stance stance = Stance::DEFEND;
+    Stance stance2 = Stance::DEFEND;
+    float lastPosition = 0.0f;
+    float lastPosition2 = 0.0f;
+    const Level::TeamVariables* teamVariables = nullptr;
+    Unit* mostForwardUnit = nullptr;
+    std::array<Unit*, Formation::UNITS_PER_COLUMN> rowLeaders{};
+    engine::Object* dropOffGoldCanvas = nullptr;
+    float lastFormationUpdate = 0.0f;
+    float lastFormationUpdate2 = 0.0f;
+    float nextFormationUpdateDelay = 1.0f;
+    float nextFormationUpdateDelay2 = 1.0f;
+    float lastAttackX = 0.0f;
+    float lastAttackX2 = 0.0f;
+    float averageMilitaryPositionX = 0.0f;
+    std::int32_t unitsLost = 0;
+    Unit* unitSelected = nullptr;
+    Unit* unitSelected2 = nullptr;
+    engine::Event<std::int32_t> GoldChanged;
+    engine::Event<std::int32_t> PopulationChanged;
+    engine::Event<std::int32_t> GoldChanged2;
+    engine::Event<std::int32_t> PopulationChanged2;
+    bool vipUnitHasDied = false;
+    engine::Vec3 vipPositionAtDeath{};
+    std::map<Item, Spell*> spells;
+    float buildTimeModifier = 1.0f;
+    float buildTimeModifier2 = 1.0f;
+    std::int32_t numActiveArrows = 0;
+    bool isAiDisabled = false;
+    Unit* king = nullptr;
+    bool isInfluenceBuild = false;
+    std::vector<Arrow*> arrows;
+    std::vector<Projectiles*> projectiles;
+    bool enableDerarovTrainRaruzeze = false;
+    bool enableZozodoTrainArcher = false;
+    bool enableKoruvesTrainZazevovaro = false;
+    bool enableSpearosIce = false;
+    engine::Vec3 unitSelectedShouldMove{};
+    bool _primaryButtonIsDown = false;
+    bool _secondaryButtonIsDown = false;
+    bool _skillButtonIsDown = false;
+    bool _skillButtonIsDown2 = false;
+    engine::Vec3 unitSelectedShouldMove2{};
+    bool _primaryButtonIsDown2 = false;
+    bool _secondaryButtonIsDown2 = false;
+    bool _skillButtonIsDownp2 = false;
+    bool _skillButtonIsDown2p2 = false;
+    float mostArrowPosX = 0.0f;  // mostArrowPos (x, y)
+    float mostArrowPosY = 0.0f;
+    Arrow* mostArrow = nullptr;
+    std::int32_t crystalGoldByCenter = 0;
+    std::int32_t controllerUnitKillRepat = 0;
+    std::int32_t controllerUnitKill = 0;
+    std::int32_t maxWincondition = 0;
+    std::int32_t nowWincondition = 0;
+    std::int32_t LastCrossBarricadesTime = 0;
+    std::int32_t CrossBarricadesTime = 0;
+    std::int32_t allGold = 0;
+    std::array<std::int32_t, 4> createNewMineByMatchGoldRush{3, 4, 3, 4};
+    std::array<std::int32_t, 4> createNewMineByMatchGoldRushGold{800, 1300, 1000, 1600};
+    std::int32_t miners = 0;
+    std::int32_t minerLevel = 0;
+    std::int32_t nowMiners = 0;
+    std::vector<Shield*> shields;
+    std::int32_t minerGetShieldTimes = 0;
+    std::int32_t allMiner = 0;
+    std::map<std::string, std::int32_t> nowSkinNums;
+    std::map<UnitType, std::int32_t> buildUnitNums;
+
+    // --- properties ---
+    std::int32_t Gold() const { return gold; }
+    void Gold(std::int32_t value);
+    std::int32_t Gold2() const { return gold2; }
+    void Gold2(std::int32_t value);
+    std::int32_t Population() const { return population; }
+    void Population(std::int32_t value);
+    std::int32_t Population2() const { return population2; }
+    void Population2(std::int32_t value);
+
+    Unit* UnitSelected() const { return unitSelected; }
+    Unit* UnitSelected2() const { return unitSelected2; }
+    bool PrimaryButtonIsDown() const { return _primaryButtonIsDown; }
+    void PrimaryButtonIsDown(bool v) { _primaryButtonIsDown = v; }
+    bool SecondaryButtonIsDown() const { return _secondaryButtonIsDown; }
+    void SecondaryButtonIsDown(bool v) { _secondaryButtonIsDown = v; }
+    bool SkillButtonIsDown() const { return _skillButtonIsDown; }
+    void SkillButtonIsDown(bool v) { _skillButtonIsDown = v; }
+    bool SkillButtonIsDown2() const { return _skillButtonIsDown2; }
+    void SkillButtonIsDown2(bool v) { _skillButtonIsDown2 = v; }
+    bool PrimaryButtonIsDown2() const { return _primaryButtonIsDown2; }
+    void PrimaryButtonIsDown2(bool v) { _primaryButtonIsDown2 = v; }
+    bool SecondaryButtonIsDown2() const { return _secondaryButtonIsDown2; }
+    void SecondaryButtonIsDown2(bool v) { _secondaryButtonIsDown2 = v; }
+    bool SkillButtonIsDown2p2() const { return _skillButtonIsDown2p2; }
+    void SkillButtonIsDown2p2(bool v) { _skillButtonIsDown2p2 = v; }
+    // The first skill button is one flag shared by both team players.
+    bool SkillButtonIsDownp2() const { return _skillButtonIsDown; }
+    void SkillButtonIsDownp2(bool v) { _skillButtonIsDown = v; }
+
+    // --- queries ---
+    void SetEnemy(Team* team) { enemyTeam = team; }
+    std::int32_t GetPopulation(std::int32_t id) const { return id == 1 ? population : population2; }
+    std::int32_t NumberOfUnitsOfType(UnitType type, std::int32_t id) const;
+    std::int32_t NumberOfUnitsInBuildQueue(UnitType unitType, std::int32_t id) const;
+    bool IsSpellActive(Item item) const { return spells.count(item) != 0; }
+    Spell* GetSpell(Item item) const;
+    // The level's cost factor, cut to 1/4096; 1 without an entry or for 0.
+    float CostModifierForUnit(UnitType type) const;
+    // LastCrossBarricadesTime + CrossBarricadesTime >= match time.
+    bool CanCrossBarricades() const;
+    void SetWallRenderOrders();
+
+    // One step of the side (formations, build queues, castle archers, unit AIs).
+    void Update();
+
+    // The side's defend line (world x).
+    float GetDefendPositionX() const;
+    float AdjustDefendPositionBehindBarricade(float pos) const;
+};
+
+// Shows a tip the first time only.
+struct InGameTips {
+    static bool ShowTipOnce(const std::string& tipKey);
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,7 @@
+#include "battle/kinds/arrow.h"
+
+namespace ardenfall {
+
+std::int32_t Arrow::shot = 0;
+
+}  // namespace ardenfall

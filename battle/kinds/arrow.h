@@ -1,0 +1,34 @@
+#pragma once
+// An arrow shot by a unit (pooled effect "arrow").
+#include <cstdint>
+
+#include "battle/core/fixedpoint/vint3.h"
+#include "engine/core/component.h"
+
+namespace ardenfall {
+
+class Team;
+class AnalogPhysics;
+class Rigidbody2D;
+
+class Arrow : public engine::Component {
+public:
+    static std::int32_t shot;  // shots fired in this battle; reset when a match battle loads
+
+    bool hasStopped = false;
+    bool isRebouned = false;
+    bool canFrameMove = false;
+    FixedPoint::VInt3 currentFramePos;
+    FixedPoint::VInt3 nextFramePos;
+    float launchY = 0.0f;
+    float damage = 0.0f;
+    Team* team = nullptr;
+    AnalogPhysics* analogPhysics = nullptr;
+    Rigidbody2D* rigidbody2d = nullptr;
+
+    // Per logic frame (flight and hits belong to the projectile rules).
+    virtual void UpdateLogic() {}
+    virtual void FixedUpdateLogic() {}
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,33 @@
+#include "online/fight_back.h"
+
+#include "engine/core/log.h"
+#include "platform/prefs/preferences_store.h"
+
+namespace ardenfall {
+
+platform::PreferencesStore* FightBack::store = nullptr;
+
+void FightBack::AddData(std::int32_t frame, const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    frames["frameid" + std::to_string(frame)] = texts;
+}
+
+nlohmann::json FightBack::ToJson() const {
+    return {{"id", id},           {"surrenderframe", surrenderframe}, {"teamid", teamid},
+            {"map", map},         {"levelMode", levelMode},           {"gameTime", gameTime},
+            {"extralGold", extralGold}, {"p1", p1}, {"p2", p2}, {"frames", frames}};
+}
+
+void FightBack::SaveData() {
+    if (!store) {
+        engine::logger("online")->warn("replay not stored: no preferences store");
+        return;
+    }
+    store->setString("FightBack" + id, ToJson().dump());
+    auto list = nlohmann::json::parse(store->getString("FightBackListv1", "[]"), nullptr, false);
+    if (!list.is_array()) list = nlohmann::json::array();
+    list.push_back(id);
+    store->setString("FightBackListv1", list.dump());
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,45 @@
+#pragma once
+// The relay-frame cache: the multiplayer service's worker thread stores each relay frame's
+// command texts here, and the match loop on the main thread reads them by frame number.
+// It is the only hand-over point between the two threads.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ardenfall {
+
+class FromServer {
+public:
+    static FromServer& instance();
+
+    // Highest frame number cached (0 when empty).
+    std::int32_t max() const { return max_.load(std::memory_order_acquire); }
+
+    bool IsHas(std::int32_t frame) const;
+    // The frame's command texts in arrival order, or none when the frame is not cached.
+    std::optional<std::vector<std::string>> GetOperFromServer(std::int32_t frame) const;
+    // Stores a frame's texts unless the frame is already cached (a frame the service
+    // delivers again is ignored), and raises max.
+    void CacheOperFromServer(std::int32_t frame, std::vector<std::string> texts);
+    // Local loop-back: appends to a cached frame's texts, or caches the frame.
+    void AppendOperFromServer(std::int32_t frame, std::vector<std::string> texts);
+    // Empties the cache; max becomes 0.
+    void destroy();
+
+    FromServer() = default;
+    FromServer(const FromServer&) = delete;
+    FromServer& operator=(const FromServer&) = delete;
+
+private:
+    void RaiseMax(std::int32_t frame);
+
+    mutable std::mutex mutex_;
+    std::map<std::int32_t, std::vector<std::string>> frames_;
+    std::atomic<std::int32_t> max_{0};
+};
+
+}  // namespace ardenfall
