@@ -48,18 +48,17 @@ std::string GroupName(const std::string& clipName) {
   return pos == std::string::npos ? clipName : clipName.substr(0, pos);
 }
 
-Result<std::vector<ClipEntry>> ParseClipList(const json& j, const std::string& file) {
-  using R = Result<std::vector<ClipEntry>>;
-  if (!j.is_array()) return R::Fail(file + ": expected a list of clips");
+engine::Result<std::vector<ClipEntry>> ParseClipList(const json& j, const std::string& file) {
+  if (!j.is_array()) return engine::fail(file + ": expected a list of clips");
   std::vector<ClipEntry> clips;
   std::set<std::string> names;
   for (size_t i = 0; i < j.size(); ++i) {
     std::string where = file + ": [" + std::to_string(i) + "]";
     const json& e = j[i];
-    if (!e.is_object()) return R::Fail(where + ": expected an object");
+    if (!e.is_object()) return engine::fail(where + ": expected an object");
     for (auto it = e.begin(); it != e.end(); ++it) {
       static const std::set<std::string> known = {"name", "label", "address", "params", "variant"};
-      if (!known.count(it.key())) return R::Fail(where + "." + it.key() + ": unknown field");
+      if (!known.count(it.key())) return engine::fail(where + "." + it.key() + ": unknown field");
     }
     std::string error;
     ClipEntry c;
@@ -67,52 +66,51 @@ Result<std::vector<ClipEntry>> ParseClipList(const json& j, const std::string& f
     c.label = StringField(e, "label", where, &error);
     c.address = StringField(e, "address", where, &error);
     c.params = StringField(e, "params", where, &error);
-    if (!error.empty()) return R::Fail(error);
-    if (c.name.empty()) return R::Fail(where + ".name: missing");
+    if (!error.empty()) return engine::fail(error);
+    if (c.name.empty()) return engine::fail(where + ".name: missing");
     where = file + ": " + c.name;
     for (char ch : c.name) {
-      if (!IsNameChar(ch)) return R::Fail(where + ".name: only letters, digits, '_' and '-'");
+      if (!IsNameChar(ch)) return engine::fail(where + ".name: only letters, digits, '_' and '-'");
     }
-    if (!names.insert(c.name).second) return R::Fail(where + ".name: listed twice");
-    if (!IsSafeRelativePath(c.params)) return R::Fail(where + ".params: expected a path inside the sounds folder");
+    if (!names.insert(c.name).second) return engine::fail(where + ".name: listed twice");
+    if (!IsSafeRelativePath(c.params)) return engine::fail(where + ".params: expected a path inside the sounds folder");
 
-    if (c.address.empty() == c.label.empty()) return R::Fail(where + ": needs either a label or an address");
+    if (c.address.empty() == c.label.empty()) return engine::fail(where + ": needs either a label or an address");
     if (!c.label.empty()) {
-      if (!kLabels.count(c.label)) return R::Fail(where + ".label: expected preload, sounds1, sounds2 or sounds3");
+      if (!kLabels.count(c.label)) return engine::fail(where + ".label: expected preload, sounds1, sounds2 or sounds3");
       auto pos = c.name.rfind('_');
       std::string suffix = pos == std::string::npos ? "" : c.name.substr(pos + 1);
       bool digits = !suffix.empty() && suffix.size() <= 3 &&
                     suffix.find_first_not_of("0123456789") == std::string::npos;
       // Without a numbered suffix the sound player would file the clip under the wrong group.
-      if (pos == 0 || !digits) return R::Fail(where + ".name: expected <group>_<variant number>");
+      if (pos == 0 || !digits) return engine::fail(where + ".name: expected <group>_<variant number>");
       c.variant = std::stoi(suffix);
-      if (c.variant < 1) return R::Fail(where + ".name: variant numbers start at 1");
+      if (c.variant < 1) return engine::fail(where + ".name: variant numbers start at 1");
     }
     if (e.contains("variant")) {
       if (!e.at("variant").is_number_integer() || e.at("variant").get<int>() < 1 || e.at("variant").get<int>() > 999) {
-        return R::Fail(where + ".variant: expected a whole number 1 .. 999");
+        return engine::fail(where + ".variant: expected a whole number 1 .. 999");
       }
       c.variant = e.at("variant").get<int>();
     }
     clips.push_back(std::move(c));
   }
-  return R::Ok(std::move(clips));
+  return clips;
 }
 
-Result<std::vector<ClipEntry>> LoadClipList(const std::string& path) {
+engine::Result<std::vector<ClipEntry>> LoadClipList(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<std::vector<ClipEntry>>::Fail(path + ": cannot open the file");
+  if (!in) return engine::fail(path + ": cannot open the file");
   json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return Result<std::vector<ClipEntry>>::Fail(path + ": not valid JSON");
+  if (j.is_discarded()) return engine::fail(path + ": not valid JSON");
   return ParseClipList(j, path);
 }
 
-Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
+engine::Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
                                      const std::string& outDir) {
-  using R = Result<RenderSummary>;
   std::error_code ec;
   fs::create_directories(outDir, ec);
-  if (ec) return R::Fail(outDir + ": cannot create the folder");
+  if (ec) return engine::fail(outDir + ": cannot create the folder");
 
   std::map<std::string, ClipParams> paramsByFile;  // several variants share one file
   json index = json::array();
@@ -122,14 +120,14 @@ Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const 
     auto found = paramsByFile.find(c.params);
     if (found == paramsByFile.end()) {
       auto loaded = LoadClipParams((fs::path(listDir) / c.params).string());
-      if (!loaded.ok()) return R::Fail(loaded.error() + " (for clip " + c.name + ")");
+      if (!loaded.ok()) return engine::fail(loaded.error() + " (for clip " + c.name + ")");
       found = paramsByFile.emplace(c.params, std::move(loaded.value())).first;
     }
     const ClipParams& params = found->second;
     std::vector<std::int16_t> pcm = ToPcm16(RenderClip(params, c.variant));
     std::string file = c.name + ".wav";
     auto written_ok = WriteFileAtomically((fs::path(outDir) / file).string(), EncodeWav(pcm, params.sampleRate));
-    if (!written_ok.ok()) return R::Fail(written_ok.error());
+    if (!written_ok.ok()) return engine::fail(written_ok.error());
     written.insert(file);
 
     // Labelled clips are addressed by their bare name, which the sound player groups by; the
@@ -156,8 +154,8 @@ Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const 
   std::string text = index.dump(1) + "\n";
   auto ok = WriteFileAtomically((fs::path(outDir) / "clips.json").string(),
                                 std::vector<std::uint8_t>(text.begin(), text.end()));
-  if (!ok.ok()) return R::Fail(ok.error());
-  return R::Ok(summary);
+  if (!ok.ok()) return engine::fail(ok.error());
+  return summary;
 }
 
 }  // namespace synth

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "tools/synth/synth_result.h"
+#include "engine/core/result.h"
 
 namespace synth {
 
@@ -31,8 +31,8 @@ struct ClipEntry {
 // The sound player's grouping rule: everything before the last underscore, or the whole name.
 std::string GroupName(const std::string& clipName);
 
-Result<std::vector<ClipEntry>> ParseClipList(const nlohmann::json& json, const std::string& file);
-Result<std::vector<ClipEntry>> LoadClipList(const std::string& path);
+engine::Result<std::vector<ClipEntry>> ParseClipList(const nlohmann::json& json, const std::string& file);
+engine::Result<std::vector<ClipEntry>> LoadClipList(const std::string& path);
 
 struct RenderSummary {
   size_t clips = 0;
@@ -43,7 +43,7 @@ struct RenderSummary {
 // [{"name", "group", "address", "label" (labelled clips only), "bundle", "file", "sample_rate",
 //   "samples", "loop"}]; "file" is relative to outDir.
 // WAV files in outDir that are no longer listed are removed.
-Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
+engine::Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
                                      const std::string& outDir);
 
 }  // namespace synth

@@ -279,19 +279,19 @@ ClipParams ParseTop(const json& j) {
 
 }  // namespace
 
-Result<ClipParams> ParseClipParams(const json& j, const std::string& file) {
+engine::Result<ClipParams> ParseClipParams(const json& j, const std::string& file) {
   try {
-    return Result<ClipParams>::Ok(ParseTop(j));
+    return ParseTop(j);
   } catch (const FieldError& e) {
-    return Result<ClipParams>::Fail(file + ": " + e.path + ": " + e.message);
+    return engine::fail(file + ": " + e.path + ": " + e.message);
   }
 }
 
-Result<ClipParams> LoadClipParams(const std::string& path) {
+engine::Result<ClipParams> LoadClipParams(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<ClipParams>::Fail(path + ": cannot open the file");
+  if (!in) return engine::fail(path + ": cannot open the file");
   json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return Result<ClipParams>::Fail(path + ": not valid JSON");
+  if (j.is_discarded()) return engine::fail(path + ": not valid JSON");
   return ParseClipParams(j, path);
 }
 

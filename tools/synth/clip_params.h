@@ -12,7 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "tools/synth/synth_result.h"
+#include "engine/core/result.h"
 
 namespace synth {
 
@@ -110,8 +110,8 @@ struct ClipParams {
 };
 
 // Reads parameters; errors read "<file>: <field path>: <what is wrong>".
-Result<ClipParams> ParseClipParams(const nlohmann::json& json, const std::string& file);
-Result<ClipParams> LoadClipParams(const std::string& path);
+engine::Result<ClipParams> ParseClipParams(const nlohmann::json& json, const std::string& file);
+engine::Result<ClipParams> LoadClipParams(const std::string& path);
 
 // Note names such as "A4" (440 Hz), "C#3", "Bb2"; nullopt when the text is no note.
 std::optional<double> NoteFrequency(const std::string& name);

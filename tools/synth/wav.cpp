@@ -41,21 +41,21 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
   return out;
 }
 
-Result<Done> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+engine::Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Result<Done>::Fail(path + ": cannot write the file");
+    if (!out) return engine::fail(path + ": cannot write the file");
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return Result<Done>::Fail(path + ": write failed");
+    if (!out) return engine::fail(path + ": write failed");
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
-    return Result<Done>::Fail(path + ": cannot move the finished file into place");
+    return engine::fail(path + ": cannot move the finished file into place");
   }
-  return Result<Done>::Ok({});
+  return {};
 }
 
 }  // namespace synth

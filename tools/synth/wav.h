@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/synth/synth_result.h"
+#include "engine/core/result.h"
 
 namespace synth {
 
@@ -12,6 +12,6 @@ namespace synth {
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, int sampleRate);
 
 // Writes beside the target and renames, so a reader never sees half a file.
-Result<Done> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+engine::Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace synth
