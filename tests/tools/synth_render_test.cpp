@@ -175,14 +175,13 @@ TEST(SynthRender, GameClipsRenderTheSameInEveryProcess) {
     const auto& clip = list.value()[i];
     EXPECT_EQ(index[i]["name"], clip.name);
     EXPECT_EQ(index[i]["group"], synth::GroupName(clip.name));
+    // Exactly one of the two tells the catalog how to address the clip.
     if (clip.label.empty()) {
       EXPECT_EQ(index[i]["address"], clip.address);
-      EXPECT_EQ(index[i]["bundle"], "music_assets_assets");
       EXPECT_FALSE(index[i].contains("label"));
     } else {
-      EXPECT_EQ(index[i]["address"], clip.name);
       EXPECT_EQ(index[i]["label"], clip.label);
-      EXPECT_EQ(index[i]["bundle"], "sounds_assets_assets_" + clip.label);
+      EXPECT_FALSE(index[i].contains("address"));
     }
     auto bytes = ReadFile((out / index[i]["file"].get<std::string>()).string());
     ASSERT_GT(bytes.size(), 44u) << clip.name;

@@ -130,16 +130,9 @@ engine::Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips
     if (!written_ok.ok()) return engine::fail(written_ok.error());
     written.insert(file);
 
-    // Labelled clips are addressed by their bare name, which the sound player groups by; the
-    // bundle names keep sounds and music apart from the content downloaded at start-up.
-    json entry = {{"name", c.name},
-                  {"group", GroupName(c.name)},
-                  {"address", c.address.empty() ? c.name : c.address},
-                  {"bundle", c.label.empty() ? "music_assets_assets" : "sounds_assets_assets_" + c.label},
-                  {"file", file},
-                  {"sample_rate", params.sampleRate},
-                  {"samples", pcm.size()},
-                  {"loop", params.loop}};
+    json entry = {{"name", c.name}, {"group", GroupName(c.name)}, {"file", file},
+                  {"sample_rate", params.sampleRate}, {"samples", pcm.size()}, {"loop", params.loop}};
+    if (!c.address.empty()) entry["address"] = c.address;
     if (!c.label.empty()) entry["label"] = c.label;
     index.push_back(std::move(entry));
     ++summary.clips;

@@ -40,8 +40,8 @@ struct RenderSummary {
 };
 
 // Renders every clip to <outDir>/<name>.wav and writes <outDir>/clips.json, the rendered index:
-// [{"name", "group", "address", "label" (labelled clips only), "bundle", "file", "sample_rate",
-//   "samples", "loop"}]; "file" is relative to outDir.
+// [{"name", "group", "label" (labelled clips) | "address" (music), "file", "sample_rate",
+//   "samples", "loop"}]; "file" is relative to outDir. The asset catalog reads this index.
 // WAV files in outDir that are no longer listed are removed.
 engine::Result<RenderSummary> RenderClipList(const std::vector<ClipEntry>& clips, const std::string& listDir,
                                      const std::string& outDir);
