@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 
@@ -12,6 +14,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowSettings& setting
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display available (") + SDL_GetError() + "); Ardenfall needs a desktop session");
+    // Without a display SDL quietly falls back to its off-screen driver; only take that
+    // when it was asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display available (DISPLAY and WAYLAND_DISPLAY lead nowhere); Ardenfall needs a desktop session");
+    }
     IMG_Init(IMG_INIT_PNG);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -43,7 +53,8 @@ SdlWindow::~SdlWindow() {
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: quitting it unloads the X11
+    // libraries, and what they keep would then show up as leaks in sanitizer runs.
 }
 
 void SdlWindow::refreshScreen() {

@@ -1,0 +1,21 @@
+#pragma once
+// The windowed frame loop: events in, one engine frame, the scene drawn, paced to the
+// target frame rate. Runs the demo scene until the start-up flow takes the window over.
+#include <string>
+
+namespace ardenfall {
+
+struct LoopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    bool software = false;
+    int fps = 60;
+    int frames = 0;              // stop after this many frames (0 = until closed)
+    std::string screenshotPath;  // written after the last frame when set
+};
+
+// Returns the process exit code.
+int runWindowLoop(const LoopOptions& options);
+
+}  // namespace ardenfall

@@ -1,0 +1,125 @@
+// The SDL backend under a real (virtual) display: the demo scene against its reference
+// picture, read-back from render targets, and failures on missing files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/demo_scene.h"
+#include "engine/render/glyph_cache.h"
+#include "engine/render/render_world.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/sdl/sdl_font.h"
+#include "engine/sdl/sdl_png.h"
+#include "engine/sdl/sdl_window.h"
+
+using namespace engine;
+
+// The system's D-Bus library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+const std::string kReference = std::string(ARDENFALL_SOURCE_DIR) + "/tests/engine/sdl/data/demo_scene.png";
+
+class SdlDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowSettings s;
+        s.softwareRenderer = true;  // same pixels on every machine
+        s.hidden = true;
+        auto w = SdlWindow::open(s);
+        ASSERT_TRUE(w) << w.error();
+        window_ = std::move(w).value().release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    static SdlWindow* window_;
+    RenderDevice& device() { return window_->device(); }
+};
+SdlWindow* SdlDisplay::window_ = nullptr;
+
+TEST_F(SdlDisplay, DemoSceneMatchesReferencePicture) {
+    auto font = SdlFont::open(kDefaultFontPath);
+    ASSERT_TRUE(font) << font.error();
+    GlyphCache glyphs(device());
+    DemoScene scene;
+    scene.advanceTo(0.35f);  // mid-burst, fixed seed
+    TextureId target = device().createRenderTarget(1280, 720);
+    ASSERT_NE(target, kNoTexture);
+    scene.camera().targetTexture = target;
+    device().setRenderTarget(target);
+    scene.render(device(), **font, glyphs);
+    Image shot = device().readPixels({0, 0, 1280, 720});
+    device().setRenderTarget(kNoTexture);
+
+    std::string actualPath = (std::filesystem::temp_directory_path() / "ardenfall_demo_scene_actual.png").string();
+    ASSERT_TRUE(savePng(shot, actualPath));
+    if (std::getenv("ARDENFALL_UPDATE_SCREENSHOTS")) {
+        ASSERT_TRUE(savePng(shot, kReference));
+    }
+    auto reference = loadPng(kReference);
+    ASSERT_TRUE(reference) << reference.error() << " (this run's picture: " << actualPath << ")";
+    // Small tolerance for rounding in blending; a shape moved or a layer swapped fails loudly.
+    ImageDifference d = compareImages(shot, *reference, 8);
+    EXPECT_LE(d.pixelsOverTolerance, 1280 * 720 / 1000) << "largest channel difference " << d.maxChannelDelta
+                                                        << "; this run's picture: " << actualPath;
+}
+
+TEST_F(SdlDisplay, RenderTargetReadBackAndSortingThroughSdl) {
+    RenderWorld world;
+    ShapeRenderer back, front;
+    back.setMesh(tessellateRect({-1, -1}, {2, 2}, {0, 0, 1, 1}));
+    back.setSortingLayer("Stage");
+    back.transform.z = -2;  // higher on the field: behind
+    front.setMesh(tessellateRect({0, 0}, {2, 2}, {1, 0, 0, 1}));
+    front.setSortingLayer("Stage");
+    front.transform.z = -3;
+    world.add(front);
+    world.add(back);
+    Camera cam;
+    cam.orthographicSize = 2;
+    cam.backgroundColor = Color::black();
+    cam.targetTexture = device().createRenderTarget(64, 64);
+    world.render(cam, device());
+    device().setRenderTarget(cam.targetTexture);
+    Image px = device().readPixels({0, 0, 64, 64});
+    device().setRenderTarget(kNoTexture);
+    EXPECT_EQ(px.colorAt(40, 24), (Color{1, 0, 0, 1})) << "overlap: the lower (nearer) one wins";
+    EXPECT_EQ(px.colorAt(20, 44), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(px.colorAt(2, 2), Color::black());
+    device().destroyTexture(cam.targetTexture);
+}
+
+TEST_F(SdlDisplay, MissingFilesNameThemselvesAndLeaveVisiblePlaceholders) {
+    TextureLoad img = device().loadTexture("/no/such/dir/banner.png");
+    EXPECT_FALSE(img.ok);
+    EXPECT_NE(img.error.find("banner.png"), std::string::npos);
+    EXPECT_EQ(device().textureSize(img.texture), (Vec2{16, 16}));
+    std::string corrupt = (std::filesystem::temp_directory_path() / "ardenfall_corrupt.png").string();
+    { FILE* f = std::fopen(corrupt.c_str(), "wb"); std::fputs("\x89PNG\r\n\x1a\n not really", f); std::fclose(f); }
+    TextureLoad bad = device().loadTexture(corrupt);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("ardenfall_corrupt.png"), std::string::npos);
+    auto font = SdlFont::open("/no/such/font.ttf");
+    ASSERT_FALSE(font);
+    EXPECT_NE(font.error().find("/no/such/font.ttf"), std::string::npos);
+    auto notFont = SdlFont::open(corrupt);
+    EXPECT_FALSE(notFont);
+}
+
+TEST_F(SdlDisplay, ChineseAndEnglishShareOneLabel) {
+    auto font = SdlFont::open(kDefaultFontPath);
+    ASSERT_TRUE(font) << font.error();
+    // The CJK font has real glyphs for both scripts (no box fallback): widths differ per glyph.
+    GlyphMetrics a = (*font)->metrics(U'i', 24), w = (*font)->metrics(U'W', 24), zh = (*font)->metrics(U'中', 24);
+    EXPECT_LT(a.advance, w.advance);
+    EXPECT_GE(zh.advance, 20);
+    GlyphBitmap g = (*font)->render(U'福', 24, 0), outlined = (*font)->render(U'福', 24, 2);
+    ASSERT_FALSE(g.image.empty());
+    EXPECT_EQ(outlined.image.width, g.image.width + 4) << "outline grows the glyph on both sides";
+}
+
+}  // namespace
