@@ -162,3 +162,29 @@ TEST_F(DelayedCallsTest, ThrowingCallDoesNotStopTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Receiver : engine::Component {
+    std::vector<std::string> got;
+    void ClaimAdv(const std::string& text) { got.push_back("adv:" + text); }
+    void Ping() { got.push_back("ping"); }
+};
+
+TEST(Messages, ReachEveryComponentThatRegisteredTheMethod) {
+    engine::ComponentRegistry::instance()
+        .add<Receiver>("Receiver")
+        .method("ClaimAdv", &Receiver::ClaimAdv)
+        .method("Ping", &Receiver::Ping);
+    World world;
+    engine::Object& jsCall = world.createObject("JSCall");
+    auto& a = jsCall.addComponent<Receiver>();
+    auto& b = jsCall.addComponent<Receiver>();
+    EXPECT_TRUE(jsCall.sendMessage("ClaimAdv", "1#ok"));
+    EXPECT_TRUE(jsCall.sendMessage("Ping"));
+    EXPECT_FALSE(jsCall.sendMessage("Unknown"));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"adv:1#ok", "ping"}));
+    EXPECT_EQ(b.got, a.got);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/headless_driver.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -328,6 +329,54 @@ TEST_F(Lifecycle, WorldShutdownDestroysWhatIsLeft) {
     }
     EXPECT_EQ(take(), (Log{"x:onDisable", "x:onDestroy"}));
     EXPECT_EQ(&World::current(), &world);
+}
+
+}  // namespace
+
+namespace {
+
+struct Hooks : engine::FrameHooks {
+    std::vector<std::string>& log;
+    explicit Hooks(std::vector<std::string>& l) : log(l) {}
+    void beginFrame(World&) override { log.push_back("hook:begin"); }
+    void fixedStep(World&, float dt) override { log.push_back("hook:fixed"); }
+    void render(World&) override { log.push_back("hook:render"); }
+    void endFrame(World&) override { log.push_back("hook:end"); }
+};
+
+TEST_F(Lifecycle, FramePhasesAroundHooksAndTheMainThreadQueue) {
+    Hooks hooks(log);
+    world.addFrameHooks(&hooks);
+    world.time().setFixedDeltaTime(0.01f);
+    world.createObject("a").addComponent<Probe>("a");
+    engine::MainThreadQueue::instance().post([this] { log.push_back("queued"); });
+    take();
+    driver.run(1, 0.01f);
+    EXPECT_EQ(take(), (Log{"queued", "hook:begin", "a:start", "a:fixedUpdate", "hook:fixed", "a:update", "a:lateUpdate",
+                           "hook:render", "hook:end"}));
+    world.removeFrameHooks(&hooks);
+    world.time().setTimeScale(0.0f);
+    driver.run(1, 0.01f);
+    EXPECT_EQ(take(), (Log{"a:update", "a:lateUpdate"}));  // no fixed step when paused
+}
+
+struct AppProbe : Component {
+    std::vector<std::string> got;
+    void onApplicationFocus(bool f) override { got.push_back(f ? "focus" : "blur"); }
+    void onApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }
+    void onApplicationQuit() override { got.push_back("quit"); }
+};
+
+TEST_F(Lifecycle, ApplicationNotificationsReachActiveComponents) {
+    auto& on = world.createObject("on").addComponent<AppProbe>();
+    Object& offObject = world.createObject("off");
+    auto& off = offObject.addComponent<AppProbe>();
+    offObject.setActive(false);
+    world.sendApplicationFocus(false);
+    world.sendApplicationPause(true);
+    world.sendApplicationQuit();
+    EXPECT_EQ(on.got, (std::vector<std::string>{"blur", "pause", "quit"}));
+    EXPECT_TRUE(off.got.empty());
 }
 
 }  // namespace
