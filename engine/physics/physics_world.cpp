@@ -507,8 +507,7 @@ void PhysicsWorld::step(float dt) {
     if (!listener_) return;
     for (const ContactEvent& e : lastEvents_) {
         // A listener may destroy what a later event names.
-        bool exit = e.kind == ContactKind::TriggerExit || e.kind == ContactKind::CollisionExit;
-        if (!exit && (!isValid(e.a) || !isValid(e.b))) continue;
+        if (!isValid(e.a) || !isValid(e.b)) continue;
         listener_(e);
     }
 }
