@@ -82,7 +82,7 @@ std::uint64_t MatchStateHash() {
     h.Add(mm.frameid);
     h.Add(mm.frameTime);
     h.Add(mm.useFrame);
-    h.Add(mm.fixedFrametime);
+    // fixedFrametime is left out: nothing reads it, and it keeps counting across matches.
     h.Add(MatchHandle::RandomTimes);
     h.Add(Team::UnitId);
     if (const GameController* gc = GameController::Instance) {
