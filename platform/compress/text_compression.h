@@ -7,6 +7,7 @@
 
 #include "platform/compress/gzip.h"
 #include "platform/result.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -15,9 +16,5 @@ std::string compressToText(std::string_view text);
 // Fails on text that is not Base64, bytes that are not gzip, a result beyond `maxBytes`
 // (a setting) or a result that is not valid UTF-8.
 Result<std::string> decompressFromText(std::string_view text, std::size_t maxBytes = kDefaultMaxDecompressedBytes);
-
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values
-// beyond U+10FFFF).
-bool isValidUtf8(std::string_view text);
 
 }  // namespace platform
