@@ -1,28 +1,15 @@
 #include "startup/language_test.h"
 
+#include "platform/loc/localizer.h"
 #include "texts/lang_special.h"
 
 namespace ardenfall {
-namespace {
-
-std::function<std::string()>& LanguageSource() {
-  static std::function<std::string()> source;
-  return source;
-}
-
-}  // namespace
 
 bool LanguageNameIsChinese(std::string_view languageName) {
   return languageName.find("Chinese") != std::string_view::npos;
 }
 
-void SetCurrentLanguageSource(std::function<std::string()> source) { LanguageSource() = std::move(source); }
-
-std::string CurrentLanguageName() {
-  const auto& source = LanguageSource();
-  return source ? source() : std::string();
-}
-
-bool LangSpecial::IsChinese() { return LanguageNameIsChinese(CurrentLanguageName()); }
+// Read at every call: the channel layer and the language screen switch it at run time.
+bool LangSpecial::IsChinese() { return LanguageNameIsChinese(platform::Localizer::global().currentLanguage()); }
 
 }  // namespace ardenfall
