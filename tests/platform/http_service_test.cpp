@@ -69,6 +69,9 @@ protected:
             gateOpen_.wait_for(lock, 5s, [this] { return gate_; });
             res.set_content("through the gate", "text/plain");
         });
+        // One request per connection: idle keep-alive connections would hold the
+        // server's worker threads and queue the rest.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
