@@ -16,6 +16,10 @@ public:
 
     AudioMixer();  // just "Master"
 
+    // The mixer of the current audio system (null when there is none): what the game's
+    // snapshot transitions reach.
+    static AudioMixer* current();
+
     // {"groups": [{"name", "parent"?, "volume"?}], "snapshots": {name: {group: volume}},
     //  "startSnapshot"?: name}. `source` names the file in errors.
     static Result<AudioMixer> fromJson(std::string_view text, const std::string& source);

@@ -12,6 +12,7 @@ AudioSystem* g_current = nullptr;
 }
 
 AudioSystem* AudioSystem::current() { return g_current; }
+AudioMixer* AudioMixer::current() { return g_current ? &g_current->mixer() : nullptr; }
 void AudioSystem::setCurrent(AudioSystem* system) { g_current = system; }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {

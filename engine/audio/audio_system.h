@@ -10,13 +10,15 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sound_emitter.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
-class AudioSystem {
+// Added to a World's frame hooks, it updates once at the end of every frame.
+class AudioSystem : public FrameHooks {
 public:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -42,6 +44,7 @@ public:
     // Once per frame, unscaled seconds: mixer fades, device clock, gains, finished voices.
     void update(float unscaledDeltaTime);
     void stopAll();
+    void endFrame(World& world) override { update(world.time().unscaledDeltaTime()); }
 
     int activeVoiceCount() const;
 

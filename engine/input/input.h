@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/input/key_code.h"
 #include "engine/render/vec2.h"
 
@@ -39,7 +40,8 @@ struct Pointer {
     bool releasedThisFrame = false;
 };
 
-class Input {
+// Added to a World's frame hooks, it starts each frame's input before any component runs.
+class Input : public FrameHooks {
 public:
     static constexpr int kMousePointerId = -1;
 
@@ -64,6 +66,7 @@ public:
 
     // Start of a frame at `now` (seconds, unscaled).
     void beginFrame(float now);
+    void beginFrame(World& world) override { beginFrame(world.time().unscaledTime()); }
 
     // --- keyboard
     bool getKey(Key key) const { return held_[idx(key)]; }
