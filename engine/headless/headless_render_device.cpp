@@ -84,9 +84,7 @@ void HeadlessRenderDevice::setRenderTarget(TextureId target) {
 }
 
 void HeadlessRenderDevice::clear(Color color) {
-    Image& img = current();
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) img.setPixel(x, y, color);
+    if (rasterize_) current().fill(color);
 }
 
 void HeadlessRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {

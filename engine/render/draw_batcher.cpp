@@ -10,7 +10,10 @@ void DrawBatcher::add(TextureId texture, BlendMode blend, std::span<const Vertex
     blend_ = blend;
     int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    for (int i : indices) indices_.push_back(base + i);
+    size_t at = indices_.size();
+    indices_.resize(at + indices.size());
+    int* out = indices_.data() + at;
+    for (size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
 }
 
 void DrawBatcher::setClip(std::optional<RectI> clip) {
@@ -28,7 +31,7 @@ void DrawBatcher::flush() {
     }
     device_.drawGeometry(texture_, vertices_, indices_);
     ++drawCalls_;
-    vertices_.clear();
+    vertices_.clear();  // keeps the capacity: no allocation in later frames
     indices_.clear();
 }
 

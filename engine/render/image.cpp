@@ -1,12 +1,18 @@
 #include "engine/render/image.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
-Image::Image(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setPixel(x, y, fill);
+Image::Image(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4) {
+    this->fill(fill);
+}
+
+void Image::fill(Color c) {
+    const uint8_t px[4] = {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+    for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
 }
 
 Color Image::colorAt(int x, int y) const {

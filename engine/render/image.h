@@ -20,6 +20,7 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     Color colorAt(int x, int y) const;
     void setPixel(int x, int y, Color c);
+    void fill(Color c);
 };
 
 // The stand-in for an image that failed to load: a magenta/black checker, impossible to miss.

@@ -50,17 +50,22 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
     for (Renderer* r : drawOrder()) {
         const Mesh& mesh = r->mesh();
         if (mesh.indices.empty()) continue;
-        float grow = materialGrowth(r->properties);
+        const bool plain = r->properties.empty();
+        float grow = plain ? 1.0f : materialGrowth(r->properties);
         bool world = r->meshInWorldSpace();
-        Vec2 uvOffset = r->properties.getVector(material_property::kMainTexOffset).value_or(Vec2{});
+        Vec2 uvOffset = plain ? Vec2{} : r->properties.getVector(material_property::kMainTexOffset).value_or(Vec2{});
+        const Transform2D& tf = r->transform;
+        const bool simple = tf.rotation == 0;
         scratch_.resize(mesh.vertices.size());
         Bounds b;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vertex& v = mesh.vertices[i];
-            Vec2 w = world ? v.position : r->transform.apply(v.position * grow);
+            Vec2 w = world ? v.position
+                           : simple ? Vec2{v.position.x * grow * tf.scale.x + tf.position.x, v.position.y * grow * tf.scale.y + tf.position.y}
+                                    : tf.apply(v.position * grow);
             b.add(w);
             scratch_[i].position = {origin.x + (w.x - camera.position.x) * ppu, origin.y - (w.y - camera.position.y) * ppu};
-            scratch_[i].color = applyMaterialColor(v.color, r->color, r->properties);
+            scratch_[i].color = plain ? v.color * r->color : applyMaterialColor(v.color, r->color, r->properties);
             scratch_[i].uv = v.uv + uvOffset;
         }
         // Cull after placing: cheap next to drawing, and exact for rotated meshes.

@@ -139,7 +139,9 @@ void SdlRenderDevice::setClip(std::optional<RectI> clip) {
 
 void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) return;
-    std::vector<SDL_Vertex> sv(vertices.size());
+    static_assert(sizeof(SDL_Vertex) % alignof(SDL_Vertex) == 0);
+    vertexScratch_.resize(vertices.size() * sizeof(SDL_Vertex));
+    auto* sv = reinterpret_cast<SDL_Vertex*>(vertexScratch_.data());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         sv[i].position = {v.position.x, v.position.y};
@@ -151,7 +153,7 @@ void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> ve
     SDL_Texture* tex = find(texture);
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, tex, sv.data(), static_cast<int>(sv.size()), indices.data(),
+    if (SDL_RenderGeometry(renderer_, tex, sv, static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         static bool reported = false;
         if (!reported) logger("render")->error("SDL_RenderGeometry failed: {}", SDL_GetError());

@@ -86,7 +86,7 @@ std::vector<Widget*> Canvas::raycast(Vec2 p, bool all) {
     if (!active) return hits;
     collectHits(*this, p, hits);
     std::reverse(hits.begin(), hits.end());
-    if (!all && hits.size() > 1) hits.resize(1);
+    if (!all && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     return hits;
 }
 
