@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/headless_driver.h"
+#include "engine/core/object.h"
 #include "engine/headless/headless_input_script.h"
 
 namespace engine {
@@ -220,6 +222,44 @@ TEST_F(InputTest, ScriptFeedsItsFramesInOrder) {
             if (t.phase == TouchPhase::Ended) seen.push_back("end " + std::to_string(int(t.position.x)) + " " + std::to_string(f));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Q down 1", "Q up 3", "end 30 7", "end 5 11"}));
+}
+
+}  // namespace
+}  // namespace engine
+
+// --- in a world
+
+namespace engine {
+namespace {
+
+struct JumpReader : Component {
+    Input* input = nullptr;
+    int jumps = 0;
+    int framesHeld = 0;
+    void update() override {
+        jumps += input->getKeyDown(Key::Space);
+        framesHeld += input->getKey(Key::Space);
+    }
+};
+
+TEST(InputInWorld, FrameHookStartsInputBeforeComponentsRun) {
+    World world;
+    Input input;
+    Input::setCurrent(&input);
+    world.addFrameHooks(&input);
+    auto& reader = world.createObject("Player").addComponent<JumpReader>();
+    reader.input = Input::current();
+    HeadlessDriver driver(world);
+    HeadlessInputScript script;
+    script.holdKey(3, Key::Space, 4).pressKey(10, Key::Space).releaseKey(10, Key::Space);
+    for (int f = 1; f <= 14; ++f) {
+        script.feed(input, f);
+        driver.run(1);
+    }
+    EXPECT_EQ(reader.jumps, 2);
+    EXPECT_EQ(reader.framesHeld, 5) << "four frames held, and the quick press counts one";
+    world.removeFrameHooks(&input);
+    Input::setCurrent(nullptr);
 }
 
 }  // namespace
