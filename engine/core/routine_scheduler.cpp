@@ -42,7 +42,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     h.promise().id = id;
     records_.push_back(Record{id, &owner, h, false});
     ++ComponentAccess::routines(owner);
-    resume(records_.back());
+    resume(records_.size() - 1);
     return RoutineHandle{id};
 }
 
@@ -57,17 +57,16 @@ void RoutineScheduler::finish(Record& r) {
     }
 }
 
-void RoutineScheduler::resume(Record& record) {
-    // The record may move while the routine runs (it can start others): keep its id.
-    const std::uint64_t id = record.id;
-    Routine::Handle h = record.handle;
-    Component* owner = record.owner;
+void RoutineScheduler::resume(std::size_t index) {
+    // The vector may grow while the routine runs (it can start others): no references.
+    const std::uint64_t id = records_[index].id;
+    Routine::Handle h = records_[index].handle;
+    Component* owner = records_[index].owner;
     const std::uint64_t outer = runningId_;
     runningId_ = id;
     h.resume();
     runningId_ = outer;
-    auto it = std::find_if(records_.begin(), records_.end(), [id](const Record& r) { return r.id == id; });
-    if (it == records_.end()) return;
+    Record* it = &records_[index];
     if (h.done()) {
         if (std::exception_ptr error = h.promise().error) {
             try {
@@ -173,7 +172,7 @@ void RoutineScheduler::run(bool endOfFrame) {
             finish(records_[i]);
             continue;
         }
-        if (over) resume(records_[i]);
+        if (over) resume(i);
     }
 
     if (!taskWaits_.empty()) {

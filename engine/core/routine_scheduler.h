@@ -51,7 +51,8 @@ private:
         bool* cancelled;
     };
     void finish(Record& r);
-    void resume(Record& r);
+    // Resumes records_[index]; the index stays valid (records are only appended meanwhile).
+    void resume(std::size_t index);
 
     World& world_;
     std::vector<Record> records_;
