@@ -38,8 +38,21 @@ void AudioMixer::setVolume(int group, float v) {
 
 float AudioMixer::effectiveVolume(int group) const {
     float v = 1.0f;
-    for (int g = group; g >= 0 && g < groupCount(); g = groups_[size_t(g)].parent) v *= groups_[size_t(g)].volume;
+    for (int g = group; g >= 0 && g < groupCount(); g = groups_[size_t(g)].parent)
+        v *= groups_[size_t(g)].volume * duckLevel(g);
     return v;
+}
+
+void AudioMixer::addDuck(int group, int whenSounding, float volume, float attack, float release) {
+    assert(group >= 0 && group < groupCount() && whenSounding >= 0 && whenSounding < groupCount());
+    ducks_.push_back({group, whenSounding, clamp01(volume), std::max(0.0f, attack), std::max(0.0f, release)});
+}
+
+float AudioMixer::duckLevel(int group) const {
+    float level = 1.0f;
+    for (const Duck& d : ducks_)
+        if (d.group == group) level = std::min(level, d.level);
+    return level;
 }
 
 void AudioMixer::addSnapshot(const std::string& name, std::vector<std::pair<int, float>> volumes) {
@@ -70,7 +83,16 @@ bool AudioMixer::transitionTo(std::string_view name, float seconds) {
 }
 
 void AudioMixer::update(float dt) {
-    if (remaining_ <= 0.0f || dt <= 0.0f) return;
+    if (dt <= 0.0f) return;
+    for (Duck& d : ducks_) {
+        bool on = size_t(d.trigger) < sounding_.size() && sounding_[size_t(d.trigger)];
+        float goal = on ? d.volume : 1.0f;
+        float time = on ? d.attack : d.release;
+        // Linear moves over the whole range, so a half-ducked group takes half the time.
+        float step = time > 0.0f ? (1.0f - d.volume) * dt / time : 1.0f;
+        d.level = d.level < goal ? std::min(goal, d.level + step) : std::max(goal, d.level - step);
+    }
+    if (remaining_ <= 0.0f) return;
     remaining_ = std::max(0.0f, remaining_ - dt);
     float t = 1.0f - remaining_ / duration_;
     for (Group& g : groups_) g.volume = remaining_ == 0.0f ? g.to : g.from + (g.to - g.from) * t;
@@ -113,6 +135,22 @@ Result<AudioMixer> AudioMixer::fromJson(std::string_view text, const std::string
             volumes.emplace_back(g, gv.value().get<float>());
         }
         mixer.addSnapshot(it.key(), std::move(volumes));
+    }
+    const nlohmann::json& ducks = doc.value("ducks", nlohmann::json::array());
+    if (!ducks.is_array()) return fail(source + ": \"ducks\" must be a list");
+    for (size_t i = 0; i < ducks.size(); ++i) {
+        const auto& d = ducks[i];
+        std::string where = source + ": ducks[" + std::to_string(i) + "]";
+        if (!d.is_object()) return fail(where + " must be an object");
+        auto groupNamed = [&](const char* key) {
+            return d.contains(key) && d[key].is_string() ? mixer.findGroup(d[key].get<std::string>()) : kNoGroup;
+        };
+        int group = groupNamed("group"), when = groupNamed("when");
+        if (group == kNoGroup || when == kNoGroup) return fail(where + " needs known \"group\" and \"when\" groups");
+        auto number = [&](const char* key, float fallback) {
+            return d.contains(key) && d[key].is_number() ? d[key].get<float>() : fallback;
+        };
+        mixer.addDuck(group, when, number("volume", 0.5f), number("attack", 0.05f), number("release", 0.5f));
     }
     if (doc.contains("startSnapshot")) {
         if (!doc["startSnapshot"].is_string() || !mixer.transitionTo(doc["startSnapshot"].get<std::string>(), 0.0f))

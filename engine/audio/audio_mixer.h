@@ -21,7 +21,8 @@ public:
     static AudioMixer* current();
 
     // {"groups": [{"name", "parent"?, "volume"?}], "snapshots": {name: {group: volume}},
-    //  "startSnapshot"?: name}. `source` names the file in errors.
+    //  "ducks"?: [{"group", "when", "volume", "attack"?, "release"?}], "startSnapshot"?: name}.
+    // `source` names the file in errors.
     static Result<AudioMixer> fromJson(std::string_view text, const std::string& source);
 
     int addGroup(const std::string& name, int parent = 0, float volume = 1.0f);
@@ -44,6 +45,14 @@ public:
     const std::string& currentSnapshot() const { return current_; }
     bool transitioning() const { return remaining_ > 0.0f; }
 
+    // Ducking: while anything sounds in `whenSounding`, `group` sinks to `volume`,
+    // taking `attack` seconds to get there and `release` seconds to come back.
+    void addDuck(int group, int whenSounding, float volume, float attack, float release);
+    // Which groups have something sounding (the audio system tells each frame).
+    void setSounding(const std::vector<bool>& soundingGroups) { sounding_ = soundingGroups; }
+    // Current duck level of a group (1 = not ducked).
+    float duckLevel(int group) const;
+
     void update(float unscaledDeltaTime);
 
 private:
@@ -58,8 +67,18 @@ private:
         std::string name;
         std::vector<std::pair<int, float>> volumes;
     };
+    struct Duck {
+        int group;
+        int trigger;
+        float volume;
+        float attack;
+        float release;
+        float level = 1.0f;
+    };
     std::vector<Group> groups_;
     std::vector<Snapshot> snapshots_;
+    std::vector<Duck> ducks_;
+    std::vector<bool> sounding_;
     std::string current_;
     float duration_ = 0.0f;
     float remaining_ = 0.0f;

@@ -58,6 +58,12 @@ VoiceId AudioSystem::startVoice(const AudioClipPtr& clip, const VoiceStart& star
 }
 
 void AudioSystem::update(float dt) {
+    std::vector<bool> sounding(size_t(mixer_.groupCount()), false);
+    for (SoundEmitter* e : emitters_) {
+        int g = e->settings().outputGroup;
+        if (g >= 0 && g < mixer_.groupCount() && !sounding[size_t(g)] && e->isPlaying()) sounding[size_t(g)] = true;
+    }
+    mixer_.setSounding(sounding);
     mixer_.update(dt);
     device_->update(dt);
     for (SoundEmitter* e : emitters_) e->refresh();

@@ -160,6 +160,8 @@ TEST_F(AudioTest, MixerFromJsonAndItsErrors) {
         {R"({"groups":[{"name":"A"},{"name":"A"}]})", "named twice"},
         {R"({"snapshots":{"S":{"Nope":1}}})", "unknown group \"Nope\""},
         {R"({"startSnapshot":"S"})", "startSnapshot"},
+        {R"({"ducks":[{"group":"Nope","when":"Master"}]})", "needs known"},
+        {R"({"ducks":{"group":"Master"}})", "must be a list"},
     };
     for (const Bad& b : bad) {
         auto r = AudioMixer::fromJson(b.json, "mixer.json");
@@ -338,6 +340,42 @@ TEST_F(SoundFileTest, Mp3FrameGivesAnEstimatedLength) {
     ASSERT_TRUE(info.ok()) << info.error();
     EXPECT_EQ(info->format, SoundFormat::Mp3);
     EXPECT_NEAR(info->length, 1.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AudioTest, LouderGroupDucksAnotherWhileItSounds) {
+    AudioMixer& m = system->mixer();
+    int deaths = m.addGroup("DUCK1");
+    int footsteps = m.addGroup("DUCK3");
+    m.addDuck(footsteps, deaths, 0.5f, 0.1f, 0.4f);
+
+    SoundEmitter steps(system.get());
+    steps.settings().outputGroup = footsteps;
+    steps.settings().clip = music;
+    steps.settings().loop = true;
+    steps.play();
+    VoiceId v = device->plays().back().voice;
+    system->update(0.05f);
+    EXPECT_FLOAT_EQ(device->voice(v)->gain, 1.0f) << "nothing ducks it yet";
+
+    SoundEmitter death(system.get());
+    death.settings().outputGroup = deaths;
+    death.playOneShot(HeadlessAudioDevice::makeClip("death", 0.5f));
+    struct Step {
+        float dt;
+        float gain;
+    } steps_[] = {{0.05f, 0.75f}, {0.05f, 0.5f}, {0.2f, 0.5f},  // attack, then held while the death sounds
+                  {0.3f, 0.5f},                                     // the death ends during this update
+                  {0.2f, 0.75f}, {0.2f, 1.0f}};                     // release
+    for (const Step& s : steps_) {
+        system->update(s.dt);
+        EXPECT_NEAR(device->voice(v)->gain, s.gain, 1e-4f) << "after " << device->clock() << " s";
+    }
 }
 
 }  // namespace
