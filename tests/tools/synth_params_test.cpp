@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "tracks": [{"instrument": "d", "notes": [[0, 1, "A4"]]}]})", "tracks[0].notes[0][2]: an unpitched"},
         BadParams{"timed instrument layer", R"({"loop": true, "tempo": 90, "beats": 4, "instruments": {"a": {"layers": [{"start": 1}]}},
                   "tracks": []})", "instruments.a.layers[0].start"},
+        BadParams{"note past the loop", R"({"loop": true, "tempo": 90, "beats": 8, "instruments": {"a": {"layers": [{}]}},
+                  "tracks": [{"instrument": "a", "repeat": 2, "every": 4, "notes": [[0, 1, "A4"], [4, 1, "A4"]]}]})", "tracks[0].notes[1][0]: starts at beat 8"},
         BadParams{"repeat without spacing", R"({"loop": true, "tempo": 90, "beats": 4, "instruments": {"a": {"layers": [{}]}},
                   "tracks": [{"instrument": "a", "repeat": 2, "notes": []}]})", "tracks[0].every"}),
     [](const auto& info) { return CaseName(info.param.what); });

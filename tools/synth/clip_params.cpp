@@ -256,7 +256,18 @@ ClipParams ParseTop(const json& j) {
     }
     if (!f.Has("tracks") || !f.At("tracks").is_array()) throw FieldError{"tracks", "expected a list of tracks"};
     const json& tracks = f.At("tracks");
-    for (size_t i = 0; i < tracks.size(); ++i) c.tracks.push_back(ParseTrack(tracks[i], Index("tracks", i), c.instruments));
+    for (size_t i = 0; i < tracks.size(); ++i) {
+      c.tracks.push_back(ParseTrack(tracks[i], Index("tracks", i), c.instruments));
+      const Track& t = c.tracks.back();
+      // A note starting past the end would wrap round and sound somewhere it was not written.
+      for (size_t n = 0; n < t.notes.size(); ++n) {
+        double lastStart = t.notes[n].at + (t.repeat - 1) * t.every;
+        if (lastStart >= c.beats) {
+          throw FieldError{Index(Index(Index("tracks", i) + ".notes", n), 0),
+                           "starts at beat " + std::to_string(lastStart) + ", past the loop's end"};
+        }
+      }
+    }
     if (f.Has("layers")) c.layers = ParseLayers(f.At("layers"), "layers", false);
   } else {
     for (const char* loopOnly : {"tempo", "beats", "instruments", "tracks"}) {
