@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/core/match/loadout.h"
@@ -140,6 +141,15 @@ public:
     std::function<void(Team&, UnitType, std::int32_t)> eventBuilder;
     std::function<void(LevelMode, std::int32_t)> modeEvents;
     std::function<void(std::int32_t)> onRelayExhausted;
+
+    // Loadout lookups per side and player (defined in loadout_match_manager.cpp). The layers
+    // above install the local campaign's upgrade level and the friends'-room test.
+    std::function<std::int32_t(std::string_view)> campaignUpgradeLevel;
+    std::function<bool()> inFriendsRoom;
+    LoadoutMatchView LoadoutView() const;
+    std::int32_t GetUpgradeLevel(std::string_view key, std::int32_t teamId, std::int32_t player) const;
+    SkinChoice GetCurrentSkin(UnitType kind, std::int32_t teamId, std::int32_t player) const;
+    bool CanUseSkin(std::int32_t teamId, std::int32_t player) const;
 
     // Appends a timed action (delay in 1/4096 s from now).
     void AddInvok(std::int32_t delay, std::function<void()> action);

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/core/match/loadout.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
 
 namespace ardenfall {
@@ -352,6 +353,33 @@ TEST(MatchPlayersTest, LowScoreSwitchesSkinsOffForTheMatchButNotInFriendsRooms) 
   EXPECT_EQ(m.p4.name, "Ivo");
   EXPECT_EQ(m.p4.types, std::vector<UnitType>{UnitType::MINER});
   EXPECT_TRUE(m.p4.skins.empty());
+}
+
+TEST(MatchManagerLoadouts, LookupsFollowTheMatchState) {
+  auto& mm = MatchManager::instance();
+  const auto saved = std::make_tuple(mm.isOnMatch, mm.isDebug, mm.teamId);
+  mm.players.Reply();
+  mm.campaignUpgradeLevel = [](std::string_view key) { return key == "giant_health" ? 2 : 0; };
+  mm.inFriendsRoom = [] { return false; };
+  mm.players.ReadPlayer(R"({"upgrades": {"giant_health": 3}, "skins": {"GIANT": "Ice"}, "score": 700})", mm.p2);
+
+  mm.isOnMatch = false;
+  EXPECT_EQ(mm.GetUpgradeLevel("giant_health", -1, 1), 2);
+  EXPECT_TRUE(mm.CanUseSkin(1, 1));
+  EXPECT_EQ(mm.GetCurrentSkin(UnitType::GIANT, 1, 1).source, SkinChoice::Source::LocalShop);
+
+  mm.isOnMatch = true;
+  mm.isDebug = false;
+  EXPECT_EQ(mm.GetUpgradeLevel("giant_health", -1, 1), 3);
+  EXPECT_EQ(mm.GetCurrentSkin(UnitType::GIANT, -1, 1), (SkinChoice{SkinChoice::Source::Named, "Ice"}));
+  EXPECT_FALSE(mm.CanUseSkin(1, 1));  // the guest's score of 700 is below the threshold
+  mm.inFriendsRoom = [] { return true; };
+  EXPECT_TRUE(mm.CanUseSkin(-1, 2));
+
+  mm.players.Reply();
+  mm.campaignUpgradeLevel = nullptr;
+  mm.inFriendsRoom = nullptr;
+  std::tie(mm.isOnMatch, mm.isDebug, mm.teamId) = saved;
 }
 
 }  // namespace

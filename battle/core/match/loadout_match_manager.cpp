@@ -1,0 +1,28 @@
+// The match state's loadout lookups: the record answers, the match state says which rules hold.
+
+#include "battle/core/match/match_manager.h"
+
+namespace ardenfall {
+
+LoadoutMatchView MatchManager::LoadoutView() const {
+  LoadoutMatchView view;
+  view.isOnMatch = isOnMatch;
+  view.isDebug = isDebug;
+  view.teamId = teamId;
+  view.inFriendsRoom = inFriendsRoom && inFriendsRoom();
+  return view;
+}
+
+std::int32_t MatchManager::GetUpgradeLevel(std::string_view key, std::int32_t team, std::int32_t player) const {
+  return players.GetUpgradeLevel(key, team, player, LoadoutView(), campaignUpgradeLevel);
+}
+
+SkinChoice MatchManager::GetCurrentSkin(UnitType kind, std::int32_t team, std::int32_t player) const {
+  return players.GetCurrentSkin(kind, team, player, LoadoutView());
+}
+
+bool MatchManager::CanUseSkin(std::int32_t team, std::int32_t player) const {
+  return players.CanUseSkin(LoadoutView());
+}
+
+}  // namespace ardenfall
