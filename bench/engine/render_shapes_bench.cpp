@@ -33,8 +33,8 @@ struct Field {
             auto s = std::make_unique<ShapeRenderer>();
             s->setMesh(tessellateCircle({0, 0}, 0.18f, {hue(rng), hue(rng), hue(rng), 1}, 20));
             s->setSortingLayer(layers[static_cast<size_t>(i) % 6]);
-            s->transform.position = {x(rng), y(rng)};
-            s->transform.z = s->transform.position.y;
+            s->placement.position = {x(rng), y(rng)};
+            s->placement.z = s->placement.position.y;
             world.add(*s);
             shapes.push_back(std::move(s));
         }
@@ -43,8 +43,8 @@ struct Field {
     void move(int frame) {
         float dx = (frame % 2 ? 0.01f : -0.01f);
         for (auto& s : shapes) {
-            s->transform.position.x += dx;
-            s->transform.z = s->transform.position.y;
+            s->placement.position.x += dx;
+            s->placement.z = s->placement.position.y;
         }
     }
 };

@@ -1,6 +1,34 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+
 namespace engine {
+
+Camera::~Camera() = default;
+
+Camera* Camera::main() {
+    World* w = World::currentOrNull();
+    RenderSystem* system = w ? RenderSystem::of(*w) : nullptr;
+    return system ? system->mainCamera() : nullptr;
+}
+
+void Camera::syncPosition() {
+    if (!onObject_) return;
+    Vec3 p = transform().position();
+    position = {p.x, p.y};
+}
+
+void Camera::onEnable() {
+    onObject_ = true;
+    if (RenderSystem* system = RenderSystem::of(world())) system->addCamera(*this);
+}
+
+void Camera::onDisable() {
+    if (RenderSystem* system = RenderSystem::of(world())) system->removeCamera(*this);
+}
 
 Rect Camera::pixelRect() const {
     float w = viewport.w * targetSize_.x, h = viewport.h * targetSize_.y;

@@ -43,8 +43,8 @@ ShapeRenderer& DemoScene::addShape(const char* layer, int order, Vec2 position) 
     auto r = std::make_unique<ShapeRenderer>();
     r->setSortingLayer(layer);
     r->sortingOrder = order;
-    r->transform.position = position;
-    r->transform.z = position.y;
+    r->placement.position = position;
+    r->placement.z = position.y;
     world_.add(*r);
     auto& ref = *r;
     renderers_.push_back(std::move(r));
@@ -62,7 +62,7 @@ void DemoScene::addFigure(Vec2 feet, bool leftSide, float scale) {
     f.addShape(circle({0.0f, 1.12f}, 0.16f, ink));
     f.addShape(polygon({{-0.07f, 0.5f}, {0.07f, 0.5f}, {0.09f, 0.9f}, {-0.09f, 0.9f}}, kSideMarker));  // sash
     f.addShape(circle({0.0f, 1.12f}, 0.11f, kSideMarker, 16));                                        // helmet plume
-    f.transform.scale = {leftSide ? scale : -scale, scale};
+    f.placement.scale = {leftSide ? scale : -scale, scale};
     f.properties.setColor(material_property::kColorToReplace, kSideMarker);
     f.properties.setColor(material_property::kColorBlackIsReplacedWith, leftSide ? kLeftSide : kRightSide);
 }
@@ -132,7 +132,7 @@ DemoScene::DemoScene() {
     chips.sizeOverLifetime = {1.0f, 0.4f};
     chips.seed = 1234;
     auto burst = std::make_unique<ParticleSystem>(chips);
-    burst->transform.position = {0.1f, -2.2f};
+    burst->placement.position = {0.1f, -2.2f};
     burst->setSortingLayer("Stage");
     burst->sortingOrder = 6;
     burst->play();

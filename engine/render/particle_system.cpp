@@ -1,5 +1,7 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/core/world.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,17 @@ float ParticleSystem::random01() {
 float ParticleSystem::range(const FloatRange& r) {
     if (r.min == r.max) return r.min;
     return r.min + (r.max - r.min) * random01();
+}
+
+void ParticleSystem::start() {
+    reseed(settings.seed);
+    if (settings.playOnAwake) play();
+}
+
+void ParticleSystem::update() {
+    const Time& t = world().time();
+    syncPlacement();
+    simulate(t.deltaTime(), t.unscaledDeltaTime());
 }
 
 void ParticleSystem::play() {
@@ -49,8 +62,8 @@ void ParticleSystem::spawn() {
     p.rotation = range(settings.startRotation);
     p.color = settings.startColor;
     if (settings.space == SimulationSpace::World) {
-        p.position = transform.apply(local);
-        p.velocity = {p.velocity.x * std::fabs(transform.scale.x), p.velocity.y * std::fabs(transform.scale.y)};
+        p.position = placement.apply(local);
+        p.velocity = {p.velocity.x * std::fabs(placement.scale.x), p.velocity.y * std::fabs(placement.scale.y)};
     } else {
         p.position = local;
     }

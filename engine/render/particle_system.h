@@ -91,6 +91,11 @@ public:
     const Mesh& mesh() override;
     bool meshInWorldSpace() const override { return settings.space == SimulationSpace::World; }
 
+    // On an object: starts when the object starts (play on awake) and steps with the
+    // engine clock, scaled or unscaled as the settings say.
+    void start() override;
+    void update() override;
+
 private:
     float random01();
     float range(const FloatRange& r);

@@ -25,8 +25,11 @@ void RenderWorld::remove(Renderer& renderer) {
 std::vector<Renderer*> RenderWorld::drawOrder() const {
     std::vector<Renderer*> order;
     order.reserve(renderers_.size());
-    for (Renderer* r : renderers_)
-        if (r->enabled) order.push_back(r);
+    for (Renderer* r : renderers_) {
+        if (!r->visible) continue;
+        r->syncPlacement();
+        order.push_back(r);
+    }
     std::sort(order.begin(), order.end(),
               [](const Renderer* a, const Renderer* b) { return drawsBefore(a->sortKey(), b->sortKey()); });
     return order;
@@ -54,7 +57,7 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
         float grow = plain ? 1.0f : materialGrowth(r->properties);
         bool world = r->meshInWorldSpace();
         Vec2 uvOffset = plain ? Vec2{} : r->properties.getVector(material_property::kMainTexOffset).value_or(Vec2{});
-        const Transform2D& tf = r->transform;
+        const Transform2D& tf = r->placement;
         const bool simple = tf.rotation == 0;
         scratch_.resize(mesh.vertices.size());
         Bounds b;

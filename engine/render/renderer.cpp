@@ -1,5 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
@@ -13,13 +19,35 @@ void Renderer::setSortingLayer(std::string_view name) {
     sortingLayer_ = SortingLayers::global().indexOf(name);
 }
 
+void Renderer::syncPlacement() {
+    if (!onObject_) return;
+    const Transform& t = transform();
+    Vec3 p = t.position();
+    Vec3 s = t.lossyScale();
+    placement.position = {p.x, p.y};
+    placement.z = p.z;
+    placement.rotation = t.angleZ() * std::numbers::pi_v<float> / 180.0f;
+    placement.scale = {s.x, s.y};
+}
+
+void Renderer::onEnable() {
+    onObject_ = true;
+    syncPlacement();
+    if (RenderSystem* system = RenderSystem::of(world())) system->renderWorld().add(*this);
+}
+
+void Renderer::onDisable() {
+    if (world_) world_->remove(*this);
+}
+
 Bounds Renderer::worldBounds() {
+    syncPlacement();
     Bounds b;
     const Mesh& m = mesh();
     float grow = materialGrowth(properties);
     for (const Vertex& v : m.vertices) {
         if (meshInWorldSpace()) b.add(v.position);
-        else b.add(transform.apply(v.position * grow));
+        else b.add(placement.apply(v.position * grow));
     }
     return b;
 }

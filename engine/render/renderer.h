@@ -2,9 +2,15 @@
 // Base of everything the 2D renderer draws in the world: sprites, vector shapes, lines,
 // particles, world-space text. A renderer gives its triangles in local space; the render
 // world places, sorts, colours and batches them.
+//
+// A renderer is an engine component: on an object it follows the object's transform
+// (position, z, angle, scale) and joins the world's render system while enabled. It can
+// also be used on its own (tests, tools): then `placement` is set directly and it is
+// added to a RenderWorld by hand.
 #include <string>
 #include <string_view>
 
+#include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sorting.h"
@@ -14,15 +20,16 @@ namespace engine {
 
 class RenderWorld;
 
-class Renderer {
+class Renderer : public Component {
 public:
-    virtual ~Renderer();
-    Renderer() = default;
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool enabled = true;
-    Transform2D transform;
+    // Drawn at all (besides the component being enabled and its object active).
+    bool visible = true;
+    // World placement; copied from the object's transform each frame when on an object.
+    Transform2D placement;
     Color color = Color::white();
     MaterialProperties properties;
     BlendMode blend = BlendMode::Alpha;
@@ -41,7 +48,17 @@ public:
     // World-space bounds of what it draws (empty when it draws nothing).
     Bounds worldBounds();
 
-    SortKey sortKey() const { return {sortingLayer_, sortingOrder, transform.z, sequence_}; }
+    SortKey sortKey() const { return {sortingLayer_, sortingOrder, placement.z, sequence_}; }
+
+    // Copies the object's transform into `placement` (no-op when not on an object).
+    void syncPlacement();
+    bool onObject() const { return onObject_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    Renderer() = default;
 
 private:
     friend class RenderWorld;
@@ -49,6 +66,7 @@ private:
     int sortingLayer_ = SortingLayers::global().indexOf("Default");
     uint64_t sequence_ = 0;
     RenderWorld* world_ = nullptr;
+    bool onObject_ = false;
 };
 
 }  // namespace engine

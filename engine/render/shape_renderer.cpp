@@ -2,9 +2,10 @@
 
 namespace engine {
 
-void ShapeRenderer::setShapes(std::span<const ShapeSpec> shapes) {
+void ShapeRenderer::setShapes(std::vector<ShapeSpec> shapes) {
+    shapes_ = std::move(shapes);
     mesh_.clear();
-    for (const ShapeSpec& s : shapes) mesh_.append(tessellate(s));
+    for (const ShapeSpec& s : shapes_) mesh_.append(tessellate(s));
 }
 
 void SpriteRenderer::setSprite(const Sprite& sprite) {

@@ -1,6 +1,6 @@
 #pragma once
 // Draws vector shapes tessellated once (setShapes); only placement and colour change per frame.
-#include <span>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -10,12 +10,21 @@ namespace engine {
 
 class ShapeRenderer : public Renderer {
 public:
-    void setMesh(Mesh mesh) { mesh_ = std::move(mesh); }
-    void setShapes(std::span<const ShapeSpec> shapes);
-    void addShape(const ShapeSpec& shape) { mesh_.append(tessellate(shape)); }
+    // A ready mesh (the shape list is cleared: the mesh is all there is).
+    void setMesh(Mesh mesh) {
+        mesh_ = std::move(mesh);
+        shapes_.clear();
+    }
+    void setShapes(std::vector<ShapeSpec> shapes);
+    void addShape(const ShapeSpec& shape) {
+        shapes_.push_back(shape);
+        mesh_.append(tessellate(shape));
+    }
+    const std::vector<ShapeSpec>& shapes() const { return shapes_; }
     const Mesh& mesh() override { return mesh_; }
 
 private:
+    std::vector<ShapeSpec> shapes_;
     Mesh mesh_;
 };
 

@@ -73,10 +73,10 @@ TEST_F(SdlDisplay, RenderTargetReadBackAndSortingThroughSdl) {
     ShapeRenderer back, front;
     back.setMesh(tessellateRect({-1, -1}, {2, 2}, {0, 0, 1, 1}));
     back.setSortingLayer("Stage");
-    back.transform.z = -2;  // higher on the field: behind
+    back.placement.z = -2;  // higher on the field: behind
     front.setMesh(tessellateRect({0, 0}, {2, 2}, {1, 0, 0, 1}));
     front.setSortingLayer("Stage");
-    front.transform.z = -3;
+    front.placement.z = -3;
     world.add(front);
     world.add(back);
     Camera cam;

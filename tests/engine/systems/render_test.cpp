@@ -168,7 +168,7 @@ protected:
         r->setMesh(tessellateRect({-1, -1}, {2, 2}, c));
         r->setSortingLayer(layer);
         r->sortingOrder = order;
-        r->transform.z = z;
+        r->placement.z = z;
         world.add(*r);
         return r;
     }
@@ -180,11 +180,11 @@ TEST_F(HeadlessScene, OverlapsResolveByLayerOrderAndDepth) {
     world.render(camera, device);
     EXPECT_EQ(at(0, 0), kRed) << "a higher sorting layer wins whatever the order";
 
-    front->enabled = false;
+    front->visible = false;
     auto lower = square(Color{0, 1, 0, 1}, "Stage", 100, -60);  // smaller z: nearer
     world.render(camera, device);
     EXPECT_EQ(at(0, 0), (Color{0, 1, 0, 1}));
-    lower->transform.z = -40;
+    lower->placement.z = -40;
     world.render(camera, device);
     EXPECT_EQ(at(0, 0), kBlue);
 }
@@ -200,14 +200,14 @@ TEST_F(HeadlessScene, BatchesNeighboursSharingATexture) {
 
 TEST_F(HeadlessScene, CullsWhatTheCameraCannotSeeAndFlipsWithNegativeScale) {
     auto off = square(kRed, "Stage", 0, 0);
-    off->transform.position = {100, 0};
+    off->placement.position = {100, 0};
     auto tri = std::make_unique<ShapeRenderer>();
     std::vector<Vec2> right{{0, -1}, {3, 0}, {0, 1}};
     tri->setMesh(tessellatePolygon(right, kBlue));
     world.add(*tri);
     EXPECT_EQ(world.render(camera, device).renderers, 1);
     EXPECT_EQ(at(2, 0), kBlue);
-    tri->transform.scale = {-1, 1};
+    tri->placement.scale = {-1, 1};
     world.render(camera, device);
     EXPECT_EQ(at(-2, 0), kBlue);
     EXPECT_EQ(at(2, 0), Color::black());

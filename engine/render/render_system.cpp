@@ -1,0 +1,81 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+std::map<const World*, RenderSystem*>& systems() {
+    static std::map<const World*, RenderSystem*> s;
+    return s;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, RenderDevice& device, const Font& font)
+    : world_(world), device_(device), font_(font), glyphs_(device) {
+    systems()[&world] = this;
+    world.addFrameHooks(this);
+    // Renderers and cameras enabled before the system existed join now.
+    for (Renderer* r : world.findObjectsOfType<Renderer>())
+        if (r->isActiveAndEnabled()) r->onEnable();
+    for (Camera* c : world.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) addCamera(*c);
+}
+
+RenderSystem::~RenderSystem() {
+    world_.removeFrameHooks(this);
+    systems().erase(&world_);
+}
+
+RenderSystem* RenderSystem::of(World& world) {
+    auto it = systems().find(&world);
+    return it == systems().end() ? nullptr : it->second;
+}
+
+void RenderSystem::addCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void RenderSystem::removeCamera(Camera& camera) { std::erase(cameras_, &camera); }
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->gameObject().compareTag("MainCamera")) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void RenderSystem::addCanvas(ui::Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    events_.addCanvas(canvas);
+}
+
+void RenderSystem::removeCanvas(ui::Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+    events_.removeCanvas(canvas);
+}
+
+void RenderSystem::render(World&) { renderFrame(); }
+
+void RenderSystem::renderFrame() {
+    stats_ = {};
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (order.empty()) device_.clear(Color::black());
+    for (Camera* c : order) {
+        c->syncPosition();
+        RenderStats s = renderWorld_.render(*c, device_);
+        stats_.renderers += s.renderers;
+        stats_.triangles += s.triangles;
+        stats_.drawCalls += s.drawCalls;
+    }
+    std::vector<ui::Canvas*> canvases = canvases_;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](ui::Canvas* a, ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ui::Canvas* c : canvases) c->render(device_, font_, glyphs_);
+}
+
+}  // namespace engine

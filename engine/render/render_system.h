@@ -1,0 +1,60 @@
+#pragma once
+// Draws one engine world each frame: every enabled camera (by depth) renders the world's
+// renderers into its target, then the interface canvases go on top. Created by the app
+// with its render device (the SDL window, or the headless device in tests); a world
+// without a render system draws nothing and its renderers cost nothing.
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/glyph_cache.h"
+#include "engine/render/render_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+class RenderSystem : public FrameHooks {
+public:
+    RenderSystem(World& world, RenderDevice& device, const Font& font);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The render system of a world, or nullptr.
+    static RenderSystem* of(World& world);
+
+    RenderWorld& renderWorld() { return renderWorld_; }
+    RenderDevice& device() { return device_; }
+    GlyphCache& glyphs() { return glyphs_; }
+    const Font& font() const { return font_; }
+    ui::EventSystem& events() { return events_; }
+
+    void addCamera(Camera& camera);
+    void removeCamera(Camera& camera);
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Canvases drawn over the cameras, in sorting order; they also receive pointers.
+    void addCanvas(ui::Canvas& canvas);
+    void removeCanvas(ui::Canvas& canvas);
+
+    void render(World& world) override;
+    // Renders now (what the frame hook does).
+    void renderFrame();
+    const RenderStats& lastStats() const { return stats_; }
+
+private:
+    World& world_;
+    RenderDevice& device_;
+    const Font& font_;
+    GlyphCache glyphs_;
+    RenderWorld renderWorld_;
+    ui::EventSystem events_;
+    std::vector<Camera*> cameras_;
+    std::vector<ui::Canvas*> canvases_;
+    RenderStats stats_;
+};
+
+}  // namespace engine
