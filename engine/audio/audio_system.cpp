@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void AudioSystem::setCurrent(AudioSystem* system) { g_current = system; }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     assert(device_);
+    registerAudioComponents();  // templates name these classes; cheap to repeat
 }
 
 AudioSystem::~AudioSystem() {

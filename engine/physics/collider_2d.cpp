@@ -65,6 +65,12 @@ Bounds Collider2D::bounds() const {
     return b;
 }
 
+bool Collider2D::boundsIntersect(const Collider2D& other) const {
+    Bounds a = bounds(), b = other.bounds();
+    if (a.empty() || b.empty()) return false;
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 bool Collider2D::overlapPoint(Vec2 point) const {
     if (!scene_ || !scene_->world().isValid(id_) || !isActiveAndEnabled()) return false;
     for (ColliderId c : scene_->world().overlapPointAll(point))

@@ -30,6 +30,8 @@ public:
     // World-space bounds of the outline, whether or not the collider is enabled.
     Bounds bounds() const;
     bool overlapPoint(Vec2 point) const;
+    // Whether the two outlines' bounds overlap (the arrow test's cheap check).
+    bool boundsIntersect(const Collider2D& other) const;
     bool isTouching(const Collider2D& other) const;
     // Invalid until made (first enabled in a world with a physics scene) or when its shape was rejected.
     ColliderId id() const { return id_; }

@@ -11,6 +11,7 @@ void registerPhysicsComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<Rigidbody2D>("Rigidbody2D")
         .property("bodyType", &Rigidbody2D::bodyTypeField, &Rigidbody2D::setBodyTypeField)
+        .property("isKinematic", &Rigidbody2D::isKinematic, &Rigidbody2D::setIsKinematic)
         .property("mass", &Rigidbody2D::mass, &Rigidbody2D::setMass)
         .property("drag", &Rigidbody2D::drag, &Rigidbody2D::setDrag)
         .property("angularDrag", &Rigidbody2D::angularDrag, &Rigidbody2D::setAngularDrag)

@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_components.h"
 #include "engine/physics/physics_listener_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -20,6 +21,7 @@ constexpr float kDegrees = 57.2957795f;
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, Vec2 gravity) : world_(world), physics_(gravity) {
+    registerPhysicsComponents();  // templates name these classes; cheap to repeat
     scenes()[&world] = this;
     world.addFrameHooks(this);
     physics_.setContactListener([this](const ContactEvent& e) { dispatch(e); });
@@ -54,6 +56,11 @@ PhysicsScene* PhysicsScene::current() {
 int PhysicsScene::layer(std::string_view name) {
     auto i = physics_.layers().add(name);
     return i ? *i : 0;
+}
+
+void PhysicsScene::ignoreLayerCollision(int a, int b, bool ignore) {
+    physics_.layers().setCollides(a, b, !ignore);
+    physics_.refreshLayerFilters();
 }
 
 void PhysicsScene::withdraw(Rigidbody2D* rb) { std::erase(bodies_, rb); }

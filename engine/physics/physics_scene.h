@@ -2,7 +2,7 @@
 // The physics of one engine world: a PhysicsWorld stepped at every fixed step of the
 // world (so never at time scale 0), with the rigid body and collider components kept in
 // step with their transforms. Start-up code makes one per World; components find it with
-// PhysicsScene::of. While a match is on, the match loop switches autoSimulation off: the
+// PhysicsScene::of; it must go before its World does. While a match is on, the match loop switches autoSimulation off: the
 // engine physics then does not move at all (match bodies are integer ones).
 #include <vector>
 
@@ -50,6 +50,8 @@ public:
 
     // Layer by name for object layers ("BodyCollider" ...), added on first use.
     int layer(std::string_view name);
+    // Stops (or restarts) collisions between two layers, at once for touching pairs too.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
 
 private:
     friend class Rigidbody2D;

@@ -50,6 +50,8 @@ public:
     // Template field forms (Vec3 for vectors, int for the body type).
     Vec3 velocityField() const { Vec2 v = velocity(); return {v.x, v.y, 0.0f}; }
     void setVelocityField(Vec3 v) { setVelocity({v.x, v.y}); }
+    bool isKinematic() const { return type_ == RigidbodyType2D::Kinematic; }
+    void setIsKinematic(bool on) { setBodyType(on ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
     int bodyTypeField() const { return int(type_); }
     void setBodyTypeField(int t) { setBodyType(RigidbodyType2D(t < 0 || t > 2 ? 0 : t)); }
 

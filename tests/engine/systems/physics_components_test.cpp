@@ -156,8 +156,24 @@ TEST_F(PhysicsComponentsTest, DisabledColliderNeitherTouchesNorIsFound) {
     EXPECT_EQ(physics.overlapPointAll({0, 0}).size(), 1u);
 }
 
+TEST_F(PhysicsComponentsTest, IgnoringALayerPairPartsTouchingColliders) {
+    int arrows = physics.layer("Arrow");
+    Object& wall = zone("Wall", {0, 0}, {2, 2});
+    auto& counter = wall.addComponent<TriggerCounter>();
+    Object& arrow = body("Arrow", {0, 0});
+    arrow.setLayer(arrows);
+    driver.run(2, 0.02f);
+    ASSERT_EQ(counter.enters, 1);
+    ASSERT_TRUE(wall.getComponent<BoxCollider2D>()->isTouching(*arrow.getComponent<BoxCollider2D>()));
+    EXPECT_TRUE(wall.getComponent<BoxCollider2D>()->boundsIntersect(*arrow.getComponent<BoxCollider2D>()));
+    physics.ignoreLayerCollision(0, arrows);
+    driver.run(2, 0.02f);
+    EXPECT_EQ(counter.exits, 1);
+    EXPECT_FALSE(wall.getComponent<BoxCollider2D>()->isTouching(*arrow.getComponent<BoxCollider2D>()));
+}
+
 TEST_F(PhysicsComponentsTest, TemplateFieldsReachTheBody) {
-    registerPhysicsComponents();
+    ASSERT_NE(ComponentRegistry::instance().find("Rigidbody2D"), nullptr) << "the scene registers the classes";
     Object& unit = body("Unit", {0, 0});
     auto* rb = unit.getComponent<Rigidbody2D>();
     FieldContext ctx;
@@ -170,6 +186,8 @@ TEST_F(PhysicsComponentsTest, TemplateFieldsReachTheBody) {
     driver.run(2, 0.02f);
     EXPECT_NEAR(unit.getComponent<BoxCollider2D>()->bounds().size().y, 4.0f, 1e-4f);
     EXPECT_FALSE(ComponentRegistry::setField(*rb, "mass", "heavy", ctx).ok());
+    ASSERT_TRUE(ComponentRegistry::setField(*rb, "isKinematic", true, ctx).ok());
+    EXPECT_EQ(physics.world().bodyType(rb->body()), BodyType::Kinematic);
 }
 
 TEST_F(PhysicsComponentsTest, BadPolygonIsReportedAndLeavesNoCollider) {
