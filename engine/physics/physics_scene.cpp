@@ -66,6 +66,15 @@ void PhysicsScene::ignoreLayerCollision(int a, int b, bool ignore) {
 void PhysicsScene::withdraw(Rigidbody2D* rb) { std::erase(bodies_, rb); }
 void PhysicsScene::withdraw(Collider2D* c) { std::erase(colliders_, c); }
 
+void PhysicsScene::adoptColliders(Rigidbody2D& rb) {
+    for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {
+        if (c->rigidbody_ || !physics_.isValid(c->id_) || c->isDestroyed()) continue;
+        if (c->getComponentInParent<Rigidbody2D>() != &rb) continue;
+        c->unmake();
+        c->make();
+    }
+}
+
 void PhysicsScene::fixedStep(World& world, float dt) {
     // The world runs no fixed steps at time scale 0; this keeps it so if called anyway.
     if (!autoSimulation_ || world.time().timeScale() <= 0.0f) return;

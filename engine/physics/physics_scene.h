@@ -60,6 +60,8 @@ private:
     void enroll(Collider2D* c) { colliders_.push_back(c); }
     void withdraw(Rigidbody2D* rb);
     void withdraw(Collider2D* c);
+    // Colliders made before their rigid body had one move from their own static body onto it.
+    void adoptColliders(Rigidbody2D& rb);
     void dispatch(const ContactEvent& e);
     Collider2D* component(ColliderId id) const;
 

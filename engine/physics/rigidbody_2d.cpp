@@ -51,6 +51,7 @@ BodyId Rigidbody2D::body() {
     body_ = scene_->world().createBody(def);
     written_ = def.position;
     writtenAngle_ = def.angle;
+    scene_->adoptColliders(*this);
     return body_;
 }
 

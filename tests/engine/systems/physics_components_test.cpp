@@ -109,6 +109,19 @@ TEST_F(PhysicsComponentsTest, ChildColliderBelongsToTheParentBodyAndFollowsItsTr
     EXPECT_EQ(counter.enters, 1) << "the rigid body's object hears its child's contacts";
 }
 
+TEST_F(PhysicsComponentsTest, ColliderAddedBeforeItsRigidBodyMovesWithIt) {
+    Object& unit = world.createObject("Unit");
+    auto& box = unit.addComponent<BoxCollider2D>();
+    auto& rb = unit.addComponent<Rigidbody2D>();
+    rb.setGravityScale(0.0f);
+    rb.setVelocity({2, 0});
+    driver.run(25, 0.02f);
+    EXPECT_EQ(box.attachedRigidbody(), &rb);
+    EXPECT_NEAR(box.bounds().center().x, 1.0f, 0.05f);
+    EXPECT_EQ(physics.overlapPoint({1.0f, 0.0f}), &box) << "the collider went along, not left behind";
+    EXPECT_EQ(physics.overlapPoint({-0.3f, 0.0f}), nullptr);
+}
+
 TEST_F(PhysicsComponentsTest, GameMovingTheTransformMovesTheBody) {
     Object& unit = body("Unit", {0, 0}, {1, 0});
     driver.run(10, 0.02f);
