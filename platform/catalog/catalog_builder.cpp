@@ -80,7 +80,8 @@ Result<std::vector<Source>> scan(const CatalogBuildInput& input, json& list) {
         for (const auto& item : fs::recursive_directory_iterator(root)) {
             if (!item.is_regular_file()) continue;
             const std::string rel = fs::relative(item.path(), fs::path(input.assetsDir)).generic_string();
-            if (item.path().filename().string()[0] == '.') continue;
+            // Notes for people (README.md) and hidden files are not game content.
+            if (item.path().filename().string()[0] == '.' || item.path().extension() == ".md") continue;
             const bool taken = std::any_of(out.begin(), out.end(), [&](const Source& s) { return s.entry.file == rel; });
             if (taken) continue;
             Source source;

@@ -27,6 +27,12 @@ Result<std::shared_ptr<const void>> decodeSkeleton(const Asset& asset) {
     return std::shared_ptr<const void>(std::move(data).value());
 }
 
+Result<std::shared_ptr<const void>> decodeShape(const Asset& asset) {
+    auto shape = parseShapeJson(asset.bytes, asset.address);
+    if (!shape) return fail(shape.error());
+    return std::shared_ptr<const void>(std::move(shape).value());
+}
+
 }  // namespace
 
 Result<std::string> readWholeFile(const std::string& path) {
@@ -56,10 +62,10 @@ Status writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 CatalogCore::CatalogCore(CatalogSettings s, std::unique_ptr<ContentFetcher> f)
     : settings(std::move(s)), fetcher(f ? std::move(f) : makeCurlContentFetcher()), workers(settings.workers) {
-    for (AssetKind kind : {AssetKind::Scene, AssetKind::Template, AssetKind::Level, AssetKind::Shape, AssetKind::Text,
-                           AssetKind::Data})
+    for (AssetKind kind : {AssetKind::Scene, AssetKind::Template, AssetKind::Level, AssetKind::Text, AssetKind::Data})
         decoders[kind] = {typeid(nlohmann::json), decodeJson};
     decoders[AssetKind::Skeleton] = {typeid(SkeletonData), decodeSkeleton};
+    decoders[AssetKind::Shape] = {typeid(Attachment), decodeShape};
 }
 
 CatalogCore::~CatalogCore() = default;

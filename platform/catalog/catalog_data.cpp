@@ -57,6 +57,7 @@ void CatalogData::finalize() {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.address < b.address; });
     byAddress_.clear();
     byLabel_.clear();
+    byBundle_.clear();
     std::string digest;
     for (size_t i = 0; i < entries.size(); ++i) {
         CatalogEntry& e = entries[i];
@@ -64,6 +65,7 @@ void CatalogData::finalize() {
         e.labels.erase(std::unique(e.labels.begin(), e.labels.end()), e.labels.end());
         byAddress_[e.address] = static_cast<int>(i);
         for (const std::string& label : e.labels) byLabel_[label].push_back(static_cast<int>(i));
+        if (!e.bundle.empty()) byBundle_[e.bundle].push_back(static_cast<int>(i));
         digest += e.address + '\n' + e.file + '\n' + std::string(assetKindName(e.kind)) + '\n' + e.hash + '\n' +
                   std::to_string(e.size) + '\n' + e.bundle + '\n';
         for (const std::string& label : e.labels) digest += label + ',';
@@ -80,6 +82,7 @@ const CatalogEntry* CatalogData::find(std::string_view address) const {
 std::vector<int> CatalogData::resolve(std::string_view key) const {
     if (const auto it = byAddress_.find(key); it != byAddress_.end()) return {it->second};
     if (const auto it = byLabel_.find(key); it != byLabel_.end()) return it->second;
+    if (const auto it = byBundle_.find(key); it != byBundle_.end()) return it->second;
     return {};
 }
 

@@ -41,8 +41,8 @@ public:
     void finalize();
 
     const CatalogEntry* find(std::string_view address) const;
-    // Indices of the entries a key names: an address names itself, a label its assets,
-    // in address order. Empty when the key names nothing.
+    // Indices of the entries a key names: an address names itself, a label or a bundle its
+    // assets, in address order. Empty when the key names nothing.
     std::vector<int> resolve(std::string_view key) const;
     // The entries of several keys combined by `mode` (keys taken without duplicates).
     std::vector<int> resolve(const std::vector<std::string>& keys, MergeMode mode) const;
@@ -56,6 +56,7 @@ public:
 private:
     std::map<std::string, int, std::less<>> byAddress_;
     std::map<std::string, std::vector<int>, std::less<>> byLabel_;
+    std::map<std::string, std::vector<int>, std::less<>> byBundle_;
 };
 
 }  // namespace platform

@@ -118,4 +118,26 @@ void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments)
     }
 }
 
+void drawShape(const Attachment& shape, float x, float y, float rotation, float scaleX, float scaleY, Color tint,
+               SkeletonDrawList& out, int segments) {
+    BoneData data;
+    Bone placed;
+    placed.data = &data;
+    const float r = rotation * std::numbers::pi_v<float> / 180;
+    placed.a = std::cos(r) * scaleX;
+    placed.b = -std::sin(r) * scaleY;
+    placed.c = std::sin(r) * scaleX;
+    placed.d = std::cos(r) * scaleY;
+    placed.worldX = x;
+    placed.worldY = y;
+    const int first = static_cast<int>(out.vertices.size());
+    std::vector<Vec2> points;
+    for (const ShapePart& part : shape.parts) {
+        outline(part, segments, points);
+        Emitter(out, placed, multiply(tint, part.color)).fan(points);
+    }
+    const int count = static_cast<int>(out.vertices.size()) - first;
+    if (count > 0) out.runs.push_back({first, count, -1});
+}
+
 }  // namespace platform

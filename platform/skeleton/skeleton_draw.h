@@ -39,4 +39,9 @@ struct SkeletonDrawList {
 // each half of a capsule end.
 void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments = 12);
 
+// Appends a standalone shape placed at (x, y), turned by `rotation` degrees and scaled;
+// scaleX = -1 mirrors it. Sprites are ignored here.
+void drawShape(const Attachment& shape, float x, float y, float rotation, float scaleX, float scaleY, Color tint,
+               SkeletonDrawList& out, int segments = 12);
+
 }  // namespace platform

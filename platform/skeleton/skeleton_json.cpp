@@ -361,6 +361,12 @@ private:
     }
 
     SkeletonData& data_;
+
+public:
+    Attachment readShape(const json& root) {
+        object(root, "");
+        return readAttachment(textOr(root, "name", ""), root, "");
+    }
 };
 
 int hexDigit(char c) {
@@ -371,6 +377,19 @@ int hexDigit(char c) {
 }
 
 }  // namespace
+
+Result<std::shared_ptr<const Attachment>> parseShapeJson(std::string_view text, const std::string& sourceName) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return fail(sourceName + ": not valid JSON");
+    SkeletonData unused;
+    try {
+        return std::shared_ptr<const Attachment>(std::make_shared<Attachment>(Reader(unused).readShape(root)));
+    } catch (const ParseError& e) {
+        return fail(sourceName + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return fail(sourceName + ": " + e.what());
+    }
+}
 
 bool parseColor(std::string_view hex, Color& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;

@@ -14,6 +14,10 @@ namespace platform {
 Result<std::shared_ptr<const SkeletonData>> parseSkeletonJson(std::string_view text,
                                                               const std::string& sourceName);
 
+// A standalone vector shape (statue, wall, gold mine, effects): {"name", "parts": [...]}
+// with the same parts as skeleton shape attachments.
+Result<std::shared_ptr<const Attachment>> parseShapeJson(std::string_view text, const std::string& sourceName);
+
 // Parses "rrggbb" or "rrggbbaa" hex; false on anything else.
 bool parseColor(std::string_view hex, Color& out);
 

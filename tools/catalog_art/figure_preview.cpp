@@ -1,4 +1,5 @@
 // ardenfall-figure-preview <skeleton.json> <out.png> <animation>@<time> ...
+//   or: ardenfall-figure-preview <a.shape.json> <out.png> [<b.shape.json> ...]
 // Draws each pose side by side on a light background (software triangles, no window).
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,27 @@ int main(int argc, char** argv) {
     std::ifstream file(argv[1]);
     std::stringstream text;
     text << file.rdbuf();
+    if (std::string(argv[1]).find(".shape.json") != std::string::npos) {
+        // Shapes: every argument after the output is another shape file, drawn side by side.
+        const int cell = 240;
+        Image image(cell * (argc - 2), cell);
+        for (int i = 0; i < argc - 2; ++i) {
+            std::ifstream f(i == 0 ? argv[1] : argv[2 + i]);
+            std::stringstream t;
+            t << f.rdbuf();
+            auto shape = platform::parseShapeJson(t.str(), argv[1]);
+            if (!shape) {
+                std::fprintf(stderr, "%s\n", shape.error().c_str());
+                return 1;
+            }
+            platform::SkeletonDrawList list;
+            platform::drawShape(**shape, 0, 0, 0, 1, 1, {}, list);
+            const float ox = cell * i + cell * 0.5f, oy = cell * 0.9f, scale = cell / 4.5f;
+            for (int x = cell * i; x < cell * (i + 1); ++x) image.blend(x, static_cast<int>(oy), {0.5f, 0.6f, 0.4f, 1});
+            for (size_t v = 0; v + 2 < list.vertices.size(); v += 3) image.triangle(&list.vertices[v], scale, ox, oy);
+        }
+        return writePng(image, argv[2]) ? 0 : 1;
+    }
     auto data = platform::parseSkeletonJson(text.str(), argv[1]);
     if (!data) {
         std::fprintf(stderr, "%s\n", data.error().c_str());
