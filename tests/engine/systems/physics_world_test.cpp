@@ -81,6 +81,29 @@ TEST_F(PhysicsWorldTest, WithoutDragABodyKeepsItsSpeedAndForceAccelerates) {
     EXPECT_NEAR(world.velocity(b).x, 10.0f / 2.0f * kStep, 1e-5f);
 }
 
+TEST_F(PhysicsWorldTest, RunForceAgainstDragFollowsTheMatchBodyModel) {
+    // The integer match body steps v = (v + h F / m) / (1 + h c), then x += h v; offline
+    // units must walk the same way or battles would play differently on and off line.
+    const float h = 204.0f / 4096.0f, c = 12.0f, m = 2.0f, F = 50.0f;
+    BodyDef def;
+    def.gravityScale = 0.0f;
+    def.mass = m;
+    def.linearDrag = c;
+    def.freezeRotation = true;
+    BodyId b = world.createBody(def);
+    ASSERT_TRUE(world.createCollider(b, ColliderDef{}).ok());
+    float v = 0.0f, x = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        world.addForce(b, {F, 0.0f});
+        world.step(h);
+        v = (v + h * F / m) / (1.0f + h * c);
+        x += h * v;
+        ASSERT_NEAR(world.velocity(b).x, v, 1e-4f) << "step " << i;
+        ASSERT_NEAR(world.position(b).x, x, 1e-4f) << "step " << i;
+    }
+    EXPECT_NEAR(v, F / (m * c), 0.01f) << "reached the walking speed";
+}
+
 TEST_F(PhysicsWorldTest, MassIsTheOwnersNotTheColliderArea) {
     BodyId big = box({0, 0}, BodyType::Dynamic, 0, false, {10, 10});
     EXPECT_FLOAT_EQ(world.mass(big), 1.0f);
