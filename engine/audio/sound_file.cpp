@@ -51,14 +51,20 @@ Result<SoundFileInfo> inspectWav(std::span<const uint8_t> b, const std::string& 
 Result<SoundFileInfo> inspectOgg(std::span<const uint8_t> b, const std::string& name) {
     SoundFileInfo info;
     info.format = SoundFormat::Ogg;
-    // First page: the Vorbis identification header gives channels and rate.
+    // First page: the stream's identification header gives channels and rate (Opus
+    // counts its granules at 48 kHz whatever it was recorded at).
     static const uint8_t kVorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+    static const uint8_t kOpus[] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd'};
     const uint8_t* end = b.data() + b.size();
     const uint8_t* limit = b.data() + std::min<size_t>(b.size(), 512);
     const uint8_t* id = std::search(b.data(), limit, std::begin(kVorbis), std::end(kVorbis));
     if (id != limit && id + 16 <= end) {
         info.channels = id[11];
         info.frequency = int(le32(id + 12));
+    } else if (const uint8_t* op = std::search(b.data(), limit, std::begin(kOpus), std::end(kOpus));
+               op != limit && op + 19 <= end) {
+        info.channels = op[9];
+        info.frequency = 48000;
     }
     // Last page: its granule position is the sample count.
     if (b.size() >= 27 && info.frequency > 0) {
@@ -71,7 +77,7 @@ Result<SoundFileInfo> inspectOgg(std::span<const uint8_t> b, const std::string& 
             if (at == 0) break;
         }
     }
-    if (info.frequency <= 0) return fail("sound file " + name + " is corrupt: OGG without a Vorbis header");
+    if (info.frequency <= 0) return fail("sound file " + name + " is corrupt: OGG without a Vorbis or Opus stream");
     return info;
 }
 

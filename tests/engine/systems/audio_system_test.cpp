@@ -333,6 +333,31 @@ TEST_F(SoundFileTest, SystemLogsAFailedPathOnceAndKeepsGoing) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(system.loadClip((dir / "missing.mp3").string()).ok());
 }
 
+TEST_F(SoundFileTest, OggStreamsGiveTheirLengthFromTheLastPage) {
+    auto page = [](std::vector<uint8_t> body, uint64_t granule) {
+        std::vector<uint8_t> p{'O', 'g', 'g', 'S', 0, 0};
+        for (int i = 0; i < 8; ++i) p.push_back(uint8_t(granule >> (8 * i)));
+        p.resize(27, 0);
+        p.insert(p.end(), body.begin(), body.end());
+        return p;
+    };
+    std::vector<uint8_t> vorbis = page({0x01, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x22, 0x56, 0, 0}, 0);
+    auto last = page({}, 44100);  // 2 s at 22050 Hz
+    vorbis.insert(vorbis.end(), last.begin(), last.end());
+    auto v = inspectSoundBytes(vorbis, "a.ogg");
+    ASSERT_TRUE(v.ok()) << v.error();
+    EXPECT_EQ(v->frequency, 22050);
+    EXPECT_NEAR(v->length, 2.0f, 1e-4f);
+
+    std::vector<uint8_t> opus = page({'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2, 0, 0, 0x80, 0xbb, 0, 0, 0, 0, 0}, 0);
+    auto end = page({}, 24000);  // granules at 48 kHz
+    opus.insert(opus.end(), end.begin(), end.end());
+    auto o = inspectSoundBytes(opus, "b.ogg");
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_EQ(o->channels, 2);
+    EXPECT_NEAR(o->length, 0.5f, 1e-4f);
+}
+
 TEST_F(SoundFileTest, Mp3FrameGivesAnEstimatedLength) {
     std::vector<uint8_t> mp3{0xff, 0xfb, 0x90, 0x64};  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz
     mp3.resize(16000, 0);
