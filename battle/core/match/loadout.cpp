@@ -1,5 +1,7 @@
 #include "battle/core/match/loadout.h"
 
+#include "battle/core/match/loadout_io.h"
+
 namespace ardenfall {
 
 PlayerData& MatchPlayers::Slot(std::int32_t teamId, std::int32_t player) {
@@ -17,6 +19,10 @@ void MatchPlayers::Reply() {
     p->upgrades.clear();
   }
   canUseSkin = true;
+}
+
+LoadoutRead MatchPlayers::ReadPlayer(std::string_view text, PlayerData& player) {
+  return ReadPlayer(text, player, LoadoutReadOptions{});
 }
 
 LoadoutRead MatchPlayers::ReadPlayer(std::string_view text, PlayerData& player, const LoadoutReadOptions& options) {

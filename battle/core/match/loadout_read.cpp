@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "battle/core/match/loadout.h"
+#include "battle/core/match/loadout_io.h"
 #include "engine/core/log.h"
 
 namespace ardenfall {

@@ -1,6 +1,6 @@
 // Writing the local player's loadout and its matchmaking strength.
 
-#include "battle/core/match/loadout.h"
+#include "battle/core/match/loadout_io.h"
 #include "battle/core/tables/unit_lock_data.h"
 
 namespace ardenfall {

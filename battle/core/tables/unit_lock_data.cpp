@@ -1,6 +1,5 @@
 #include "battle/core/tables/unit_lock_data.h"
 
-#include <cassert>
 #include <cmath>
 #include <stdexcept>
 

@@ -8,7 +8,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/core/match/loadout.h"
+#include "battle/core/match/loadout_io.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "battle/core/match/loadout.h"
+#include "battle/core/match/loadout_io.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
 
