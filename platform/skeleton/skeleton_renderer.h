@@ -1,0 +1,43 @@
+#pragma once
+// A figure in the world: a skeleton with its animation state, drawn by the engine's render
+// world in the skeleton's draw order. Offline the engine drives it (each frame by the
+// world's deltaTime); in a match the online loop turns that off and calls step() itself.
+// The object's transform places the figure; skeleton().scaleX = -1 flips it.
+#include <memory>
+
+#include "engine/render/renderer.h"
+#include "platform/skeleton/animation_state.h"
+#include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_draw.h"
+
+namespace platform {
+
+class SkeletonRenderer : public engine::Renderer {
+public:
+    SkeletonRenderer() = default;
+
+    // Sets the figure up in its set-up pose; `mixes` may be shared by every figure of a kind.
+    void setSkeletonData(std::shared_ptr<const SkeletonData> data, std::shared_ptr<AnimationStateData> mixes = nullptr);
+    bool hasSkeleton() const { return skeleton_ != nullptr; }
+    Skeleton& skeleton() { return *skeleton_; }
+    AnimationState& state() { return *state_; }
+
+    // False in a match: the online loop calls step() with its own dt.
+    bool drivenByEngine = true;
+    // Advances the animations by dt, poses the skeleton and marks the mesh for rebuilding.
+    void step(float dt);
+    // Poses from the tracks as they stand (after setting track times by hand).
+    void refreshPose();
+
+    const engine::Mesh& mesh() override;
+    void update() override;
+
+private:
+    std::unique_ptr<Skeleton> skeleton_;
+    std::unique_ptr<AnimationState> state_;
+    SkeletonDrawList drawList_;
+    engine::Mesh mesh_;
+    bool dirty_ = true;
+};
+
+}  // namespace platform
