@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/template.h"
@@ -47,6 +49,14 @@ void initComponentType(ComponentType& type, const std::type_info& info) {
     std::free(demangled);
 }
 
+bool readFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 Result<std::optional<std::string>> referencePath(const nlohmann::json& j) {
     if (j.is_null()) return std::optional<std::string>{};
     if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string())
@@ -66,18 +76,20 @@ Error FieldContext::error(std::string_view field, std::string_view what) const {
 
 Status FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, FieldContext&) {
     if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
-        for (const auto& v : j)
-            if (!v.is_number()) return fail("expected [x, y] or [x, y, z] numbers");
-        out = Vec3{j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        float c[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!detail::readFloat(j[i], c[i])) return fail("expected [x, y] or [x, y, z] numbers");
+        out = Vec3{c[0], c[1], c[2]};
         return {};
     }
     if (j.is_object()) {
         Vec3 v = out;
         for (const auto& [k, val] : j.items()) {
-            if (!val.is_number()) return fail("expected a number for " + k);
-            if (k == "x") v.x = val.get<float>();
-            else if (k == "y") v.y = val.get<float>();
-            else if (k == "z") v.z = val.get<float>();
+            float f = 0;
+            if (!detail::readFloat(val, f)) return fail("expected a number for " + k);
+            if (k == "x") v.x = f;
+            else if (k == "y") v.y = f;
+            else if (k == "z") v.z = f;
             else return fail("unknown vector key " + k);
         }
         out = v;

@@ -37,6 +37,10 @@ namespace engine {
 class Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
+namespace detail {
+bool readFloat(const nlohmann::json& j, float& out);
+}  // namespace detail
+
 // Where a field is being set from: names the place in errors and resolves references.
 struct FieldContext {
     std::string source;      // file or address
@@ -106,7 +110,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* name = "float";
     static Status read(const nlohmann::json& j, T& out, FieldContext&) {
         if (!j.is_number()) return fail("expected number");
-        out = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            if (!detail::readFloat(j, out)) return fail("number out of range");
+        } else {
+            out = j.get<T>();
+        }
         return {};
     }
     static nlohmann::json write(T v) { return v; }
@@ -169,6 +177,8 @@ struct FieldCodec<TemplateRef> {
 };
 
 namespace detail {
+// A JSON number as float; false when it is not a number or does not fit.
+bool readFloat(const nlohmann::json& j, float& out);
 // {"ref": "path"} or null → the path (empty optional for null).
 Result<std::optional<std::string>> referencePath(const nlohmann::json& j);
 Component* findComponentOfType(Object& object, const ComponentType& type);

@@ -52,6 +52,8 @@ void SceneManager::registerSceneFile(std::string name, std::string address, std:
             return nlohmann::json::parse(text.str());
         } catch (const nlohmann::json::parse_error& e) {
             return fail(filePath + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+            return fail(filePath + ": bad JSON: " + e.what());
         }
     });
 }

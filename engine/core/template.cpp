@@ -34,6 +34,8 @@ Result<TemplateRef> Template::parse(std::string_view text, std::string source, c
         document = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         return fail(source + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return fail(source + ": bad JSON: " + e.what());  // e.g. a number too large
     }
     return fromJson(document, std::move(source), resolver);
 }

@@ -13,6 +13,7 @@ constexpr std::array kNodeKeys = {"name", "tag", "layer", "active", "position", 
                                   "scale", "components", "children", "template", "overrides"};
 constexpr std::array kOverrideKeys = {"path", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                       "components"};
+constexpr int kMaxDepth = 64;
 constexpr std::array kComponentKeys = {"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -46,7 +47,8 @@ Status TemplateBuilder::applyProperties(Object& object, const nlohmann::json& no
             if (!value.is_string()) return error(key, "expected string");
             object.tag_ = value.get<std::string>();
         } else if (key == "layer") {
-            if (!value.is_number_integer()) return error(key, "expected integer");
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 31)
+                return error(key, "expected a layer number 0..31");
             object.layer_ = value.get<int>();
         } else if (key == "active") {
             if (!value.is_boolean()) return error(key, "expected bool");
@@ -57,7 +59,9 @@ Status TemplateBuilder::applyProperties(Object& object, const nlohmann::json& no
             t.setLocalPosition(p);
         } else if (key == "rotation") {
             if (value.is_number()) {
-                t.setLocalEulerAngles({0, 0, value.get<float>()});
+                float z = 0;
+                if (!detail::readFloat(value, z)) return error(key, "number out of range");
+                t.setLocalEulerAngles({0, 0, z});
             } else {
                 Vec3 e{};
                 if (Status s = FieldCodec<Vec3>::read(value, e, ctx); !s)
@@ -66,7 +70,8 @@ Status TemplateBuilder::applyProperties(Object& object, const nlohmann::json& no
             }
         } else if (key == "scale") {
             if (value.is_number()) {
-                float s = value.get<float>();
+                float s = 1;
+                if (!detail::readFloat(value, s)) return error(key, "number out of range");
                 t.setLocalScale({s, s, s});
             } else {
                 Vec3 s = t.localScale();
@@ -111,6 +116,10 @@ Result<Object*> TemplateBuilder::buildNode(const nlohmann::json& node, Object* p
     const std::string savedPath = ctx_.objectPath;
     ctx_.objectPath = parentPath.empty() ? "(root)" : parentPath;
     if (!node.is_object()) return error("", "expected an object node");
+    // Outside data: a hierarchy deeper than any real one would only exhaust the stack.
+    int depth = 0;
+    for (Object* p = parent; p; p = p->parent()) ++depth;
+    if (depth >= kMaxDepth) return error("children", "nested deeper than " + std::to_string(kMaxDepth) + " levels");
 
     std::string name = "Object";
     if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();

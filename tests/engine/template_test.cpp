@@ -229,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Health.levels", "item 1"}},
         ErrorCase{"OutOfRange", R"({"name": "A", "components": [{"type": "Health", "fields": {"maxHealth": 99999999999}}]})",
                   {"Health.maxHealth", "out of range"}},
+        ErrorCase{"FloatOutOfRange", R"({"name": "A", "components": [{"type": "Health", "fields": {"speed": 1e300}}]})",
+                  {"Health.speed", "out of range"}},
+        ErrorCase{"NumberBeyondJson", R"({"name": "A", "position": [1e999, 0]})", {"bad JSON"}},
+        ErrorCase{"TooDeep", std::string(200, '{') , {"syntax error"}},
         ErrorCase{"BadPosition", R"({"name": "A", "position": "here"})", {"position"}},
         ErrorCase{"UnknownKey", R"({"name": "A", "colour": 1})", {"colour", "unknown key"}},
         ErrorCase{"BadReference", R"({"name": "A", "components": [{"type": "Health", "fields": {"target": {"ref": "Missing"}}}]})",
@@ -245,6 +249,21 @@ TEST_F(Templates, LoadFileReportsMissingFiles) {
     auto t = Template::loadFile("/nonexistent/dir/unit.json");
     ASSERT_FALSE(t.ok());
     EXPECT_NE(t.error().find("/nonexistent/dir/unit.json"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateLimits, DeepHierarchiesFailInsteadOfExhaustingTheStack) {
+    engine::ComponentRegistry::instance();
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < 200; ++i) text += "]}";
+    auto t = engine::Template::parse(text, "deep");
+    ASSERT_FALSE(t.ok());
+    EXPECT_NE(t.error().find("nested deeper"), std::string::npos) << t.error();
 }
 
 }  // namespace
