@@ -28,6 +28,8 @@ Collider2D::Collider2D(const Collider2D& other)
     : Component(other), offset_(other.offset_), isTrigger_(other.isTrigger_) {}
 
 Collider2D::~Collider2D() {
+    // Normally onDestroy did this; a collider freed without it must not leave its pointer behind.
+    unmake();
     if (scene_) scene_->withdraw(this);
 }
 

@@ -23,6 +23,7 @@ BodyType toBodyType(RigidbodyType2D t) {
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other) : Component(other), def_(other.def_), type_(other.type_) {}
 
 Rigidbody2D::~Rigidbody2D() {
+    if (PhysicsWorld* w = physics()) w->destroyBody(body_);
     if (scene_) scene_->withdraw(this);
 }
 
