@@ -22,8 +22,12 @@ public:
     Event() = default;
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
-    Event(Event&&) = delete;
-    Event& operator=(Event&&) = delete;
+    // Moving hands the handlers over (when not being raised).
+    Event(Event&& other) noexcept { take(other); }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) take(other);
+        return *this;
+    }
 
     // `owner` lets a subscriber drop all its handlers at once (removeOwner).
     Id add(Handler handler, const void* owner = nullptr) {
@@ -72,6 +76,16 @@ private:
         Handler handler;
         bool alive;
     };
+
+    void take(Event& other) {
+        if (other.depth_ > 0) return;
+        slots_ = std::move(other.slots_);
+        added_ = std::move(other.added_);
+        removed_ = std::exchange(other.removed_, 0);
+        lastId_ = other.lastId_;
+        other.slots_.clear();
+        other.added_.clear();
+    }
 
     template <class Pred>
     bool dropIf(Pred pred, bool firstOnly) {

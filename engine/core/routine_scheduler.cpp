@@ -177,7 +177,8 @@ void RoutineScheduler::run(bool endOfFrame) {
 
     if (!taskWaits_.empty()) {
         std::vector<TaskWait> waits;
-        waits.swap(taskWaits_);
+        waits.swap(scratch_);
+        waits.swap(taskWaits_);  // taskWaits_ now holds the (empty) scratch buffer
         for (std::size_t i = 0; i < waits.size(); ++i) {
             TaskWait& t = waits[i];
             bool over = false;
@@ -189,6 +190,8 @@ void RoutineScheduler::run(bool endOfFrame) {
             if (over) t.handle.resume();
             else taskWaits_.push_back(std::move(t));
         }
+        waits.clear();
+        scratch_.swap(waits);
     }
     inEndPass_ = false;
 }

@@ -57,6 +57,7 @@ private:
     World& world_;
     std::vector<Record> records_;
     std::vector<TaskWait> taskWaits_;
+    std::vector<TaskWait> scratch_;  // keeps its capacity: no allocation per frame
     std::uint64_t nextId_ = 1;
     std::uint64_t runningId_ = 0;
     bool cancelling_ = false;

@@ -55,15 +55,21 @@ void World::addFrameHooks(FrameHooks* hooks) {
         impl_->hooks.push_back(hooks);
 }
 
-void World::removeFrameHooks(FrameHooks* hooks) { std::erase(impl_->hooks, hooks); }
+void World::removeFrameHooks(FrameHooks* hooks) {
+    // During a frame the slot is only emptied, so the hook loop keeps its place.
+    if (inFrame_) std::replace(impl_->hooks.begin(), impl_->hooks.end(), hooks, static_cast<FrameHooks*>(nullptr));
+    else std::erase(impl_->hooks, hooks);
+}
 
 namespace {
 
 template <class F>
 void forHooks(std::vector<FrameHooks*>& hooks, F&& f) {
-    // Copy: a hook may remove itself.
-    auto copy = hooks;
-    for (FrameHooks* h : copy) {
+    // Hooks added during the loop wait for the next phase; removed ones are null.
+    const std::size_t n = hooks.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        FrameHooks* h = hooks[i];
+        if (!h) continue;
         try {
             f(*h);
         } catch (const std::exception& e) {
@@ -124,6 +130,7 @@ void World::step(float unscaledDeltaSeconds) {
     delayed_->purgeDestroyed();
     routines_->purgeDestroyed();
     impl_->purge();
+    std::erase(impl_->hooks, nullptr);
     inFrame_ = false;
     g_current = saved;
 }

@@ -129,6 +129,10 @@ private:
     bool inFrame_ = false;
 };
 
+// Shorthands for game code, like a component engine's statics.
+inline Time& currentTime() { return World::current().time(); }
+inline Random& currentRandom() { return World::current().random(); }
+
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
     auto found = componentsMatching(&World::matches<T>, includeInactive, true);

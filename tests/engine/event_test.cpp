@@ -77,3 +77,17 @@ TEST(Event, OwnerRemovalAndCopiesStartEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Event, MoveHandsTheHandlersOver) {
+    engine::Event<> a;
+    int n = 0;
+    a += [&] { ++n; };
+    engine::Event<> b(std::move(a));
+    b();
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(b.size(), 1u);
+}
+
+}  // namespace

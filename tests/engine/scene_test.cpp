@@ -12,6 +12,7 @@
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/task.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 
@@ -161,6 +162,20 @@ TEST_F(Scenes, AsyncLoadWithHeldActivation) {
     EXPECT_EQ(op->scene()->name(), "Game");
     EXPECT_EQ(world.find("Menu"), nullptr);
     EXPECT_TRUE(world.find("Level"));
+}
+
+engine::Task<std::string> loadAndName(engine::SceneManager& scenes, std::string name) {
+    auto op = scenes.loadSceneAsync(name);
+    co_await op;
+    co_return op->succeeded() ? op->scene()->name() : op->error();
+}
+
+TEST_F(Scenes, TasksAwaitSceneLoads) {
+    auto t = loadAndName(scenes, "Game");
+    EXPECT_FALSE(t.isDone());
+    driver.run(2, 0.1f);
+    ASSERT_TRUE(t.isDone());
+    EXPECT_EQ(t.result(), "Game");
 }
 
 TEST_F(Scenes, AsyncFailureIsDoneWithAnError) {
