@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/text_renderer.h"
+#include "engine/render/trail_renderer.h"
 
 namespace engine {
 
@@ -216,6 +218,20 @@ void registerRenderComponents() {
         .field("useWorldSpace", &LineRenderer::useWorldSpace)
         .property("positions", &LineRenderer::positions, &LineRenderer::setPositions);
     reg.add<ParticleSystem>("ParticleSystem").base<Renderer>().field("settings", &ParticleSystem::settings);
+    reg.add<TrailRenderer>("TrailRenderer")
+        .base<Renderer>()
+        .field("time", &TrailRenderer::time)
+        .field("startWidth", &TrailRenderer::startWidth)
+        .field("endWidth", &TrailRenderer::endWidth)
+        .field("startColor", &TrailRenderer::startColor)
+        .field("endColor", &TrailRenderer::endColor)
+        .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .field("emitting", &TrailRenderer::emitting);
+    reg.add<TextRenderer>("TextRenderer")
+        .base<Renderer>()
+        .field("text", &TextRenderer::text)
+        .field("pixelsPerUnit", &TextRenderer::pixelsPerUnit)
+        .field("pivot", &TextRenderer::pivot);
     reg.add<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
         .field("depth", &Camera::depth)

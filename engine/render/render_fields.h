@@ -46,7 +46,8 @@ struct FieldCodec<ParticleSettings> {
 };
 
 // Registers the renderer components and the camera with the component registry
-// (idempotent): "ShapeRenderer", "SpriteRenderer", "LineRenderer", "ParticleSystem", "Camera".
+// (idempotent): "ShapeRenderer", "SpriteRenderer", "LineRenderer", "ParticleSystem",
+// "TrailRenderer", "TextRenderer", "Camera".
 void registerRenderComponents();
 
 }  // namespace engine

@@ -58,7 +58,18 @@ void RenderSystem::removeCanvas(ui::Canvas& canvas) {
     events_.removeCanvas(canvas);
 }
 
-void RenderSystem::render(World&) { renderFrame(); }
+void RenderSystem::beginFrame(World& world) {
+    if (Input* input = Input::current()) bridge_.feed(*input, events_, world.time().unscaledTime());
+}
+
+void RenderSystem::lateUpdateCanvases(float dt) {
+    for (ui::Canvas* c : canvases_) c->updateAll(dt);
+}
+
+void RenderSystem::render(World& world) {
+    lateUpdateCanvases(world.time().unscaledDeltaTime());
+    renderFrame();
+}
 
 void RenderSystem::renderFrame() {
     stats_ = {};

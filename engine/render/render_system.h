@@ -12,6 +12,7 @@
 #include "engine/render/render_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_bridge.h"
 
 namespace engine {
 
@@ -39,7 +40,11 @@ public:
     // Canvases drawn over the cameras, in sorting order; they also receive pointers.
     void addCanvas(ui::Canvas& canvas);
     void removeCanvas(ui::Canvas& canvas);
+    // Interface elements advance on unscaled time (scroll inertia, springs).
+    void lateUpdateCanvases(float unscaledDt);
 
+    // Pointers from engine input (when the world has one) reach the canvases here.
+    void beginFrame(World& world) override;
     void render(World& world) override;
     // Renders now (what the frame hook does).
     void renderFrame();
@@ -52,6 +57,7 @@ private:
     GlyphCache glyphs_;
     RenderWorld renderWorld_;
     ui::EventSystem events_;
+    ui::InputBridge bridge_;
     std::vector<Camera*> cameras_;
     std::vector<ui::Canvas*> canvases_;
     RenderStats stats_;

@@ -10,6 +10,11 @@
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/text_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_component.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -19,6 +24,7 @@ namespace {
 class RenderComponents : public ::testing::Test {
 protected:
     World world;
+    Input input;
     HeadlessRenderDevice device{200, 100};
     BoxFont font;
     std::unique_ptr<RenderSystem> system;
@@ -27,6 +33,8 @@ protected:
     void SetUp() override {
         registerRenderComponents();
         world.makeCurrent();
+        world.addFrameHooks(&input);  // input first, as the app does
+        Input::setCurrent(&input);
         system = std::make_unique<RenderSystem>(world, device, font);
         Object& cam = world.createObject("Main Camera");
         cam.setTag("MainCamera");
@@ -34,6 +42,7 @@ protected:
         camera->orthographicSize = 5;  // 10 px per unit on a 100 px tall target
         camera->backgroundColor = Color::black();
     }
+    void TearDown() override { Input::setCurrent(nullptr); }
     Color at(float wx, float wy) {
         Vec2 s = camera->worldToScreen({wx, wy});
         return device.windowPixels().colorAt(int(s.x), int(s.y));
@@ -126,6 +135,77 @@ TEST_F(RenderComponents, BadFieldDataNamesTheFieldAndKeepsTheOldValue) {
     // Values written back read the same.
     json snap = ComponentRegistry::snapshot(line);
     EXPECT_EQ(snap.dump().find("positions") != std::string::npos, true);
+}
+
+TEST_F(RenderComponents, TrailKeepsRecentPointsAndFreezesAtTimeScaleZero) {
+    Object& arrow = world.createObject("Arrow");
+    auto& trail = arrow.addComponent<TrailRenderer>();
+    trail.time = 0.1f;
+    for (int i = 0; i < 30; ++i) {
+        arrow.transform().setPosition({i * 0.1f, 0, 0});
+        world.step(0.01f);
+    }
+    // Points younger than 0.1 s: about ten of the thirty.
+    EXPECT_GE(trail.pointCount(), 9);
+    EXPECT_LE(trail.pointCount(), 12);
+    Bounds b = trail.worldBounds();
+    EXPECT_NEAR(b.max.x, 2.9f, 0.06f);
+    EXPECT_GT(b.min.x, 1.8f);
+    world.time().setTimeScale(0);
+    int before = trail.pointCount();
+    for (int i = 0; i < 30; ++i) world.step(0.01f);
+    EXPECT_EQ(trail.pointCount(), before) << "no ageing while the game is paused";
+    trail.clear();
+    EXPECT_EQ(trail.pointCount(), 0);
+    world.time().setTimeScale(1);
+    trail.emitting = false;
+    world.step(0.01f);
+    EXPECT_EQ(trail.pointCount(), 0);
+}
+
+TEST_F(RenderComponents, WorldTextIsCentredOnItsObjectAndRebuildsOnChange) {
+    Object& tick = world.createObject("HealthTick");
+    auto& text = tick.addComponent<TextRenderer>();
+    text.text = "88";
+    text.style.size = 20;  // box glyphs 10 px wide, 20 px tall
+    text.pixelsPerUnit = 10;
+    text.setSortingLayer("Stage");
+    tick.transform().setPosition({3, 1, 0});
+    world.step(1.0f / 60);
+    EXPECT_EQ(at(2.5f, 1.2f), Color::white());
+    EXPECT_EQ(at(3.5f, 1.2f), Color::white());
+    EXPECT_EQ(at(5.0f, 1.2f), Color::black());
+    Bounds before = text.worldBounds();
+    text.text = "8888";
+    Bounds after = text.worldBounds();
+    EXPECT_GT(after.size().x, before.size().x * 1.8f);
+    EXPECT_NEAR(after.center().x, 3, 0.2f);
+}
+
+TEST_F(RenderComponents, CanvasOnAnObjectTakesClicksFromEngineInput) {
+    Object& hud = world.createObject("HUD");
+    auto& host = hud.addComponent<ui::CanvasComponent>();
+    host.canvas().referenceResolution = {200, 100};
+    auto& button = host.canvas().add<ui::Button>("Pause");
+    button.rect = ui::RectTransform::fixed({0, 0}, {0, 0}, {50, 50}, {0, 0});
+    int clicks = 0;
+    button.onClick.push_back([&] { ++clicks; });
+    world.step(1.0f / 60);  // first layout
+    input.mouseMoved({20, 20});
+    input.mouseButton(MouseButton::Left, true);
+    world.step(1.0f / 60);
+    EXPECT_TRUE(button.isPressed());
+    EXPECT_TRUE(system->events().isPointerOverUI(Input::kMousePointerId));
+    input.mouseButton(MouseButton::Left, false);
+    world.step(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GT(device.windowPixels().colorAt(10, 90).r, 0.9f) << "the (highlighted) button is drawn over the camera";
+    hud.setActive(false);
+    input.mouseButton(MouseButton::Left, true);
+    world.step(1.0f / 60);
+    input.mouseButton(MouseButton::Left, false);
+    world.step(1.0f / 60);
+    EXPECT_EQ(clicks, 1) << "an inactive canvas takes no pointers";
 }
 
 }  // namespace
