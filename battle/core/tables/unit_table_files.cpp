@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/settings/settings.h"
+
 namespace ardenfall {
 namespace {
 
@@ -323,6 +325,10 @@ std::filesystem::path UnitTablesDirectory() {
 }
 
 void SetUnitTablesDirectory(std::filesystem::path dir) { TablesDirectorySetting() = std::move(dir); }
+
+void SetUnitTablesDirectory(const platform::Settings& settings) {
+  SetUnitTablesDirectory(settings.assetsDir() / "tables");
+}
 
 std::string_view to_string(UnlockCondition condition) {
   const auto i = static_cast<std::size_t>(condition);

@@ -12,6 +12,10 @@
 #include "battle/core/units/unit_type.h"
 #include "platform/result.h"
 
+namespace platform {
+struct Settings;
+}
+
 namespace ardenfall {
 
 // Ways to unlock a kind, as the armory's unlock panel lists them.
@@ -107,6 +111,8 @@ platform::Result<UnitUnlockFileData> LoadUnitUnlockFile(const std::filesystem::p
 // source tree's assets/tables.
 std::filesystem::path UnitTablesDirectory();
 void SetUnitTablesDirectory(std::filesystem::path dir);
+// The tables folder below the settings' assets folder.
+void SetUnitTablesDirectory(const platform::Settings& settings);
 
 inline constexpr const char* kUnitLockFileName = "unit_lock_data.json";
 inline constexpr const char* kUnitUnlockFileName = "unit_unlock_data.json";

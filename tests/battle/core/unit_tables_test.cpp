@@ -8,6 +8,7 @@
 
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_unlock_data.h"
+#include "platform/settings/settings.h"
 
 namespace ardenfall {
 namespace {
@@ -414,7 +415,11 @@ TEST(UnitTableFiles, StartUpFillFailsLoudlyOnABadDirectory) {
   SetUnitTablesDirectory(TablesDir() / "no_such_dir");
   EXPECT_THROW(UnitLockData::InitUnitUnlockData(), std::runtime_error);
   EXPECT_THROW(UnitUnlockData::InitUnitUnlockData(), std::runtime_error);
-  SetUnitTablesDirectory({});
+  platform::Settings settings;
+  settings.paths.assetsDir = (std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets").string();
+  SetUnitTablesDirectory(settings);
+  EXPECT_EQ(UnitTablesDirectory(), TablesDir());
+  SetUnitTablesDirectory(std::filesystem::path());
   UnitLockData::InitUnitUnlockData();
   UnitUnlockData::InitUnitUnlockData();
   EXPECT_EQ(UnitLockData::UnitConfdataDic.size(), 48u);
