@@ -3,6 +3,9 @@
 
 #include "app/window_loop.h"
 
+// Sanitizer builds: the system's D-Bus library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
     CLI::App cli{"Ardenfall - stick-figure armies battling for their statues"};
     ardenfall::LoopOptions options;
