@@ -73,6 +73,7 @@ void RenderSystem::render(World& world) {
 
 void RenderSystem::renderFrame() {
     stats_ = {};
+    renderWorld_.beginFrame();
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (order.empty()) device_.clear(Color::black());

@@ -74,6 +74,7 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
         // Cull after placing: cheap next to drawing, and exact for rotated meshes.
         if (b.max.x < view.min.x || b.min.x > view.max.x || b.max.y < view.min.y || b.min.y > view.max.y) continue;
         batcher.add(r->texture(), r->blend, scratch_, mesh.indices);
+        r->drawnFrame_ = frame_;
         ++stats.renderers;
         stats.triangles += mesh.triangleCount();
     }

@@ -28,12 +28,17 @@ public:
     // (clearing it first when the camera asks).
     RenderStats render(Camera& camera, RenderDevice& device);
 
+    // Starts a new frame for the visibility flags (Renderer::isVisible).
+    void beginFrame() { ++frame_; }
+    uint64_t frame() const { return frame_; }
+
     // The renderers in the order they would be drawn.
     std::vector<Renderer*> drawOrder() const;
 
 private:
     std::vector<Renderer*> renderers_;
     uint64_t nextSequence_ = 1;
+    uint64_t frame_ = 1;
     std::vector<Vertex> scratch_;
 };
 

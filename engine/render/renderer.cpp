@@ -19,6 +19,8 @@ void Renderer::setSortingLayer(std::string_view name) {
     sortingLayer_ = SortingLayers::global().indexOf(name);
 }
 
+bool Renderer::isVisible() const { return world_ && drawnFrame_ == world_->frame(); }
+
 void Renderer::syncPlacement() {
     if (!onObject_) return;
     const Transform& t = transform();

@@ -50,6 +50,10 @@ public:
 
     SortKey sortKey() const { return {sortingLayer_, sortingOrder, placement.z, sequence_}; }
 
+    // Whether some camera drew it in the last rendered frame (culling result): effects
+    // and skeletons skip work while nobody sees them.
+    bool isVisible() const;
+
     // Copies the object's transform into `placement` (no-op when not on an object).
     void syncPlacement();
     bool onObject() const { return onObject_; }
@@ -66,6 +70,7 @@ private:
     int sortingLayer_ = SortingLayers::global().indexOf("Default");
     uint64_t sequence_ = 0;
     RenderWorld* world_ = nullptr;
+    uint64_t drawnFrame_ = 0;
     bool onObject_ = false;
 };
 

@@ -27,13 +27,30 @@ void EventSystem::addCanvas(Canvas& c) {
 
 void EventSystem::removeCanvas(Canvas& c) {
     std::erase(canvases_, &c);
+    if (focused_ && focused_->canvas() == &c) focused_ = nullptr;
     for (auto& [id, p] : pointers_) {
         for (Widget** w : {&p.enterTarget, &p.pressTarget, &p.clickTarget, &p.dragTarget, &p.overUI})
             if (*w && (*w)->canvas() == &c) *w = nullptr;
     }
 }
 
+void EventSystem::keyboard(std::string_view typed, bool backspace, bool submit) {
+    if (!focused_) return;
+    if (!focused_->activeInHierarchy() || !focused_->isFocused()) {
+        focused_ = nullptr;
+        return;
+    }
+    focused_->type(typed);
+    if (backspace) focused_->backspace();
+    if (submit) {
+        InputField* f = focused_;
+        focused_ = nullptr;
+        f->submit();
+    }
+}
+
 void EventSystem::forget(Widget& widget) {
+    if (focused_ && isAncestorOrSelf(&widget, focused_)) focused_ = nullptr;
     for (auto& [id, p] : pointers_)
         for (Widget** w : {&p.enterTarget, &p.pressTarget, &p.clickTarget, &p.dragTarget, &p.overUI})
             if (*w && isAncestorOrSelf(&widget, *w)) *w = nullptr;
@@ -80,6 +97,12 @@ void EventSystem::pointerDown(int id, Vec2 pos, float time) {
     p.data.dragging = false;
     Widget* hit = raycast(pos);
     updateHover(p, hit);
+    // Pressing anywhere but the text box being edited ends its edit.
+    if (focused_ && !isAncestorOrSelf(focused_, hit)) {
+        InputField* f = focused_;
+        focused_ = nullptr;
+        f->deactivate();
+    }
     p.down = true;
     p.data.canvasUnitsPerPixel = unitsPerPixelAt(hit);
     p.pressTarget = handlerFor(hit, PointerEventType::Down);
@@ -126,6 +149,7 @@ void EventSystem::pointerUp(int id, Vec2 pos, float time) {
     if (p.clickTarget && clickUnder == p.clickTarget) {
         p.data.clickTime = time;
         send(p.clickTarget, PointerEventType::Click, p.data);
+        if (auto* field = dynamic_cast<InputField*>(p.clickTarget); field && field->isFocused()) focused_ = field;
     }
     if (p.data.dragging && p.dragTarget) send(p.dragTarget, PointerEventType::EndDrag, p.data);
     p.data.dragging = false;

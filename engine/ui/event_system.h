@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
 
 namespace engine::ui {
 
@@ -32,6 +33,11 @@ public:
     // Whether a given point is over an element (no pointer needed).
     bool isOverUI(Vec2 position) const { return raycast(position) != nullptr; }
 
+    // The text box being edited (keyboard goes there), or nullptr.
+    InputField* focusedField() const { return focused_; }
+    // Typed text and Backspace / Return presses for the focused text box.
+    void keyboard(std::string_view typed, bool backspace, bool submit);
+
     // Called by an element that is going away so no pointer keeps a dangling reference.
     void forget(Widget& widget);
 
@@ -50,6 +56,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::map<int, Pointer> pointers_;
+    InputField* focused_ = nullptr;
 };
 
 // Nearest element from `w` upwards that takes `type`, or nullptr.

@@ -19,6 +19,7 @@ void InputBridge::feed(const Input& input, EventSystem& events, float now) {
             down_.erase(p.id);
         }
     }
+    events.keyboard(input.inputString(), input.getKeyDown(Key::Backspace), input.getKeyDown(Key::Return));
     // A finger that vanished without an end (focus lost) must not stay pressed.
     for (auto it = down_.begin(); it != down_.end();) {
         if (!seen.count(*it)) {

@@ -94,6 +94,10 @@ TEST_F(RenderComponents, CameraFollowsItsObject) {
     world.step(1.0f / 60);
     EXPECT_EQ(system->lastStats().renderers, 1);
     EXPECT_EQ(device.windowPixels().colorAt(100, 50), (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(shape.isVisible());
+    camera->gameObject().transform().setPosition({0, 0, -10});
+    world.step(1.0f / 60);
+    EXPECT_FALSE(shape.isVisible()) << "culled by every camera";
 }
 
 TEST_F(RenderComponents, ParticlesPlayOnStartAndFollowTheTimeScale) {

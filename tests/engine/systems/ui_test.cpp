@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -451,6 +452,39 @@ TEST(CanvasRendering, DrawsClippedScrollContentAndTextThroughTheGlyphCache) {
     canvas.render(device, font, glyphs);
     EXPECT_EQ(glyphs.glyphCount(), cached) << "glyphs are rendered once";
     EXPECT_EQ(px.colorAt(205, 200 - 50 + 10), Color::white()) << "first glyph box drawn at the label's top-left";
+}
+
+TEST_F(UiFixture, InputFieldEditsFocusLimitsAndMasks) {
+    auto& name = place<InputField>(canvas, "name", {0, 0, 200, 40});
+    name.characterLimit = 4;
+    place<ui::Image>(canvas, "elsewhere", {250, 0, 100, 100});
+    std::vector<std::string> ended, changed;
+    name.onEndEdit.push_back([&](const std::string& t) { ended.push_back(t); });
+    name.onValueChanged.push_back([&](const std::string& t) { changed.push_back(t); });
+    canvas.layoutAll();
+    events.keyboard("ignored", false, false);
+    EXPECT_EQ(name.text(), "") << "no focus, no typing";
+    events.pointerDown(0, screen(10, 10));
+    events.pointerUp(0, screen(10, 10));
+    ASSERT_EQ(events.focusedField(), &name);
+    events.keyboard("中a\n\tb", false, false);
+    EXPECT_EQ(name.text(), "中ab") << "control characters never enter a field";
+    events.keyboard("cdef", false, false);
+    EXPECT_EQ(name.text(), "中abc") << "limit counts characters, not bytes";
+    events.keyboard("", true, false);
+    EXPECT_EQ(name.text(), "中ab");
+    events.pointerDown(0, screen(300, 50));  // a press elsewhere ends the edit
+    EXPECT_EQ(events.focusedField(), nullptr);
+    EXPECT_EQ(ended, (std::vector<std::string>{"中ab"}));
+    EXPECT_EQ(changed.back(), "中ab");
+    name.contentType = ContentType::Password;
+    HeadlessRenderDevice device(800, 400);
+    BoxFont font;
+    GlyphCache glyphs(device, 256);
+    canvas.render(device, font, glyphs);
+    EXPECT_EQ(name.label().text, "***");
+    name.setText("<b>x</b>");
+    EXPECT_EQ(name.text(), "<b>x") << "limit applies to set text too";
 }
 
 }  // namespace
