@@ -14,6 +14,7 @@
 // TemplateRef (address string), Object* and pointers to components ({"ref": "Child/Path"}
 // inside the template or scene, "" for the root; null for none). Other types can be
 // added by specialising FieldCodec<T>.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -53,17 +54,23 @@ struct FieldContext {
     Error error(std::string_view field, std::string_view what) const;
 };
 
-// Maps originals to their copies after a clone, for reference fields.
+// Maps originals to their copies after a clone, for reference fields. Filled while
+// copying, sorted once (seal), then searched.
 struct ObjectRemap {
-    std::map<const Object*, Object*> objects;
-    std::map<const Component*, Component*> components;
-    Object* map(Object* o) const {
-        auto it = objects.find(o);
-        return it == objects.end() ? o : it->second;
+    std::vector<std::pair<const Object*, Object*>> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
+    void seal() {
+        std::sort(objects.begin(), objects.end());
+        std::sort(components.begin(), components.end());
     }
-    Component* map(Component* c) const {
-        auto it = components.find(c);
-        return it == components.end() ? c : it->second;
+    Object* map(Object* o) const { return find(objects, o); }
+    Component* map(Component* c) const { return find(components, c); }
+
+private:
+    template <class T>
+    static T* find(const std::vector<std::pair<const T*, T*>>& v, T* key) {
+        auto it = std::lower_bound(v.begin(), v.end(), key, [](const auto& e, const T* k) { return e.first < k; });
+        return it != v.end() && it->first == key ? it->second : key;
     }
 };
 

@@ -187,7 +187,7 @@ Object* TemplateBuilder::cloneTree(const Object& original, World* world, std::ve
                                    ObjectRemap& remap) {
     store.push_back(std::unique_ptr<Object>(new Object(world, original.name_)));
     Object* copy = store.back().get();
-    remap.objects[&original] = copy;
+    remap.objects.emplace_back(&original, copy);
     copy->tag_ = original.tag_;
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
@@ -213,7 +213,7 @@ Object* TemplateBuilder::cloneTree(const Object& original, World* world, std::ve
                                     original.path());
             continue;
         }
-        remap.components[c.get()] = &copy->attach(std::move(made), type);
+        remap.components.emplace_back(c.get(), &copy->attach(std::move(made), type));
     }
     for (Transform* child : from.children_) {
         if (child->object_->destroyed_) continue;
@@ -224,7 +224,8 @@ Object* TemplateBuilder::cloneTree(const Object& original, World* world, std::ve
 }
 
 void TemplateBuilder::remapReferences(std::vector<std::unique_ptr<Object>>& store, std::size_t from,
-                                      const ObjectRemap& remap) {
+                                      ObjectRemap& remap) {
+    remap.seal();
     for (std::size_t i = from; i < store.size(); ++i)
         for (auto& c : store[i]->components_) {
             if (!c->type_->hasReferenceFields()) continue;

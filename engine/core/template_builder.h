@@ -30,7 +30,7 @@ public:
     static Object* cloneTree(const Object& original, World* world, std::vector<std::unique_ptr<Object>>& store,
                              ObjectRemap& remap);
     // Re-points reference fields of the copies (store[from..]) into the copied tree.
-    static void remapReferences(std::vector<std::unique_ptr<Object>>& store, std::size_t from, const ObjectRemap& remap);
+    static void remapReferences(std::vector<std::unique_ptr<Object>>& store, std::size_t from, ObjectRemap& remap);
     // Makes prototypes in `store` live objects of `world` in `scene` (no callbacks yet).
     static void adopt(std::vector<std::unique_ptr<Object>>& store, World& world, Scene& scene);
 
