@@ -204,6 +204,7 @@ struct HookCase {
     const char* hook;
     std::function<void(Probe& a, Object& b)> action;
     Log expected;
+    bool inFirstFrame = false;  // act in the frame that starts everything
 };
 
 class LifecycleInCallbacks : public Lifecycle, public ::testing::WithParamInterface<HookCase> {};
@@ -215,7 +216,7 @@ TEST_P(LifecycleInCallbacks, ActionInsideACallback) {
     Object& b = world.createObject("b");
     b.addComponent<Probe>("b");
     world.time().setFixedDeltaTime(0.01f);
-    driver.run(1, 0.01f);
+    if (!c.inFirstFrame) driver.run(1, 0.01f);
     take();
     pa.actions[c.hook] = [&c, &b](Probe& self) { c.action(self, b); };
     driver.run(1, 0.01f);
@@ -243,7 +244,31 @@ INSTANTIATE_TEST_SUITE_P(
         HookCase{"DestroySelfInLate", "lateUpdate",
                  [](Probe& a, Object&) { Object::destroyImmediate(&a.gameObject()); },
                  {"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate", "a:onDisable",
-                  "a:onDestroy", "b:lateUpdate"}}),
+                  "a:onDestroy", "b:lateUpdate"}},
+        HookCase{"DestroyOtherInStart", "start", kDestroyB,
+                 {"a:start", "b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate",
+                  "b:lateUpdate", "b:onDisable", "b:onDestroy"},
+                 true},
+        HookCase{"DestroyOtherImmediatelyInStart", "start",
+                 [](Probe&, Object& b) { Object::destroyImmediate(&b); },
+                 {"a:start", "b:onDisable", "b:onDestroy", "a:fixedUpdate", "a:update", "a:lateUpdate"}, true},
+        HookCase{"DeactivateOtherInStart", "start", kDeactivateB,
+                 {"a:start", "b:onDisable", "a:fixedUpdate", "a:update", "a:lateUpdate"}, true},
+        HookCase{"ReactivateInUpdate", "update",
+                 [](Probe&, Object& b) {
+                     b.setActive(false);
+                     b.setActive(true);
+                 },
+                 {"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:onDisable", "b:onEnable", "b:update", "a:lateUpdate",
+                  "b:lateUpdate"}},
+        HookCase{"CreateInLate", "lateUpdate",
+                 [](Probe& a, Object&) { a.world().createObject("n").addComponent<Probe>("n"); },
+                 {"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate", "n:awake", "n:onEnable",
+                  "b:lateUpdate"}},
+        HookCase{"CreateInFixed", "fixedUpdate",
+                 [](Probe& a, Object&) { a.world().createObject("n").addComponent<Probe>("n"); },
+                 {"a:fixedUpdate", "n:awake", "n:onEnable", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate",
+                  "b:lateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Thrower : Component {
