@@ -56,16 +56,30 @@ void EventSystem::forget(Widget& widget) {
             if (*w && isAncestorOrSelf(&widget, *w)) *w = nullptr;
 }
 
-Widget* EventSystem::raycast(Vec2 position) const {
-    std::vector<Canvas*> order = canvases_;
-    // Highest sorting order first; among equals, the one added last is on top.
+namespace {
+// Highest sorting order first; among equals, the one added last is on top.
+std::vector<Canvas*> topFirst(std::vector<Canvas*> order) {
     std::reverse(order.begin(), order.end());
     std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    for (Canvas* c : order) {
+    return order;
+}
+}  // namespace
+
+Widget* EventSystem::raycast(Vec2 position) const {
+    for (Canvas* c : topFirst(canvases_)) {
         auto hits = c->raycast(position);
         if (!hits.empty()) return hits.front();
     }
     return nullptr;
+}
+
+std::vector<Widget*> EventSystem::raycastAll(Vec2 position) const {
+    std::vector<Widget*> all;
+    for (Canvas* c : topFirst(canvases_)) {
+        auto hits = c->raycast(position, true);
+        all.insert(all.end(), hits.begin(), hits.end());
+    }
+    return all;
 }
 
 bool EventSystem::isPointerOverUI(int pointerId) const {

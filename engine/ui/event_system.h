@@ -28,6 +28,9 @@ public:
 
     // Topmost raycast target under the point across all canvases (nullptr when none).
     Widget* raycast(Vec2 position) const;
+    // Every raycast target under the point, topmost first: canvases by sorting order, then
+    // draw order inside each (for handlers that pass events on to what lies below).
+    std::vector<Widget*> raycastAll(Vec2 position) const;
     // Whether the pointer was over an element at its last event.
     bool isPointerOverUI(int pointerId) const;
     // Whether a given point is over an element (no pointer needed).

@@ -171,6 +171,10 @@ TEST_F(UiFixture, HigherCanvasBlocksLowerOne) {
     overlay.layoutAll();
     EXPECT_EQ(hitName(10, 10), "popup");
     EXPECT_EQ(hitName(80, 80), "below");
+    auto all = events.raycastAll(screen(10, 10));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name, "popup");
+    EXPECT_EQ(all[1]->name, "below");
     popup.raycastTarget = false;
     EXPECT_EQ(hitName(10, 10), "below");
     events.removeCanvas(overlay);
