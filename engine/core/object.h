@@ -101,8 +101,10 @@ public:
     static void dontDestroyOnLoad(Object* object);
 
     // Copies into the current world, placed at the root of the active scene or under
-    // `parent` with the original's local values. The copy's name gets " (Clone)"-style
-    // suffix "(Clone)" like a component engine's.
+    // `parent` with the original's local values; the copy's root is named
+    // original + "(Clone)" (game code compares such names). Components are copied with
+    // their copy constructor (or field by field through the registry); registered
+    // object/component references into the copied hierarchy are re-pointed to the copy.
     static Object& instantiate(const Template& original, Transform* parent = nullptr);
     static Object& instantiate(const Object& original, Transform* parent = nullptr);
     static Object& instantiate(const Object& original, Vec3 position, Quaternion rotation,
