@@ -129,6 +129,14 @@ std::shared_ptr<AssetLoad> CatalogCore::loadAsset(const std::string& address, in
 
     const CatalogEntry* entry = current.find(address);
     std::string path = entry ? localPath(*entry) : std::string();
+    if (entry && path.empty()) {
+        // Updated but not downloaded (yet, or the download failed): play on the shipped
+        // version rather than lose the asset.
+        if (const CatalogEntry* old = shipped.find(address); old && old->kind == entry->kind) {
+            path = localPath(*old);
+            if (!path.empty()) entry = old;
+        }
+    }
     if (!entry || path.empty()) {
         const std::string error = !entry ? "no asset at address \"" + address + "\"" : address + ": not downloaded";
         logFailureOnce(address, error);

@@ -1,8 +1,54 @@
 #include "platform/skeleton/skeleton_renderer.h"
 
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/render_fields.h"
 
 namespace platform {
+namespace {
+
+SkeletonRenderer::DataSource& dataSource() {
+    static SkeletonRenderer::DataSource source;
+    return source;
+}
+
+}  // namespace
+
+void SkeletonRenderer::setDataSource(DataSource source) { dataSource() = std::move(source); }
+
+void SkeletonRenderer::setSkeletonAddress(std::string address) {
+    address_ = std::move(address);
+    if (address_.empty()) return;
+    auto data = dataSource() ? dataSource()(address_) : nullptr;
+    if (!data) {
+        engine::logger("skeleton")->error("no skeleton at \"{}\"", address_);
+        return;
+    }
+    setSkeletonData(std::move(data));
+}
+
+void SkeletonRenderer::start() {
+    if (!skeleton_) return;
+    if (!startSkin.empty()) skeleton_->setSkin(startSkin);
+    state_->timeScale = startTimeScale;
+    if (!startAnimation.empty() && !state_->setAnimation(0, startAnimation, startLoop))
+        engine::logger("skeleton")->error("{}: no animation \"{}\"", address_, startAnimation);
+    refreshPose();
+}
+
+void registerSkeletonComponents() {
+    engine::registerRenderComponents();
+    engine::ComponentRegistry::instance()
+        .add<SkeletonRenderer>("SkeletonRenderer")
+        .base<engine::Renderer>()
+        .property("skeleton", &SkeletonRenderer::skeletonAddress, &SkeletonRenderer::setSkeletonAddress)
+        .field("animation", &SkeletonRenderer::startAnimation)
+        .field("loop", &SkeletonRenderer::startLoop)
+        .field("skin", &SkeletonRenderer::startSkin)
+        .field("timeScale", &SkeletonRenderer::startTimeScale)
+        .field("drivenByEngine", &SkeletonRenderer::drivenByEngine);
+}
 
 void SkeletonRenderer::setSkeletonData(std::shared_ptr<const SkeletonData> data,
                                        std::shared_ptr<AnimationStateData> mixes) {

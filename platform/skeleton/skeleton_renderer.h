@@ -3,7 +3,10 @@
 // world in the skeleton's draw order. Offline the engine drives it (each frame by the
 // world's deltaTime); in a match the online loop turns that off and calls step() itself.
 // The object's transform places the figure; skeleton().scaleX = -1 flips it.
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/render/renderer.h"
 #include "platform/skeleton/animation_state.h"
@@ -30,7 +33,22 @@ public:
     void refreshPose();
 
     const engine::Mesh& mesh() override;
+    void start() override;
     void update() override;
+
+    // --- set from templates and scene files ("SkeletonRenderer" component) ---
+    // The skeleton's catalog address, resolved through the data source.
+    const std::string& skeletonAddress() const { return address_; }
+    void setSkeletonAddress(std::string address);
+    // Started on track 0 when the component starts (empty = none).
+    std::string startAnimation;
+    bool startLoop = true;
+    std::string startSkin;
+    float startTimeScale = 1;
+
+    // How addresses become skeleton data (the game points this at its asset catalog).
+    using DataSource = std::function<std::shared_ptr<const SkeletonData>(std::string_view address)>;
+    static void setDataSource(DataSource source);
 
 private:
     std::unique_ptr<Skeleton> skeleton_;
@@ -38,6 +56,10 @@ private:
     SkeletonDrawList drawList_;
     engine::Mesh mesh_;
     bool dirty_ = true;
+    std::string address_;
 };
+
+// Registers "SkeletonRenderer" (with the Renderer fields) for templates and scenes.
+void registerSkeletonComponents();
 
 }  // namespace platform

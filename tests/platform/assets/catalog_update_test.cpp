@@ -116,6 +116,7 @@ TEST_F(CatalogUpdateTest, UpdateThenDownloadWithProgressAndLoadTheNewContent) {
     auto boss = catalog->loadAsset(kBoss);
     ASSERT_TRUE(pump(*boss));
     ASSERT_TRUE(boss->succeeded()) << boss->error();
+    unchanged->release();
     auto archer = catalog->loadAsset(kArcher);
     ASSERT_TRUE(pump(*archer));
     EXPECT_TRUE((*archer->result()->get<nlohmann::json>()).contains("arrows"));
@@ -156,9 +157,12 @@ TEST_F(CatalogUpdateTest, InterruptedDownloadIsNeverUsedAndResumes) {
     ASSERT_TRUE(fs::exists(partial));
     EXPECT_GT(fs::file_size(partial), 0u);
     EXPECT_LT(fs::file_size(partial), static_cast<std::uintmax_t>(v2.find(kArcher)->size));
+    // Half a file is never read: until the new archer is complete the shipped one plays.
     auto stillOld = catalog->loadAsset(kArcher);
     ASSERT_TRUE(pump(*stillOld));
-    EXPECT_FALSE(stillOld->succeeded());  // half a file is never read
+    ASSERT_TRUE(stillOld->succeeded()) << stillOld->error();
+    EXPECT_FALSE(stillOld->result()->get<nlohmann::json>()->contains("arrows"));
+    stillOld->release();
 
     // Each retry continues where the last one stopped.
     for (int attempt = 0; attempt < 8 && !fs::exists(content.root() / "cache/files" / hash); ++attempt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
 #include "engine/core/world.h"
@@ -114,6 +115,34 @@ TEST_F(CatalogWorld, FigureIsDrawnByTheRenderWorldAndFollowsItsAnimation) {
     render.render(camera, device);
     EXPECT_EQ(at(-1.3f, 0.5f), (engine::Color{1, 0, 0, 1}));
     render.remove(figure);
+}
+
+TEST_F(CatalogWorld, ShowcaseSceneBuildsAnimatedFiguresFromTheGameContent) {
+    CatalogSettings settings;
+    settings.contentDir = ARDENFALL_CONTENT_DIR;
+    AssetCatalog game(settings);
+    ASSERT_EQ(game.openError(), "") << "build the `content` target first";
+    registerSkeletonComponents();
+    SkeletonRenderer::setDataSource([&game](std::string_view address) -> std::shared_ptr<const SkeletonData> {
+        auto asset = game.loadAssetNow(std::string(address));
+        return asset ? asset->get<SkeletonData>() : nullptr;
+    });
+    auto load = game.loadScene(world.scenes(), "Assets/_Scenes/FigureShowcase.scene", engine::LoadSceneMode::Additive, true);
+    ASSERT_TRUE(stepUntil([&] { return load->isDone(); }));
+    ASSERT_TRUE(load->succeeded()) << load->error();
+    std::vector<SkeletonRenderer*> figures;
+    for (engine::Object* object : load->result()->rootObjects())
+        if (auto* r = object->getComponent<SkeletonRenderer>()) figures.push_back(r);
+    ASSERT_EQ(figures.size(), 5u);
+    for (int i = 0; i < 30; ++i) world.step(1.0f / 30);
+    for (SkeletonRenderer* r : figures) {
+        ASSERT_TRUE(r->hasSkeleton()) << r->skeletonAddress();
+        ASSERT_NE(r->state().getCurrent(0), nullptr);
+        EXPECT_GT(r->state().getCurrent(0)->trackTime(), 0.5f) << "the engine drives the figures";
+        EXPECT_FALSE(r->mesh().vertices.empty());
+    }
+    EXPECT_EQ(figures.back()->state().getCurrent(0)->name(), "Death");
+    SkeletonRenderer::setDataSource(nullptr);
 }
 
 }  // namespace
