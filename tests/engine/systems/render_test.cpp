@@ -7,6 +7,7 @@
 
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/camera.h"
+#include "engine/render/demo_scene.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
@@ -302,6 +303,21 @@ TEST(TextureLoading, MissingOrCorruptFileGivesPlaceholderAndNamesIt) {
     TextureLoad corrupt = device.loadTexture(notPng);
     EXPECT_FALSE(corrupt.ok);
     EXPECT_NE(corrupt.error.find("CMakeLists.txt"), std::string::npos);
+}
+
+TEST(DemoSceneHeadless, SameTimeSamePictureAndTimeMovesIt) {
+    auto picture = [](float seconds) {
+        HeadlessRenderDevice device(320, 180);
+        BoxFont font;
+        GlyphCache glyphs(device, 512);
+        DemoScene scene;
+        scene.advanceTo(seconds);
+        scene.render(device, font, glyphs);
+        return device.windowPixels();
+    };
+    Image a = picture(0.35f), b = picture(0.35f), later = picture(0.6f);
+    EXPECT_EQ(compareImages(a, b, 0).pixelsOverTolerance, 0) << "seeded particles and fixed steps repeat exactly";
+    EXPECT_GT(compareImages(a, later, 0).pixelsOverTolerance, 0);
 }
 
 }  // namespace
