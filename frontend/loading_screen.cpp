@@ -1,0 +1,65 @@
+#include "frontend/loading_screen.h"
+
+#include "battle/core/match/match_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "platform/catalog/asset_catalog.h"
+#include "startup/aa.h"
+#include "startup/cache/asset_cache.h"
+
+namespace ardenfall {
+
+bool LoadingScreen::CanFinishLoad(const std::string& sceneLeft) {
+    if (AssetCache::unitsInited) return true;
+    if (sceneLeft == "MainMenu" || sceneLeft == "CampaignMenu" || sceneLeft == "SagaMenu" ||
+        sceneLeft == "EndlessGhoulsIntro")
+        return true;
+    return sceneLeft != "Game" && AssetCache::unitsInited1;
+}
+
+void LoadingScreen::ReleaseSceneHandle() { AA::ReleaseSceneHandle(); }
+
+void LoadingScreen::CreateLoadingScreen() {
+    if (instance) return;
+    engine::Object& go = engine::Object::create("LoadingScreen");
+    go.addComponent<LoadingScreen>();
+    engine::Object::dontDestroyOnLoad(&go);
+}
+
+void LoadingScreen::awake() {
+    if (instance && instance != this) {
+        engine::Object::destroyImmediate(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void LoadingScreen::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, float minimumLoadingTime) {
+    if (showMiner && minimumLoadingTime < 0.5f) minimumLoadingTime = 0.5f;
+    auto* catalog = AA::Catalog();
+    if (!catalog) co_return;
+    auto& world = engine::World::current();
+    const std::string left = world.scenes().activeScene().name();
+    const float begun = world.time().unscaledTime();
+    auto& scenes = world.scenes();
+    scenes.setTemplateResolver(AA::TemplateResolver());
+    auto load = catalog->loadScene(scenes, "Assets/_Scenes/" + levelName + AA::kSceneExtension,
+                                   engine::LoadSceneMode::Single, true, 100);
+    while (!load->isDone()) co_await engine::WaitFrame{};
+    while (!CanFinishLoad(left) && world.time().unscaledTime() - begun < minimumLoadingTime)
+        co_await engine::WaitFrame{};
+    if (!load->succeeded()) {
+        engine::logger("frontend")->error("scene {} did not load: {}", levelName, load->error());
+        co_return;
+    }
+    currentSceneName = levelName;
+    world.time().setTimeScale(MatchManager::instance().IsOnMatch() ? 0.0f : 1.0f);
+}
+
+}  // namespace ardenfall

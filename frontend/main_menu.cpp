@@ -1,0 +1,79 @@
+#include "frontend/main_menu.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "frontend/loading_screen.h"
+#include "services/user_data.h"
+#include "startup/aa.h"
+#include "startup/ardenfall_analytics.h"
+#include "startup/resources_init.h"
+#include "startup/sound/sound_manager.h"
+#include "startup/sound/sound_settings_data.h"
+
+namespace ardenfall {
+
+std::int32_t MainMenu::FinishedBattles() { return UserData::finishedBattles; }
+
+void MainMenu::awake() {
+    instance = this;
+    awaitStartInit().detach();
+}
+
+void MainMenu::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::Task<> MainMenu::awaitStartInit() {
+    try {
+        co_await ResourcesInit::StartInit();
+    } catch (const std::exception& e) {
+        engine::logger("frontend")->warn("start-up data step stopped: {}", e.what());
+    }
+    startInitDone = true;
+}
+
+void MainMenu::SetupAtGameOpen() {
+    if (processSetupDone) return;
+    processSetupDone = true;
+    ArdenfallAnalytics::Init();
+    LoadingScreen::CreateLoadingScreen();
+    engine::World::current().time().setTargetFrameRate(60);
+}
+
+void MainMenu::start() {
+    SetupAtGameOpen();
+    LoadingScreen::currentSceneName = "MainMenu";
+    if (auto* mixer = engine::AudioMixer::current())
+        mixer->transitionTo(SoundSettingsData::GetAudioMixerSnapshotName(), 0.0f);
+}
+
+void MainMenu::update() {
+    ++frameCount;
+    ++ownFrames;
+    if (frameCount == 2) SoundManager::Init();
+    if (frameCount > 10 && frameCount % 13 == 0 && ownFrames < 1000 && SoundManager::instance()) {
+        SoundManager::LoadInMainmenuFirst();
+        if (UserData::isLoaded) {
+            if (FinishedBattles() >= 1) SoundManager::LoadInMainmenuUnit();
+            if (frameCount % 26 == 0 && FinishedBattles() > 2) SoundManager::LoadInMainmenuEnd();
+        }
+    }
+    if (frameCount > 35 && !preDownloadedIntro && FinishedBattles() <= 1 && ResourcesInit::ins) {
+        preDownloadedIntro = true;
+        ResourcesInit::ins->perload(std::string("Assets/_Scenes/Intro") + AA::kSceneExtension);
+    }
+}
+
+void MainMenu::Reset() {
+    instance = nullptr;
+    frameCount = 0;
+    startInitDone = false;
+    preDownloadedIntro = false;
+    processSetupDone = false;
+}
+
+void MainMenu::registerComponent() { engine::ComponentRegistry::instance().add<MainMenu>("MainMenu"); }
+
+}  // namespace ardenfall

@@ -1,0 +1,39 @@
+#pragma once
+// The main menu's controller: what the start-up needs of it. When created it awaits the
+// start-up data step; over its first frames it creates the sound manager and loads the
+// menu sound batches, moves the mixer to the player's sound snapshot, reports the game's
+// open to the analytics facade once per process, and pre-downloads the intro for new
+// players.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/task.h"
+
+namespace ardenfall {
+
+class MainMenu : public engine::Component {
+public:
+    static inline MainMenu* instance = nullptr;
+    // Frames counted once per process across every main-menu visit.
+    static inline std::int32_t frameCount = 0;
+    static inline bool startInitDone = false;
+    static inline bool preDownloadedIntro = false;
+    static inline bool processSetupDone = false;
+    std::int32_t ownFrames = 0;
+
+    // Battles the player has finished (from the publisher user record).
+    static std::int32_t FinishedBattles();
+    static void Reset();
+    static void registerComponent();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    engine::Task<> awaitStartInit();
+    static void SetupAtGameOpen();
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,7 @@
+#include "services/http_client.h"
+
+namespace ardenfall {
+
+HttpClient* HttpClient::instance = nullptr;
+
+}  // namespace ardenfall

@@ -1,0 +1,52 @@
+#include "services/user_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "startup/game_prefs.h"
+
+namespace ardenfall {
+
+namespace {
+constexpr const char* kKey = "qvcalldata";
+}
+
+void UserData::Load() {
+    if (isLoaded) return;
+    isLoaded = true;
+    auto* prefs = GamePrefs::store();
+    if (!prefs) return;
+    std::string text = prefs->getString(kKey);
+    if (text.empty()) return;
+    auto record = nlohmann::json::parse(text, nullptr, false);
+    if (!record.is_object()) {
+        engine::logger("services")->warn("{}: the user record is not a JSON object; starting afresh", kKey);
+        return;
+    }
+    if (auto it = record.find("FSceneDelayed"); it != record.end() && it->is_number())
+        FSceneDelayed = it->get<float>();
+    if (auto it = record.find("finishedBattles"); it != record.end() && it->is_number_integer())
+        finishedBattles = it->get<int>();
+    extra_ = record.dump();
+}
+
+void UserData::Save() {
+    auto* prefs = GamePrefs::store();
+    if (!prefs) return;
+    nlohmann::json record = extra_.empty() ? nlohmann::json::object() : nlohmann::json::parse(extra_, nullptr, false);
+    if (!record.is_object()) record = nlohmann::json::object();
+    record["FSceneDelayed"] = FSceneDelayed;
+    record["finishedBattles"] = finishedBattles;
+    prefs->setString(kKey, record.dump());
+    if (auto saved = prefs->save(); !saved)
+        engine::logger("services")->warn("saving {} failed: {}", kKey, saved.error());
+}
+
+void UserData::Reset() {
+    isLoaded = false;
+    FSceneDelayed = -1.0f;
+    finishedBattles = 0;
+    extra_.clear();
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,26 @@
+#pragma once
+// The publisher-layer player record, saved as one JSON text under "qvcalldata". Only the
+// fields the start-up needs so far; the rest of the record is kept as read.
+#include <string>
+
+namespace ardenfall {
+
+class UserData {
+public:
+    static inline bool isLoaded = false;
+    // Seconds the first start-up took; 0 or less: none recorded yet.
+    static inline float FSceneDelayed = -1.0f;
+    // Battles the player has finished ("finishedBattles" in the record).
+    static inline int finishedBattles = 0;
+
+    // Reads the record once per process; a missing or damaged record keeps the defaults.
+    static void Load();
+    static void Save();
+    // Back to the defaults, not loaded (between tests).
+    static void Reset();
+
+private:
+    static inline std::string extra_;  // other fields of the record, written back unchanged
+};
+
+}  // namespace ardenfall

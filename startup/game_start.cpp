@@ -1,0 +1,109 @@
+#include "startup/game_start.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/core/team/team.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/log.h"
+#include "engine/render/render_fields.h"
+#include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
+#include "platform/catalog/asset_catalog.h"
+#include "platform/settings/user_dirs.h"
+#include "progress/shop_data.h"
+#include "progress/skin_shop_controller.h"
+#include "services/qv_callback.h"
+#include "services/user_data.h"
+#include "startup/aa.h"
+#include "startup/ardenfall_analytics.h"
+#include "startup/cache/asset_cache.h"
+#include "startup/game_prefs.h"
+#include "startup/loginscene.h"
+#include "startup/resources_init.h"
+#include "startup/sound/sound_manager.h"
+#include "startup/sound/sound_settings_data.h"
+
+#ifndef ARDENFALL_CONTENT_DIR
+#define ARDENFALL_CONTENT_DIR ""
+#endif
+
+namespace ardenfall {
+
+GameSession::~GameSession() {
+    if (AA::Catalog() == catalog_.get()) {
+        AA::Reset();
+        AA::SetCatalog(nullptr);
+    }
+}
+
+void registerGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::registerRenderComponents();
+    engine::registerAudioComponents();
+    loginscene::registerComponent();
+    SoundManager::registerComponent();
+    ShopData::registerComponent();
+    SkinShopController::registerComponents();
+    MainMenu::registerComponent();
+}
+
+void resetStartupState() {
+    AA::Reset();
+    ResourcesInit::Reset();
+    AssetCache::Reset();
+    SoundManager::Reset();
+    SoundSettingsData::Reset();
+    ShopData::Reset();
+    SkinShopController::Reset();
+    UserData::Reset();
+    QvCallback::Reset();
+    MainMenu::Reset();
+    ArdenfallAnalytics::Reset();
+}
+
+std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOptions& options) {
+    namespace fs = std::filesystem;
+    world.makeCurrent();
+    registerGameComponents();
+    auto session = std::unique_ptr<GameSession>(new GameSession());
+
+    fs::path dataDir = options.dataDir.empty() ? platform::userDataDir() : fs::path(options.dataDir);
+    platform::CatalogSettings settings;
+    settings.contentDir = options.contentDir.empty() ? std::string(ARDENFALL_CONTENT_DIR) : options.contentDir;
+    settings.cacheDir = options.cacheDir.empty() ? (dataDir / "content-cache").string() : options.cacheDir;
+    settings.contentServer = options.contentServer;
+    session->catalog_ = std::make_unique<platform::AssetCatalog>(settings);
+    if (!session->catalog_->openError().empty())
+        engine::logger("startup")->error("asset catalog: {}", session->catalog_->openError());
+    AA::SetCatalog(session->catalog_.get(), settings.contentDir);
+    world.scenes().setTemplateResolver(AA::TemplateResolver());
+
+    GamePrefs::setStore(options.prefs);
+    InGameTips::store = options.prefs;
+    ArdenfallAnalytics::Configure((dataDir / "analytics.jsonl").string(), options.analyticsEnabled);
+    AssetCache::installPoolSources();
+    UserData::Load();
+
+    // The loading scene comes from the app's own scene list, not from the catalog.
+    const std::string address = std::string("Assets/_Scenes/LoginScene") + AA::kSceneExtension;
+    if (!world.scenes().isRegistered("LoginScene")) {
+        const auto* entry = session->catalog_->data().find(address);
+        const fs::path file = fs::path(settings.contentDir) / (entry ? entry->file : "scenes/LoginScene.scene");
+        world.scenes().registerScene("LoginScene", address, [file]() -> engine::Result<nlohmann::json> {
+            std::ifstream in(file);
+            if (!in) return engine::fail(file.string() + ": the loading scene file is missing");
+            auto tree = nlohmann::json::parse(in, nullptr, false);
+            if (tree.is_discarded()) return engine::fail(file.string() + ": not JSON");
+            return tree;
+        });
+    }
+    StartScene::Initialize();
+    return session;
+}
+
+}  // namespace ardenfall

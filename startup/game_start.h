@@ -1,0 +1,43 @@
+#pragma once
+// The one call that starts the game in a world: opens the asset catalog, hands it and the
+// preferences to the game's loaders, registers the game's components and the loading
+// scene, and switches to "LoginScene". From there the start-up runs frame by frame until
+// the main menu. The session must outlive the world's frames.
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace platform {
+class AssetCatalog;
+class PreferencesStore;
+}  // namespace platform
+
+namespace ardenfall {
+
+struct GameStartOptions {
+    std::string contentDir;     // staged content with catalog.json ("" = the build's)
+    std::string cacheDir;       // downloaded content ("" = <dataDir>/content-cache)
+    std::string contentServer;  // "http://host:port"; "" = no updates
+    std::string dataDir;        // analytics file and default cache ("" = the platform's data folder)
+    bool analyticsEnabled = true;  // events as JSON lines in <dataDir>/analytics.jsonl
+    platform::PreferencesStore* prefs = nullptr;  // null = the game's records are not kept
+};
+
+class GameSession {
+public:
+    ~GameSession();
+    platform::AssetCatalog& catalog() { return *catalog_; }
+
+private:
+    friend std::unique_ptr<GameSession> startGame(engine::World&, const GameStartOptions&);
+    std::unique_ptr<platform::AssetCatalog> catalog_;
+};
+
+// Registers every component type the game's scenes and templates name (idempotent).
+void registerGameComponents();
+// Forgets every process-wide start-up state (tests run several starts in one process).
+void resetStartupState();
+std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOptions& options = {});
+
+}  // namespace ardenfall

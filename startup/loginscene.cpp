@@ -1,0 +1,143 @@
+#include "startup/loginscene.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "services/qv_callback.h"
+#include "services/user_data.h"
+#include "startup/aa.h"
+#include "startup/resources_init.h"
+
+namespace ardenfall {
+
+void StartScene::Initialize() {
+    auto& scenes = engine::World::current().scenes();
+    if (scenes.activeScene().name() == "LoginScene") return;
+    if (auto loaded = scenes.loadScene("LoginScene", engine::LoadSceneMode::Single); !loaded)
+        engine::logger("startup")->error("the loading scene did not load: {}", loaded.error());
+}
+
+float loginscene::Fill(float t, float D, float P) {
+    if (t < D) return P * t / D;
+    return std::min(0.98f, P + (t - D) / (2.0f * D) * (0.98f - P));
+}
+
+bool loginscene::IsSoundOrMusicKey(const std::string& key) {
+    return key.find("sounds_assets_assets") != std::string::npos ||
+           key.find("music_assets_assets") != std::string::npos;
+}
+
+void loginscene::awake() {
+    current = this;
+    loadedAt_ = world().time().time();
+    ResourcesInit::InitResourceGo();
+    QvCallback::InitQvPrefab();
+    if (QvCallback::IsWeixin()) DefLoadTimes = 8.0f;
+}
+
+void loginscene::start() {
+    QvCallback::GetChannelState();
+    world().time().setTimeScale(1.0f);
+    if (VersionGo) VersionGo->setActive(QvCallback::IsBT() || QvCallback::IsWeixin());
+    if (AgeGo) AgeGo->setActive(false);
+    if (Tipinfo) Tipinfo->setActive(false);
+}
+
+void loginscene::onDestroy() {
+    *alive_ = false;
+    // The delay is part of the user record: keep what the tip counted.
+    if (tipShown) UserData::Save();
+    if (current == this) current = nullptr;
+}
+
+void loginscene::UpdateLoadProcess() {
+    ProcessBar = Fill(world().time().time() - loadedAt_, DefLoadTimes, DefPercent);
+    std::ostringstream text;
+    text << ProcessBar * 100.0f << "%";
+    ProcessText = text.str();
+}
+
+void loginscene::update() {
+    UpdateLoadProcess();
+    framecount += 1.0f;
+    if (framecount == 2.0f) download().detach();
+    if (framecount == 45.0f) HideSplash();
+    if (downloadEnd && !startLoaded) startLoading().detach();
+    if (UserData::isLoaded && UserData::FSceneDelayed <= 0.0f) {
+        tipShown = true;
+        if (Tipinfo) Tipinfo->setActive(true);
+        LoginBegintime = std::chrono::steady_clock::now();
+    }
+    if (tipShown) {
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - LoginBegintime).count();
+        // Rounded to one decimal, ties to even (the default rounding mode).
+        UserData::FSceneDelayed = float(std::nearbyint(seconds * 10.0) / 10.0 + 0.1);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.1f", double(UserData::FSceneDelayed));
+        TipText = buffer;
+    }
+}
+
+void loginscene::HideSplash() { QvCallback::SplashOver(); }
+
+void loginscene::filterAssert() {
+    auto& keys = AA::updateKeys;
+    keys.erase(std::remove_if(keys.begin(), keys.end(), IsSoundOrMusicKey), keys.end());
+}
+
+engine::Task<> loginscene::download() {
+    auto alive = alive_;
+    if (downloadType != 1) {
+        downloadEnd = true;
+        co_return;
+    }
+    try {
+        co_await AA::UpdateCatalog();
+    } catch (const std::exception& e) {
+        // An update that breaks off still lets the start-up go on with what is installed.
+        engine::logger("startup")->warn("catalog update stopped: {}", e.what());
+    }
+    if (!*alive) co_return;
+    if (AA::updateKeys.empty()) {
+        downloadEnd = true;
+        co_return;
+    }
+    filterAssert();
+    startRoutine(AA::DownAssetImpl([this, alive] { if (*alive) downloadEnd = true; },
+                                   [this, alive](std::shared_ptr<platform::Download> handle) {
+                                       if (*alive) downHandle = std::move(handle);
+                                   }));
+}
+
+engine::Task<> loginscene::startLoading() {
+    auto alive = alive_;
+    startLoaded = true;
+    co_await AA::LoadAssetWait<engine::Object>(kTipAddress, [](engine::Object* tmpl) {
+        if (!tmpl) return;
+        engine::Object& tip = engine::Object::instantiate(*tmpl);
+        engine::Object::dontDestroyOnLoad(&tip);
+    });
+    if (!*alive) co_return;
+    startRoutine(AA::LoadSceneAsync(kMainMenuAddress, nullptr, nullptr, engine::LoadSceneMode::Single, true));
+}
+
+void loginscene::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<loginscene>("loginscene")
+        .field("downloadType", &loginscene::downloadType)
+        .field("DefLoadTimes", &loginscene::DefLoadTimes)
+        .field("DefPercent", &loginscene::DefPercent)
+        .field("Tipinfo", &loginscene::Tipinfo)
+        .field("VersionGo", &loginscene::VersionGo)
+        .field("AgeGo", &loginscene::AgeGo);
+}
+
+}  // namespace ardenfall

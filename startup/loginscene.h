@@ -1,0 +1,75 @@
+#pragma once
+// The loading scene "LoginScene": creates the persistent start-up objects, fills the
+// progress bar by time, checks the catalog for updated content in its 2nd frame and
+// downloads it (sound and music groups excepted), tells the host the splash is over in
+// its 45th frame, records how long a player's first start-up took, and then loads the
+// start tip and the main menu.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/task.h"
+
+namespace platform {
+class Download;
+}
+
+namespace ardenfall {
+
+// Switches to the loading scene when the app's first scene is another one.
+class StartScene {
+public:
+    static void Initialize();
+};
+
+class loginscene : public engine::Component {
+public:
+    static constexpr const char* kTipAddress = "Assets/Resources_moved/mainmenu/tip.template";
+    static constexpr const char* kMainMenuAddress = "Assets/_Scenes/MainMenu.scene";
+
+    // Bar fill at t seconds into the scene, for nominal time D and fill P at D.
+    static float Fill(float t, float D, float P);
+    // Whether a changed catalog key belongs to the groups the start-up does not download.
+    static bool IsSoundOrMusicKey(const std::string& key);
+
+    // Scene data.
+    engine::Object* Tipinfo = nullptr;
+    engine::Object* VersionGo = nullptr;
+    engine::Object* AgeGo = nullptr;
+    std::int32_t downloadType = 1;
+
+    float DefLoadTimes = 4.8f;
+    float DefPercent = 0.8f;
+    // What the bar, its label and the tip show.
+    float ProcessBar = 0.0f;
+    std::string ProcessText;
+    std::string TipText;
+    bool tipShown = false;
+
+    bool startLoaded = false;
+    float framecount = 0.0f;
+    static inline std::chrono::steady_clock::time_point LoginBegintime;
+    std::shared_ptr<platform::Download> downHandle;
+    bool downloadEnd = false;
+
+    static inline loginscene* current = nullptr;
+    static void registerComponent();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void UpdateLoadProcess();
+    void filterAssert();
+    void HideSplash();
+
+private:
+    engine::Task<> download();
+    engine::Task<> startLoading();
+    float loadedAt_ = 0.0f;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ardenfall

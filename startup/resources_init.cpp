@@ -1,0 +1,118 @@
+#include "startup/resources_init.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "platform/catalog/asset_catalog.h"
+#include "progress/shop_data.h"
+#include "progress/skin_shop_controller.h"
+#include "startup/aa.h"
+#include "startup/cache/asset_cache.h"
+#include "startup/frame_rate_counter.h"
+#include "startup/sound/menu_music.h"
+
+namespace ardenfall {
+
+void ResourcesInit::InitResourceGo() {
+    if (ins && !ins->isDestroyed()) return;
+    engine::Object& go = engine::Object::create("ResourcesInit");
+    ins = &go.addComponent<ResourcesInit>();
+    engine::Object::dontDestroyOnLoad(&go);
+}
+
+void ResourcesInit::awake() {
+    if (AA::DebugFlag) addComponent<FPSInfo>();
+    InitLoad();
+}
+
+void ResourcesInit::onDestroy() {
+    if (ins == this) ins = nullptr;
+}
+
+void ResourcesInit::Reset() {
+    ins = nullptr;
+    DataInited = false;
+    loadedCount = 0;
+}
+
+void ResourcesInit::InitDataInUpdate() {
+    if (DataInited) return;
+    DataInited = true;
+    MenuMusic::Init();
+    AssetCache::Init();
+}
+
+void ResourcesInit::update() {
+    InitDataInUpdate();
+    if (!actions.empty()) {
+        // The length is read again at every step: an action added during the pass runs in it.
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (!actions[i]) continue;
+            InvolkeAction action = actions[i];
+            if (action()) actions[i] = nullptr;
+        }
+        for (auto it = actions.begin(); it != actions.end(); ++it)
+            if (!*it) {
+                actions.erase(it);
+                break;  // one empty slot per frame
+            }
+    }
+    while (!actionKeys.empty()) {
+        auto entry = std::move(actionKeys.front());
+        actionKeys.erase(actionKeys.begin());
+        if (entry.first) entry.first(entry.second);
+    }
+}
+
+void ResourcesInit::setAction(InvolkeAction action) {
+    actions.clear();
+    actions.push_back(std::move(action));
+}
+
+void ResourcesInit::addAction(InvolkeAction action) { actions.push_back(std::move(action)); }
+
+void ResourcesInit::perload(const std::string& key) { startRoutine(AA::PreDownLoadAsset(key, nullptr, nullptr, false)); }
+
+engine::Task<> ResourcesInit::StartInit() {
+    co_await ShopData::Load();
+    co_await SkinShopController::Instance().Init();
+    for (auto& step : moreStartSteps)
+        if (step) co_await step();
+}
+
+bool ResourcesInit::IsLoadEnd() {
+    if (!SkinShopController::Instance().IsLoadEnd()) return false;
+    for (auto& check : moreLoadChecks)
+        if (check && !check()) return false;
+    return ShopData::IsLoadEnd();
+}
+
+void ResourcesInit::InitLoad() { PreLoad(); }
+
+void ResourcesInit::PreLoad() { preLoadAll().detach(); }
+
+engine::Task<> ResourcesInit::preLoadAll() {
+    for (const auto& [address, kind] : resources) {
+        if (kind == 0) {
+            AA::LoadAsset<engine::Object>([](engine::Object* o) {
+                if (o) ++loadedCount;
+            }, address);
+        } else if (kind == 1) {
+            co_await AA::LoadAssetsWait<engine::Object>([](std::vector<engine::Object*> items) {
+                if (!items.empty()) ++loadedCount;
+            }, address, false);
+        } else if (kind == 2) {
+            auto* catalog = AA::Catalog();
+            if (!catalog) continue;
+            auto& scenes = engine::World::current().scenes();
+            auto load = catalog->loadScene(scenes, address, engine::LoadSceneMode::Additive, true, 100);
+            load->onCompleted([catalog, &scenes](platform::CatalogOperation& op) {
+                auto& scene = static_cast<platform::SceneLoad&>(op);
+                ++loadedCount;
+                if (scene.result()) (void)catalog->unloadScene(scenes, scene);
+                op.release();
+            });
+        }
+    }
+}
+
+}  // namespace ardenfall
