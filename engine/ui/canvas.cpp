@@ -72,6 +72,8 @@ void collectHits(Widget& w, Vec2 p, std::vector<Widget*>& hits) {
 void Canvas::updateAll(float dt) { updateTree(*this, dt); }
 
 void Canvas::render(RenderDevice& device, const Font& font, GlyphCache& glyphs) {
+    TextureId previous = device.renderTarget();
+    if (targetTexture != kNoTexture && targetTexture != previous) device.setRenderTarget(targetTexture);
     setScreenSize(device.targetSize());
     layoutAll();
     DrawBatcher batcher(device);
@@ -79,11 +81,12 @@ void Canvas::render(RenderDevice& device, const Font& font, GlyphCache& glyphs) 
     drawTree(*this, ctx);
     batcher.flush();
     batcher.setClip(std::nullopt);
+    if (device.renderTarget() != previous) device.setRenderTarget(previous);
 }
 
 std::vector<Widget*> Canvas::raycast(Vec2 p, bool all) {
     std::vector<Widget*> hits;
-    if (!active) return hits;
+    if (!active || targetTexture != kNoTexture) return hits;
     collectHits(*this, p, hits);
     std::reverse(hits.begin(), hits.end());
     if (!all && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());

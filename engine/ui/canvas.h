@@ -22,6 +22,9 @@ public:
     float constantScaleFactor = 1.0f;
     // Canvases draw in ascending order; the higher one gets the pointer first.
     int sortingOrder = 0;
+    // Draw into this off-screen target instead of the screen (layouts rendered into a
+    // texture, such as a caption over a screenshot). Such canvases take no pointers.
+    TextureId targetTexture = kNoTexture;
 
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 screenSize() const { return screen_; }

@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -210,6 +211,30 @@ TEST_F(RenderComponents, CanvasOnAnObjectTakesClicksFromEngineInput) {
     input.mouseButton(MouseButton::Left, false);
     world.step(1.0f / 60);
     EXPECT_EQ(clicks, 1) << "an inactive canvas takes no pointers";
+}
+
+TEST_F(RenderComponents, CameraAndCanvasRenderIntoATextureThatReadsBack) {
+    // A caption over a picture, rendered off-screen and read back (the result screenshot).
+    TextureId target = device.createRenderTarget(40, 20);
+    Object& scaffold = world.createObject("Scaffold");
+    auto& cam = scaffold.addComponent<Camera>();
+    cam.targetTexture = target;
+    cam.depth = -1;
+    cam.backgroundColor = {0, 0, 1, 1};
+    auto& host = scaffold.addComponent<ui::CanvasComponent>();
+    host.canvas().targetTexture = target;
+    host.canvas().scaleMode = ui::ScaleMode::ConstantPixelSize;
+    auto& caption = host.canvas().add<ui::Image>("Caption");
+    caption.rect = ui::RectTransform::fixed({0, 0}, {0, 0}, {40, 5}, {0, 0});
+    caption.color = {1, 1, 0, 1};
+    world.step(1.0f / 60);
+    device.setRenderTarget(target);
+    engine::Image pixels = device.readPixels({0, 0, 40, 20});
+    device.setRenderTarget(kNoTexture);
+    EXPECT_EQ(pixels.colorAt(20, 5), (Color{0, 0, 1, 1})) << "the camera's picture";
+    EXPECT_EQ(pixels.colorAt(20, 18), (Color{1, 1, 0, 1})) << "the caption along the bottom";
+    EXPECT_EQ(device.windowPixels().colorAt(100, 98), Color::black()) << "nothing of it on the screen";
+    EXPECT_EQ(system->events().raycast({20, 2}), nullptr) << "off-screen canvases take no pointers";
 }
 
 }  // namespace
