@@ -21,8 +21,9 @@ void Text::draw(DrawContext& ctx) {
     TextStyle st = scaled(style, color, ctx.scale, ctx.alpha);
     Vec2 box{r.w * ctx.scale, r.h * ctx.scale};
     TextLayout layout = layoutText(ctx.font, text, st, box);
-    // Rich-text colours were parsed at full alpha; fold the group alpha in.
-    for (auto& g : layout.glyphs) g.color.a *= (g.color == st.color) ? 1.0f : ctx.alpha;
+    // Colours from markup come at their own alpha; the label's fade and the group alpha apply too.
+    for (auto& g : layout.glyphs)
+        if (g.color != st.color) g.color.a *= color.a * ctx.alpha;
     Vec2 topLeft = ctx.toPixels({r.x, r.yMax()});
     for (auto& piece : ctx.glyphs.build(ctx.font, layout, st, {std::round(topLeft.x), std::round(topLeft.y)}))
         ctx.batcher.add(piece.texture, BlendMode::Alpha, piece.mesh.vertices, piece.mesh.indices);
