@@ -2,7 +2,9 @@
 
 #include "battle/control/level.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
+#include "online/match_config.h"
 #include "startup/cache/memory_manager.h"
 
 namespace ardenfall {
@@ -46,6 +48,18 @@ void GameController::UpdateLogic() {
 
 void GameController::FixedUpdateLogic() {
     if (!inited()) return;
+    if (frameid == 1 && MatchManager::instance().isOnMatch) {
+        // The online rule set's win target of both sides.
+        std::int32_t target = 0;
+        switch (MatchConfig::instance().levelMode) {
+            case LevelMode::TOWER: target = 210; break;
+            case LevelMode::GOLD_RUSH: target = 14; break;
+            case LevelMode::BARRICADE: target = 5; break;
+            default: break;
+        }
+        FriendlyTeam->maxWincondition = target;
+        EnemyTeam->maxWincondition = target;
+    }
     // The order alternates so neither side always acts first.
     Team* first = (frameid % 2 != 0) ? EnemyTeam : FriendlyTeam;
     Team* second = first == EnemyTeam ? FriendlyTeam : EnemyTeam;

@@ -10,4 +10,12 @@ void Level::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void Level::ShowTutorialMessage(const std::string& message, bool /*doesHaveBlockImage*/) {
+    tutorialMessage = message;
+}
+
+void Level::DelayedHideTips() {
+    invoke([this] { tutorialMessage.clear(); }, 4.0f);
+}
+
 }  // namespace ardenfall

@@ -87,6 +87,14 @@ public:
     void onDestroy() override;
 
     virtual GAME_TYPE GetGameType() const { return GAME_TYPE::CAMPAIGN; }
+
+    // Shows the tutorial message box with the text key (the HUD draws it).
+    virtual void ShowTutorialMessage(const std::string& message, bool doesHaveBlockImage);
+    // Hides the level's tips 4 seconds later.
+    virtual void DelayedHideTips();
+
+    // The message currently shown ("" when hidden).
+    std::string tutorialMessage;
 };
 
 }  // namespace ardenfall

@@ -2,6 +2,9 @@
 // Integer 2-vector in 1/4096 units: forces and velocities of the match physics.
 #include <cstdint>
 
+#include "engine/core/vec3.h"
+#include "engine/render/vec2.h"
+
 namespace ardenfall::FixedPoint {
 
 struct VInt2 {
@@ -15,6 +18,9 @@ struct VInt2 {
     // Each trunc(v × 4096), in the argument's precision.
     VInt2(float fx, float fy);
     VInt2(double dx, double dy);
+    explicit VInt2(engine::Vec2 v) : VInt2(v.x, v.y) {}
+    // Its x and y.
+    explicit VInt2(engine::Vec3 v) : VInt2(v.x, v.y) {}
 
     static const VInt2 zero;
     static const VInt2 up;
@@ -22,6 +28,7 @@ struct VInt2 {
     static const VInt2 one;
     static const VInt2 down;
 
+    engine::Vec2 vec2() const { return {fx(), fy()}; }
     float fx() const;
     float fy() const;
 

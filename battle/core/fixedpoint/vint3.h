@@ -2,6 +2,8 @@
 // Integer 3-vector in 1/4096 units: the position type of the deterministic battle.
 #include <cstdint>
 
+#include "engine/core/vec3.h"
+
 namespace ardenfall::FixedPoint {
 
 struct VInt2;
@@ -18,6 +20,7 @@ struct VInt3 {
     constexpr VInt3(std::int32_t x_, std::int32_t y_, std::int32_t z_) : x(x_), y(y_), z(z_) {}
     // Each component trunc(v × 4096).
     VInt3(float fx, float fy, float fz);
+    explicit VInt3(engine::Vec3 v) : VInt3(v.x, v.y, v.z) {}
 
     static const VInt3 zero;
     static const VInt3 one;
@@ -27,6 +30,9 @@ struct VInt3 {
     static const VInt3 left;
     static const VInt3 back;
 
+    // (x, y, z) × 2^-12, and (x, y, 0) × 2^-12.
+    engine::Vec3 vec3() const { return {fx(), fy(), fz()}; }
+    engine::Vec3 vec2() const { return {fx(), fy(), 0.0f}; }
     // Components × 2^-12.
     float fx() const;
     float fy() const;

@@ -11,6 +11,9 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "platform/prefs/preferences_store.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas_component.h"
 
 namespace ardenfall {
 
@@ -70,8 +73,14 @@ Team::Team(engine::Object* castle_, engine::Object* wall_, std::int32_t directio
 
     if (teamVariables->hasCastleArchers) castleArchers = std::make_unique<CastleArchers>(this);
 
-    // The wall's gold drop-off canvas and depth ordering come with the battle scene's renderers.
-    if (wall) SetWallRenderOrders();
+    if (wall) {
+        // The gold drop-off display of the wall starts hidden.
+        if (auto* canvas = wall->getComponentInChildren<engine::ui::CanvasComponent>(true)) {
+            dropOffGoldCanvas = &canvas->gameObject();
+            dropOffGoldCanvas->setActive(false);
+        }
+        SetWallRenderOrders();
+    }
 
     for (const Level::UnitOverrides& o : teamVariables->customUnits) {
         if (o.costModifier != 0.0f) _unitCostModifiers[o.unit] = o.costModifier;
@@ -131,15 +140,29 @@ bool Team::CanCrossBarricades() const {
 }
 
 void Team::SetWallRenderOrders() {
-    // Depth from height for the wall's renderers: z = y.
     if (!wall) return;
-    for (engine::Transform* child : wall->transform().children()) {
-        engine::Vec3 p = child->position();
-        if (p.z != p.y) child->setPosition({p.x, p.y, p.y});
+    // The wall's pieces sort by their own height on the stage layer.
+    for (engine::Renderer* r : wall->getComponentsInChildren<engine::Renderer>(true)) {
+        engine::Transform& t = r->transform();
+        const engine::Vec3 p = t.position();
+        if (p.z != p.y) t.setPosition({p.x, p.y, p.y});
+        r->setSortingLayer("Stage");
     }
 }
 
 void Team::Update() {}
+
+platform::PreferencesStore* InGameTips::store = nullptr;
+
+bool InGameTips::ShowTipOnce(const std::string& tipKey) {
+    if (!store || store->getInt(tipKey, 0) != 0) return false;
+    store->setInt(tipKey, 1);
+    if (Level* level = Level::Instance) {
+        level->ShowTutorialMessage(tipKey, false);
+        level->DelayedHideTips();
+    }
+    return true;
+}
 
 float Team::GetDefendPositionX() const {
     GameController* gc = GameController::Instance;

@@ -17,6 +17,9 @@
 namespace engine {
 class Object;
 }
+namespace platform {
+class PreferencesStore;
+}
 
 namespace ardenfall {
 
@@ -206,8 +209,9 @@ public:
     float AdjustDefendPositionBehindBarricade(float pos) const;
 };
 
-// Shows a tip the first time only.
+// Shows a tip the first time only, remembering it in the preferences store.
 struct InGameTips {
+    static platform::PreferencesStore* store;  // set by the app at start-up
     static bool ShowTipOnce(const std::string& tipKey);
 };
 

@@ -6,6 +6,7 @@
 
 #include "battle/core/fixedpoint/fpoint.h"
 #include "battle/core/fixedpoint/int_math.h"
+#include "battle/core/fixedpoint/move.h"
 #include "battle/core/fixedpoint/trigonometric_function.h"
 #include "battle/core/fixedpoint/vfactor.h"
 #include "battle/core/fixedpoint/vint2.h"
@@ -129,6 +130,17 @@ TEST(VInt3Test, ThirtyTwoBitEdgeAt524287) {
     EXPECT_EQ((VInt3(524288, 0, 0) * 1.0f).x, -524288);
     EXPECT_EQ((VInt3(524288, 0, 0) / 1.0f).x, -524288);
     EXPECT_NE(VInt3::Lerp(VInt3(0, 0, 0), VInt3(524288, 0, 0), 1.0f).x, 524288);
+}
+
+TEST(VInt3Test, EngineVectorsConvertByTruncation) {
+    const VInt3 v(engine::Vec3{1.25f, -0.5f, 3.0f});
+    EXPECT_EQ(v, VInt3(5120, -2048, 12288));
+    EXPECT_EQ(v.vec3(), (engine::Vec3{1.25f, -0.5f, 3.0f}));
+    EXPECT_EQ(v.vec2(), (engine::Vec3{1.25f, -0.5f, 0.0f}));
+    EXPECT_EQ(VInt2(engine::Vec3{0.5f, 2.0f, 9.0f}), VInt2(2048, 8192));
+    EXPECT_EQ(VInt2(2048, -4096).vec2(), (engine::Vec2{0.5f, -1.0f}));
+    EXPECT_TRUE(ardenfall::Move::V3Equal({0, 0, 0}, {2, 1, 0}));   // 5 < 6
+    EXPECT_FALSE(ardenfall::Move::V3Equal({0, 0, 0}, {2, 1, 1}));  // 6
 }
 
 TEST(VInt3Test, MagnitudeAndNormalize) {

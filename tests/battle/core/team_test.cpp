@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "battle/core/structures/statue.h"
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/preferences_store.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -143,6 +147,24 @@ TEST_F(TeamTest, SharedFirstSkillButton) {
     t.SkillButtonIsDownp2(true);
     EXPECT_TRUE(t.SkillButtonIsDown());
     EXPECT_FALSE(t._skillButtonIsDownp2);
+}
+
+TEST_F(TeamTest, TipShowsOnceThenStaysQuiet) {
+    const auto file = std::filesystem::temp_directory_path() / ("tips_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+    platform::PreferencesStore store(platform::PrefsDatabase::open(file));
+    InGameTips::store = &store;
+    auto& level = world.createObject("level").addComponent<Level>();
+    EXPECT_TRUE(InGameTips::ShowTipOnce("tip_poison"));
+    EXPECT_EQ(level.tutorialMessage, "tip_poison");
+    EXPECT_FALSE(InGameTips::ShowTipOnce("tip_poison"));
+    EXPECT_EQ(store.getInt("tip_poison"), 1);
+    for (int i = 0; i < 20; ++i) world.step(0.25f);  // hidden 4 s later
+    EXPECT_EQ(level.tutorialMessage, "");
+    InGameTips::store = nullptr;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 }  // namespace

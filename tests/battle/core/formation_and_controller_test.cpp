@@ -1,0 +1,105 @@
+// Formation order of a side's units, and the controller's side update order.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/ai/formation.h"
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "online/match_config.h"
+
+using namespace ardenfall;
+
+namespace {
+
+class FormationTest : public ::testing::Test {
+protected:
+    Unit& Make(UnitType type) {
+        auto& u = world.createObject("u").addComponent<Unit>();
+        u.type = type;
+        return u;
+    }
+    engine::World world;
+    Formation f;
+};
+
+TEST_F(FormationTest, AddKeepsFormationOrderMovingDisplacedUnitsBackByColumns) {
+    std::vector<Unit*> miners;
+    for (int i = 0; i < 5; ++i) {
+        miners.push_back(&Make(UnitType::MINER));
+        f.Add(miners.back());
+    }
+    Unit& giant = Make(UnitType::GIANT);  // comes before MINER in the order
+    f.Add(&giant);
+    f.Add(&giant);  // already present
+    f.Add(nullptr);
+    ASSERT_EQ(f.units.size(), 6u);
+    EXPECT_EQ(f.units[0], &giant);
+    EXPECT_EQ(f.units[4], miners[0]);  // one column back, same row
+    EXPECT_EQ(f.units[5], miners[4]);  // the last displaced one goes to the end
+    EXPECT_EQ(f.FormationCols(), 2);
+}
+
+TEST_F(FormationTest, RemoveMovesTheRowForward) {
+    std::vector<Unit*> u;
+    for (int i = 0; i < 9; ++i) {
+        u.push_back(&Make(UnitType::ZAZEVOVARO));
+        f.Add(u.back());
+    }
+    f.Remove(u[1]);
+    ASSERT_EQ(f.units.size(), 8u);
+    EXPECT_EQ(f.units[1], u[5]);
+    EXPECT_EQ(f.units[5], u[6]);  // the emptied place at the row's end closes up
+    f.Remove(&Make(UnitType::GIANT));  // absent: nothing
+    EXPECT_EQ(f.units.size(), 8u);
+    EXPECT_EQ(f.FormationCols(), 2);
+}
+
+TEST(FormationOffsetTest, CastleArchersStandCloser) {
+    engine::World world;
+    auto& a = world.createObject("a").addComponent<Archer>();
+    EXPECT_EQ(Formation::GetFormationXOffset(&a), 2.0f);
+    a.isCastleArcher = true;
+    EXPECT_EQ(Formation::GetFormationXOffset(&a), 1.0f);
+}
+
+TEST(GameControllerTest, InitedNeedsTheStatuesTheLevelKindNeeds) {
+    engine::World world;
+    auto& gc = world.createObject("gc").addComponent<GameController>();
+    Level::TeamVariables vars;
+    auto& statue = world.createObject("s").addComponent<Statue>();
+    Team friendly(nullptr, nullptr, 1, nullptr, &vars, nullptr);
+    Team enemy(nullptr, nullptr, -1, &statue, &vars, nullptr);
+    gc.FriendlyTeam = &friendly;
+    gc.EnemyTeam = &enemy;
+    gc.hasSetup = true;
+    EXPECT_FALSE(gc.inited());  // no level
+    auto& level = world.createObject("level").addComponent<Level>();
+    EXPECT_FALSE(gc.inited());  // a standard level needs both statues
+    level.levelType = Level::LEVEL_TYPE::ATTACK;
+    EXPECT_TRUE(gc.inited());
+    level.levelType = Level::LEVEL_TYPE::DEFENCE;
+    EXPECT_FALSE(gc.inited());
+    level.levelType = Level::LEVEL_TYPE::SANDBOX;
+    EXPECT_TRUE(gc.inited());
+
+    auto& mm = MatchManager::instance();
+    mm.isOnMatch = true;
+    MatchConfig::instance().levelMode = LevelMode::GOLD_RUSH;
+    gc.canStart = true;
+    gc.UpdateLogic();
+    gc.FixedUpdateLogic();
+    EXPECT_EQ(friendly.maxWincondition, 14);
+    EXPECT_EQ(enemy.maxWincondition, 14);
+    mm.isOnMatch = false;
+    MatchConfig::instance().levelMode = LevelMode::NORMAL;
+}
+
+}  // namespace
