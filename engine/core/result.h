@@ -40,6 +40,8 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
+    T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+
     // Empty when ok().
     const std::string& error() const { return error_; }
 
