@@ -27,7 +27,8 @@ void MainMenu::onDestroy() {
 
 engine::Task<> MainMenu::awaitStartInit() {
     try {
-        co_await ResourcesInit::StartInit();
+        auto steps = ResourcesInit::StartInit();
+        co_await steps;
     } catch (const std::exception& e) {
         engine::logger("frontend")->warn("start-up data step stopped: {}", e.what());
     }

@@ -10,15 +10,15 @@ namespace ardenfall {
 engine::Task<> ShopData::Load() {
     if (loading_) co_return;
     loading_ = true;
-    const ShopData* loaded = co_await AA::Resources::LoadWait<ShopData>(
-        [](ShopData* shop) {
+    std::function<void(ShopData*)> keep = [](ShopData* shop) {
             if (!shop) return;
             data = shop;
             OffSkuList.clear();
             for (std::size_t i = 0; i < shop->iapProductIds.size() && i < shop->iapDiscountPrices.size(); ++i)
                 if (shop->iapDiscountPrices[i] != 0) OffSkuList.push_back(shop->iapProductIds[i]);
-        },
-        std::string("Assets/Resources_moved/ShopData") + AA::kTemplateExtension);
+    };
+    auto load = AA::Resources::LoadWait<ShopData>(keep, std::string("Assets/Resources_moved/ShopData") + AA::kTemplateExtension);
+    const ShopData* loaded = co_await load;
     // A missing shop template ends this step with an error; it is not tried again.
     if (!loaded) throw std::runtime_error("ShopData: the shop data template did not load");
 }

@@ -15,19 +15,19 @@ SkinShopController& SkinShopController::Instance() {
 engine::Task<> SkinShopController::Init() {
     if (initStarted_) co_return;
     initStarted_ = true;
-    co_await AA::Resources::LoadAll<Skin>(
-        [this](std::vector<Skin*> skins) {
-            for (const Skin* skin : skins)
-                if (skin) skinsByUnit[skin->unitType].push_back(skin);
-        },
-        "skins");
-    co_await AA::Resources::LoadAll<Skin>(
-        [this](std::vector<Skin*> skins) {
-            for (const Skin* skin : skins)
-                if (skin && std::find(statueSkins.begin(), statueSkins.end(), skin) == statueSkins.end())
-                    statueSkins.push_back(skin);
-        },
-        "statueskins");
+    std::function<void(std::vector<Skin*>)> fileUnitSkins = [this](std::vector<Skin*> skins) {
+        for (const Skin* skin : skins)
+            if (skin) skinsByUnit[skin->unitType].push_back(skin);
+    };
+    auto unitSkins = AA::Resources::LoadAll<Skin>(fileUnitSkins, "skins");
+    co_await unitSkins;
+    std::function<void(std::vector<Skin*>)> fileStatueSkins = [this](std::vector<Skin*> skins) {
+        for (const Skin* skin : skins)
+            if (skin && std::find(statueSkins.begin(), statueSkins.end(), skin) == statueSkins.end())
+                statueSkins.push_back(skin);
+    };
+    auto statues = AA::Resources::LoadAll<Skin>(fileStatueSkins, "statueskins");
+    co_await statues;
 }
 
 void SkinShopController::Reset() { instance_.reset(); }

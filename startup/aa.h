@@ -284,16 +284,19 @@ public:
         template <class T = engine::Object>
         static engine::Task<AssetValueT<T>> Load(std::function<void(AssetValueT<T>)> action, std::string path,
                                                  engine::Transform* parent) {
-            co_return co_await LoadWait<T>(std::move(action), std::move(path), parent);
+            auto load = LoadWait<T>(std::move(action), std::move(path), parent);
+            co_return co_await load;
         }
         template <class T = engine::Object>
         static engine::Task<AssetValueT<T>> LoadWait(std::function<void(AssetValueT<T>)> action, std::string path,
                                                      engine::Transform* parent = nullptr) {
-            co_return co_await ResourcesWaitLoad<T>(std::move(action), std::move(path), parent != nullptr);
+            auto load = ResourcesWaitLoad<T>(std::move(action), std::move(path), parent != nullptr);
+            co_return co_await load;
         }
         template <class T = engine::Object>
         static engine::Task<> LoadAll(std::function<void(std::vector<AssetValueT<T>>)> action, std::string name) {
-            co_await LoadAssetsWait<T>(std::move(action), std::move(name), false);
+            auto load = LoadAssetsWait<T>(std::move(action), std::move(name), false);
+            co_await load;
         }
     };
 

@@ -100,7 +100,8 @@ engine::Task<> loginscene::download() {
         co_return;
     }
     try {
-        co_await AA::UpdateCatalog();
+        auto update = AA::UpdateCatalog();
+        co_await update;
     } catch (const std::exception& e) {
         // An update that breaks off still lets the start-up go on with what is installed.
         engine::logger("startup")->warn("catalog update stopped: {}", e.what());
@@ -120,11 +121,13 @@ engine::Task<> loginscene::download() {
 engine::Task<> loginscene::startLoading() {
     auto alive = alive_;
     startLoaded = true;
-    co_await AA::LoadAssetWait<engine::Object>(kTipAddress, [](engine::Object* tmpl) {
+    std::function<void(engine::Object*)> keepTip = [](engine::Object* tmpl) {
         if (!tmpl) return;
         engine::Object& tip = engine::Object::instantiate(*tmpl);
         engine::Object::dontDestroyOnLoad(&tip);
-    });
+    };
+    auto tipLoad = AA::LoadAssetWait<engine::Object>(kTipAddress, keepTip);
+    co_await tipLoad;
     if (!*alive) co_return;
     startRoutine(AA::LoadSceneAsync(kMainMenuAddress, nullptr, nullptr, engine::LoadSceneMode::Single, true));
 }

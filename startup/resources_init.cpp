@@ -73,10 +73,15 @@ void ResourcesInit::addAction(InvolkeAction action) { actions.push_back(std::mov
 void ResourcesInit::perload(const std::string& key) { startRoutine(AA::PreDownLoadAsset(key, nullptr, nullptr, false)); }
 
 engine::Task<> ResourcesInit::StartInit() {
-    co_await ShopData::Load();
-    co_await SkinShopController::Instance().Init();
-    for (auto& step : moreStartSteps)
-        if (step) co_await step();
+    auto shop = ShopData::Load();
+    co_await shop;
+    auto skins = SkinShopController::Instance().Init();
+    co_await skins;
+    for (auto& step : moreStartSteps) {
+        if (!step) continue;
+        auto more = step();
+        co_await more;
+    }
 }
 
 bool ResourcesInit::IsLoadEnd() {
@@ -97,9 +102,11 @@ engine::Task<> ResourcesInit::preLoadAll() {
                 if (o) ++loadedCount;
             }, address);
         } else if (kind == 1) {
-            co_await AA::LoadAssetsWait<engine::Object>([](std::vector<engine::Object*> items) {
+            std::function<void(std::vector<engine::Object*>)> count = [](std::vector<engine::Object*> items) {
                 if (!items.empty()) ++loadedCount;
-            }, address, false);
+            };
+            auto load = AA::LoadAssetsWait<engine::Object>(count, address, false);
+            co_await load;
         } else if (kind == 2) {
             auto* catalog = AA::Catalog();
             if (!catalog) continue;

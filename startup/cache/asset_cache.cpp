@@ -75,7 +75,8 @@ engine::Task<> AssetCache::postAwake() {
     for (const auto& sprite : _weaponsAndArmorList)
         if (sprite) _weaponsAndArmor[std::filesystem::path(sprite->address).stem().string()] = sprite;
 
-    co_await AA::LoadAssetsWait<engine::Object>([this, alive](std::vector<engine::Object*> units) {
+    using Templates = std::function<void(std::vector<engine::Object*>)>;
+    Templates onUnits = [this, alive](std::vector<engine::Object*> units) {
         if (!*alive) return;
         _unitPrefabsList.clear();
         for (engine::Object* tmpl : units) {
@@ -91,12 +92,14 @@ engine::Task<> AssetCache::postAwake() {
         unitsInited1 = true;
         unitsInited = true;
         trace(" AssetCache.unitsInited1 = true");
-    }, "units1");
+    };
+    auto unitsLoad = AA::LoadAssetsWait<engine::Object>(onUnits, "units1");
+    co_await unitsLoad;
     if (!*alive) co_return;
     // Only the loads start here: an instance made now would be a stray object.
     requestTemplate(HealthBarCanvas, "HealthBarCanvas", false);
     requestTemplate(mine, "Mine", false);
-    co_await AA::LoadAssetsWait<engine::Object>([this, alive](std::vector<engine::Object*> effects) {
+    Templates onEffects = [this, alive](std::vector<engine::Object*> effects) {
         if (!*alive) return;
         _effectPrefabsList.clear();
         for (engine::Object* tmpl : effects) {
@@ -104,14 +107,18 @@ engine::Task<> AssetCache::postAwake() {
             _effectPrefabsList.push_back(tmpl);
             _effectPrefabs[tmpl->name()] = tmpl;
         }
-    }, "effects");
+    };
+    auto effectsLoad = AA::LoadAssetsWait<engine::Object>(onEffects, "effects");
+    co_await effectsLoad;
     if (!*alive) co_return;
-    co_await AA::LoadAssetsWait<engine::Object>([this, alive](std::vector<engine::Object*> spells) {
+    Templates onSpells = [this, alive](std::vector<engine::Object*> spells) {
         if (!*alive) return;
         _spells.assign(spells.begin(), spells.end());
         spellsLoaded = true;
         effectsInited = true;
-    }, "spells");
+    };
+    auto spellsLoad = AA::LoadAssetsWait<engine::Object>(onSpells, "spells");
+    co_await spellsLoad;
     if (!*alive) co_return;
     Show();
     inited = true;

@@ -16,7 +16,7 @@ namespace {
 
 engine::Task<> playTheme(engine::AudioSource* source, std::shared_ptr<bool> alive) {
     float begun = engine::World::current().time().realtimeSinceStartup();
-    co_await AA::LoadAssetWait<engine::AudioClip>(MenuMusic::kThemeAddress, [source, alive, begun](engine::AudioClipPtr clip) {
+    std::function<void(engine::AudioClipPtr)> play = [source, alive, begun](engine::AudioClipPtr clip) {
         if (AA::DebugFlag)
             engine::logger("sound")->info(" EnteringTheStronghold.mp3 load time: {}",
                                           engine::World::current().time().realtimeSinceStartup() - begun);
@@ -26,7 +26,9 @@ engine::Task<> playTheme(engine::AudioSource* source, std::shared_ptr<bool> aliv
         if (AA::DebugFlag)
             engine::logger("sound")->info(" EnteringTheStronghold.mp3 play time: {}",
                                           engine::World::current().time().realtimeSinceStartup() - begun);
-    });
+    };
+    auto load = AA::LoadAssetWait<engine::AudioClip>(MenuMusic::kThemeAddress, play);
+    co_await load;
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ namespace ardenfall {
 namespace {
 
 engine::Task<> createManager() {
-    co_await AA::Resources::LoadWait<engine::Object>(
-        [](engine::Object* tmpl) {
-            if (!tmpl) {
-                engine::logger("sound")->error("SoundManager template missing: the game stays silent");
-                return;
-            }
-            engine::Object::instantiate(*tmpl);
-        },
-        "SoundManager");
+    std::function<void(engine::Object*)> make = [](engine::Object* tmpl) {
+        if (!tmpl) {
+            engine::logger("sound")->error("SoundManager template missing: the game stays silent");
+            return;
+        }
+        engine::Object::instantiate(*tmpl);
+    };
+    auto load = AA::Resources::LoadWait<engine::Object>(make, "SoundManager");
+    co_await load;
 }
 
 engine::Task<> loadLabel(std::string label) {
@@ -33,7 +33,8 @@ engine::Task<> loadLabel(std::string label) {
         manager->fileClips(clips);
     };
     std::function<void(engine::AudioClipPtr)> each;
-    co_await AA::LoadAssetsWait<engine::AudioClip>(file, keys, each, AA::MergeMode::Union, false);
+    auto load = AA::LoadAssetsWait<engine::AudioClip>(file, keys, each, AA::MergeMode::Union, false);
+    co_await load;
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The sound service and the menu music: group naming, the pooled sources' roll-off and
+// priority reuse, silence while the match says audio is off, labels loaded once, the
+// theme's persistence through the menu scenes, and the two switches.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "battle/core/match/match_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "platform/prefs/preferences_store.h"
+#include "engine/render/camera.h"
+#include "startup/aa.h"
+#include "startup/game_prefs.h"
+#include "startup/sound/menu_music.h"
+#include "startup/sound/sound_manager.h"
+#include "startup/sound/sound_settings_data.h"
+#include "tests/startup/startup_fixture.h"
+
+namespace ardenfall {
+namespace {
+
+using testing_support::StartupContent;
+using testing_support::StartupWorld;
+
+TEST(SoundGroups, AClipIsFiledUnderItsNameBeforeTheLastUnderscore) {
+    struct Case {
+        const char* clip;
+        const char* group;
+    } cases[] = {{"click_1", "click"}, {"hit_sword_1", "hit_sword"}, {"death", "death"}, {"trail_", "trail"},
+                 {"_x", ""}};
+    for (const auto& c : cases) EXPECT_EQ(SoundManager::GroupNameOf(c.clip), c.group) << c.clip;
+}
+
+class SoundService : public testing::Test {
+protected:
+    void SetUp() override {
+        content.writeAssets("assets");
+        content.stage("assets", "shipped");
+        game = std::make_unique<StartupWorld>(content);
+        game->start();
+        // A menu scene with a camera of known width: 16 units high at 16:9.
+        engine::Object& cam = game->world.createObject("Battle Camera");
+        cam.setTag("MainCamera");
+        auto& camera = cam.addComponent<engine::Camera>();
+        camera.orthographicSize = 8;
+        camera.setTargetSize({1600, 900});
+        game->frame();
+        SoundManager::Init();
+        ASSERT_TRUE(game->runUntil([] { return SoundManager::instance() && SoundManager::SoundExistsAndIsLoaded("click"); }));
+    }
+    void TearDown() override { MatchManager::instance().shouldUseAudio = true; }
+    StartupContent content;
+    std::unique_ptr<StartupWorld> game;
+};
+
+TEST_F(SoundService, PooledSourcesRollOffLinearlyOverHalfTheVisibleWidth) {
+    const float w = SoundManager::BattlefieldWidth();
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_NEAR(w, engine::Camera::main()->visibleWidth() * 0.5f, 1e-4f);
+    EXPECT_GT(w, 1.0f);
+    const auto& sources = SoundManager::instance()->audioSources();
+    for (auto* source : sources) {
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->gameObject().name(), "AudioSource");
+        EXPECT_EQ(source->rolloffMode(), engine::RolloffMode::Linear);
+        EXPECT_FLOAT_EQ(source->minDistance(), 0.45f * w);
+        EXPECT_FLOAT_EQ(source->maxDistance(), w);
+        EXPECT_EQ(source->spatialBlend(), 1.0f);
+    }
+}
+
+TEST_F(SoundService, APrioritySoundTakesAPlayingSourceOnlyFromLessImportantOnes) {
+    auto clip = SoundManager::RetrieveRandomSoundOfType("click");
+    ASSERT_NE(clip, nullptr);
+    const auto& sources = SoundManager::instance()->audioSources();
+    for (auto* source : sources) {
+        source->setPriority(128);
+        source->setClip(clip);
+        source->setLoop(true);
+        source->play();
+    }
+    game->frame();
+    ASSERT_TRUE(sources[0]->isPlaying());
+    EXPECT_EQ(SoundManager::FindAudioSourceToPlayOn(128), nullptr);
+    EXPECT_EQ(SoundManager::FindAudioSourceToPlayOn(100), sources[0]);
+}
+
+TEST_F(SoundService, PositionedSoundsPlayOnTheNamedGroupAndNothingWhileAudioIsOff) {
+    SoundManager::PlayRandomSound("click", {3, 1, 0}, 0.5f, true, 128, SoundManager::MIXER_GROUP::DUCK2);
+    const auto& sources = SoundManager::instance()->audioSources();
+    EXPECT_EQ(sources[0]->outputGroupName(), "DUCK2");
+    EXPECT_FLOAT_EQ(sources[0]->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(sources[0]->transform().position().x, 3.0f);
+
+    MatchManager::instance().shouldUseAudio = false;
+    SoundManager::PlayRandomSound("click", {7, 1, 0}, 0.9f, true, 10, SoundManager::MIXER_GROUP::UI);
+    for (auto* source : sources) EXPECT_NE(source->transform().position().x, 7.0f);
+    const auto before = SoundManager::instance()->sounds().size();
+    SoundManager::LoadSounds("sounds2");
+    EXPECT_EQ(SoundManager::instance()->sounds().size(), before);
+}
+
+TEST_F(SoundService, LabelsLoadOnceAndGroupsGrowInDeliveryOrder) {
+    EXPECT_EQ(SoundManager::instance()->sounds().at("click").size(), 2u);
+    SoundManager::LoadInMainmenuFirst();
+    SoundManager::LoadInMainmenuFirst();
+    ASSERT_TRUE(game->runUntil([] { return SoundManager::SoundExistsAndIsLoaded("hit_sword"); }));
+    for (int i = 0; i < 5; ++i) game->frame();
+    EXPECT_EQ(SoundManager::instance()->sounds().at("hit_sword").size(), 1u);
+    SoundManager::LoadBeforeMainmenu();  // "preload" came with the manager itself
+    for (int i = 0; i < 5; ++i) game->frame();
+    EXPECT_EQ(SoundManager::instance()->sounds().at("click").size(), 2u);
+}
+
+struct SceneCase {
+    const char* scene;
+    bool keeps;
+};
+
+class MenuMusicScenes : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(MenuMusicScenes, ThemeLivesThroughTheMenusAndEndsOnTheFirstOtherScene) {
+    engine::World world;
+    world.makeCurrent();
+    registerGameComponents();
+    world.scenes().registerScene(GetParam().scene, std::string("Assets/_Scenes/") + GetParam().scene + ".scene",
+                                 [name = std::string(GetParam().scene)]() -> engine::Result<nlohmann::json> {
+                                     return nlohmann::json{{"name", name}, {"objects", nlohmann::json::array()}};
+                                 });
+    MenuMusic::Init();
+    ASSERT_NE(MenuMusic::Instance(), nullptr);
+    world.step(1.0f / 60);
+    ASSERT_TRUE(world.scenes().loadScene(GetParam().scene));
+    world.step(1.0f / 60);
+    EXPECT_EQ(MenuMusic::Instance() != nullptr, GetParam().keeps) << GetParam().scene;
+    EXPECT_EQ(engine::Object::find("MenuMusic") != nullptr, GetParam().keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MenuMusicScenes,
+                         testing::Values(SceneCase{"Armory", true}, SceneCase{"Shop", true}, SceneCase{"MainMenu", true},
+                                         SceneCase{"Credits", true}, SceneCase{"Achievements", true},
+                                         SceneCase{"GameGuide", true}, SceneCase{"PlayMenu", true},
+                                         SceneCase{"SagaMenu", true}, SceneCase{"Game", false},
+                                         SceneCase{"Map", false}, SceneCase{"Tournament", false}));
+
+TEST(SoundSwitches, StoredAndAppliedWithTheirSnapshot) {
+    auto db = platform::PrefsDatabase::open(std::filesystem::temp_directory_path() / "ardenfall-sound-switches.db");
+    platform::PreferencesStore prefs(db);
+    prefs.deleteAll();
+    GamePrefs::setStore(&prefs);
+    engine::AudioSystem audio(std::make_unique<engine::HeadlessAudioDevice>());
+    engine::AudioSystem::setCurrent(&audio);
+    SoundSettingsData::Reset();
+    EXPECT_TRUE(SoundSettingsData::IsMusicEnabled());
+    EXPECT_TRUE(SoundSettingsData::IsSoundEnabled());
+    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithEffects");
+    SoundSettingsData::SetMusicEnabled(false);
+    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "EffectsWithNoMusic");
+    SoundSettingsData::SetEffectsEnabled(false);
+    EXPECT_EQ(audio.listenerVolume(), 0.0f);
+    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithEffects");
+    EXPECT_EQ(prefs.getInt("isMusicEnabled", 9), 0);
+    EXPECT_EQ(prefs.getInt("isEffectsEnabled", 9), 0);
+    SoundSettingsData::SetMusicEnabled(true);
+    EXPECT_EQ(audio.listenerVolume(), 1.0f);
+    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithNoEffects");
+    SoundSettingsData::Reset();
+    EXPECT_TRUE(SoundSettingsData::IsMusicEnabled());
+    EXPECT_FALSE(SoundSettingsData::IsSoundEnabled());
+    engine::AudioSystem::setCurrent(nullptr);
+    GamePrefs::setStore(nullptr);
+    SoundSettingsData::Reset();
+}
+
+}  // namespace
+}  // namespace ardenfall

@@ -1,0 +1,157 @@
+#pragma once
+// A world running the real start-up over a small content folder staged by the real build
+// step: the game's own scenes and start-up templates, a few unit and effect templates, and
+// labelled sound clips. Headless sound and rendering, so cameras and sources exist.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/headless/headless_audio_device.h"
+#include "engine/headless/headless_render_device.h"
+#include "engine/render/font.h"
+#include "engine/render/render_system.h"
+#include "platform/catalog/catalog_builder.h"
+#include "startup/aa.h"
+#include "startup/game_start.h"
+
+namespace ardenfall::testing_support {
+
+namespace fs = std::filesystem;
+
+inline void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline const char* kSources = R"({
+ "id": "ardenfall",
+ "folders": [
+  {"folder": "scenes", "kind": "scene", "address": "Assets/_Scenes/", "bundle": "scenes"},
+  {"folder": "templates", "kind": "template", "address": "Assets/Resources_moved/", "bundle": "base"},
+  {"folder": "templates/units", "kind": "template", "address": "Assets/Resources_moved/units/", "labels": ["units1"], "bundle": "units"},
+  {"folder": "templates/effects", "kind": "template", "address": "Assets/Resources_moved/effects/", "labels": ["effects"], "bundle": "effects"}
+ ],
+ "labels": {},
+ "sounds": {"address": "Assets/Sounds/", "bundle": "sounds_assets_assets_", "musicBundle": "music_assets_assets"}
+})";
+
+// A tiny valid PCM wave file.
+inline std::string waveBytes() {
+    std::string data(200, '\0');
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + std::uint32_t(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+           u32(16000) + u16(2) + u16(16) + "data" + u32(std::uint32_t(data.size())) + data;
+}
+
+class StartupContent {
+public:
+    StartupContent() {
+        std::random_device random;
+        root_ = fs::temp_directory_path() / ("ardenfall-startup-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(root_);
+    }
+    ~StartupContent() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& root() const { return root_; }
+
+    // The game's scenes and start-up templates plus test units, effects and clips.
+    void writeAssets(const std::string& dir, int version = 1) {
+        const fs::path a = root_ / dir;
+        const fs::path repo = fs::path(ARDENFALL_SOURCE_DIR) / "assets";
+        fs::create_directories(a);
+        fs::copy(repo / "scenes", a / "scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(repo / "templates", a / "templates", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        writeFile(a / "catalog/sources.json", kSources);
+        writeFile(a / "templates/units/Archer.template", R"({"name": "Archer"})");
+        writeFile(a / "templates/effects/Spark.template", R"({"name": "Spark", "v": )" + std::to_string(version) + "}");
+        writeFile(a / "templates/HealthBarCanvas.template", R"({"name": "HealthBarCanvas"})");
+        writeFile(a / "templates/Mine.template", R"({"name": "Mine"})");
+        const fs::path s = a / "sounds";
+        for (const char* clip : {"click_1.wav", "click_2.wav", "hit_sword_1.wav", "death.wav"})
+            writeFile(s / clip, waveBytes());
+        writeFile(s / "EnteringTheStronghold.mp3", waveBytes());
+        writeFile(s / "clips.json", R"([
+          {"file": "click_1.wav", "label": "preload"}, {"file": "click_2.wav", "label": "preload"},
+          {"file": "hit_sword_1.wav", "label": "sounds1"}, {"file": "death.wav", "label": "sounds2"},
+          {"file": "EnteringTheStronghold.mp3", "address": "Assets/Resources_moved/music/EnteringTheStronghold.mp3",
+           "bundle": "music_assets_assets"}])");
+    }
+
+    void stage(const std::string& dir, const std::string& out) {
+        platform::CatalogBuildInput input{(root_ / dir).string(), (root_ / dir / "catalog/sources.json").string(),
+                                          (root_ / dir / "sounds").string()};
+        auto catalog = platform::buildCatalog(input);
+        ASSERT_TRUE(catalog) << catalog.error();
+        auto staged = platform::stageContent(*catalog, input, (root_ / out).string());
+        ASSERT_TRUE(staged) << staged.error();
+    }
+
+private:
+    fs::path root_;
+};
+
+// One game start in a fresh world.
+class StartupWorld {
+public:
+    explicit StartupWorld(const StartupContent& content, std::string server = {}, std::string shipped = "shipped") {
+        resetStartupState();
+        world.makeCurrent();
+        engine::AudioSystem::setCurrent(&audio);
+        world.addFrameHooks(&audio);
+        render = std::make_unique<engine::RenderSystem>(world, device, font);
+        options.contentDir = (content.root() / shipped).string();
+        options.cacheDir = (content.root() / "cache").string();
+        options.dataDir = (content.root() / "data").string();
+        options.contentServer = std::move(server);
+    }
+    ~StartupWorld() {
+        // Let every load in flight land, so no awaiting step is left hanging at teardown.
+        runUntil([] {
+            for (const auto& [key, handle] : AA::caches())
+                if (!handle->isDone()) return false;
+            return true;
+        }, 2000);
+        for (int i = 0; i < 5; ++i) frame();
+        session.reset();
+        world.removeFrameHooks(&audio);
+        engine::AudioSystem::setCurrent(nullptr);
+        resetStartupState();
+    }
+    void start() { session = startGame(world, options); }
+    // One frame; a little real time passes so worker completions can arrive.
+    void frame(float dt = 1.0f / 60.0f) {
+        world.step(dt);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Frames until `done` (checked before each) or `maxFrames`; true when done.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    std::string activeScene() { return world.scenes().activeScene().name(); }
+
+    engine::World world;
+    engine::AudioSystem audio{std::make_unique<engine::HeadlessAudioDevice>()};
+    engine::HeadlessRenderDevice device{320, 180};
+    engine::BoxFont font;
+    std::unique_ptr<engine::RenderSystem> render;
+    GameStartOptions options;
+    std::unique_ptr<GameSession> session;
+};
+
+}  // namespace ardenfall::testing_support

@@ -1,0 +1,199 @@
+// The start-up from the first scene to the main menu, frame by frame: the loading scene's
+// bar formula, the catalog step of frame 2 with its sound and music filter, the splash
+// call of frame 45, the start-up delay record, and the download from a loopback content
+// server holding a newer catalog (or a server that is down).
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "platform/catalog/asset_catalog.h"
+#include "services/qv_callback.h"
+#include "services/user_data.h"
+#include "startup/aa.h"
+#include "startup/loginscene.h"
+#include "startup/resources_init.h"
+#include "startup/sound/menu_music.h"
+#include "tests/startup/startup_fixture.h"
+#include "tools/content_server/content_server.h"
+
+namespace ardenfall {
+namespace {
+
+using testing_support::StartupContent;
+using testing_support::StartupWorld;
+
+struct FillCase {
+    float D, t, fill;
+};
+
+class ProgressBar : public testing::TestWithParam<FillCase> {};
+
+TEST_P(ProgressBar, FollowsTimeAlone) {
+    const auto& c = GetParam();
+    EXPECT_NEAR(loginscene::Fill(c.t, c.D, 0.8f), c.fill, 1e-5f) << "D=" << c.D << " t=" << c.t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNominalTimes, ProgressBar,
+    testing::Values(FillCase{4.8f, 0.0f, 0.0f}, FillCase{4.8f, 2.4f, 0.4f}, FillCase{4.8f, 4.8f, 0.8f},
+                    FillCase{4.8f, 9.6f, 0.89f}, FillCase{4.8f, 14.4f, 0.98f}, FillCase{4.8f, 60.0f, 0.98f},
+                    FillCase{8.0f, 4.0f, 0.4f}, FillCase{8.0f, 8.0f, 0.8f}, FillCase{8.0f, 16.0f, 0.89f},
+                    FillCase{8.0f, 24.0f, 0.98f}, FillCase{8.0f, 100.0f, 0.98f}));
+
+TEST(CatalogKeyFilter, DropsOnlySoundAndMusicGroups) {
+    struct Case {
+        const char* key;
+        bool dropped;
+    } cases[] = {{"sounds_assets_assets_preload", true}, {"music_assets_assets", true},
+                 {"x_sounds_assets_assets_y", true},     {"units", false},
+                 {"sounds", false},                      {"scenes", false}};
+    for (const auto& c : cases) EXPECT_EQ(loginscene::IsSoundOrMusicKey(c.key), c.dropped) << c.key;
+    AA::updateKeys = {"units", "sounds_assets_assets_sounds1", "music_assets_assets", "scenes"};
+    loginscene scene;
+    scene.filterAssert();
+    EXPECT_EQ(AA::updateKeys, (std::vector<std::string>{"units", "scenes"}));
+    AA::updateKeys.clear();
+}
+
+class StartupOrder : public testing::Test {
+protected:
+    void SetUp() override {
+        content.writeAssets("v1");
+        content.stage("v1", "shipped");
+        QvCallback::platform = "Android";
+        QvCallback::Channel = "";
+        QvCallback::hostCall = [this](const std::string& method) {
+            if (method == "SplashOver") ++splashCalls;
+            return std::string();
+        };
+    }
+    void TearDown() override {
+        QvCallback::platform = "Linux";
+        QvCallback::hostCall = nullptr;
+    }
+    StartupContent content;
+    int splashCalls = 0;
+};
+
+TEST_F(StartupOrder, FrameByFrameToTheMainMenuWithoutAServer) {
+    StartupWorld game(content);
+    game.start();
+    EXPECT_EQ(game.activeScene(), "LoginScene");
+    ASSERT_TRUE(ResourcesInit::ins);
+    EXPECT_NE(engine::Object::find("QvPrefab"), nullptr);
+    EXPECT_NE(engine::Object::find("JSCall"), nullptr);
+
+    game.frame();  // frame 1: the controller's first update
+    auto* login = loginscene::current;
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->framecount, 1.0f);
+    EXPECT_FALSE(login->downloadEnd);
+    EXPECT_TRUE(ResourcesInit::DataInited);
+    EXPECT_NE(MenuMusic::Instance(), nullptr);
+
+    game.frame();  // frame 2: the catalog step; no server means no updates at once
+    EXPECT_EQ(login->framecount, 2.0f);
+    EXPECT_TRUE(login->downloadEnd);
+    EXPECT_TRUE(AA::updateKeys.empty());
+
+    game.frame();  // the start tip, then the main menu's load
+    EXPECT_TRUE(login->startLoaded);
+    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 600));
+    bool tip = false;
+    for (auto* o : game.world.objects()) tip = tip || o->name().rfind("StartTip", 0) == 0;
+    EXPECT_TRUE(tip);
+    EXPECT_EQ(splashCalls, 0);  // the loading scene ended before its 45th frame
+    EXPECT_NE(MenuMusic::Instance(), nullptr);  // the theme goes on into the menu
+}
+
+TEST_F(StartupOrder, SplashOverIsSentOnceInFrame45) {
+    StartupWorld game(content);
+    game.start();
+    // Keep the scene up: no catalog check, so the download never ends.
+    game.frame();
+    loginscene::current->downloadType = 0;
+    loginscene::current->startLoaded = true;
+    for (int i = 2; i <= 44; ++i) game.frame();
+    EXPECT_EQ(splashCalls, 0);
+    game.frame();
+    EXPECT_EQ(loginscene::current->framecount, 45.0f);
+    EXPECT_EQ(splashCalls, 1);
+    for (int i = 0; i < 10; ++i) game.frame();
+    EXPECT_EQ(splashCalls, 1);
+}
+
+TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
+    StartupWorld game(content);
+    game.start();
+    ASSERT_TRUE(UserData::isLoaded);
+    EXPECT_EQ(UserData::FSceneDelayed, -1.0f);
+    game.frame();
+    auto* login = loginscene::current;
+    EXPECT_TRUE(login->tipShown);
+    EXPECT_GE(UserData::FSceneDelayed, 0.1f);
+    EXPECT_EQ(login->TipText.size() >= 3, true);
+
+    UserData::FSceneDelayed = 2.5f;
+    StartupWorld again(content);
+    UserData::isLoaded = true;
+    UserData::FSceneDelayed = 2.5f;
+    again.start();
+    again.frame();
+    EXPECT_FALSE(loginscene::current->tipShown);
+    EXPECT_EQ(UserData::FSceneDelayed, 2.5f);
+}
+
+class StartupWithServer : public StartupOrder {
+protected:
+    void SetUp() override {
+        StartupOrder::SetUp();
+        content.writeAssets("v2", 2);
+        testing_support::writeFile(content.root() / "v2/templates/units/Archer.template",
+                                   R"({"name": "Archer", "pad": ")" + std::string(300000, 'x') + R"("})");
+        testing_support::writeFile(content.root() / "v2/sounds/click_1.wav", testing_support::waveBytes() + "changed");
+        content.stage("v2", "server");
+    }
+};
+
+TEST_F(StartupWithServer, ANewerCatalogIsDownloadedWithProgressBeforeTheMainMenu) {
+    ardenfall_tools::ContentServer server({(content.root() / "server").string()});
+    ASSERT_TRUE(server.start());
+    StartupWorld game(content, server.url());
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return loginscene::current && loginscene::current->downHandle; }, 2000));
+    auto download = loginscene::current->downHandle;
+    // The sound group changed too, but the start-up leaves it for later.
+    for (const auto& key : AA::updateKeys) EXPECT_FALSE(loginscene::IsSoundOrMusicKey(key)) << key;
+    EXPECT_FALSE(AA::updateKeys.empty());
+    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 3000));
+    EXPECT_TRUE(download->succeeded()) << download->error();
+    EXPECT_EQ(download->progress(), 1.0f);
+    server.stop();
+}
+
+TEST_F(StartupWithServer, AServerThatIsDownStillReachesTheMainMenu) {
+    std::string url;
+    {
+        ardenfall_tools::ContentServer gone({(content.root() / "server").string()});
+        ASSERT_TRUE(gone.start());
+        url = gone.url();
+        gone.stop();
+    }
+    StartupWorld game(content, url);
+    game.options.cacheDir = (content.root() / "cache-down").string();
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 3000));
+    EXPECT_TRUE(AA::updateKeys.empty());
+}
+
+TEST_F(StartupWithServer, AnInterruptedDownloadUsesNothingHalfDoneAndGoesOn) {
+    ardenfall_tools::ContentServer server({(content.root() / "server").string()});
+    server.setDropAfterBytes(1000);
+    ASSERT_TRUE(server.start());
+    StartupWorld game(content, server.url());
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 3000));
+    server.stop();
+}
+
+}  // namespace
+}  // namespace ardenfall
