@@ -79,7 +79,7 @@ const engine::Mesh& SkeletonRenderer::mesh() {
     if (!dirty_ || !skeleton_) return mesh_;
     dirty_ = false;
     drawList_.clear();
-    drawSkeleton(*skeleton_, drawList_);
+    drawSkeleton(*skeleton_, drawList_, curveSegments);
     mesh_.clear();
     mesh_.vertices.reserve(drawList_.vertices.size());
     mesh_.indices.reserve(drawList_.vertices.size());

@@ -25,6 +25,9 @@ public:
     Skeleton& skeleton() { return *skeleton_; }
     AnimationState& state() { return *state_; }
 
+    // Sides per half circle of capsule ends and heads: limbs are a few pixels wide on a
+    // phone, so a few sides read as round and keep 300 figures cheap to draw.
+    int curveSegments = 5;
     // False in a match: the online loop calls step() with its own dt.
     bool drivenByEngine = true;
     // Advances the animations by dt, poses the skeleton and marks the mesh for rebuilding.
