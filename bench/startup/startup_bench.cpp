@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/headless/headless_audio_device.h"
 #include "engine/headless/headless_render_device.h"

@@ -11,7 +11,12 @@
 #include "startup/aa.h"
 #include "startup/loginscene.h"
 #include "startup/resources_init.h"
+#include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
+#include "progress/shop_data.h"
+#include "startup/cache/asset_cache.h"
 #include "startup/sound/menu_music.h"
+#include "startup/sound/sound_manager.h"
 #include "tests/startup/startup_fixture.h"
 #include "tools/content_server/content_server.h"
 
@@ -103,6 +108,26 @@ TEST_F(StartupOrder, FrameByFrameToTheMainMenuWithoutAServer) {
     EXPECT_TRUE(tip);
     EXPECT_EQ(splashCalls, 0);  // the loading scene ended before its 45th frame
     EXPECT_NE(MenuMusic::Instance(), nullptr);  // the theme goes on into the menu
+    // The menu's 2nd frame creates the sound manager, which brings the "preload" clips.
+    ASSERT_TRUE(game.runUntil([] { return SoundManager::SoundExistsAndIsLoaded("click"); }, 600));
+    ASSERT_TRUE(game.runUntil([] { return MainMenu::startInitDone; }, 600));
+    EXPECT_TRUE(ShopData::IsLoadEnd());
+}
+
+TEST(LoadingScreenGate, UnitTemplatesGateSceneLoadsExceptFromSomeMenus) {
+    struct Case {
+        const char* left;
+        bool inited1, inited, allowed;
+    } cases[] = {{"Game", false, false, false}, {"Game", true, false, false}, {"Game", true, true, true},
+                 {"Map", false, false, false},  {"Map", true, false, true},   {"MainMenu", false, false, true},
+                 {"CampaignMenu", false, false, true}, {"SagaMenu", false, false, true},
+                 {"EndlessGhoulsIntro", false, false, true}};
+    for (const auto& c : cases) {
+        AssetCache::unitsInited1 = c.inited1;
+        AssetCache::unitsInited = c.inited;
+        EXPECT_EQ(LoadingScreen::CanFinishLoad(c.left), c.allowed) << c.left << c.inited1 << c.inited;
+    }
+    AssetCache::Reset();
 }
 
 TEST_F(StartupOrder, SplashOverIsSentOnceInFrame45) {
