@@ -43,3 +43,18 @@ void BM_Prefs_10000SmallSetsThenOneSave(benchmark::State& state) {
 BENCHMARK(BM_Prefs_10000SmallSetsThenOneSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Baseline for the one above: the sets alone, without the save.
+void BM_Prefs_10000SmallSetsOnly(benchmark::State& state) {
+    platform::PreferencesStore store(platform::PrefsDatabase::open(freshFile("setsonly.db")));
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < 10000; ++i) store.setInt("EndlessDeadDiscovered_" + std::to_string(i), round + i);
+    }
+}
+BENCHMARK(BM_Prefs_10000SmallSetsOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

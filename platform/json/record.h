@@ -132,24 +132,47 @@ Json write(const T& value) {
 
 std::string kindOf(const Json& value);
 
+// Where a value sits in the record, kept as a chain on the stack and spelled out only
+// for an error message ("TeamSave.rewards[1].name").
+struct Path {
+    enum Kind { Root, Field, Key, Index };
+    const Path* parent = nullptr;
+    Kind kind = Root;
+    const char* name = nullptr;       // Root and Field
+    const std::string* key = nullptr;  // Key
+    std::size_t index = 0;             // Index
+
+    std::string text() const {
+        std::string out = parent ? parent->text() : std::string();
+        switch (kind) {
+            case Root: out += name; break;
+            case Field: out += std::string(".") + name; break;
+            case Key: out += "." + *key; break;
+            case Index: out += "[" + std::to_string(index) + "]"; break;
+        }
+        return out;
+    }
+};
+
 class Reader {
 public:
-    Reader(const Json& object, std::string path, RecordReadOptions options, std::string* error)
-        : object_(object), path_(std::move(path)), options_(options), error_(error) {}
+    Reader(const Json& object, const Path& path, RecordReadOptions options, std::string* error)
+        : object_(object), path_(&path), options_(options), error_(error) {}
 
     template <class F>
     void field(const char* name, F& member) {
         if (!error_->empty()) return;
         auto it = object_.find(name);
         if (it == object_.end() || it->is_null()) return;
-        read(*it, member, path_ + "." + name, options_, error_);
+        Path child{path_, Path::Field, name};
+        read(*it, member, child, options_, error_);
     }
 
     template <class T>
-    static void read(const Json& value, T& out, const std::string& path, RecordReadOptions options,
+    static void read(const Json& value, T& out, const Path& path, RecordReadOptions options,
                      std::string* error) {
         auto wrong = [&](const char* expected) {
-            *error = path + ": expected " + expected + ", found " + kindOf(value);
+            *error = path.text() + ": expected " + expected + ", found " + kindOf(value);
         };
         if constexpr (HasCustomForm<T>::value) {
             std::string expected;
@@ -169,7 +192,7 @@ public:
             } else if (value.is_number_unsigned()) {
                 auto u = value.get<std::uint64_t>();
                 if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                    *error = path + ": " + std::to_string(u) + " is out of range";
+                    *error = path.text() + ": " + std::to_string(u) + " is out of range";
                 else
                     out = static_cast<T>(u);
                 return;
@@ -177,12 +200,12 @@ public:
                 auto i = value.get<std::int64_t>();
                 if constexpr (std::is_unsigned_v<T>) {
                     if (i < 0 || static_cast<std::uint64_t>(i) > std::numeric_limits<T>::max()) {
-                        *error = path + ": " + std::to_string(i) + " is out of range";
+                        *error = path.text() + ": " + std::to_string(i) + " is out of range";
                         return;
                     }
                 } else if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
                            i > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
-                    *error = path + ": " + std::to_string(i) + " is out of range";
+                    *error = path.text() + ": " + std::to_string(i) + " is out of range";
                     return;
                 }
                 out = static_cast<T>(i);
@@ -195,7 +218,7 @@ public:
             if (!(number >= static_cast<double>(std::numeric_limits<T>::min()) &&
                   number <= static_cast<double>(std::numeric_limits<T>::max()) && number < 9.2e18 &&
                   number > -9.2e18)) {
-                *error = path + ": " + value.dump() + " is out of range";
+                *error = path.text() + ": " + value.dump() + " is out of range";
                 return;
             }
             out = static_cast<T>(number);
@@ -203,7 +226,7 @@ public:
             if (!value.is_number()) return wrong("a number");
             T number = static_cast<T>(value.get<double>());
             if (!std::isfinite(number)) {
-                *error = path + ": " + value.dump() + " is out of range";
+                *error = path.text() + ": " + value.dump() + " is out of range";
                 return;
             }
             out = number;
@@ -218,7 +241,8 @@ public:
             out.reserve(value.size());
             for (std::size_t i = 0; i < value.size(); ++i) {
                 typename T::value_type element{};
-                read(value[i], element, path + "[" + std::to_string(i) + "]", options, error);
+                Path child{&path, Path::Index, nullptr, nullptr, i};
+                read(value[i], element, child, options, error);
                 if (!error->empty()) return;
                 out.push_back(std::move(element));
             }
@@ -227,7 +251,8 @@ public:
             out.clear();
             for (auto it = value.begin(); it != value.end(); ++it) {
                 typename T::mapped_type element{};
-                read(it.value(), element, path + "." + it.key(), options, error);
+                Path child{&path, Path::Key, nullptr, &it.key()};
+                read(it.value(), element, child, options, error);
                 if (!error->empty()) return;
                 out.emplace(it.key(), std::move(element));
             }
@@ -241,7 +266,7 @@ public:
 
 private:
     const Json& object_;
-    std::string path_;
+    const Path* path_;
     RecordReadOptions options_;
     std::string* error_;
 };
@@ -263,7 +288,8 @@ std::string recordToText(const T& record) {
 template <class T>
 Status readRecordInto(const Json& json, T& record, RecordReadOptions options = {}) {
     std::string error;
-    record_detail::Reader::read(json, record, record_detail::typeName<T>(), options, &error);
+    record_detail::Path root{nullptr, record_detail::Path::Root, record_detail::typeName<T>()};
+    record_detail::Reader::read(json, record, root, options, &error);
     if (!error.empty()) return fail(error);
     return {};
 }

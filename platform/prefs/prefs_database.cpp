@@ -151,7 +151,7 @@ Status PrefsDatabase::openFile() {
 Status PrefsDatabase::ensureTable(const std::string& table) {
     assert(isPlainIdentifier(table));
     if (std::find(tables_.begin(), tables_.end(), table) != tables_.end()) return {};
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (key TEXT PRIMARY KEY NOT NULL, value)";
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
     if (Status s = exec(sql.c_str()); !s.ok()) return fail("preferences table " + table + ": " + s.error());
     tables_.push_back(table);
     return {};
@@ -213,7 +213,8 @@ Status PrefsDatabase::commit(const std::string& table, bool clearFirst, const st
         std::string sql = "DELETE FROM " + table;
         if (Status s = exec(sql.c_str()); !s.ok()) return rollback(s.error());
     }
-    Statement upsert(db_, "INSERT OR REPLACE INTO " + table + " (key, value) VALUES (?1, ?2)");
+    Statement upsert(db_, "INSERT INTO " + table +
+                                 " (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Statement remove(db_, "DELETE FROM " + table + " WHERE key = ?1");
     if (!upsert.prepared() || !remove.prepared()) return rollback(lastError());
     for (const PrefsChange& change : changes) {
