@@ -38,6 +38,8 @@ engine::Task<> MainMenu::awaitStartInit() {
 void MainMenu::SetupAtGameOpen() {
     if (processSetupDone) return;
     processSetupDone = true;
+    engine::logger("frontend")->info("start-up reached the main menu after {:.2f} s",
+                                     engine::World::current().time().realtimeSinceStartup());
     ArdenfallAnalytics::Init();
     LoadingScreen::CreateLoadingScreen();
     engine::World::current().time().setTargetFrameRate(60);
