@@ -9,6 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/demo_scene.h"
+#include "platform/prefs/preferences_store.h"
+#include "platform/settings/user_dirs.h"
+#include "startup/game_start.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
@@ -61,6 +64,13 @@ int runWindowLoop(const LoopOptions& options) {
     engine::registerRenderComponents();
     auto font = engine::openDefaultFont();
     engine::RenderSystem renderSystem(world, window.device(), *font);
+
+    // The game's start-up: the loading scene, the catalog check and the main menu.
+    auto prefsDatabase = platform::PrefsDatabase::open(platform::userDataDir() / "prefs.db");
+    platform::PreferencesStore prefs(prefsDatabase);
+    ardenfall::GameStartOptions startOptions;
+    startOptions.prefs = &prefs;
+    auto game = ardenfall::startGame(world, startOptions);
 
     // The demo scene stands in until the start-up flow puts a camera into the world.
     engine::DemoScene demo;
