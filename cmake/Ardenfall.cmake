@@ -8,9 +8,16 @@ target_include_directories(ardenfall_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(ardenfall_options INTERFACE
   ARDENFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(ARDENFALL_SANITIZE)
-  target_compile_options(ardenfall_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined)
+  # clang 14 cannot emit coroutines under UBSan ("difference across sections"), so the
+  # clang fuzz build keeps AddressSanitizer only; the gcc test build has both.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(ardenfall_options INTERFACE -fsanitize=address -fno-omit-frame-pointer)
+    target_link_options(ardenfall_options INTERFACE -fsanitize=address)
+  else()
+    target_compile_options(ardenfall_options INTERFACE
+      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined)
+  endif()
 endif()
 
 # ardenfall_library(NAME SOURCES ... [DEPS ...]) — one static library per folder.
@@ -39,6 +46,7 @@ function(ardenfall_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}"
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
 

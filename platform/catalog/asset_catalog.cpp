@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/object.h"  // scene results own objects; their deleter needs the full type
 #include "engine/core/scene.h"
 #include "platform/catalog/catalog_core.h"
 
