@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Quit after this many frames (0 = run until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame to this PNG file");
+    cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     CLI11_PARSE(cli, argc, argv);
     return ardenfall::runWindowLoop(options);
 }

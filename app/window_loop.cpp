@@ -11,6 +11,8 @@
 #include "engine/render/demo_scene.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/settings/user_dirs.h"
+#include "platform/catalog/asset_catalog.h"
+#include "platform/skeleton/skeleton_renderer.h"
 #include "startup/game_start.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
@@ -70,7 +72,25 @@ int runWindowLoop(const LoopOptions& options) {
     platform::PreferencesStore prefs(prefsDatabase);
     ardenfall::GameStartOptions startOptions;
     startOptions.prefs = &prefs;
-    auto game = ardenfall::startGame(world, startOptions);
+    std::unique_ptr<ardenfall::GameSession> game;
+    std::unique_ptr<platform::AssetCatalog> showcaseCatalog;
+    std::shared_ptr<platform::SceneLoad> showcaseLoad;
+    if (options.showcase) {
+        platform::CatalogSettings catalogSettings;
+        catalogSettings.contentDir = ARDENFALL_CONTENT_DIR;
+        showcaseCatalog = std::make_unique<platform::AssetCatalog>(catalogSettings);
+        platform::registerSkeletonComponents();
+        platform::AssetCatalog& catalog = *showcaseCatalog;
+        platform::SkeletonRenderer::setDataSource(
+            [&catalog](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
+                auto asset = catalog.loadAssetNow(std::string(address));
+                return asset ? asset->get<platform::SkeletonData>() : nullptr;
+            });
+        showcaseLoad = catalog.loadScene(world.scenes(), "Assets/_Scenes/FigureShowcase.scene",
+                                         engine::LoadSceneMode::Single, true);
+    } else {
+        game = ardenfall::startGame(world, startOptions);
+    }
 
     // The demo scene stands in until the start-up flow puts a camera into the world.
     engine::DemoScene demo;
@@ -102,6 +122,7 @@ int runWindowLoop(const LoopOptions& options) {
         dt = pacer.endFrame();
     }
     world.sendApplicationQuit();
+    if (showcaseCatalog) platform::SkeletonRenderer::setDataSource(nullptr);
     engine::AudioSystem::setCurrent(nullptr);
     engine::Input::setCurrent(nullptr);
     world.removeFrameHooks(&audio);

@@ -13,6 +13,7 @@ struct LoopOptions {
     int fps = 60;
     int frames = 0;              // stop after this many frames (0 = until closed)
     std::string screenshotPath;  // written after the last frame when set
+    bool showcase = false;       // the figure showcase scene instead of the game's start-up
 };
 
 // Returns the process exit code.
