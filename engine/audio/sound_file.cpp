@@ -130,4 +130,17 @@ std::string clipNameOf(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
+Result<std::shared_ptr<AudioClip>> describeClipFile(const std::string& path) {
+    auto info = inspectSoundFile(path);
+    if (!info) return fail(info.error());
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = clipNameOf(path);
+    clip->path = path;
+    clip->format = info->format;
+    clip->length = info->length;
+    clip->frequency = info->frequency;
+    clip->channels = info->channels;
+    return clip;
+}
+
 }  // namespace engine

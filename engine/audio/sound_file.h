@@ -2,6 +2,7 @@
 // Reads what a sound file's header tells (format, length, rate) without decoding it, so
 // missing and corrupt files are reported by name on every backend, the silent ones too.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,5 +24,9 @@ Result<SoundFileInfo> inspectSoundFile(const std::string& path);
 
 // "sounds/hit_2.wav" -> "hit_2".
 std::string clipNameOf(const std::string& path);
+
+// A clip described from its file's header, with no samples yet: what every backend
+// knows of a clip before (or instead of) decoding it.
+Result<std::shared_ptr<AudioClip>> describeClipFile(const std::string& path);
 
 }  // namespace engine

@@ -8,15 +8,9 @@ HeadlessAudioDevice::HeadlessAudioDevice(int voiceLimit, bool available)
     : voiceLimit_(voiceLimit), available_(available) {}
 
 Result<AudioClipPtr> HeadlessAudioDevice::loadClip(const std::string& path) {
-    auto info = inspectSoundFile(path);
-    if (!info) return fail(info.error());
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = clipNameOf(path);
-    clip->path = path;
-    clip->format = info->format;
-    clip->length = info->length;
-    clip->frequency = info->frequency;
-    clip->channels = info->channels;
+    auto described = describeClipFile(path);
+    if (!described) return fail(described.error());
+    std::shared_ptr<AudioClip> clip = std::move(*described);
     return AudioClipPtr(clip);
 }
 

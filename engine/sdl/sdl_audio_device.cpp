@@ -43,15 +43,9 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 Result<AudioClipPtr> SdlAudioDevice::loadClip(const std::string& path) {
-    auto info = inspectSoundFile(path);
-    if (!info) return fail(info.error());
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = clipNameOf(path);
-    clip->path = path;
-    clip->format = info->format;
-    clip->length = info->length;
-    clip->frequency = info->frequency;
-    clip->channels = info->channels;
+    auto described = describeClipFile(path);
+    if (!described) return fail(described.error());
+    std::shared_ptr<AudioClip> clip = std::move(*described);
     if (!open_) return AudioClipPtr(clip);  // silent: checked, nothing to decode into
 
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
