@@ -12,45 +12,39 @@ std::int32_t IntMath::Divide(std::int32_t a, std::int32_t b) {
     return wrap::Div(wrap::Add(a, wrap::Mul(s, b / 2)), b);
 }
 
+namespace {
+
+// Digit-by-digit square root, rounded down; the same steps on every machine.
+template <class U>
+U BitwiseSqrt(U a) {
+    constexpr int kBits = sizeof(U) * 8;
+    U rest = a;
+    U root = 0;
+    U bit = U{1} << (kBits - 2);
+    for (int i = 0; i < kBits / 2; ++i) {
+        const U trial = root + bit;
+        if (rest >= trial) {
+            rest -= trial;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    return root;
+}
+
+}  // namespace
+
 std::int64_t IntMath::Divide(std::int64_t a, std::int64_t b) {
     if (b == 0) return 0;
     const std::int64_t s = ((a < 0) != (b < 0)) ? -1 : 1;
     return wrap::Div(wrap::Add(a, wrap::Mul(s, b / 2)), b);
 }
 
-std::uint32_t IntMath::Sqrt32(std::uint32_t a) {
-    std::uint32_t rest = a;
-    std::uint32_t root = 0;
-    std::uint32_t bit = 1u << 30;
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t trial = root + bit;
-        if (rest >= trial) {
-            rest -= trial;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
-        }
-        bit >>= 2;
-    }
-    return root;
-}
+std::uint32_t IntMath::Sqrt32(std::uint32_t a) { return BitwiseSqrt(a); }
 
-std::uint64_t IntMath::Sqrt64(std::uint64_t a) {
-    std::uint64_t rest = a;
-    std::uint64_t root = 0;
-    std::uint64_t bit = 1ull << 62;
-    for (int i = 0; i < 32; ++i) {
-        const std::uint64_t trial = root + bit;
-        if (rest >= trial) {
-            rest -= trial;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
-        }
-        bit >>= 2;
-    }
-    return root;
-}
+std::uint64_t IntMath::Sqrt64(std::uint64_t a) { return BitwiseSqrt(a); }
 
 std::int64_t IntMath::SqrtLong(std::int64_t a) {
     if (a < 1) return 0;
