@@ -68,7 +68,17 @@ CatalogCore::CatalogCore(CatalogSettings s, std::unique_ptr<ContentFetcher> f)
     decoders[AssetKind::Shape] = {typeid(Attachment), decodeShape};
 }
 
-CatalogCore::~CatalogCore() = default;
+CatalogCore::~CatalogCore() {
+    // Loads still in flight fail now: their waiters hear of it, and group loads that
+    // hold their parts (and the parts' callbacks the group) are let go.
+    std::vector<std::pair<std::string, std::shared_ptr<AssetLoad>>> unfinished;
+    for (auto& [address, cached] : cache_)
+        for (auto& load : cached.waiting)
+            if (load && !load->isDone()) unfinished.emplace_back(address, load);
+    cache_.clear();
+    for (auto& [address, load] : unfinished)
+        if (!load->isDone()) load->complete("the asset catalog closed before " + address + " loaded");
+}
 
 void CatalogCore::open() {
     const std::string shippedPath = settings.contentDir + "/catalog.json";
