@@ -92,9 +92,11 @@ void Tweens::applyValue(Entry& entry, float fraction) {
     }
     engine::Object* object = entry.target.get();
     if (!object) return;
-    engine::Vec3 value = entry.from + (entry.to - entry.from) * eased;
-    engine::Transform& t = object->transform();
-    switch (entry.kind) {
+    setTransformValue(entry.kind, object->transform(), entry.from + (entry.to - entry.from) * eased);
+}
+
+void Tweens::setTransformValue(Kind kind, engine::Transform& t, engine::Vec3 value) {
+    switch (kind) {
         case Kind::Move: t.setPosition(value); break;
         case Kind::Scale: t.setLocalScale(value); break;
         case Kind::Rotate: t.setLocalEulerAngles(value); break;
@@ -111,74 +113,57 @@ TweenHandle Tweens::add(Entry entry) {
     return TweenHandle(this, id);
 }
 
-TweenHandle Tweens::moveTo(engine::Object& object, engine::Vec3 position, TweenOptions options) {
+// The "to" forms start from wherever the object stands when the tween begins.
+TweenHandle Tweens::startTo(Kind kind, engine::Object& object, engine::Vec3 to, TweenOptions options) {
     Entry e;
-    e.kind = Kind::Move;
+    e.kind = kind;
     e.target = &object;
     e.hasTarget = true;
-    e.to = position;
+    e.to = to;
     e.captureFromAtStart = true;
     e.options = std::move(options);
     return add(std::move(e));
+}
+
+// The "from" forms jump to `from` now and return to where the object stood.
+TweenHandle Tweens::startFrom(Kind kind, engine::Object& object, engine::Vec3 from, engine::Vec3 to,
+                              TweenOptions options) {
+    Entry e;
+    e.kind = kind;
+    e.target = &object;
+    e.hasTarget = true;
+    e.from = from;
+    e.to = to;
+    e.options = std::move(options);
+    setTransformValue(kind, object.transform(), from);
+    return add(std::move(e));
+}
+
+TweenHandle Tweens::moveTo(engine::Object& object, engine::Vec3 position, TweenOptions options) {
+    return startTo(Kind::Move, object, position, std::move(options));
 }
 
 TweenHandle Tweens::moveFrom(engine::Object& object, engine::Vec3 position, TweenOptions options) {
-    Entry e;
-    e.kind = Kind::Move;
-    e.target = &object;
-    e.hasTarget = true;
-    e.from = position;
-    e.to = object.transform().position();
-    object.transform().setPosition(position);
-    e.options = std::move(options);
-    return add(std::move(e));
+    return startFrom(Kind::Move, object, position, object.transform().position(), std::move(options));
 }
 
 TweenHandle Tweens::scaleTo(engine::Object& object, engine::Vec3 scale, TweenOptions options) {
-    Entry e;
-    e.kind = Kind::Scale;
-    e.target = &object;
-    e.hasTarget = true;
-    e.to = scale;
-    e.captureFromAtStart = true;
-    e.options = std::move(options);
-    return add(std::move(e));
+    return startTo(Kind::Scale, object, scale, std::move(options));
 }
 
 TweenHandle Tweens::scaleFrom(engine::Object& object, engine::Vec3 scale, TweenOptions options) {
-    Entry e;
-    e.kind = Kind::Scale;
-    e.target = &object;
-    e.hasTarget = true;
-    e.from = scale;
-    e.to = object.transform().localScale();
-    object.transform().setLocalScale(scale);
-    e.options = std::move(options);
-    return add(std::move(e));
+    return startFrom(Kind::Scale, object, scale, object.transform().localScale(), std::move(options));
 }
 
 TweenHandle Tweens::rotateTo(engine::Object& object, engine::Vec3 degrees, TweenOptions options) {
-    Entry e;
-    e.kind = Kind::Rotate;
-    e.target = &object;
-    e.hasTarget = true;
-    e.to = degrees;
-    e.captureFromAtStart = true;
-    e.options = std::move(options);
-    return add(std::move(e));
+    return startTo(Kind::Rotate, object, degrees, std::move(options));
 }
 
 TweenHandle Tweens::rotateFrom(engine::Object& object, engine::Vec3 degrees, TweenOptions options) {
-    Entry e;
-    e.kind = Kind::Rotate;
-    e.target = &object;
-    e.hasTarget = true;
     engine::Vec3 current = object.transform().localEulerAngles();
-    e.from = degrees;
-    e.to = {nearAngle(degrees.x, current.x), nearAngle(degrees.y, current.y), nearAngle(degrees.z, current.z)};
-    object.transform().setLocalEulerAngles(degrees);
-    e.options = std::move(options);
-    return add(std::move(e));
+    engine::Vec3 back = {nearAngle(degrees.x, current.x), nearAngle(degrees.y, current.y),
+                         nearAngle(degrees.z, current.z)};
+    return startFrom(Kind::Rotate, object, degrees, back, std::move(options));
 }
 
 TweenHandle Tweens::value(float from, float to, std::function<void(float)> apply, TweenOptions options) {

@@ -117,10 +117,14 @@ private:
     };
 
     TweenHandle add(Entry entry);
+    TweenHandle startTo(Kind kind, engine::Object& object, engine::Vec3 to, TweenOptions options);
+    TweenHandle startFrom(Kind kind, engine::Object& object, engine::Vec3 from, engine::Vec3 to,
+                          TweenOptions options);
     bool isActive(std::uint64_t id) const;
     void cancel(std::uint64_t id);
     static engine::Vec3 currentValue(Kind kind, engine::Object& object);
     static void applyValue(Entry& entry, float fraction);
+    static void setTransformValue(Kind kind, engine::Transform& t, engine::Vec3 value);
 
     engine::World& world_;
     std::vector<Entry> entries_;
