@@ -288,47 +288,14 @@ template <class T>
 template <class C, class M>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::field(std::string fieldName, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
-    if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Object, std::remove_pointer_t<M>>) {
-        // Object reference: resolved after the hierarchy is built, remapped on clone.
-        FieldInfo info;
-        info.name = std::move(fieldName);
-        info.typeName = "object";
-        info.set = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) -> Status {
-            auto path = detail::referencePath(j);
-            if (!path) return fail(path.error());
-            T& t = static_cast<T&>(c);
-            if (!path->has_value()) {
-                t.*member = nullptr;
-                return {};
-            }
-            std::string p = **path;
-            std::string where = ctx.objectPath;
-            ctx.deferred.push_back([&t, member, p, where, &ctx]() -> Status {
-                Object* o = ctx.findObject ? ctx.findObject(p) : nullptr;
-                if (!o) return fail("no object at \"" + p + "\"");
-                t.*member = o;
-                return {};
-            });
-            return {};
-        };
-        info.get = [member](const Component& c) -> nlohmann::json {
-            Object* o = static_cast<const T&>(c).*member;
-            return o ? nlohmann::json{{"ref", o->path()}} : nlohmann::json();
-        };
-        info.copy = [member](Component& to, const Component& from) {
-            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-        };
-        info.remap = [member](Component& c, const ObjectRemap& m) {
-            T& t = static_cast<T&>(c);
-            if (t.*member) t.*member = static_cast<M>(m.map(t.*member));
-        };
-        replaceOrAdd(std::move(info));
-        return *this;
-    } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>) {
+    if constexpr (std::is_pointer_v<M> && (std::is_base_of_v<Object, std::remove_pointer_t<M>> ||
+                                           std::is_base_of_v<Component, std::remove_pointer_t<M>>)) {
+        // Object or component reference: resolved after the hierarchy is built, remapped on clone.
         using Target = std::remove_pointer_t<M>;
+        constexpr bool isObject = std::is_base_of_v<Object, Target>;
         FieldInfo info;
         info.name = std::move(fieldName);
-        info.typeName = "component";
+        info.typeName = isObject ? "object" : "component";
         info.set = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) -> Status {
             auto path = detail::referencePath(j);
             if (!path) return fail(path.error());
@@ -341,23 +308,31 @@ ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::field(std::string fieldName, M
             ctx.deferred.push_back([&t, member, p, &ctx]() -> Status {
                 Object* o = ctx.findObject ? ctx.findObject(p) : nullptr;
                 if (!o) return fail("no object at \"" + p + "\"");
-                Target* target = o->getComponent<Target>();
-                if (!target) return fail("object \"" + p + "\" has no such component");
-                t.*member = target;
+                if constexpr (std::is_base_of_v<Object, Target>) {
+                    t.*member = o;
+                } else {
+                    Target* target = o->getComponent<Target>();
+                    if (!target) return fail("object \"" + p + "\" has no such component");
+                    t.*member = target;
+                }
                 return {};
             });
             return {};
         };
         info.get = [member](const Component& c) -> nlohmann::json {
             Target* target = static_cast<const T&>(c).*member;
-            return target ? nlohmann::json{{"ref", target->gameObject().path()}} : nlohmann::json();
+            if (!target) return nlohmann::json();
+            if constexpr (std::is_base_of_v<Object, Target>) return nlohmann::json{{"ref", target->path()}};
+            else return nlohmann::json{{"ref", target->gameObject().path()}};
         };
         info.copy = [member](Component& to, const Component& from) {
             static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
         };
         info.remap = [member](Component& c, const ObjectRemap& m) {
             T& t = static_cast<T&>(c);
-            if (t.*member) t.*member = static_cast<Target*>(m.map(static_cast<Component*>(t.*member)));
+            if (!(t.*member)) return;
+            if constexpr (std::is_base_of_v<Object, Target>) t.*member = static_cast<M>(m.map(t.*member));
+            else t.*member = static_cast<Target*>(m.map(static_cast<Component*>(t.*member)));
         };
         replaceOrAdd(std::move(info));
         return *this;
