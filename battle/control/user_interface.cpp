@@ -1,0 +1,49 @@
+#include "battle/control/user_interface.h"
+
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/core/match/match_manager.h"
+
+namespace ardenfall {
+
+UserInterface* UserInterface::instance = nullptr;
+std::function<std::int32_t()> UserInterface::campaignMapLevelSelected;
+
+void UserInterface::awake() { instance = this; }
+
+void UserInterface::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Team* UserInterface::LocalTeam() {
+    GameController* gc = GameController::Instance;
+    if (!gc) return nullptr;
+    return MatchManager::instance().teamId == 1 ? gc->FriendlyTeam : gc->EnemyTeam;
+}
+
+Unit* UserInterface::UnitSelected() const {
+    Team* t = LocalTeam();
+    if (!t) return nullptr;
+    return MatchManager::instance().playerId == 1 ? t->UnitSelected() : t->UnitSelected2();
+}
+
+void UserInterface::UnitSelected(Unit* unit) {
+    Team* t = LocalTeam();
+    if (!t) return;
+    if (MatchManager::instance().playerId == 1) {
+        t->UnitSelected(unit);
+    } else {
+        t->UnitSelected2(unit);
+    }
+}
+
+bool UserInterface::ShouldShowUnitController() const {
+    if (isPauseMenuOpen) return false;
+    if (MatchManager::instance().isOnMatch) return true;
+    if (!GameController::Instance || !Level::Instance) return false;
+    const Level::GAME_TYPE type = Level::Instance->GetGameType();
+    if (type == Level::GAME_TYPE::TOWER) return true;
+    return type == Level::GAME_TYPE::CAMPAIGN && campaignMapLevelSelected && campaignMapLevelSelected() > 5;
+}
+
+}  // namespace ardenfall
