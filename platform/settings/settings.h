@@ -38,6 +38,7 @@ struct LimitSettings {
     std::uint64_t httpMaxReplyBytes = 16ull * 1024 * 1024;
     std::uint64_t webSocketMaxMessageBytes = 4ull * 1024 * 1024;
     std::uint64_t maxLoadoutBytes = 8192;  // a player's loadout text from another device
+    std::uint64_t maxFrameCommandBytes = 2048;  // one frame command from another device
 };
 
 // The publisher's servers (HTTPS) and its WebSocket endpoint.
@@ -130,7 +131,7 @@ struct Settings {
 ARDENFALL_RECORD(PathSettings, dataDir, prefsFile, keyFile, assetsDir)
 ARDENFALL_RECORD(LogSettings, level, levels, console, file, fileMaxBytes, fileCount)
 ARDENFALL_RECORD(LimitSettings, maxDecompressedBytes, httpConnectTimeoutMs, httpTimeoutMs, httpMaxReplyBytes,
-                 webSocketMaxMessageBytes, maxLoadoutBytes)
+                 webSocketMaxMessageBytes, maxLoadoutBytes, maxFrameCommandBytes)
 ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisherRoot, webSocketPath,
                  devWebSocketHost, devWebSocketPort, popupAdUrl)
 ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,

@@ -2,6 +2,7 @@
 // device from the same text, so nothing depends on local state except the options.
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "battle/core/match/loadout_io.h"
@@ -18,8 +19,11 @@ constexpr std::size_t kProblemsInLogLine = 6;
 // are not numbers or do not fit 32 bits are unusable.
 std::optional<std::int32_t> GameInt(const json& value) {
   if (!value.is_number()) return std::nullopt;
-  const float f = static_cast<float>(value.get<double>());
-  if (!std::isfinite(f) || f >= 2147483648.0f || f < -2147483648.0f) return std::nullopt;
+  const double d = value.get<double>();
+  // A double beyond the float range would not convert defined.
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  const float f = static_cast<float>(d);
+  if (f >= 2147483648.0f || f < -2147483648.0f) return std::nullopt;
   return static_cast<std::int32_t>(std::trunc(f));
 }
 

@@ -10,4 +10,10 @@ LoadoutLimits LoadoutLimitsFromSettings(const platform::Settings& settings) {
   return limits;
 }
 
+FrameCommandLimits FrameCommandLimitsFromSettings(const platform::Settings& settings) {
+  FrameCommandLimits limits;
+  limits.maxTextBytes = static_cast<std::size_t>(settings.limits.maxFrameCommandBytes);
+  return limits;
+}
+
 }  // namespace ardenfall

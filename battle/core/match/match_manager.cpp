@@ -321,8 +321,19 @@ void MatchManager::Reply(bool isquit) {
     timeControllerTime = timeControllerGold = 0;
 }
 
+void MatchManager::SendFrameData(const nlohmann::json& command) {
+    if (isDebug || !command.is_object()) return SendFrameData(command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    nlohmann::json sent = command;
+    sent["playerid"] = MatchConfig::instance().playerId;
+    sent["teamPlayerId"] = playerId;
+    if (!sent.contains("Team")) sent["Team"] = teamId;
+    MatchConfig::instance().SendFrame({sent.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+}
+
 void MatchManager::SendFrameData(const std::string& command) {
     if (isDebug) {
+        // useFrame is the relay frame the next logic frame applies, so a command sent between
+        // logic frames is applied in the very next one.
         FromServer::instance().AppendOperFromServer(useFrame, {command});
         return;
     }

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
+#include "battle/core/match/loadout_io.h"
 #include "online/game_mode.h"
 #include "engine/core/vec3.h"
 
@@ -131,8 +133,14 @@ public:
     void RenderFrame();
     void EndGame(bool shouldRecord);
     void Reply(bool isquit);
-    // Sends a frame command; in loop-back it goes straight into the relay cache.
+    // Sends a frame command. In loop-back it goes into the relay cache for the next logic
+    // frame (relay frame useFrame), as the sender wrote it; otherwise the object form first adds the sender's
+    // "playerid", "teamPlayerId" and (unless given) "Team".
+    void SendFrameData(const nlohmann::json& command);
     void SendFrameData(const std::string& command);
+    void SendFrameData(const char* command) { SendFrameData(std::string(command)); }
+    // Bounds on frame commands from other devices (FrameCommandLimitsFromSettings).
+    FrameCommandLimits frameCommandLimits;
 
     // Hooks of the rules built on this loop: the side's unit build for the scripted
     // builds of the per-mode events (side, kind, team player), the rule-set events that
@@ -151,6 +159,22 @@ public:
     SkinChoice GetCurrentSkin(UnitType kind, std::int32_t teamId, std::int32_t player) const;
     bool CanUseSkin(std::int32_t teamId, std::int32_t player) const;
 
+    // The local player's loadout text, built from the online save slot (the campaign's own
+    // slot is active again afterwards); starts a new replay record and sets the matchmaking
+    // point level. The first form reads the game's profile, progress and skin shop.
+    std::string GetPlayerInfo();
+    std::string GetPlayerInfo(const LoadoutSource& source);
+    // Reads a player's loadout into one of p1..p4: from the service's custom properties text
+    // (kept in the replay record: as its first player for p1, else its second), or from a
+    // parsed object (replays). A score under the skin threshold turns skins off for the match.
+    LoadoutRead GetExtraInfo(const std::string& customProperties, PlayerData& player);
+    LoadoutRead GetExtraInfo(const char* customProperties, PlayerData& player) {
+        return GetExtraInfo(std::string(customProperties), player);
+    }
+    LoadoutRead GetExtraInfo(const nlohmann::json& object, PlayerData& player);
+    // Bounds on other devices' loadouts (LoadoutLimitsFromSettings).
+    LoadoutLimits loadoutLimits;
+
     // Appends a timed action (delay in 1/4096 s from now).
     void AddInvok(std::int32_t delay, std::function<void()> action);
 
@@ -163,6 +187,7 @@ private:
     std::int32_t RateStep(std::int32_t rate) const;
     void RunLogicFrame();
     void UpdateChaseLevel();
+    LoadoutReadOptions LoadoutOptions(const PlayerData& player) const;
     static void ApplyGoldRushZone(Team& friendly, Team& enemy);
 };
 

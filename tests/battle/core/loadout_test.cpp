@@ -4,9 +4,15 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "battle/core/match/game_loadout_source.h"
 #include "battle/core/match/loadout_io.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
+#include "online/fight_back.h"
+#include "online/match_config.h"
+#include "online/match_data.h"
+#include "progress/campaign_data.h"
+#include "social/user_info_box.h"
 
 namespace ardenfall {
 namespace {
@@ -380,6 +386,121 @@ TEST(MatchManagerLoadouts, LookupsFollowTheMatchState) {
   mm.campaignUpgradeLevel = nullptr;
   mm.inFriendsRoom = nullptr;
   std::tie(mm.isOnMatch, mm.isDebug, mm.teamId) = saved;
+}
+
+// Publishing and reading through the match state: the online save slot, the replay record
+// and the matchmaking strength.
+class MatchPlayerInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UnitLockData::ClearForReload();
+    UnitLockData::InitUnitUnlockData();
+    CampaignData::Reset();
+    MatchData::Reset();
+    MatchManager::instance().Reply(true);
+    MatchConfig::instance().pointLevel = -1;
+  }
+  void TearDown() override {
+    UnitLockData::ClearForReload();
+    CampaignData::Reset();
+    MatchData::Reset();
+    GameLoadoutSource::currentSkinName = nullptr;
+    UserInfoBox::choseHeadName.clear();
+    UserInfoBox::choseFrameName.clear();
+    MatchManager::instance().Reply(true);
+  }
+};
+
+TEST_F(MatchPlayerInfoTest, LoadoutComesFromTheOnlineSlotAndTheCampaignSlotReturns) {
+  CampaignData::SetSaveSlot(CampaignData::MATCH_SLOT);
+  CampaignData::SetUpgradeLevel("statue_income", 3);
+  CampaignData::SetUpgradeLevel("miner_bag", 2);
+  CampaignData::SetSaveSlot(2);
+  CampaignData::SetUpgradeLevel("statue_income", 1);
+  CampaignData::upgradeMaxLevels = {{"miner_bag", 4}};
+  auto& profile = MatchData::Instance();
+  profile.name = "Tarn";
+  profile.score = 1234;
+  profile.unitTeams[LevelMode::NORMAL] = {{UnitType::MINER, UnitType::ZAZEVOVARO}, 3};
+  GameLoadoutSource::currentSkinName = [](UnitType kind) -> std::optional<std::string> {
+    if (kind == UnitType::ZAZEVOVARO) return "Lava Zazevovaro";
+    return std::nullopt;
+  };
+  UserInfoBox::choseHeadName = "head7";
+  UserInfoBox::choseFrameName = "frame2";
+
+  auto& mm = MatchManager::instance();
+  mm.fightBack->AddData(3, {"old"});
+  const FightBack* before = mm.fightBack.get();
+  const auto j = json::parse(mm.GetPlayerInfo());
+
+  EXPECT_EQ(j["upgrades"], json({{"statue_income", 3}, {"statue_health", 0}, {"miner_bag", 2}}));
+  EXPECT_EQ(j["skins"], json({{"ZAZEVOVARO", "Lava Zazevovaro"}}));
+  EXPECT_EQ(j["unitTypes"], json({"MINER", "ZAZEVOVARO"}));
+  EXPECT_EQ(j["username"], "Tarn");
+  EXPECT_EQ(j["score"], 1234);
+  EXPECT_EQ(j["statueType"], 3);
+  EXPECT_EQ(j["headImg"], "head7");
+  EXPECT_EQ(j["headFrameImg"], "frame2");
+  // points: skin 2 + income 3 + bag 2 = 7; max: skin 2 + 9 + bag 4 + pickaxe 3 + speed 3 +
+  // sword 3 = 24; 7 × 5 / 24 = 1.
+  EXPECT_EQ(MatchConfig::instance().pointLevel, 1);
+  EXPECT_NE(mm.fightBack.get(), before);
+  EXPECT_TRUE(mm.fightBack->frames.empty());
+
+  EXPECT_EQ(CampaignData::saveSlotIndex, 2);
+  EXPECT_EQ(CampaignData::GetUpgradeLevel("statue_income"), 1);
+  EXPECT_EQ(CampaignData::FindUpgradeLevel("miner_bag"), std::nullopt);
+}
+
+TEST_F(MatchPlayerInfoTest, NothingUnlockedIsPointLevelZero) {
+  MatchData::Instance().unitTeams[LevelMode::NORMAL] = {{UnitType::MINER}, 0};
+  const auto j = json::parse(MatchManager::instance().GetPlayerInfo());
+  EXPECT_EQ(j["upgrades"], json({{"statue_health", 0}}));
+  EXPECT_EQ(MatchConfig::instance().pointLevel, 0);
+}
+
+TEST_F(MatchPlayerInfoTest, CampaignSlotReturnsWhenBuildingTheLoadoutFails) {
+  struct Failing : FakeSource {
+    std::optional<std::int32_t> UpgradeLevel(std::string_view) const override {
+      EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::MATCH_SLOT);
+      throw std::runtime_error("progress not readable");
+    }
+  } source;
+  CampaignData::SetSaveSlot(1);
+  EXPECT_THROW(MatchManager::instance().GetPlayerInfo(source), std::runtime_error);
+  EXPECT_EQ(CampaignData::saveSlotIndex, 1);
+}
+
+TEST_F(MatchPlayerInfoTest, ServiceLoadoutsGoToTheReplayRecordInProfileOrder) {
+  auto& mm = MatchManager::instance();
+  mm.GetPlayerInfo();  // a fresh replay record
+  const std::string host =
+      R"({"unitTypes": ["GIANT", "ZAZEVOVARO", "MINER", "ARCHER"], "skins": {"GIANT": "Ice"}, "score": 1500})";
+  const std::string guest = R"({"unitTypes": ["MINER"], "score": 799, "username": "Ivo"})";
+  mm.GetExtraInfo(host, mm.p1);
+  EXPECT_TRUE(mm.canUseSkin);
+  mm.GetExtraInfo(guest, mm.p2);
+  EXPECT_FALSE(mm.canUseSkin);
+
+  // Miner first, then by rising gold cost.
+  EXPECT_EQ(mm.p1.types, (std::vector<UnitType>{UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::GIANT}));
+  EXPECT_EQ(mm.p1.skins.at(UnitType::GIANT), "Ice");
+  EXPECT_EQ(mm.fightBack->p1, json::parse(host));
+  EXPECT_EQ(mm.fightBack->p2, json::parse(guest));
+
+  // A replay reads the stored object back without touching the record being played.
+  mm.Reply(false);
+  const json storedP2 = mm.fightBack->p2;
+  mm.GetExtraInfo(json::parse(host), mm.p4);
+  EXPECT_EQ(mm.p4.skins.at(UnitType::GIANT), "Ice");
+  EXPECT_EQ(mm.fightBack->p2, storedP2);
+  EXPECT_TRUE(mm.canUseSkin);
+
+  // A loadout that is no JSON leaves an empty object in the record and counts as score 0.
+  mm.GetExtraInfo("{not json", mm.p3);
+  EXPECT_EQ(mm.fightBack->p2, json::object());
+  EXPECT_FALSE(mm.canUseSkin);
 }
 
 }  // namespace

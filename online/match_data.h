@@ -1,0 +1,40 @@
+#pragma once
+// The online profile: the player's name and ladder score, and a unit team (battle units and
+// statue kind) for each online rule set.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/core/units/unit_type.h"
+#include "online/game_mode.h"
+
+namespace ardenfall {
+
+struct UnitTeam {
+    std::vector<UnitType> types;
+    std::int32_t statueType = 0;
+};
+
+class MatchData {
+public:
+    static MatchData& Instance();
+
+    std::string name;
+    std::int32_t score = 0;
+    // By rule set; a rule set without its own team uses the NORMAL one.
+    std::map<LevelMode, UnitTeam> unitTeams;
+
+    // The unit team of the current rule set (MatchConfig::levelMode).
+    const UnitTeam& GetCurUnitTeam() const;
+
+    // The miner first, then the other kinds by rising gold cost (miners and NONE dropped;
+    // equal costs keep their order; a kind without a table record costs 0); with addNone
+    // padded with NONE to six entries.
+    static std::vector<UnitType> SortFightUnits(const std::vector<UnitType>& types, bool addNone);
+
+    // Empty profile (between tests).
+    static void Reset();
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,63 @@
+#pragma once
+// The player's saved campaign progress as the battle and the online loadout read it: the
+// active save slot (one per game mode) and each slot's upgrade levels.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ardenfall {
+
+class CampaignData {
+public:
+    enum class DIFFICULTY : std::int32_t { NORMAL = 0, HARD = 1, INSANE = 2 };
+
+    static constexpr std::int32_t kSaveSlotCount = 15;
+    static constexpr std::int32_t TOURNAMENT_SLOT = 10;
+    static constexpr std::int32_t ENDLESS_GHOULS_SLOT = 11;
+    static constexpr std::int32_t SAGA_SLOT = 12;
+    static constexpr std::int32_t TOWER_SLOT = 13;
+    static constexpr std::int32_t MATCH_SLOT = 14;  // the online loadout
+
+    using UpgradeMap = std::map<std::string, std::int32_t, std::less<>>;
+
+    // The active save slot; change it only through SetSaveSlot.
+    static inline std::int32_t saveSlotIndex = 0;
+    // The level the player chose on the campaign map.
+    static inline std::int32_t campaignMapLevelSelected = 0;
+    // Upgrade key -> level of the active save slot.
+    static inline UpgradeMap upgrades;
+    // Upgrade key -> maximum level.
+    static inline UpgradeMap upgradeMaxLevels;
+
+    // Makes another slot active; the active slot's upgrades are kept with it. A slot number
+    // outside 0..14 is refused (logged) and the active slot stays.
+    static bool SetSaveSlot(std::int32_t slot);
+
+    // 0 when the key is absent.
+    static std::int32_t GetUpgradeLevel(std::string_view key);
+    // None when the active slot has no level under the key.
+    static std::optional<std::int32_t> FindUpgradeLevel(std::string_view key);
+    static void SetUpgradeLevel(std::string_view key, std::int32_t level);
+
+    static DIFFICULTY difficulty() { return difficulties_[static_cast<std::size_t>(saveSlotIndex)]; }
+    static void difficulty(DIFFICULTY d) { difficulties_[static_cast<std::size_t>(saveSlotIndex)] = d; }
+
+    static bool IsInTournamentMode() { return saveSlotIndex == TOURNAMENT_SLOT; }
+    static bool IsInEndlessGhoulsMode() { return saveSlotIndex == ENDLESS_GHOULS_SLOT; }
+    static bool IsInSagaMode() { return saveSlotIndex == SAGA_SLOT; }
+    static bool IsInTowerMode() { return saveSlotIndex == TOWER_SLOT; }
+    static bool IsInMatchMode() { return saveSlotIndex == MATCH_SLOT; }
+    static bool IsInCampaignMode() { return saveSlotIndex < 4; }
+
+    // Slot 0 active, every slot empty (between tests).
+    static void Reset();
+
+private:
+    static inline std::array<UpgradeMap, kSaveSlotCount> slots_;  // inactive slots' upgrades
+    static inline std::array<DIFFICULTY, kSaveSlotCount> difficulties_{};
+};
+
+}  // namespace ardenfall
