@@ -14,6 +14,7 @@
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
+#include "startup/effects/effects_registry.h"
 #include "startup/resources_init.h"
 
 namespace ardenfall {
@@ -133,6 +134,8 @@ engine::Task<> loginscene::startLoading() {
 }
 
 void loginscene::registerComponent() {
+    // The start-up's effect templates are read by the catalog loads that follow.
+    registerEffectComponents();
     engine::ComponentRegistry::instance()
         .add<loginscene>("loginscene")
         .field("downloadType", &loginscene::downloadType)

@@ -59,14 +59,4 @@ void SetInActiveAfterTimeOnDemand::update() {
     }
 }
 
-float DirectionalBloodTimeToLive(int created, int active) {
-    constexpr float general = 15.0f;
-    if (created < 10) return general;
-    const int free = created - active;
-    if (free > 9) return 5.0f;
-    if (free >= 5) return 3.0f;
-    if (free < 3) return 0.1f;
-    return general;
-}
-
 }  // namespace ardenfall

@@ -35,7 +35,4 @@ private:
     engine::Routine waitThenReturn();
 };
 
-// Time to live of a directional blood splash: shorter while few pooled splashes are free.
-float DirectionalBloodTimeToLive(int created, int active);
-
 }  // namespace ardenfall

@@ -1,0 +1,180 @@
+#pragma once
+// Keyframed animation of an object and its children: a clip moves, scales, turns, tints
+// or switches objects over its length and raises events at chosen times. Two components
+// play clips:
+//   Animation  the simple player: named clips, one plays at a time (default: the first).
+//   Animator   a small state machine: states that play clips, triggers that switch
+//              states, a state that follows when a non-looping clip ends.
+// Events call a method registered by name on the components of the animated object
+// (Object::sendMessage), which is how templates hook an animation moment to behaviour.
+//
+// JSON (templates and scene files):
+//   clip       {"name": "Blood", "length": 1, "loop": false,
+//               "curves": [{"path": "Child", "property": "scale.x", "keys": [[0, 0], [0.5, 1]]}],
+//               "events": [{"time": 0.4, "function": "InvokeAnimationAction", "parameter": ""}]}
+//   properties "position.x|y|z", "scale.x|y|z", "rotation.z" (degrees), "color.r|g|b|a"
+//              (the object's renderer tint), "active" (>= 0.5 shows the object)
+//   state      {"name": "Idle", "clip": "Idle", "speed": 1, "next": ""}
+//   transition {"from": "" (any), "trigger": "NotEnough", "to": "Flash"}
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+struct AnimationKeyframe {
+    float time = 0;
+    float value = 0;
+};
+
+struct AnimationCurve {
+    std::string path;  // child below the animated object ("" = itself)
+    std::string property;
+    std::vector<AnimationKeyframe> keys;  // by time
+    // Linear between keys, held before the first and after the last.
+    float evaluate(float time) const;
+};
+
+struct AnimationEventKey {
+    float time = 0;
+    std::string functionName;
+    std::string parameter;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    std::vector<AnimationCurve> curves;
+    std::vector<AnimationEventKey> events;
+};
+
+// One clip playing on an object: time, sampling and event raising.
+class ClipPlayback {
+public:
+    ClipPlayback() = default;
+    // A copied component starts without a clip (the pointer would name the original's).
+    ClipPlayback(const ClipPlayback&) {}
+    ClipPlayback& operator=(const ClipPlayback&) {
+        clip_ = nullptr;
+        return *this;
+    }
+
+    void start(const AnimationClip* clip, float time);
+    void stop() { clip_ = nullptr; }
+    const AnimationClip* clip() const { return clip_; }
+    bool playing() const { return clip_ != nullptr; }
+    float time() const { return time_; }
+    float normalizedTime() const;
+    // Advances by dt, applies the clip to `root` and raises the events passed over.
+    // Returns true when a non-looping clip reached its end in this step.
+    bool advance(Object& root, float dt);
+    void sample(Object& root) const;
+
+private:
+    const AnimationClip* clip_ = nullptr;
+    float time_ = 0;
+    bool fresh_ = true;  // events at the start time fire on the first step
+};
+
+class Animation : public Component {
+public:
+    std::vector<AnimationClip> clips;
+    std::string clip;  // default clip ("" = the first)
+    bool playAutomatically = true;
+    float speed = 1;
+    bool useUnscaledTime = false;
+
+    // The default clip from its start; false when there is none.
+    bool Play();
+    bool Play(std::string_view name);
+    void Stop();
+    bool isPlaying() const { return playback_.playing(); }
+    const AnimationClip* currentClip() const { return playback_.clip(); }
+    float currentTime() const { return playback_.time(); }
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    const AnimationClip* find(std::string_view name) const;
+    ClipPlayback playback_;
+};
+
+struct AnimatorState {
+    std::string name;
+    std::string clip;
+    float speed = 1;
+    std::string next;  // after a non-looping clip ends ("" = hold the last frame)
+};
+
+struct AnimatorTransition {
+    std::string from;  // "" = from any state
+    std::string trigger;
+    std::string to;
+};
+
+class Animator : public Component {
+public:
+    Animator() = default;
+    Animator(const Animator& o)
+        : Component(o), clips(o.clips), states(o.states), transitions(o.transitions), defaultState(o.defaultState),
+          speed(o.speed) {}
+
+    std::vector<AnimationClip> clips;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+    std::string defaultState;  // "" = the first state
+    float speed = 1;
+
+    // Plays a state from a normalised time (0..1 of its clip). Only layer 0 exists; an
+    // unknown state logs a warning and changes nothing.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    // Takes the first transition from the current state (or any state) with this trigger.
+    void SetTrigger(std::string_view trigger);
+    // Stops advancing (the pose stays) until the next Play.
+    void StopPlayback();
+    bool isPlaying() const { return playback_.playing() && !stopped_; }
+    const std::string& currentState() const { return current_; }
+    float normalizedTime() const { return playback_.normalizedTime(); }
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    const AnimatorState* state(std::string_view name) const;
+    const AnimationClip* clipOf(const AnimatorState& state) const;
+    ClipPlayback playback_;
+    std::string current_;
+    float stateSpeed_ = 1;
+    bool stopped_ = false;
+};
+
+template <>
+struct FieldCodec<AnimationClip> {
+    static constexpr const char* name = "clip";
+    static Status read(const nlohmann::json& j, AnimationClip& out, FieldContext&);
+    static nlohmann::json write(const AnimationClip& c);
+};
+
+template <>
+struct FieldCodec<AnimatorState> {
+    static constexpr const char* name = "state";
+    static Status read(const nlohmann::json& j, AnimatorState& out, FieldContext&);
+    static nlohmann::json write(const AnimatorState& s);
+};
+
+template <>
+struct FieldCodec<AnimatorTransition> {
+    static constexpr const char* name = "transition";
+    static Status read(const nlohmann::json& j, AnimatorTransition& out, FieldContext&);
+    static nlohmann::json write(const AnimatorTransition& t);
+};
+
+// Registers "Animation" and "Animator" (idempotent).
+void registerAnimationComponents();
+
+}  // namespace engine
