@@ -5,6 +5,7 @@
 // virtual operations below, which are declared in their fixed slot order.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,17 @@
 #include "battle/core/fixedpoint/owned.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/health_tick.h"
 #include "battle/core/units/unit_type.h"
+#include "battle/core/units/unit_skeleton.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
 
 namespace engine {
 class Object;
+class Rigidbody2D;
+class Collider2D;
+class BoxCollider2D;
 }
 
 namespace ardenfall {
@@ -29,18 +35,6 @@ class HealthBar;
 class SelectedUnit;
 class Shield;
 class Skin;
-// Parts of the skeletal-animation runtime and the 2D engine the unit refers to.
-class SkeletonAnimation;
-class SkeletonRenderer;
-class SkeletonGraphic;
-class SkeletonSlot;
-class TrackEntry;
-class AnimationEvent;
-class SkeletonAnimationClip;
-class Rigidbody2D;
-class Collider2D;
-class BoxCollider2D;
-class MeshRenderer;
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
@@ -56,12 +50,14 @@ public:
     using STATUE_TYPE = StatueType;
     using DAMAGE_TYPE = DamageType;
 
-    // One hit's flags through the damage pipeline; filled by the damage rules.
+    // One hit's flags through the damage pipeline; a new one per hit.
     struct DamageParameters {
-        bool isHeadShot = false;
-        bool isBlockable = true;
         bool isCrit = false;
-        bool canApplyDamageToback = true;
+        bool isBlockable = false;  // read only by the kinds that block whole hits
+        bool isHeadshot = false;
+        bool canApplyDamageToBack = true;
+        std::optional<engine::Vec3> arrowHitLocation;
+        float direction = 0.0f;  // +1 or -1; 0 for undirected damage
         DamageType damageType = DamageType::NORMAL;
     };
 
@@ -209,14 +205,14 @@ public:
     float dz = 0.0f;
     float pushAwayFactor = 1.0f;
     bool isInSimpleColliderMode = true;
-    std::vector<Collider2D*> allBodyColliders;
+    std::vector<engine::Collider2D*> allBodyColliders;
     std::vector<engine::Object*> allBoneFollowers;
     std::int32_t boneIndex = 0;
-    Rigidbody2D* rigidbody2d = nullptr;
-    Collider2D* collider2d = nullptr;
-    BoxCollider2D* boxCollider2d = nullptr;
-    Collider2D* critCollider2d = nullptr;
-    Collider2D* headShotCollider2d = nullptr;
+    engine::Rigidbody2D* rigidbody2d = nullptr;
+    engine::Collider2D* collider2d = nullptr;
+    engine::BoxCollider2D* boxCollider2d = nullptr;
+    engine::Collider2D* critCollider2d = nullptr;
+    engine::Collider2D* headShotCollider2d = nullptr;
     AnalogPhysics* analogPhysics = nullptr;
     float lastGoToPhysX = 0.0f;
     FixedPoint::VInt3 nextFramePos;
@@ -314,13 +310,14 @@ public:
     std::vector<Unit*> generalLeadList;
     float draft = 0.0f;
     bool generalShouldMoveScreen = false;
-    Owned<SelectedUnit> selectedUnit;
+    Owned<ardenfall::SelectedUnit> selectedUnit;
 
     // --- undead spawning ---
     std::string boneToSpawnDeadFrom = "bone";
     Type deadToSpawn = Type::ZOMBIE;
     float deadHealthModifier = 1.0f;
     float deadScaleModifier = 1.0f;
+    float deadDamageMultiplier = 1.0f;
 
     // ================= virtual operations, slots 4 to 85 =================
     /* 4 */ virtual bool IsMatchController() const;
@@ -372,7 +369,7 @@ public:
     /* 50 */ virtual bool ReleaseAttack() { return true; }
     /* 51 */ virtual bool CanBlockAttack() const;
     /* 52 */ virtual void Hit();
-    /* 53 */ virtual void HitWithDamage(float damage, DamageType damageType);
+    /* 53 */ virtual Unit* HitWithDamage(float damage, DamageType damageType);
     /* 54 */ virtual void SplashDamage(engine::Vec3 position, float amount, Unit* targetHit);
     /* 55 */ virtual bool CanBePushed() const { return true; }
     /* 56 */ virtual void SplashDamageUnit(Unit* unit, float amount);
@@ -380,7 +377,7 @@ public:
     /* 58 */ virtual bool CanReceiveReflectDamage() const { return true; }
     /* 59 */ virtual void DamagedATarget();
     /* 60 */ virtual void Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
-                                 DamageType damageType, bool isCrit, engine::Vec3 arrowHitLocation,
+                                 DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation,
                                  bool canApplyDamageToback);
     /* 61 */ virtual bool CanApplyHitAnimation() const { return !isInStone; }
     /* 62 */ virtual void ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
@@ -413,6 +410,64 @@ public:
     // Offline entry points of the engine; in a match the match loop calls the logic itself.
     void lateUpdate() override;   // the late entry
     void fixedUpdate() override;  // runs the fixed-step logic offline
+
+    // --- damage pipeline: the steps in the order the pipeline runs them ---
+    void ApplySound(Unit* inflictor, const DamageParameters* damageParameters);
+    bool ItHitToBack(Unit* inflictor, const DamageParameters* damageParameters) const;
+    float ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, DamageParameters* damageParameters);
+    void CreateHealthTick(float amount, Unit* inflictor, const DamageParameters* damageParameters);
+    void CreateParticleDamageEffects(float amount, Unit* inflictor, const DamageParameters* damageParameters);
+    void ApplyDamageReflect(float amount, Unit* inflictor, const DamageParameters* damageParameters);
+    void ApplyBurn(Unit* inflictor, const DamageParameters* damageParameters);
+    void ApplySlow(Unit* inflictor);
+    void ApplyFreeze(Unit* inflictor);
+    void RemoveHealth(float amount);
+    void ApplyLifeSteal(float amount, Unit* inflictor);
+    void KillAfterTakingDamage(Unit* inflictor, const DamageParameters* damageParameters);
+    void ApplyCharge(Unit* inflictor, const DamageParameters* damageParameters);
+    // --- damage helpers ---
+    // The victim faces the way the blow travels.
+    bool IsHitToBack(float direction, const Unit* inflictor) const;
+    // Hit by a hurricane within the last 5 s.
+    bool IsInHurricanTornado() const;
+    void CreateBloodSplat(float amount, Unit* inflictor, const DamageParameters* damageParameters);
+    void PlayDamageSound(Unit* inflictor);
+    // At most one pain sound per 2 s.
+    void PlayPainSound();
+    static void UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* target);
+    // A random element; "" for an empty list.
+    std::string PickAnimationFromArray(const std::vector<std::string>& anims) const;
+    void HitAnimationAlphaUpdate(TrackEntry* trackEntry);
+    // 1 - (1 - x)^3 in 1/4096 steps.
+    static float EaseOutCubic(float x);
+    static bool HasBeenKilled(float health);
+    // The floating number's kind for a kind of damage.
+    static HealthTick::DisplayType DisplayTypeFromDamageType(DamageType damageType);
+    static bool ShouldPlayDamageSounds(const DamageParameters* damageParameters);
+    void AddLifeSteal(std::int32_t amount) { lifeStealed += amount; }
+    // Heals the pending stolen health.
+    void ApplyLifeSteal();
+
+    // --- status effects ---
+    bool IsBurnt() const;
+    void UpdateBurn();
+    // Slowed and not in a hurricane.
+    bool IsSlowed() const;
+    bool IsFrozen() const { return hasBeenFrozen; }
+    void UpdateFreeze();
+    bool IsPoisoned() const { return poisonPerPeriod > 0; }
+    // Not a boss and has fall animations.
+    bool CanFall() const;
+    // Ends petrification's look and its animation freeze.
+    void SendStoneTimescale();
+    // Marks the unit electrified (counting repeated hits within 8 s).
+    void Electric();
+
+protected:
+    // The pipeline behind the public Damage.
+    void Damage(float amount, Unit* inflictor, DamageParameters& damageParameters);
+
+public:
 
     // --- properties ---
     float BurnStartTime() const { return burnStartTime; }
@@ -494,6 +549,211 @@ public:
     // The transform whose local scale the interpolation pass sets: the skeleton's object
     // (its parent for the element kinds); null without a skeleton.
     engine::Transform* ScaleTarget() const;
+
+    // --- animation states and blocking ---
+    // Offline these read the skeleton's tracks; in a match the animation timeline.
+    void StandAfterWasPreviouslyRunning();
+    void StandAndIdleUpdate();
+    // Gives a body with nothing on track 0 a stand animation.
+    void SetAnAnimationIfNoneSet();
+    bool IsRunning() const;
+    bool IsInIdle() const;
+    bool IsInUnitSelectAnimation() const;
+    bool ShouldBeStandingButIsCurrentlyRunning() const;
+    bool ShouldRunButIsCurrentlyStanding() const;
+    bool ShouldPlayTransitionToStandAnimation() const;
+    // Draws from the random source once both time tests pass.
+    bool ShouldPlayAnIdleAnimation();
+    // One draw; "" without a draw for an empty list.
+    std::string RandomAnimation(const std::vector<std::string>& animations) const;
+    bool IsFacing(engine::Vec3 position) const;
+    // Within BLOCK_COOLDOWN of the last block order and not attacking.
+    bool IsBlocking() const;
+    void InBlockUpdate();
+    void NotBlockingUpdate();
+    bool IsInBlockAnimation() const;
+    bool IsInBlockTransition() const;
+
+    // --- attack ---
+    bool ShouldAttackWithBlockAttack() const;
+    // Notes that a block took part of a blow.
+    void BlockAttack();
+
+    // --- movement, walls and physics ---
+    // Applies a run force (x, y), limited to the unit's run force.
+    void BaseRun(float x, float y, bool shouldFaceDirection);
+    // Ignores 0; keeps the factor cut to a multiple of 1/4096.
+    void SetRunOverrideModifier(float m);
+    // Not late in an attack and not stunned.
+    bool CanChangeDirection() const;
+    // The side's wall moved by WALL_THICKNESS toward the side's front; 0 without a wall.
+    float WallBoundary() const;
+    bool IsXBehindWall(float x) const;
+    bool IsBehindWall() const;
+    // Keeps the body inside the battlefield rows and sets its drag.
+    void PhysicsDragAndBounds();
+    void PsuedoZAxisFixedUpdate();
+    void PushUnGarrisonedUnitsOutOfBaseFixedUpdate();
+    // Stops the unit 1.2 units in front of the enemy wall.
+    void PreventUnitFromGoingPastEnemyWall();
+    void SetToSimpleColliderMode(bool mode);
+    void ProjectileJustShotAtMe();
+    void SetArrowWasStuckIn();
+    // Brings one bone follower up to date per call, in turn.
+    void UpdateBoneFollowers();
+    // The object of the first bone follower under the skeleton, found once.
+    engine::Object* GetSkeleRoot();
+    engine::Object* skeleRoot = nullptr;
+    // Copies the object's position into the match body.
+    void SyncPositionToPhysics(bool isAll);
+    void AutoSyncPositionToPhysics();
+    void TransBox2D(engine::Object*) {}
+
+    // --- frame upkeep ---
+    // Own stance GARRISON, not player-controlled and behind the side's wall.
+    bool IsGarrisoned() const;
+    // Petrified until stoneEndTime; ends the petrification once the time has come.
+    bool IsInStone();
+    // Adds whole health points, at most up to the maximum.
+    void Heal(std::int32_t amount, bool canCure, bool isLifeSteal);
+    // True when the end of the battle took over the frame.
+    bool EndOfGameAnimationUpdate();
+    void ReapFixedUpdate();
+    void HealWhenUnitIsSelectedFixedUpdate();
+    void UpdateHitAnimation();
+    void BlockUpdate();
+    // The selected unit of its own team player, steered by the player's stick.
+    bool IsUserControlled() const;
+
+    // --- general command ---
+    bool CanGeneralCommanSelectTarget() const;
+    void GeneralCommandSelectTarget(Unit* unit, bool shouldUseTime);
+    void GeneralCommandDeSelectTarget();
+    void SetMoveScreen() { generalShouldMoveScreen = true; }
+    // Share of the cooldown passed (grows past 1 once it is over).
+    float GetCommandSelectTargetCooldown() const;
+    // Command time left.
+    float GetCommandSelectTargetTime() const;
+
+    // --- death, removal and rising as undead ---
+    // Schedules the body's rising or its removal after a delay set by the free pooled units.
+    void DetermineRemoveOrSpawnAsDead(Unit* inflictor);
+    // Skins apply and the unit's own skin raises its body.
+    bool ShouldSpawnDeadOnDeath() const;
+    // The killer exists, skins apply, its skin raises the dead and it is player-controlled.
+    bool WasLastHitByUnitThatCausesDeadSpawnOnDeath(const Unit* inflictor) const;
+    // Builds the undead on the side now (the match path) and removes the body.
+    void SpawnAsUndeadOnTeam(Team* teamToSpawnOn);
+    // The same after waiting delay seconds of engine time (the offline path).
+    engine::Routine SpawnAsUndeadOnTeam(Team* teamToSpawnOn, float delay);
+    void RemoveTheSwoosh();
+    // Leaves the side and the battle without a death: no sound, animation, count or rising.
+    void RemoveWithoutKilling();
+    // Steps of Kill and of rising.
+    void PlayDeathAnimation(bool isHeadShot, float dir, bool isSpearHeadShot);
+    engine::Routine BringFigureDown(float duration);
+    void RemoveTheSwooshLater();
+    void RiseOnTeam(Team* side, bool immediate);
+
+    // --- queries and the setters of level overrides ---
+    // lastInflictor while the last damage is under 5 s old.
+    Unit* LastAttacker() const;
+    // Damaged within the last 2 s.
+    bool IsBeingDamaged() const;
+    bool IsZombie() const { return isZombie; }
+    // The position raised by half the unit's height.
+    engine::Vec3 UnitCenter() const;
+    // Resizes only for a change of more than a whole unit; keeps the facing.
+    void SetScaleModifier(float scaleToSet);
+    void SetIsBoss(bool value) { _isBoss = value; }
+    // Both ignore 0 and keep the value cut to a multiple of 1/4096.
+    void SetCustomAttackSpeedModifier(float v);
+    void SethealthMutliplier(float v);
+    // Damage and health multipliers from a level override, by campaign difficulty; full health.
+    void SetMultipliers(const Level::UnitOverrides* unitOverrides);
+    // The skin level forced by the level, else the campaign difficulty + 1.
+    std::int32_t GetEnemyTeamUpgradeLevel() const;
+    const std::string& GetslotHelm() const { return slot_helm; }
+    const std::string& GetslotWeapon() const { return slot_weapon; }
+    const std::string& GetslotArrow() const { return slot_arrow1; }
+    const std::string& GetslotBag() const { return slot_bag; }
+    const std::string& GetslotQuiver() const { return slot_quiver; }
+
+    // A side's units sorted by x, for many area searches over one unchanged layout (every
+    // unit's target search in one step). Find gives exactly what FindTargets gives for the
+    // same layout: same units, same list order, same cut.
+    class TargetIndex {
+    public:
+        // Snapshot of the side's positions now; rebuild after units move or leave.
+        void Build(const Team* selectTeam);
+        std::vector<Unit*> Find(const Unit& asking, engine::Vec3 position, float range, std::int32_t numCanHit,
+                                bool isOnlyInFront, bool hitBarricade) const;
+        // The same into a caller's list (cleared first), without allocating once warm.
+        void Find(const Unit& asking, engine::Vec3 position, float range, std::int32_t numCanHit,
+                  bool isOnlyInFront, bool hitBarricade, std::vector<Unit*>& out) const;
+
+    private:
+        struct Entry {
+            std::int32_t x, y;     // Q12 position
+            std::int32_t order;    // place in the side's list
+            Unit* unit;
+        };
+        std::vector<Entry> byX_;
+        mutable std::vector<Entry> hits_;
+    };
+
+    // --- creation and per-spawn set-up ---
+    // A pooled object of the kind (CASTLE_ARCHER takes an ARCHER); nothing is set on it.
+    static engine::Object* CreateUnit(Type prefabType);
+    // The kind's template unit from the template cache, without spawning; null when absent.
+    static const Unit* GetUnitData(Type unitType);
+    void start() override;  // the start step
+    void SetAsReinforcement() { isSpawnedAsReinforcement = true; }
+    // A multiplier of 0 counts as 1; health becomes the new maximum.
+    void SetMultipliers(float healthMutliplier, float damageMultiplier);
+    // Moves the object, puts its figure at its depth and rescales it by depth.
+    void SetPosition(engine::Vec3 position);
+    // maxHealth with its multipliers, skin and the offline enemy difficulty.
+    float MaxHealth() const;
+    bool IsMilitaryUnit() const;
+    bool IsInStandAnimation() const;
+    // Returns the new track entry, or null.
+    TrackEntry* PlayAnimation(const std::string& animation, bool loop, float timeScale, std::int32_t track,
+                              bool playAfter, bool forcePlay);
+    // Feedback when the player selects the unit.
+    void SelectedUnit();
+    void SetStar(bool isSelected);
+    void SettAllCollider(bool enable) {}
+    void SetRBGroup() {}
+    // g/2 + a match-random value in [g/2, g), g = idleAnimationGapTime.
+    void SetNextIdleGapTime();
+    void SetAnimationMixDurationDefaults();
+    // Strips the engine physics of the object for a match.
+    void TransUnitBox2D();
+    void SetAllBodyColliderLayers();
+    bool IsAnEventFromABlockTrack(const TrackEntry* trackEntry) const;
+    void RemoveAllArrows();
+    // Owns the animation basicRunWithOnlyArms points at.
+    std::shared_ptr<const SkeletonAnimationClip> basicRunWithOnlyArmsClip;
+
+    // --- cost, skins and equipment slots ---
+    std::int32_t cost() const;
+    std::int32_t buildTime() const;
+    std::int32_t population() const;
+    // The price a build button shows; teamid has no effect.
+    std::int32_t GetCost(bool isOwnedByUser, std::int32_t teamid) const;
+    float AdjustCostForLeafSkin(float c) const;
+    float AdjustCostForTournamentModeAvatar(float c) const;
+    // Never null while the skin store exists: the store's empty skin stands in.
+    Skin* GetCurrentSkin() const;
+    void SetSkin(Skin* skinToSet, std::int32_t overrideLevel);
+    void SetCustomSlots(SkeletonRenderer* s, const Level::UnitOverrides& unitOverrides);
+    void ResetUpgradeSlots();
+    void CreateRunWithArmsAnimation();
+
+    // --- health display ---
+    // The head's height above the feet.
+    float GetHeight() const;
 };
 
 }  // namespace ardenfall

@@ -1,0 +1,17 @@
+#pragma once
+// The AI of a side's king: the units guarding it.
+#include <vector>
+
+#include "battle/ai/ai.h"
+
+namespace ardenfall {
+
+class KingAi : public Ai {
+public:
+    explicit KingAi(Unit* unit) : Ai(unit) {}
+
+    // A dying guard leaves the list.
+    std::vector<Unit*> guards;
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,95 @@
+// Target finding of one logic step: each of 200 units (100 a side) searches the other side
+// within its reach, in front only, for up to 4 units. The linear search scans the whole
+// side for every asker; the sorted index sorts each side by x once and looks only at the
+// units whose x is within reach. Both give the same lists (see the unit query tests).
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "battle/control/level.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+using namespace ardenfall;
+
+namespace {
+
+constexpr int kPerSide = 100;
+constexpr float kReach = 1.5f;
+constexpr std::int32_t kMostHit = 4;
+
+struct Battlefield {
+    engine::World world;
+    Level::TeamVariables vars;
+    Team friendly{nullptr, nullptr, 1, nullptr, &vars, nullptr};
+    Team enemy{nullptr, nullptr, -1, nullptr, &vars, nullptr};
+    std::vector<Unit*> askers;
+
+    Battlefield() {
+        // Two armies meeting in the middle of a 40-unit field, on the field's depth band.
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> depth(-4.7f, -2.3f);
+        std::uniform_real_distribution<float> friendlyX(-14.0f, 2.0f), enemyX(-2.0f, 14.0f);
+        for (int i = 0; i < kPerSide; ++i) {
+            Add(friendly, friendlyX(rng), depth(rng), 1.0f);
+            Add(enemy, enemyX(rng), depth(rng), -1.0f);
+        }
+    }
+
+    void Add(Team& side, float x, float y, float facing) {
+        auto& u = world.createObject("u").addComponent<Unit>();
+        u.transform().setPosition({x, y, 0});
+        u.team = &side;
+        u.directionFacing = facing;
+        side.units.push_back(&u);
+        askers.push_back(&u);
+    }
+};
+
+Battlefield& Field() {
+    static Battlefield field;
+    return field;
+}
+
+void BM_TargetFindingLinear(benchmark::State& state) {
+    Battlefield& f = Field();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (Unit* u : f.askers) {
+            Team* other = u->team == &f.friendly ? &f.enemy : &f.friendly;
+            const auto hits = u->FindTargets(u->Position(), kReach, kMostHit, other, true, false);
+            found += hits.size();
+            benchmark::DoNotOptimize(hits.data());
+        }
+    }
+    state.counters["askers"] = static_cast<double>(f.askers.size());
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TargetFindingLinear)->Unit(benchmark::kMicrosecond);
+
+void BM_TargetFindingSortedIndex(benchmark::State& state) {
+    Battlefield& f = Field();
+    Unit::TargetIndex friendlyIndex, enemyIndex;
+    std::vector<Unit*> hits;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        // One snapshot per side and step; every asker searches it.
+        friendlyIndex.Build(&f.friendly);
+        enemyIndex.Build(&f.enemy);
+        for (Unit* u : f.askers) {
+            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
+            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
+            found += hits.size();
+            benchmark::DoNotOptimize(hits.data());
+        }
+    }
+    state.counters["askers"] = static_cast<double>(f.askers.size());
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TargetFindingSortedIndex)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

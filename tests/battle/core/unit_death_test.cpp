@@ -1,0 +1,478 @@
+// A unit's death: leaving the side, the death animation, the body's return to the pool
+// after a delay set by the free pooled units, rising as an undead, and the controlled-kill
+// count of a match.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/ai/king_ai.h"
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/control/selected_unit.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/unit_status.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "engine/core/headless_driver.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "online/rank_config.h"
+#include "platform/skeleton/skeleton_json.h"
+#include "platform/skeleton/skeleton_renderer.h"
+#include "progress/skin_shop_controller.h"
+#include "startup/cache/memory_manager.h"
+
+using namespace ardenfall;
+
+namespace {
+
+constexpr const char* kFigure = R"({
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "root", "bone": "root"}, {"name": "Swoosh", "bone": "root", "attachment": "trail"}],
+  "skins": {"default": {"Swoosh": {"trail": {"parts": [{"kind": "circle", "radius": 0.1}]}}}},
+  "animations": {
+    "Stand": {"duration": 1}, "Death1": {"duration": 1.5}, "Death-Headshot": {"duration": 1},
+    "Death-Headshot-Forward": {"duration": 1}, "Death-Headshot-Spear": {"duration": 1},
+    "Death-Headshot-Forward-Spear": {"duration": 1}
+  }
+})";
+
+using Achievement = MatchAchievementReward::AchievementType;
+
+class UnitDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& gcObject = world.createObject("GameController");
+        controller = &gcObject.addComponent<GameController>();
+        controller->FriendlyTeam = &friendly;
+        controller->EnemyTeam = &enemy;
+        friendly.SetEnemy(&enemy);
+        enemy.SetEnemy(&friendly);
+        RankConfig::Reset();
+    }
+
+    void TearDown() override {
+        auto& mm = MatchManager::instance();
+        mm.isOnMatch = false;
+        mm.frameTime = 0;
+        mm.teamId = 1;
+        mm.canUseSkin = false;
+        mm.invokMatches.clear();
+        mm.tweenMoveMatches.clear();
+        MatchHandle::dieUnit.clear();
+        RankConfig::Reset();
+    }
+
+    static void Match(bool on) { MatchManager::instance().isOnMatch = on; }
+
+    // The match loop's timed actions, frame by frame, up to match time t.
+    static void RunMatchUntil(std::int32_t t) {
+        auto& mm = MatchManager::instance();
+        while (mm.frameTime < t) {
+            mm.frameTime += 204;
+            for (std::size_t i = 0; i < mm.invokMatches.size();) {
+                if (mm.frameTime >= mm.invokMatches[i].startTime + mm.invokMatches[i].delay) {
+                    auto action = std::move(mm.invokMatches[i].action);
+                    mm.invokMatches.erase(mm.invokMatches.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (action) action();
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+
+    Unit& Make(const std::string& name, Team* side, float x = 0, float y = -3) {
+        auto& u = world.createObject(name).addComponent<Unit>();
+        u.type = UnitType::ZAZEVOVARO;
+        u.transform().setPosition({x, y, 0});
+        u.team = side;
+        u.deathAnimations = {"Death1"};
+        if (side) {
+            side->units.push_back(&u);
+            side->unitsTeam1.push_back(&u);
+        }
+        controller->memoryManager->units += 1;
+        controller->memoryManager->unitActives += 1;
+        return u;
+    }
+
+    void GiveFigure(Unit& u) {
+        auto data = platform::parseSkeletonJson(kFigure, "figure");
+        ASSERT_TRUE(data) << data.error();
+        auto& figure = world.createObject(u.name() + "-figure").addComponent<platform::SkeletonRenderer>();
+        figure.gameObject().transform().setParent(&u.transform(), false);
+        figure.setSkeletonData(*data);
+        u.skeletonAnimation = &figure;
+        u.skeletonRenderer = &figure;
+        u.swooshSlot = figure.skeleton().findSlot("Swoosh");
+    }
+
+    // The player's steered unit of its side.
+    static void Steer(Unit& u) {
+        u.team->unitSelected = &u;
+        u._shouldTeamController = false;
+        u.isInCommandSelectTarget = false;
+    }
+
+    std::string Track0(const Unit& u) const {
+        const auto* entry = u.skeletonAnimation->state().getCurrent(0);
+        return entry ? entry->name() : "";
+    }
+
+    engine::World world;
+    Level::TeamVariables vars;
+    Team friendly{nullptr, nullptr, 1, nullptr, &vars, nullptr};
+    Team enemy{nullptr, nullptr, -1, nullptr, &vars, nullptr};
+    GameController* controller = nullptr;
+};
+
+// ---------------------------------------------------------------- the death itself
+
+TEST_F(UnitDeathTest, KillTakesTheUnitOutOfItsSideAtOnce) {
+    Unit& u = Make("u", &enemy, 1, -3);
+    Unit& other = Make("other", &enemy, 1.2f, -3);
+    Unit& asker = Make("asker", &friendly);
+    u.hasBeenSlowed = true;
+    u.slowStartTime = 3;
+    u.hasBeenFrozen = true;
+    u.commandSelectTarget = &other;
+    const std::int32_t lost = enemy.unitsLost;
+
+    u.Kill(false, 1, false, &asker);
+
+    EXPECT_TRUE(u.IsDead());
+    EXPECT_FALSE(u.enabled());
+    EXPECT_EQ(std::count(enemy.units.begin(), enemy.units.end(), &u), 0);
+    EXPECT_EQ(enemy.unitsLost, lost + 1);
+    EXPECT_EQ(u.commandSelectTarget, nullptr);
+    EXPECT_FALSE(u.hasBeenSlowed);
+    EXPECT_FALSE(u.hasBeenFrozen);
+    EXPECT_EQ(u.slowStartTime, -524288.0f);
+    EXPECT_EQ(u.timeSlowStops, -524288.0f);
+    // The body lies there until it is removed; searches no longer see it.
+    EXPECT_TRUE(u.gameObject().activeSelf());
+    const auto found = asker.FindTargets({1, -3, 0}, 2, 10, &enemy, false, false);
+    EXPECT_EQ(found, std::vector<Unit*>{&other});
+}
+
+struct DeathAnimationCase {
+    const char* label;
+    bool isHeadShot, isSpearHeadShot;
+    float dir;  // the figure faces +1
+    bool emptyHeadShotLists;
+    const char* expected;
+    bool blended;
+};
+
+class DeathAnimationTable : public UnitDeathTest, public ::testing::WithParamInterface<DeathAnimationCase> {};
+
+TEST_P(DeathAnimationTable, PicksTheVariantByShotAndDirection) {
+    const DeathAnimationCase& c = GetParam();
+    Unit& u = Make("u", &enemy);
+    GiveFigure(u);
+    // One entry per list, so the random pick is known.
+    u.headShotDeathAnimations = {"Death-Headshot"};
+    u.headShotSpearDeathAnimations = {"Death-Headshot-Spear"};
+    if (c.emptyHeadShotLists) {
+        u.headShotDeathAnimations.clear();
+        u.headShotSpearDeathAnimations.clear();
+    }
+    u.skeletonAnimation->state().setAnimation(0, "Stand", true);
+    u.skeletonAnimation->state().timeScale = 0.5f;
+
+    u.Kill(c.isHeadShot, c.dir, c.isSpearHeadShot, nullptr);
+
+    const auto* entry = u.skeletonAnimation->state().getCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name(), c.expected) << c.label;
+    EXPECT_FALSE(entry->loop);
+    EXPECT_FLOAT_EQ(u.skeletonAnimation->state().timeScale, 1.0f);
+    if (!c.blended) {
+        EXPECT_EQ(entry->mixDuration, 0.0f) << c.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, DeathAnimationTable,
+    ::testing::Values(
+        DeathAnimationCase{"plain", false, false, -1, false, "Death1", true},
+        DeathAnimationCase{"head shot facing the shooter", true, false, -1, false, "Death-Headshot", false},
+        DeathAnimationCase{"head shot from behind", true, false, 1, false, "Death-Headshot-Forward", false},
+        DeathAnimationCase{"spear head shot facing", true, true, -1, false, "Death-Headshot-Spear", false},
+        DeathAnimationCase{"spear head shot from behind", true, true, 1, false, "Death-Headshot-Forward-Spear", false},
+        DeathAnimationCase{"undirected head shot", true, false, 0, false, "Death-Headshot", false},
+        DeathAnimationCase{"empty head-shot lists", true, true, 1, true, "Death1", true},
+        DeathAnimationCase{"spear flag alone is plain", false, true, 1, false, "Death1", true}));
+
+TEST_F(UnitDeathTest, NoDeathAnimationsLeavesThePoseAndStillRemovesTheBody) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    GiveFigure(u);
+    u.deathAnimations.clear();
+    u.skeletonAnimation->state().setAnimation(0, "Stand", true);
+    u.Kill(false, 1, false, nullptr);
+    EXPECT_EQ(Track0(u), "Stand");
+    RunMatchUntil(25 * 4096);
+    EXPECT_FALSE(u.gameObject().activeSelf());
+}
+
+TEST_F(UnitDeathTest, WeaponTrailIsClearedHalfASecondLater) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    GiveFigure(u);
+    ASSERT_NE(u.swooshSlot, nullptr);
+    ASSERT_NE(u.swooshSlot->attachment, nullptr);
+    u.Kill(false, 1, false, nullptr);
+    RunMatchUntil(2040);
+    EXPECT_NE(u.swooshSlot->attachment, nullptr);
+    RunMatchUntil(2244);
+    EXPECT_EQ(u.swooshSlot->attachment, nullptr);
+}
+
+TEST_F(UnitDeathTest, FallenFlyerFigureComesDownOverHalfItsDeath) {
+    Match(true);
+    Unit& flyer = Make("flyer", &enemy);
+    flyer.type = UnitType::NOKTARIS;
+    GiveFigure(flyer);
+    flyer.skeletonAnimation->transform().setLocalPosition({0, 2, 0});
+    flyer.Kill(false, 1, false, nullptr);
+    auto& moves = MatchManager::instance().tweenMoveMatches;
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].target, &flyer.skeletonAnimation->transform());
+    EXPECT_FLOAT_EQ(moves[0].endTime, 0.75f);  // Death1 lasts 1.5 s
+    EXPECT_FLOAT_EQ(moves[0].pos.y, 0.0f);
+
+    // Offline the figure is brought to the unit on the engine clock.
+    Match(false);
+    moves.clear();
+    Unit& other = Make("other", &enemy, 3, -3);
+    other.type = UnitType::NOKTARIS;
+    GiveFigure(other);
+    other.skeletonAnimation->transform().setLocalPosition({0, 2, 0});
+    engine::HeadlessDriver driver(world);
+    other.Kill(false, 1, false, nullptr);
+    EXPECT_TRUE(moves.empty());
+    driver.runFor(1.0f, 0.05f);
+    EXPECT_NEAR(other.skeletonAnimation->transform().position().y, -3.0f, 1e-4);
+}
+
+TEST_F(UnitDeathTest, InAMatchTheDyingListKeepsTheBodyUntilRemoved) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    u.unitStatus.reset(new UnitStatus(u.type, 1));
+    u.unitStatus->SetState(UnitStatus::ATTACK, "Attack", 4096, 0);
+    u.Kill(false, 1, false, nullptr);
+    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &u), 1);
+    EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::NONE);
+    u.Remove();
+    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+}
+
+TEST_F(UnitDeathTest, GuardLeavesTheKingsGuardsAndVipDeathIsNoted) {
+    Unit& king = Make("king", &enemy);
+    auto* kingAi = new KingAi(&king);
+    king.ai.reset(kingAi);
+    enemy.king = &king;
+    Unit& guard = Make("guard", &enemy, 4, -3.5f);
+    Unit& other = Make("other", &enemy);
+    kingAi->guards = {&other, &guard};
+    guard.guardPoint = 2;
+    guard.shouldTeamLoseIfThisUnitDies = true;
+
+    guard.Kill(false, 1, false, nullptr);
+
+    EXPECT_EQ(kingAi->guards, std::vector<Unit*>{&other});
+    EXPECT_TRUE(enemy.vipUnitHasDied);
+    EXPECT_FLOAT_EQ(enemy.vipPositionAtDeath.x, 4);
+    EXPECT_FLOAT_EQ(enemy.vipPositionAtDeath.y, -3.5f);
+}
+
+TEST_F(UnitDeathTest, CommandedKillMovesTheGeneralsChooserToAFreshCandidate) {
+    Unit& general = Make("general", &friendly);
+    general.isGeneral = true;
+    general.selectedUnit.reset(new SelectedUnit());
+    general.selectedUnit->genreralUnit = &general;
+    Unit& follower = Make("follower", &friendly);
+    follower.leader = &general;
+    Unit& target = Make("target", &enemy);
+    Unit& next = Make("next", &enemy);
+    follower.commandSelectTarget = &target;
+    general.commandSelectTarget = &target;
+
+    target.Kill(false, 1, false, &follower);
+
+    ASSERT_NE(general.selectedUnit, nullptr);
+    EXPECT_EQ(general.selectedUnit->units, std::vector<Unit*>{&next});
+    EXPECT_EQ(general.commandSelectTarget, &next);
+}
+
+// ---------------------------------------------------------------- the body's delay
+
+struct DelayCase {
+    std::int32_t made, active;  // the memory manager's unit counters at the death
+    std::int32_t seconds;
+};
+
+class BodyDelayTable : public UnitDeathTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(BodyDelayTable, BodyGoesBackToThePoolAfterTheDelay) {
+    const DelayCase& c = GetParam();
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    controller->memoryManager->units = c.made;
+    controller->memoryManager->unitActives = c.active;
+
+    u.Kill(false, 1, false, nullptr);
+    RunMatchUntil(c.seconds * 4096 - 204);
+    EXPECT_TRUE(u.gameObject().activeSelf()) << c.seconds;
+    EXPECT_EQ(controller->memoryManager->unitActives, c.active);
+    RunMatchUntil(c.seconds * 4096 + 204);
+    EXPECT_FALSE(u.gameObject().activeSelf()) << c.seconds;
+    EXPECT_EQ(controller->memoryManager->unitActives, c.active - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeUnits, BodyDelayTable,
+                         ::testing::Values(DelayCase{40, 28, 15},   // 12 free
+                                           DelayCase{40, 35, 8},    // 5 free
+                                           DelayCase{40, 36, 3},    // 4 free
+                                           DelayCase{40, 38, 3},    // 2 free
+                                           DelayCase{40, 40, 25},   // none free
+                                           DelayCase{40, 24, 25},   // 16 free
+                                           DelayCase{40, 30, 15},   // 10 free
+                                           DelayCase{40, 31, 8},    // 9 free
+                                           DelayCase{29, 29, 25}));  // fewer than 30 made
+
+TEST_F(UnitDeathTest, OfflineTheBodyWaitsOnTheEngineClock) {
+    Unit& u = Make("u", &enemy);
+    controller->memoryManager->units = 40;
+    controller->memoryManager->unitActives = 37;  // 3 free: 3 s
+    engine::HeadlessDriver driver(world);
+    driver.run(1);
+    u.Kill(false, 1, false, nullptr);
+    driver.runFor(2.9f, 0.05f);
+    EXPECT_TRUE(u.gameObject().activeSelf());
+    driver.runFor(0.2f, 0.05f);
+    EXPECT_FALSE(u.gameObject().activeSelf());
+}
+
+TEST_F(UnitDeathTest, ABodyTakenOutEarlierIsNotRemovedAgain) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    u.Kill(false, 1, false, nullptr);
+    u.Remove();  // a level cleared the field
+    const std::int32_t active = controller->memoryManager->unitActives;
+    // The pool hands the object out again before the old delay runs out.
+    u.gameObject().setActive(true);
+    u.health = 100;
+    RunMatchUntil(26 * 4096);
+    EXPECT_TRUE(u.gameObject().activeSelf());
+    EXPECT_EQ(controller->memoryManager->unitActives, active);
+}
+
+TEST_F(UnitDeathTest, RemoveWithoutKillingLeavesNoBody) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    GiveFigure(u);
+    u.skeletonAnimation->state().setAnimation(0, "Stand", true);
+    const std::int32_t active = controller->memoryManager->unitActives;
+    u.RemoveWithoutKilling();
+    EXPECT_FALSE(u.gameObject().activeSelf());
+    EXPECT_TRUE(u.IsDead());
+    EXPECT_FALSE(u.enabled());
+    EXPECT_EQ(std::count(enemy.units.begin(), enemy.units.end(), &u), 0);
+    EXPECT_EQ(controller->memoryManager->unitActives, active - 1);
+    EXPECT_EQ(Track0(u), "Stand");  // no death animation
+    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchManager::instance().invokMatches.empty());  // nothing pending
+}
+
+TEST_F(UnitDeathTest, RemoveOutsideABattleStillDeactivates) {
+    Unit& u = Make("u", nullptr);
+    engine::Object::destroyImmediate(&controller->gameObject());
+    ASSERT_EQ(GameController::Instance, nullptr);
+    u.Remove();
+    EXPECT_FALSE(u.gameObject().activeSelf());
+}
+
+// ---------------------------------------------------------------- controlled kills in a match
+
+struct KillCountCase {
+    const char* label;
+    bool onMatch;
+    std::int32_t localTeam;  // MatchManager::teamId
+    bool steered;            // the killer is its player's steered unit
+    bool commanding;         // ... but in a general's command mode
+    float expectKills;
+};
+
+class ControlledKillTable : public UnitDeathTest, public ::testing::WithParamInterface<KillCountCase> {};
+
+TEST_P(ControlledKillTable, CountsOnlyTheLocalSteeredUnitsKillsOfEnemies) {
+    const KillCountCase& c = GetParam();
+    Match(c.onMatch);
+    MatchManager::instance().teamId = c.localTeam;
+    Unit& killer = Make("killer", &friendly);
+    if (c.steered) Steer(killer);
+    killer.isInCommandSelectTarget = c.commanding;
+    friendly.controllerUnitKillRepat = 2;
+    RankConfig::Instance().maxAchievement[Achievement::CONTROL_ROLE_KILL_REPEAT] = 2.5f;
+
+    Make("victim", &enemy).Kill(false, 1, false, &killer);
+
+    auto& best = RankConfig::Instance().maxAchievement;
+    EXPECT_EQ(best[Achievement::CONTROL_ROLE_KILL_NUM], c.expectKills) << c.label;
+    const bool counted = c.expectKills > 0;
+    EXPECT_EQ(friendly.controllerUnitKill, counted ? 1 : 0) << c.label;
+    EXPECT_EQ(friendly.controllerUnitKillRepat, counted ? 3 : 2) << c.label;
+    EXPECT_EQ(best[Achievement::CONTROL_ROLE_KILL_REPEAT], counted ? 3.0f : 2.5f) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, ControlledKillTable,
+                         ::testing::Values(KillCountCase{"steered kill of an enemy", true, 1, true, false, 1},
+                                           KillCountCase{"killed by an AI unit", true, 1, false, false, 0},
+                                           KillCountCase{"commanding general", true, 1, true, true, 0},
+                                           KillCountCase{"a local unit died", true, -1, true, false, 0},
+                                           KillCountCase{"offline", false, 1, true, false, 0}));
+
+// ---------------------------------------------------------------- who rises
+
+TEST_F(UnitDeathTest, SpawnDeadSkinOnTheDeadOrOnTheSteeredKillerRaisesTheBody) {
+    Skin& raising = world.createObject("skin").addComponent<Skin>();
+    raising.hasSpawnDeadOnDeath = true;
+    Unit& victim = Make("victim", &enemy);
+    Unit& killer = Make("killer", &friendly);
+    MatchManager::instance().canUseSkin = true;  // offline skins always apply
+
+    EXPECT_FALSE(victim.ShouldSpawnDeadOnDeath());
+    victim.currentSkin = &raising;
+    EXPECT_TRUE(victim.ShouldSpawnDeadOnDeath());
+
+    killer.currentSkin = &raising;
+    EXPECT_FALSE(victim.WasLastHitByUnitThatCausesDeadSpawnOnDeath(&killer));  // its AI steers it
+    Steer(killer);
+    EXPECT_TRUE(victim.WasLastHitByUnitThatCausesDeadSpawnOnDeath(&killer));
+    EXPECT_FALSE(victim.WasLastHitByUnitThatCausesDeadSpawnOnDeath(nullptr));
+
+    Match(true);
+    MatchManager::instance().canUseSkin = false;  // a low ladder score: skins do not count
+    EXPECT_FALSE(victim.ShouldSpawnDeadOnDeath());
+    EXPECT_FALSE(victim.WasLastHitByUnitThatCausesDeadSpawnOnDeath(&killer));
+}
+
+TEST_F(UnitDeathTest, RisingWithoutASideOrAsCastleArcherLeavesTheBody) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    u.SpawnAsUndeadOnTeam(nullptr);
+    EXPECT_TRUE(u.gameObject().activeSelf());
+    u.deadToSpawn = UnitType::CASTLE_ARCHER;
+    u.SpawnAsUndeadOnTeam(&friendly);
+    EXPECT_TRUE(u.gameObject().activeSelf());
+}
+
+}  // namespace
