@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/core/team/team.h"
+#include "battle/core/units/unit_components.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
 #include "engine/render/render_fields.h"
@@ -49,6 +50,7 @@ void registerGameComponents() {
     SoundManager::registerComponent();
     ShopData::registerComponent();
     SkinShopController::registerComponents();
+    registerUnitComponents();
     MainMenu::registerComponent();
 }
 

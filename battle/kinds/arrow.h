@@ -29,6 +29,10 @@ public:
     // Per logic frame (flight and hits belong to the projectile rules).
     virtual void UpdateLogic() {}
     virtual void FixedUpdateLogic() {}
+
+    // Takes the arrow out of play: one active arrow less, its object deactivated and
+    // unparented, its delayed calls cancelled, off its side's arrow list.
+    void SetInActive();
 };
 
 }  // namespace ardenfall

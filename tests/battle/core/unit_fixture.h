@@ -1,0 +1,273 @@
+#pragma once
+// A headless battle for unit tests: a world with the battle controller, its pools filled
+// from the game's unit templates (assets/templates/units; a kind without a template of
+// its own gets the sword figure under its own kind), the health-bar template, a level and
+// the two sides (+1 at the left, -1 at the right). Spawn() makes a unit the way the side's
+// build does: from the pool, with side, player, id and position, then Init.
+//
+// Offline the engine clock drives time (Frame / Frames). In Match mode the match is on
+// (MatchManager::isOnMatch) in loop-back, so LogicFrames() runs whole logic frames of
+// exactly 204/4096 s without a relay service; units spawned in a match are in the pass
+// lists of the match loop like any built unit.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/control/user_interface.h"
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/health_bar.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/unit_components.h"
+#include "battle/core/units/unit_type.h"
+#include "engine/core/object.h"
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+#include "online/from_server.h"
+#include "platform/skeleton/skeleton_json.h"
+#include "platform/skeleton/skeleton_renderer.h"
+#include "progress/skin_shop_controller.h"
+#include "startup/aa.h"
+#include "startup/cache/asset_cache.h"
+#include "startup/cache/memory_manager.h"
+#include "startup/cache/pools.h"
+
+namespace ardenfall::testing_support {
+
+enum class BattleMode { Offline, Match };
+
+// The game's template name of a kind with its own template, else "".
+inline std::string UnitTemplateName(UnitType kind) {
+    switch (kind) {
+        case UnitType::ZAZEVOVARO: return "Zazevovaro";
+        case UnitType::ARCHER:
+        case UnitType::CASTLE_ARCHER: return "Archer";
+        case UnitType::RARUZEZE: return "Raruzeze";
+        case UnitType::GIANT: return "Giant";
+        case UnitType::MINER: return "Miner";
+        default: return "";
+    }
+}
+
+// Skeletons by catalog address ("Assets/Skeletons/<file>"), read from assets/skeletons.
+inline std::shared_ptr<const platform::SkeletonData> LoadTestSkeleton(std::string_view address) {
+    static std::map<std::string, std::shared_ptr<const platform::SkeletonData>, std::less<>> cache;
+    if (auto it = cache.find(address); it != cache.end()) return it->second;
+    const std::string prefix = "Assets/Skeletons/";
+    if (address.substr(0, prefix.size()) != prefix) return nullptr;
+    const std::filesystem::path file =
+        std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/skeletons" / std::string(address.substr(prefix.size()));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = platform::parseSkeletonJson(text.str(), file.string());
+    if (!parsed) return nullptr;
+    cache.emplace(std::string(address), *parsed);
+    return *parsed;
+}
+
+class UnitBattle {
+public:
+    explicit UnitBattle(BattleMode mode = BattleMode::Offline) : mode_(mode) {
+        registerUnitComponents();
+        platform::SkeletonRenderer::setDataSource(LoadTestSkeleton);
+        world.makeCurrent();
+        auto& mm = MatchManager::instance();
+        mm.Reply(true);
+        mm.isDebug = false;
+        mm.isOnMatch = false;
+        mm.teamId = 1;
+        mm.playerId = 1;
+        Team::UnitId = 0;
+        MatchHandle::analogPhysics.clear();
+        FromServer::instance().destroy();
+        AssetCache::Reset();
+        AA::SyncLoadType = 0;
+        SkinShopController::Reset();
+
+        healthBarTemplate = MakeHealthBarTemplate();
+        AssetCache::HealthBarCanvas = healthBarTemplate ? &const_cast<engine::Object&>(healthBarTemplate->root()) : nullptr;
+        Pools::templateSource = [this] { return Templates(); };
+
+        engine::Object& root = world.createObject("GameController");
+        controller = &root.addComponent<GameController>();
+        level = &root.addComponent<Level>();
+        ui = &root.addComponent<UserInterface>();
+        pools = &root.addComponent<Pools>();
+        engine::Object& leftCastle = world.createObject("leftCastle");
+        leftCastle.transform().setPosition({-38.0f, -3.5f, 0.0f});
+        engine::Object& rightCastle = world.createObject("rightCastle");
+        rightCastle.transform().setPosition({38.0f, -3.5f, 0.0f});
+        engine::Object& leftWall = world.createObject("leftWall");
+        leftWall.transform().setPosition({-34.0f, -3.5f, 0.0f});
+        engine::Object& rightWall = world.createObject("rightWall");
+        rightWall.transform().setPosition({34.0f, -3.5f, 0.0f});
+        level->friendlyTeam = &friendlyVars;
+        level->enemyTeam = &enemyVars;
+        friendly = std::make_unique<Team>(&leftCastle, &leftWall, 1, nullptr, &friendlyVars, nullptr);
+        enemy = std::make_unique<Team>(&rightCastle, &rightWall, -1, nullptr, &enemyVars, nullptr);
+        friendly->enemyTeam = enemy.get();
+        enemy->enemyTeam = friendly.get();
+        controller->FriendlyTeam = friendly.get();
+        controller->EnemyTeam = enemy.get();
+
+        if (mode_ == BattleMode::Match) {
+            mm.isOnMatch = true;
+            mm.isDebug = true;  // loop-back: logic frames run without a relay service
+            mm.StartGame();
+        }
+    }
+
+    ~UnitBattle() {
+        auto& mm = MatchManager::instance();
+        MatchHandle::commandReader = nullptr;
+        mm.Reply(true);
+        mm.isOnMatch = false;
+        mm.isDebug = false;
+        MatchHandle::analogPhysics.clear();
+        FromServer::instance().destroy();
+        if (controller) controller->FriendlyTeam = controller->EnemyTeam = nullptr;
+        Pools::templateSource = nullptr;
+        AssetCache::Reset();
+        AA::SyncLoadType = 1;
+        SkinShopController::Reset();
+        platform::SkeletonRenderer::setDataSource(nullptr);
+    }
+
+    UnitBattle(const UnitBattle&) = delete;
+    UnitBattle& operator=(const UnitBattle&) = delete;
+
+    BattleMode mode() const { return mode_; }
+    bool onMatch() const { return mode_ == BattleMode::Match; }
+
+    // A unit of `kind` on `side` at `position`, built the way the side builds one: taken
+    // from the pool, given side, player, id, the side's stance and position, listed on the
+    // side, then set up (Init). Fails the test (and returns a throwaway unit) when the pool
+    // has no object for the kind.
+    Unit& Spawn(UnitType kind, Team& side, engine::Vec3 position = {0.0f, -3.5f, 0.0f}, int player = 1) {
+        engine::Object* object = Unit::CreateUnit(kind);
+        EXPECT_NE(object, nullptr) << "no pooled object for kind " << static_cast<int>(kind);
+        if (!object) object = &world.createObject("missing");
+        Unit* unit = object->getComponent<Unit>();
+        if (!unit) unit = &object->addComponent<Unit>();
+        unit->team = &side;
+        unit->teamPlayerId = player;
+        unit->id = Team::UnitId++;
+        unit->stance = side.stance;
+        if (kind == UnitType::CASTLE_ARCHER) unit->type = UnitType::CASTLE_ARCHER;
+        unit->transform().setPosition(position);
+        if (unit->analogPhysics) unit->analogPhysics->SyncPositionToPhysics();
+        side.units.push_back(unit);
+        (player == 1 ? side.unitsTeam1 : side.unitsTeam2).push_back(unit);
+        unit->FaceDirection(static_cast<float>(side.direction));
+        unit->Init(&side);
+        return *unit;
+    }
+    Unit& SpawnFriendly(UnitType kind, engine::Vec3 position = {-10.0f, -3.5f, 0.0f}, int player = 1) {
+        return Spawn(kind, *friendly, position, player);
+    }
+    Unit& SpawnEnemy(UnitType kind, engine::Vec3 position = {10.0f, -3.5f, 0.0f}, int player = 1) {
+        return Spawn(kind, *enemy, position, player);
+    }
+
+    // Offline: one engine frame of dt seconds (start, update and fixed steps as due).
+    void Frame(float dt = 1.0f / 60.0f) { world.step(dt); }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) world.step(dt);
+    }
+    // Match: runs n logic frames (each 204/4096 s of match time) and one engine frame
+    // around them, so freshly made objects get their start step first.
+    void LogicFrames(int n) {
+        auto& mm = MatchManager::instance();
+        world.step(0.0f);
+        const int target = mm.frameid + n;
+        for (int guard = 0; mm.frameid < target && guard < n * 4 + 8; ++guard) mm.Update(0.05f);
+    }
+
+    // The prototypes the pools are built from (the game's templates for the kinds that have
+    // one; the sword figure under the asked kind for any other), loaded once per battle.
+    const engine::Object* Prototype(UnitType kind) {
+        if (kind == UnitType::CASTLE_ARCHER) kind = UnitType::ARCHER;
+        if (auto it = prototypes_.find(kind); it != prototypes_.end()) return &it->second->root();
+        std::string name = UnitTemplateName(kind);
+        const bool own = !name.empty();
+        if (!own) name = "Zazevovaro";
+        const std::filesystem::path file =
+            std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates/units" / (name + ".template");
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+        EXPECT_FALSE(doc.is_discarded()) << file;
+        if (!own && doc.is_object()) {
+            doc["name"] = "Kind" + std::to_string(static_cast<int>(kind));
+            for (auto& c : doc["components"]) {
+                if (c.value("type", "") == "Unit" || c.value("type", "") == "Archer") {
+                    c["type"] = "Unit";
+                    c["fields"]["type"] = static_cast<int>(kind);
+                    c["fields"]["prefabType"] = static_cast<int>(kind);
+                }
+            }
+        }
+        auto tmpl = engine::Template::fromJson(doc, file.string());
+        EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+        if (!tmpl) return nullptr;
+        const engine::Object* root = &(*tmpl)->root();
+        prototypes_.emplace(kind, *tmpl);
+        return root;
+    }
+
+    engine::World world;
+    GameController* controller = nullptr;
+    Level* level = nullptr;
+    UserInterface* ui = nullptr;
+    Pools* pools = nullptr;
+    Level::TeamVariables friendlyVars;
+    Level::TeamVariables enemyVars;
+    std::unique_ptr<Team> friendly;
+    std::unique_ptr<Team> enemy;
+    engine::TemplateRef healthBarTemplate;
+
+private:
+    // Every kind of the unit table, so the pools can hand out any of them.
+    Pools::Templates Templates() {
+        Pools::Templates t;
+        for (int k = 0; k <= 67; ++k) {
+            const auto kind = static_cast<UnitType>(k);
+            if (const engine::Object* p = Prototype(kind)) t.units.emplace_back(kind, p);
+        }
+        return t;
+    }
+
+    static engine::TemplateRef MakeHealthBarTemplate() {
+        const std::filesystem::path file = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates/HealthBarCanvas.template";
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto tmpl = engine::Template::parse(text.str(), file.string());
+        EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+        return tmpl ? *tmpl : nullptr;
+    }
+
+    BattleMode mode_;
+    std::map<UnitType, engine::TemplateRef> prototypes_;
+};
+
+// A gtest fixture holding one offline battle; Match-mode tests make their own UnitBattle.
+class UnitFixture : public ::testing::Test {
+protected:
+    UnitBattle battle;
+};
+
+}  // namespace ardenfall::testing_support
