@@ -6,9 +6,20 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Object;
+}
+
 namespace ardenfall {
 
 class Team;
+
+// The timed battle challenge of the first campaign levels; kill achievements and the
+// castle archers raise its count.
+class GameBattleReward {
+public:
+    float CurNum = 0.0f;
+};
 class Barricades;
 class MemoryManager;
 
@@ -23,6 +34,12 @@ public:
     Team* EnemyTeam = nullptr;
     Team* WinningTeam = nullptr;
     Barricades* barricades = nullptr;
+    // Objects with colliders at the battlefield's left and right edges.
+    engine::Object* screenEdgeLeft = nullptr;
+    engine::Object* screenEdgeRight = nullptr;
+    // The screen-space canvas that floating gold texts are placed under.
+    engine::Object* screenSpaceCanvas = nullptr;
+    GameBattleReward* BattleReward = nullptr;
     std::unique_ptr<MemoryManager> memoryManager;
     std::int32_t extraPopulation = 0;
     bool canStart = false;

@@ -14,6 +14,8 @@ class Tower;
 class Fog;
 class TeamAi;
 class Skin;
+class Team;
+class Unit;
 
 class Level : public engine::Component {
 public:
@@ -67,7 +69,16 @@ public:
         bool doesAlwaysAttackStatue = false;
     };
 
+    // The campaign difficulty's factors for this battle (offline).
+    struct DifficultyModifiers {
+        float health = 1.0f;    // maximum health of enemy units
+        float damage = 1.0f;    // damage to the friendly side
+        float unitCost = 1.0f;  // the enemy side's unit cost
+    };
+
     static Level* Instance;
+
+    DifficultyModifiers difficultyModifiers;
 
     GOLD_DISTRIBUTION_TYPE goldDistrubtionType = GOLD_DISTRIBUTION_TYPE::STANDARD;
     LEVEL_TYPE levelType = LEVEL_TYPE::STANDARD;
@@ -88,10 +99,22 @@ public:
 
     virtual GAME_TYPE GetGameType() const { return GAME_TYPE::CAMPAIGN; }
 
+    // End of battle: whether the unit runs back to its base, cheers or stands still.
+    // False for no unit.
+    virtual bool ShouldRunHome(const Unit* unit) const;
+    virtual bool ShouldUnitCheer(const Unit* unit) const;
+    virtual bool ShouldUnitStandStill(const Unit* unit) const;
+
     // Shows the tutorial message box with the text key (the HUD draws it).
     virtual void ShowTutorialMessage(const std::string& message, bool doesHaveBlockImage);
     // Hides the level's tips 4 seconds later.
     virtual void DelayedHideTips();
+
+    // Spawns a ZOMBIE_RISER for the side within 4 units of the given unit (else of the enemy's
+    // defend line when insideFriendlyArmy, else of the side's average military position),
+    // between the two walls, at a random height; null when the spawn failed.
+    virtual Unit* RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAround, bool includePopulation,
+                             std::int32_t id);
 
     // The message currently shown ("" when hidden).
     std::string tutorialMessage;
