@@ -1,0 +1,582 @@
+// The damage pipeline: raw amount to health lost (modifiers, blocks, blows from behind,
+// the player's own unit, zombie bonus, tower king, protection, difficulty), the hit
+// reaction's share, death, reflection, life steal, pain sounds and the attacker's skin
+// effects (burn, slow, freeze, voltaic charge).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/voltaic_charge.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "progress/skin_shop_controller.h"
+
+using namespace ardenfall;
+
+namespace {
+
+// A unit that records what the pipeline asks of the kinds' overridable steps.
+class Probe : public Unit {
+public:
+    bool blocking = false;
+    struct Reaction {
+        float share;
+        bool isFront, isHead;
+    };
+    std::vector<Reaction> reactions;
+    struct Death {
+        bool isHeadShot;
+        float dir;
+        bool isSpearHeadShot;
+        Unit* inflictor;
+    };
+    std::vector<Death> deaths;
+
+    bool CanBlockAttack() const override { return blocking; }
+    void ApplyHitAnimation(float share, bool isFront, bool isHead) override {
+        reactions.push_back({share, isFront, isHead});
+    }
+    void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) override {
+        deaths.push_back({isHeadShot, dir, isSpearHeadShot, inflictor});
+    }
+    float Lost() const { return 100.0f - health; }
+};
+
+class DamageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& mm = MatchManager::instance();
+        mm.isOnMatch = true;
+        mm.frameTime = 10 * 4096;  // well past the 5 s a hurricane mark lasts from 0
+        mm.shouldUseAudio = false;
+        gc.FriendlyTeam = &friendly;
+        gc.EnemyTeam = &enemy;
+        friendly.SetEnemy(&enemy);
+        enemy.SetEnemy(&friendly);
+    }
+    void TearDown() override {
+        auto& mm = MatchManager::instance();
+        mm.isOnMatch = false;
+        mm.frameTime = 0;
+        mm.shouldUseAudio = true;
+        gc.FriendlyTeam = gc.EnemyTeam = nullptr;
+    }
+
+    static void At(float seconds) { MatchManager::instance().frameTime = static_cast<std::int32_t>(seconds * 4096); }
+
+    Probe& Spawn(Team& side, float x, float facing = 1.0f) {
+        engine::Object& o = world.createObject("unit" + std::to_string(++count));
+        o.transform().setPosition({x, -3, 0});
+        auto& u = o.addComponent<Probe>();
+        u.team = &side;
+        u.type = Unit::Type::ZAZEVOVARO;
+        u.prefabType = Unit::Type::ZAZEVOVARO;
+        u.directionFacing = facing;
+        u.lastHurricanTime = -100.0f;
+        u.currentSkin = &none;
+        side.units.push_back(&u);
+        return u;
+    }
+    Skin& MakeSkin(const std::string& name) {
+        return world.createObject(name).addComponent<Skin>();
+    }
+    // The unit becomes its player's steered unit.
+    static void Steer(Unit& u) {
+        u.team->unitSelected = &u;
+        u._shouldTeamController = false;
+    }
+    // A hit travelling in `direction` (+1 to the right).
+    static void Hit(Unit& victim, float amount, Unit* inflictor, float direction = 1.0f,
+                    DamageType type = DamageType::NORMAL, bool headShot = false, bool canApplyToBack = true) {
+        victim.Damage(amount, direction, inflictor, headShot, false, type, false, std::nullopt, canApplyToBack);
+    }
+
+    engine::World world;
+    int count = 0;
+    Level::TeamVariables vars;
+    GameController& gc = world.createObject("gc").addComponent<GameController>();
+    Team friendly{nullptr, nullptr, 1, nullptr, &vars, nullptr};
+    Team enemy{nullptr, nullptr, -1, nullptr, &vars, nullptr};
+    Skin& none = world.createObject("None").addComponent<Skin>();
+};
+
+// ---------------------------------------------------------------- amount taken
+
+struct ModifierCase {
+    const char* name;
+    float amount;
+    float attackerMultiplier;
+    bool victimBlocks;
+    float victimFacing;  // the blow travels to the right: facing right means from behind
+    Unit::Type victimType;
+    DamageType damageType;
+    bool headShot;
+    bool canApplyToBack;
+    bool attackerSteered;
+    float lost;
+    bool fromBehind;  // marked critical, shown as a blow from behind
+};
+
+class DamageModifiers : public DamageTest, public ::testing::WithParamInterface<ModifierCase> {};
+
+TEST_P(DamageModifiers, HealthLost) {
+    const ModifierCase& c = GetParam();
+    Probe& attacker = Spawn(friendly, 0, 1);
+    Probe& victim = Spawn(enemy, 1, c.victimFacing);
+    victim.type = c.victimType;
+    victim.blocking = c.victimBlocks;
+    attacker.damageMultiplier = c.attackerMultiplier;
+    if (c.attackerSteered) Steer(attacker);
+
+    Hit(victim, c.amount, &attacker, 1.0f, c.damageType, c.headShot, c.canApplyToBack);
+
+    EXPECT_FLOAT_EQ(victim.Lost(), c.lost);
+    ASSERT_EQ(victim.reactions.size(), 1u);
+    EXPECT_EQ(victim.reactions[0].isFront, c.fromBehind);
+    EXPECT_FLOAT_EQ(victim.lastDamagedTime, 10.0f);
+    EXPECT_EQ(victim.lastInflictor, &attacker);
+}
+
+using T = Unit::Type;
+using D = DamageType;
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamageModifiers,
+    ::testing::Values(
+        ModifierCase{"Plain", 10, 1, false, -1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 10, false},
+        ModifierCase{"AttackerMultiplier", 10, 1.5f, false, -1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 15, false},
+        ModifierCase{"Blocked", 10, 1, true, -1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 3, false},
+        ModifierCase{"FromBehind", 10, 1, false, 1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 20, true},
+        ModifierCase{"BlockedFromBehind", 10, 1, true, 1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 6, true},
+        // Typed damage keeps its amount, though it still counts as from behind.
+        ModifierCase{"FireFromBehindBlocked", 10, 1, true, 1, T::ZAZEVOVARO, D::FIRE, false, true, false, 10, true},
+        ModifierCase{"PoisonIgnoresMultiplier", 10, 2, false, -1, T::ZAZEVOVARO, D::POISON, false, true, false, 10,
+                     false},
+        ModifierCase{"StatueHasNoBack", 10, 1, false, 1, T::STATUE, D::NORMAL, false, true, false, 10, false},
+        ModifierCase{"HeadShotIsNotFromBehind", 10, 1, false, 1, T::ZAZEVOVARO, D::NORMAL, true, true, false, 10,
+                     false},
+        ModifierCase{"BackNotAllowed", 10, 1, false, 1, T::ZAZEVOVARO, D::NORMAL, false, false, false, 10, false},
+        ModifierCase{"SteeredAttacker", 10, 1, false, -1, T::ZAZEVOVARO, D::NORMAL, false, true, true, 20, false},
+        ModifierCase{"SteeredAttackerFromBehind", 10, 1, false, 1, T::ZAZEVOVARO, D::NORMAL, false, true, true, 40,
+                     true},
+        ModifierCase{"SteeredAttackerOnBarricade", 10, 1, false, -1, T::BARRICADE, D::NORMAL, false, true, true, 10,
+                     false},
+        // Truncation toward zero at 1/4096: 7 × 0.3 is 2.0999...
+        ModifierCase{"BlockTruncates", 7, 1, true, -1, T::ZAZEVOVARO, D::NORMAL, false, true, false, 8601.0f / 4096,
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DamageTest, WithoutInflictorOnlyBlockAndProtectionApply) {
+    Probe& victim = Spawn(enemy, 1, 1);
+    victim.blocking = true;
+    Hit(victim, 10, nullptr);
+    EXPECT_FLOAT_EQ(victim.Lost(), 3);
+    ASSERT_EQ(victim.reactions.size(), 1u);
+    EXPECT_FALSE(victim.reactions[0].isFront);  // no attacker, no blow from behind
+    EXPECT_EQ(victim.lastInflictor, nullptr);
+}
+
+TEST_F(DamageTest, AttackerInAHurricaneHitsAtHalfStrength) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    attacker.lastHurricanTime = 9.0f;  // one second ago
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 5);
+    At(14.0f + 1.0f / 4096);  // the 5 s are over
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 15);
+}
+
+TEST_F(DamageTest, ProtectionScalesUntilItEnds) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    victim.ProtectEndTime = 11.0f;
+    victim.ProtectPower = 0.25f;
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 2.5f);
+    At(11.0f);
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 12.5f);
+}
+
+TEST_F(DamageTest, ZombieBonusSkinHitsUndeadHarderAsACriticalBlow) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& bonus = MakeSkin("Undead");
+    bonus.hasBonusToZombie = true;
+    attacker.currentSkin = &bonus;
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 10);  // not undead
+    victim.isZombie = true;
+    Hit(victim, 10, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 10 + 53240.0f / 4096);
+}
+
+TEST_F(DamageTest, TowerKingShieldsItsSideAtTheTowerAndPressesTheOther) {
+    engine::Object& t = world.createObject("tower");
+    t.transform().setPosition({5, -3, 0});
+    Tower& tower = t.addComponent<Tower>();
+    tower.kingDamageCoefficient = 20;
+    Probe& king = Spawn(friendly, 5);
+    Probe& attacker = Spawn(enemy, 6, -1);
+    friendly.king = &king;
+    tower.captrue = &king;
+    friendly.tower = &tower;
+    enemy.tower = &tower;
+
+    Probe& atTower = Spawn(friendly, 4, 1);
+    atTower.lastPosition(5.0f);
+    Hit(atTower, 10, &attacker, -1);
+    EXPECT_FLOAT_EQ(atTower.Lost(), 8);
+
+    Probe& elsewhere = Spawn(friendly, 2, 1);
+    elsewhere.lastPosition(2.0f);
+    Hit(elsewhere, 10, &attacker, -1);
+    EXPECT_FLOAT_EQ(elsewhere.Lost(), 10);
+
+    // The other side's units take more while the king's formation stands at the tower.
+    Probe& foe = Spawn(enemy, 7, 1);
+    friendly.lastPosition = 5.0f;
+    Hit(foe, 10, &king, -1);
+    EXPECT_FLOAT_EQ(foe.Lost(), 12);
+    friendly.lastPosition = 3.0f;
+    Hit(foe, 10, &king, -1);
+    EXPECT_FLOAT_EQ(foe.Lost(), 22);
+}
+
+TEST_F(DamageTest, OfflineDifficultyScalesOnlyDamageToThePlayersSide) {
+    MatchManager::instance().isOnMatch = false;
+    Level& level = world.createObject("level").addComponent<Level>();
+    level.difficultyModifiers.damage = 1.5f;
+    Probe& mine = Spawn(friendly, 0, 1);
+    Probe& theirs = Spawn(enemy, 1, -1);
+    Hit(mine, 10, &theirs, -1);
+    Hit(theirs, 10, &mine, 1);
+    EXPECT_FLOAT_EQ(mine.Lost(), 15);
+    EXPECT_FLOAT_EQ(theirs.Lost(), 10);
+
+    // In a match every device must agree: the level's difficulty does not count.
+    MatchManager::instance().isOnMatch = true;
+    Hit(mine, 10, &theirs, -1);
+    EXPECT_FLOAT_EQ(mine.Lost(), 25);
+}
+
+// ---------------------------------------------------------------- hit reaction and death
+
+TEST_F(DamageTest, HitReactionShareIsCutToWholeStepsOfTheMaximum) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Hit(victim, 50, &attacker);
+    Hit(victim, 10.0f / 3, &attacker, 1, DamageType::NORMAL, true);
+    ASSERT_EQ(victim.reactions.size(), 2u);
+    EXPECT_FLOAT_EQ(victim.reactions[0].share, 0.5f);
+    EXPECT_FALSE(victim.reactions[0].isHead);
+    // 13653/4096 of 100 is 136/4096 (136.53 cut), and a head shot.
+    EXPECT_FLOAT_EQ(victim.reactions[1].share, 136.0f / 4096);
+    EXPECT_TRUE(victim.reactions[1].isHead);
+}
+
+struct ReactionCase {
+    float share;
+    bool isFront, isHead;
+    const char* expected;
+};
+
+class HitReactionChoice : public DamageTest, public ::testing::WithParamInterface<ReactionCase> {};
+
+TEST_P(HitReactionChoice, PicksTheListBySizeSideAndHeight) {
+    Probe& u = Spawn(enemy, 1);
+    u.hitFrontHeadSmall = {"fhs"};
+    u.hitFrontHeadBig = {"fhb"};
+    u.hitBackHeadSmall = {"bhs"};
+    u.hitBackHeadBig = {"bhb"};
+    u.hitFrontMidSmall = {"fms"};
+    u.hitFrontMidBig = {"fmb"};
+    u.hitBackMidSmall = {"bms"};
+    u.hitBackMidBig = {"bmb"};
+    const ReactionCase& c = GetParam();
+    EXPECT_EQ(u.SelectHitAnimation(c.share, c.isFront, c.isHead), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, HitReactionChoice,
+                         ::testing::Values(ReactionCase{0.5f, true, true, "fhs"}, ReactionCase{0.51f, true, true, "fhb"},
+                                           ReactionCase{0.1f, false, true, "bhs"},
+                                           ReactionCase{0.9f, false, true, "bhb"},
+                                           ReactionCase{0.5f, true, false, "fms"},
+                                           ReactionCase{1.0f, true, false, "fmb"},
+                                           ReactionCase{0.0f, false, false, "bms"},
+                                           ReactionCase{0.6f, false, false, "bmb"}));
+
+TEST_F(DamageTest, EmptyReactionListGivesNoName) {
+    Probe& u = Spawn(enemy, 1);
+    EXPECT_EQ(u.SelectHitAnimation(0.2f, true, false), "");
+    EXPECT_EQ(u.PickAnimationFromArray({}), "");
+}
+
+TEST_F(DamageTest, HitReactionFadesWithAnEaseOutCubic) {
+    EXPECT_FLOAT_EQ(Unit::EaseOutCubic(0), 0);
+    EXPECT_FLOAT_EQ(Unit::EaseOutCubic(1), 1);
+    // a = 2048: 4096 - 2048 × (2048 × 2048 / 4096) / 4096 = 3584
+    EXPECT_FLOAT_EQ(Unit::EaseOutCubic(0.5f), 3584.0f / 4096);
+}
+
+TEST_F(DamageTest, TheBlowThatEmptiesHealthKillsOnceAndLaterBlowsAreIgnored) {
+    Probe& attacker = Spawn(friendly, 0);
+    attacker.type = Unit::Type::RARUZEZE;
+    Probe& victim = Spawn(enemy, 1, -1);
+    Hit(victim, 60, &attacker);
+    EXPECT_TRUE(victim.deaths.empty());
+    Hit(victim, 40, &attacker, -1, DamageType::NORMAL, true);
+    ASSERT_EQ(victim.deaths.size(), 1u);
+    EXPECT_TRUE(victim.deaths[0].isHeadShot);
+    EXPECT_TRUE(victim.deaths[0].isSpearHeadShot);  // a spear bearer's head shot
+    EXPECT_FLOAT_EQ(victim.deaths[0].dir, -1);
+    EXPECT_EQ(victim.deaths[0].inflictor, &attacker);
+    EXPECT_FLOAT_EQ(victim.health, 0);
+
+    Hit(victim, 40, &attacker);
+    EXPECT_EQ(victim.deaths.size(), 1u);
+    EXPECT_FLOAT_EQ(victim.health, 0);
+    EXPECT_EQ(victim.reactions.size(), 2u);
+}
+
+TEST_F(DamageTest, HealthIsRemovedInWholeStepsAndMarksTheSide) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Hit(victim, 0.1f, &attacker);
+    EXPECT_FLOAT_EQ(victim.health, (409600.0f - 409) / 4096);
+    EXPECT_FLOAT_EQ(victim.lastHealthChange, 10);
+    EXPECT_FLOAT_EQ(enemy.lastTeamDamagedTime, 10);
+    EXPECT_FLOAT_EQ(enemy.lastTeamAgroedTime, 10);
+    EXPECT_FLOAT_EQ(attacker.LastTimeDamagedATarget(), 10);
+
+    At(12);
+    victim.doesAlwaysAttack(true);
+    Hit(victim, 1, &attacker);
+    EXPECT_FLOAT_EQ(enemy.lastTeamDamagedTime, 12);
+    EXPECT_FLOAT_EQ(enemy.lastTeamAgroedTime, 10);  // always-attacking units do not rouse the side
+}
+
+// ---------------------------------------------------------------- reflection and life steal
+
+TEST_F(DamageTest, ReflectSkinSendsAFifthBackAsFireThatGoesNoFurther) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& thorns = MakeSkin("Savage");
+    thorns.hasDamageReflect = true;
+    victim.currentSkin = &thorns;
+    attacker.currentSkin = &thorns;  // would reflect back, but reflected damage has no inflictor
+
+    Hit(victim, 12, &attacker);
+    EXPECT_FLOAT_EQ(victim.Lost(), 12);
+    EXPECT_FLOAT_EQ(attacker.Lost(), 9830.0f / 4096);  // 49152 / 5 cut
+    EXPECT_FALSE(attacker.IsBurnt());  // fire without an inflictor lights nothing
+    EXPECT_EQ(attacker.lastInflictor, nullptr);
+}
+
+struct LifeStealCase {
+    float amount;
+    float attackerHealth;
+    std::int32_t stolen;
+};
+
+class LifeSteal : public DamageTest, public ::testing::WithParamInterface<LifeStealCase> {};
+
+TEST_P(LifeSteal, AFifthOfTheDamageInWholePoints) {
+    const LifeStealCase& c = GetParam();
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& vamp = MakeSkin("Vamp");
+    vamp.hasLifeSteal = true;
+    attacker.currentSkin = &vamp;
+    attacker.health = c.attackerHealth;
+    Hit(victim, c.amount, &attacker);
+    EXPECT_EQ(attacker.lifeStealed, c.stolen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, LifeSteal,
+                         ::testing::Values(LifeStealCase{4.9f, 50, 0}, LifeStealCase{5, 50, 1},
+                                           LifeStealCase{14.9f, 50, 2}, LifeStealCase{30, 99.9f, 6},
+                                           LifeStealCase{30, 100, 0}));
+
+TEST_F(DamageTest, StolenHealthIsHealedOnce) {
+    Probe& attacker = Spawn(friendly, 0);
+    attacker.health = 50;
+    attacker.lifeStealed = 3;
+    attacker.ApplyLifeSteal();
+    EXPECT_FLOAT_EQ(attacker.health, 53);
+    EXPECT_EQ(attacker.lifeStealed, 0);
+    attacker.ApplyLifeSteal();
+    EXPECT_FLOAT_EQ(attacker.health, 53);
+}
+
+// ---------------------------------------------------------------- sounds
+
+TEST_F(DamageTest, PainSoundAtMostEveryTwoSecondsAndNotForFire) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Hit(victim, 1, &attacker);
+    EXPECT_FLOAT_EQ(victim._lastTimePainSound, 10);
+    At(11.5f);
+    Hit(victim, 1, &attacker);
+    EXPECT_FLOAT_EQ(victim._lastTimePainSound, 10);
+    At(12.5f);
+    Hit(victim, 1, &attacker, 1, DamageType::FIRE);
+    EXPECT_FLOAT_EQ(victim._lastTimePainSound, 10);
+    Hit(victim, 1, &attacker);
+    EXPECT_FLOAT_EQ(victim._lastTimePainSound, 12.5f);
+}
+
+TEST_F(DamageTest, StructuresSoundLikeStone) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& statue = Spawn(enemy, 1, -1);
+    statue.type = Unit::Type::STATUE;
+    Hit(statue, 1, &attacker);
+    EXPECT_EQ(statue.impactSound, "ImpactStone");
+    Probe& soldier = Spawn(enemy, 1, -1);
+    Hit(soldier, 1, &attacker);
+    EXPECT_EQ(soldier.impactSound, "ImpactGeneric");
+}
+
+// ---------------------------------------------------------------- burn, slow and freeze from the attacker
+
+TEST_F(DamageTest, FireFromAnAttackerSetsABurnAndEndsASlow) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    victim.hasBeenSlowed = true;
+    Hit(victim, 1, nullptr, 1, DamageType::FIRE);
+    EXPECT_FALSE(victim.IsBurnt());
+    EXPECT_TRUE(victim.hasBeenSlowed);
+    Hit(victim, 1, &attacker, 1, DamageType::FIRE);
+    EXPECT_TRUE(victim.IsBurnt());
+    EXPECT_FLOAT_EQ(victim._currentBurnDamagePerSecond, 5);
+    EXPECT_FALSE(victim.hasBeenSlowed);
+}
+
+TEST_F(DamageTest, BurnSkinBurnsOnlyForTheSteeredUnit) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& lava = MakeSkin("Lava");
+    lava.hasUserControlledBurn = true;
+    attacker.currentSkin = &lava;
+    Hit(victim, 1, &attacker);
+    EXPECT_FALSE(victim.IsBurnt());
+    Steer(attacker);
+    Hit(victim, 1, &attacker);
+    EXPECT_TRUE(victim.IsBurnt());
+    EXPECT_FLOAT_EQ(victim._currentBurnDamagePerSecond, 8);
+}
+
+TEST_F(DamageTest, IceSlowSkinPutsOutABurnOtherSlowSkinsDoNot) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& frost = MakeSkin("Frost");
+    frost.hasSlowWhenDamageEnemy = true;
+    attacker.currentSkin = &frost;
+    victim.Burn(8);
+    Hit(victim, 1, &attacker);
+    EXPECT_TRUE(victim.hasBeenSlowed);
+    EXPECT_TRUE(victim.IsBurnt());
+    EXPECT_FLOAT_EQ(victim.timeSlowStops, 11);
+
+    Skin& ice = MakeSkin("SwordIce");
+    ice.hasSlowWhenDamageEnemy = true;
+    attacker.currentSkin = &ice;
+    Hit(victim, 1, &attacker);
+    EXPECT_FALSE(victim.IsBurnt());
+    EXPECT_FLOAT_EQ(victim.burnStartTime, -4);
+}
+
+TEST_F(DamageTest, FreezeSkinFreezesOnlyForTheSteeredUnit) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& ice = MakeSkin("Ice");
+    ice.hasUserControlledFreeze = true;
+    attacker.currentSkin = &ice;
+    Hit(victim, 1, &attacker);
+    EXPECT_FALSE(victim.IsFrozen());
+    Steer(attacker);
+    Hit(victim, 1, &attacker);
+    EXPECT_TRUE(victim.IsFrozen());
+}
+
+TEST_F(DamageTest, SkinsDoNothingWhereTheMatchForbidsThem) {
+    MatchManager::instance().canUseSkin = false;
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& all = MakeSkin("Ice");
+    all.hasUserControlledFreeze = all.hasUserControlledBurn = all.hasLifeSteal = all.hasDamageReflect = true;
+    all.hasVoltaicCharge = true;
+    attacker.currentSkin = victim.currentSkin = &all;
+    attacker.health = 50;
+    Steer(attacker);
+    Hit(victim, 10, &attacker);
+    MatchManager::instance().canUseSkin = true;
+    EXPECT_FALSE(victim.IsFrozen());
+    EXPECT_FALSE(victim.IsBurnt());
+    EXPECT_EQ(attacker.lifeStealed, 0);
+    EXPECT_FLOAT_EQ(attacker.health, 50);
+    EXPECT_EQ(attacker.gameObject().getComponent<VoltaicCharge>(), nullptr);
+}
+
+// ---------------------------------------------------------------- voltaic charge
+
+TEST_F(DamageTest, VoltaicSkinChargesWithEachHitButNotWithLightning) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& voltaic = MakeSkin("Voltaic");
+    voltaic.hasVoltaicCharge = true;
+    attacker.currentSkin = &voltaic;
+    Hit(victim, 1, &attacker);
+    auto* charge = attacker.gameObject().getComponent<VoltaicCharge>();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->GetCharge(), 1);
+    Hit(victim, 1, &attacker, 1, DamageType::VOLTAIC);
+    EXPECT_EQ(charge->GetCharge(), 1);
+    for (int i = 0; i < 12; ++i) Hit(victim, 0.1f, &attacker);
+    EXPECT_EQ(charge->GetCharge(), VoltaicCharge::MAX_CHARGES);  // a team-driven unit never spends
+}
+
+TEST_F(DamageTest, SteeredVoltaicUnitReleasesItsChargesOnTheNextHit) {
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& victim = Spawn(enemy, 1, -1);
+    Skin& voltaic = MakeSkin("Voltaic");
+    voltaic.hasVoltaicCharge = true;
+    attacker.currentSkin = &voltaic;
+    Steer(attacker);
+    attacker.userControlledDamageMultiplier = 1;
+    Hit(victim, 1, &attacker);
+    Hit(victim, 1, &attacker);
+    auto* charge = attacker.gameObject().getComponent<VoltaicCharge>();
+    ASSERT_EQ(charge->GetCharge(), 2);
+    // The third hit spends 2 charges: 34 to the victim, and the arc's 6 to itself
+    // (it stands in its side's list), and nothing more in a match.
+    Hit(victim, 1, &attacker);
+    EXPECT_EQ(charge->GetCharge(), 0);
+    EXPECT_FLOAT_EQ(victim.Lost(), 3 + 34 + 27852.0f / 4096);
+}
+
+TEST_F(DamageTest, OfflineEnemyReleasesAtFullCharge) {
+    MatchManager::instance().isOnMatch = false;
+    Probe& attacker = Spawn(enemy, 0, -1);
+    Probe& victim = Spawn(friendly, -1, 1);
+    Skin& voltaic = MakeSkin("Voltaic");
+    voltaic.hasVoltaicCharge = true;
+    attacker.currentSkin = &voltaic;
+    auto& charge = attacker.gameObject().addComponent<VoltaicCharge>();
+    charge._numCharges = VoltaicCharge::MAX_CHARGES;
+    Hit(victim, 1, &attacker, -1);
+    EXPECT_EQ(charge.GetCharge(), 0);
+    // The strike lands at once; its arcs follow a moment later in the routine.
+    EXPECT_FLOAT_EQ(victim.Lost(), 1 + 50);
+}
+
+}  // namespace
