@@ -4,6 +4,7 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
 #include "online/match_config.h"
 #include "startup/cache/memory_manager.h"
 
@@ -14,7 +15,13 @@ GameController* GameController::Instance = nullptr;
 GameController::GameController() : memoryManager(std::make_unique<MemoryManager>()) {}
 GameController::~GameController() = default;
 
-void GameController::awake() { Instance = this; }
+void GameController::awake() {
+    Instance = this;
+    // The steered unit's regeneration timer is shared by every unit and compared with the
+    // battle's clock, which starts again with each battle: a value left by the last battle
+    // would hold back regeneration (and differ between the devices of a match).
+    Unit::lastHealthRegenTime = 0.0f;
+}
 
 void GameController::onDestroy() {
     if (Instance == this) Instance = nullptr;

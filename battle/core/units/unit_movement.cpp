@@ -94,6 +94,7 @@ void Unit::BaseRun(float x, float y, bool shouldFaceDirection) {
     } else if (!userControlled && hasUserControlSpeedBoost) {
         limit = Product24(FloatToQ12(DEFAULT_USER_CONTROLLED_SPEED) * r);
     }
+    limit = std::max(limit, 0.0f);  // a negative run power from a template stands still
     x = std::clamp(x, -limit, limit);
     y = std::clamp(y, -limit, limit);
     if (shouldFaceDirection) intendedRunDirection = x >= 0.0f ? 1.0f : -1.0f;

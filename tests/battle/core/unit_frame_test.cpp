@@ -264,6 +264,19 @@ TEST_F(FrameTest, SteeredUnitsShareOneRegenerationTimer) {
     EXPECT_EQ(two.health, 60.0f);
 }
 
+TEST_F(FrameTest, ANewBattleStartsTheSharedRegenerationTimerAgain) {
+    Unit::lastHealthRegenTime = 300.0f;  // left by a long battle before
+    world.createObject("next battle").addComponent<GameController>();
+    EXPECT_EQ(Unit::lastHealthRegenTime, 0.0f);
+    MatchAt(5.05f);
+    Probe& u = Spawn(friendly, 0.0f);
+    u.health = 50.0f;
+    u._shouldTeamController = false;
+    friendly.unitSelected = &u;
+    u.HealWhenUnitIsSelectedFixedUpdate();
+    EXPECT_EQ(u.health, 60.0f);
+}
+
 // ---------------------------------------------------------------- fixed step
 
 TEST_F(FrameTest, FrozenUnitSkipsReapingWallsHealsPoisonAndTheCure) {
