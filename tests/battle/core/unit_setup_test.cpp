@@ -1,7 +1,16 @@
-// A unit's creation from the pool and its per-spawn set-up.
+// A unit's creation from the pool and its per-spawn set-up: the match random draws in
+// order, what a second spawn of the same object repeats, multipliers, maximum health,
+// visibility, the setup pose, animation playing and events, selection, generals, cost,
+// skins and equipment slots.
 #include <gtest/gtest.h>
 
+#include "battle/ai/ai.h"
+#include "battle/control/selected_unit.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/structures/fog.h"
+#include "battle/core/tables/unit_lock_data.h"
+#include "progress/campaign_data.h"
+#include "battle/core/team/team_services.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -9,27 +18,711 @@ using namespace ardenfall::testing_support;
 
 namespace {
 
+// ---------------------------------------------------------------- creation
+
 TEST_F(UnitFixture, SpawnGivesAnInitialisedUnitOnItsSide) {
     Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
     EXPECT_TRUE(u.hasInited);
     EXPECT_EQ(u.team, battle.friendly.get());
     EXPECT_EQ(u.type, UnitType::ZAZEVOVARO);
-    EXPECT_NE(u.skeletonAnimation, nullptr);
+    ASSERT_NE(u.skeletonAnimation, nullptr);
+    EXPECT_TRUE(u.skeletonAnimation->gameObject().transform().isChildOf(u.transform()));
+    EXPECT_EQ(u.skeletonRenderer, u.skeletonAnimation);
+    EXPECT_EQ(u.skeletonRenderer->sortingLayerName(), "Stage");
+    EXPECT_FLOAT_EQ(u.health, u.MaxHealth());
+    EXPECT_FLOAT_EQ(u.lastElectricTime, -100.0f);
+    EXPECT_TRUE(u.enabled());
+    EXPECT_TRUE(u._shouldTeamController);
+    ASSERT_NE(u.ai, nullptr);
+    EXPECT_EQ(u.ai->unit, &u);
 }
 
-}  // namespace
+TEST_F(UnitFixture, CreateUnitTakesThePoolObjectOfTheKind) {
+    struct Case {
+        UnitType asked;
+        UnitType prefab;
+    };
+    const Case cases[] = {{UnitType::ZAZEVOVARO, UnitType::ZAZEVOVARO},
+                          {UnitType::ARCHER, UnitType::ARCHER},
+                          {UnitType::CASTLE_ARCHER, UnitType::ARCHER},
+                          {UnitType::GIANT, UnitType::GIANT},
+                          {UnitType::MINER, UnitType::MINER}};
+    for (const Case& c : cases) {
+        engine::Object* o = Unit::CreateUnit(c.asked);
+        ASSERT_NE(o, nullptr) << static_cast<int>(c.asked);
+        const Unit* u = o->getComponent<Unit>();
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->prefabType, c.prefab) << static_cast<int>(c.asked);
+        EXPECT_FALSE(u->hasInited) << "creation sets nothing";
+        o->setActive(false);
+    }
+    EXPECT_EQ(Unit::CreateUnit(UnitType::NONE), nullptr);
+}
 
-namespace {
+TEST_F(UnitFixture, GetUnitDataReadsTheCachedTemplateWithoutSpawning) {
+    EXPECT_EQ(Unit::GetUnitData(UnitType::GIANT), nullptr) << "no template cache";
+    AssetCache& cache = battle.world.createObject("AssetCache").addComponent<AssetCache>();
+    AssetCache::_instance = &cache;
+    const Unit* giant = battle.Prototype(UnitType::GIANT)->getComponent<Unit>();
+    cache._unitPrefabs[UnitType::GIANT] = giant;
+    const std::size_t pooled = battle.pools->_unitsPool.at(UnitType::GIANT)->pool.size();
+    EXPECT_EQ(Unit::GetUnitData(UnitType::GIANT), giant);
+    EXPECT_EQ(Unit::GetUnitData(UnitType::MINER), nullptr);
+    EXPECT_EQ(battle.pools->_unitsPool.at(UnitType::GIANT)->pool.size(), pooled) << "nothing spawned";
+    AssetCache::_instance = nullptr;
+}
 
-TEST(UnitBattleTest, MatchModeSpawnsRunLogicFrames) {
+// ---------------------------------------------------------------- random draws
+
+// Replays the match random source from a saved counter.
+struct Replay {
+    std::int32_t saved;
+    explicit Replay(std::int32_t at) : saved(MatchHandle::RandomTimes) { MatchHandle::RandomTimes = at; }
+    ~Replay() { MatchHandle::RandomTimes = saved; }
+};
+
+TEST(UnitSetupDraws, FirstSpawnDrawsTheIdleGapThenTheAiThreeInAMatch) {
     UnitBattle battle(BattleMode::Match);
-    Unit& u = battle.SpawnEnemy(UnitType::MINER, {5.0f, -3.5f, 0.0f});
-    ASSERT_NE(u.unitStatus, nullptr);
-    EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::STAND);
-    const int before = MatchManager::instance().frameid;
-    battle.LogicFrames(3);
-    EXPECT_EQ(MatchManager::instance().frameid, before + 3);
-    EXPECT_NE(u.healthBar, nullptr);
+    battle.LogicFrames(2);
+    struct Case {
+        UnitType kind;
+        bool friendly;
+        int player;
+    };
+    const Case cases[] = {{UnitType::ZAZEVOVARO, true, 1}, {UnitType::ARCHER, false, 1}, {UnitType::GIANT, true, 2},
+                          {UnitType::MINER, false, 2},     {UnitType::RARUZEZE, true, 1}};
+    for (const Case& c : cases) {
+        const std::int32_t before = MatchHandle::RandomTimes;
+        Team& side = c.friendly ? *battle.friendly : *battle.enemy;
+        Unit& u = battle.Spawn(c.kind, side, {0.0f, -3.5f, 0.0f}, c.player);
+        EXPECT_EQ((MatchHandle::RandomTimes - before + 4096) % 4096, 4) << static_cast<int>(c.kind);
+
+        // The same four draws again, in the stated order, give the unit's values.
+        Replay replay(before);
+        const float g = u.idleAnimationGapTime;
+        const float gap = g / 2 + MatchHandle::Range(g / 2, g);
+        const float safety = MatchHandle::Range(0.0f, 3.0f);
+        const float middleX = MatchHandle::Range(-1.0f, 1.0f);
+        const float middleY = MatchHandle::Range(-1.0f, 1.0f);
+        EXPECT_EQ(u._nextIdleAnimationGapTime, gap) << static_cast<int>(c.kind);
+        EXPECT_EQ(u.ai->safetyOffset, safety);
+        EXPECT_EQ(u.ai->middleOffsetX, middleX);
+        EXPECT_EQ(u.ai->middleOffsetY, middleY);
+        EXPECT_FLOAT_EQ(u._lastIdleAnimationPlayTime, MatchHandle::time());
+    }
+}
+
+TEST(UnitSetupDraws, ARespawnDrawsOnlyForItsNewAi) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    const float gap = u._nextIdleAnimationGapTime;
+    u.gameObject().setActive(false);
+    const std::int32_t before = MatchHandle::RandomTimes;
+    Unit& again = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    ASSERT_EQ(&again, &u) << "the pool hands out the free object again";
+    EXPECT_EQ((MatchHandle::RandomTimes - before + 4096) % 4096, 3);
+    EXPECT_EQ(u._nextIdleAnimationGapTime, gap);
+    Replay replay(before);
+    EXPECT_EQ(u.ai->safetyOffset, MatchHandle::Range(0.0f, 3.0f));
+}
+
+TEST_F(UnitFixture, OfflineSpawnsLeaveTheMatchSourceAlone) {
+    const std::int32_t before = MatchHandle::RandomTimes;
+    battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    battle.SpawnEnemy(UnitType::GIANT);
+    EXPECT_EQ(MatchHandle::RandomTimes, before);
+}
+
+TEST(UnitSetupDraws, TwoMatchesSpawningAlikeGetTheSameUnits) {
+    auto run = [] {
+        UnitBattle battle(BattleMode::Match);
+        MatchHandle::RandomTimes = 0;
+        battle.LogicFrames(1);
+        std::vector<float> values;
+        for (UnitType k : {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER}) {
+            Unit& u = battle.SpawnFriendly(k);
+            values.insert(values.end(), {u._nextIdleAnimationGapTime, u.ai->safetyOffset, u.ai->middleOffsetX,
+                                         u.ai->middleOffsetY});
+        }
+        return values;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+// ---------------------------------------------------------------- respawn
+
+TEST_F(UnitFixture, ASecondInitRepeatsOnlyThePerSpawnSteps) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    battle.Frame();
+    HealthBar* bar = u.healthBar;
+    ASSERT_NE(bar, nullptr);
+    MemoryManager& memory = *battle.controller->memoryManager;
+    EXPECT_EQ(memory.units, 1);
+    EXPECT_EQ(memory.unitActives, 1);
+    u.health = 3.0f;
+    u.unitStatus->SetState(UnitStatus::ATTACK, "Zazevovaro-Attack1", 4096, 1);
+    u.ai->target = &u;
+    u.isSpawnedAsReinforcement = true;
+    u._doesAlwaysAttack = true;
+    u.poisonPerPeriod = 5;
+    int events = 0;
+    const auto onEvent = u.skeletonAnimation->state().onEvent;
+    u.skeletonAnimation->state().onEvent = [&events, onEvent](TrackEntry& t, const AnimationEvent& e) {
+        ++events;
+        onEvent(t, e);
+    };
+
+    u.gameObject().setActive(false);
+    Unit& again = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    ASSERT_EQ(&again, &u);
+    EXPECT_EQ(u.healthBar, bar) << "no second bar";
+    EXPECT_EQ(u.gameObject().getComponentsInChildren<HealthBar>(true).size(), 1u);
+    EXPECT_EQ(memory.units, 1) << "counted once as a unit";
+    EXPECT_EQ(memory.unitActives, 2) << "counted again as active";
+    EXPECT_EQ(u.unitStatus->GetState(1), UnitStatus::NONE) << "fresh timeline";
+    EXPECT_EQ(u.ai->target, nullptr) << "fresh AI";
+    EXPECT_FLOAT_EQ(u.health, u.MaxHealth());
+    EXPECT_FALSE(u.isSpawnedAsReinforcement);
+    EXPECT_FALSE(u._doesAlwaysAttack);
+    EXPECT_EQ(u.poisonPerPeriod, 0);
+    // The handler wrapped above is still the one subscribed: Init did not re-subscribe.
+    AnimationEvent step;
+    step.name = "Step";
+    u.skeletonAnimation->state().onEvent(*u.skeletonAnimation->state().getCurrent(0), step);
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(UnitFixture, SetAsReinforcementLastsUntilTheNextSpawn) {
+    Unit& u = battle.SpawnFriendly(UnitType::MINER);
+    u.SetAsReinforcement();
+    EXPECT_TRUE(u.isSpawnedAsReinforcement);
+    u.Init(battle.friendly.get());
+    EXPECT_FALSE(u.isSpawnedAsReinforcement);
+}
+
+// ---------------------------------------------------------------- health
+
+TEST_F(UnitFixture, SetMultipliersCountsZeroAsOne) {
+    struct Case {
+        float health, damage;
+        float wantHealth, wantDamage;
+    };
+    const Case cases[] = {{0, 0, 1, 1}, {2, 0, 2, 1}, {0, 3, 1, 3}, {0.5f, 1.5f, 0.5f, 1.5f}};
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    for (const Case& c : cases) {
+        u.health = 1.0f;
+        u.SetMultipliers(c.health, c.damage);
+        EXPECT_FLOAT_EQ(u.healthMutliplier, c.wantHealth);
+        EXPECT_FLOAT_EQ(u.damageMultiplier, c.wantDamage);
+        EXPECT_FLOAT_EQ(u.health, u.MaxHealth());
+        EXPECT_FLOAT_EQ(u.health, u.maxHealth * c.wantHealth);
+    }
+}
+
+TEST_F(UnitFixture, DeadAtOrBelowOneFixedPointStep) {
+    struct Case {
+        float health;
+        bool dead;
+    };
+    const Case cases[] = {{0.0001f, true}, {1.0f / 4096, false}, {0.0f, true}, {-5.0f, true}, {100.0f, false}};
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    for (const Case& c : cases) {
+        u.health = c.health;
+        EXPECT_EQ(u.IsDead(), c.dead) << c.health;
+    }
+}
+
+TEST(UnitMaxHealth, DifficultyAppliesOfflineToTheEnemyOnlyAndSkinsAddAFifth) {
+    struct Case {
+        BattleMode mode;
+        bool enemy;
+        bool extraHealthSkin;
+        float healthMultiplier;
+        int want4096;  // the maximum in 1/4096, each product cut toward zero
+    };
+    const Case cases[] = {
+        {BattleMode::Offline, true, false, 1, 150 * 4096},  {BattleMode::Offline, false, false, 1, 100 * 4096},
+        {BattleMode::Match, true, false, 1, 100 * 4096},    {BattleMode::Offline, false, true, 1, 491500},
+        {BattleMode::Offline, true, true, 2, 1474500},      {BattleMode::Match, false, true, 1, 491500},
+        {BattleMode::Offline, false, false, 0.333f, 136300},
+    };
+    for (const Case& c : cases) {
+        UnitBattle battle(c.mode);
+        battle.level->difficultyModifiers.health = 1.5f;
+        Unit& u = c.enemy ? battle.SpawnEnemy(UnitType::ZAZEVOVARO) : battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+        u.maxHealth = 100.0f;
+        u.healthMutliplier = c.healthMultiplier;
+        Skin skin;
+        skin.hasExtraHealth = c.extraHealthSkin;
+        u.currentSkin = &skin;
+        EXPECT_EQ(u.MaxHealth(), static_cast<float>(c.want4096 / 4096.0)) << static_cast<int>(c.mode) << c.enemy
+                                                                       << c.extraHealthSkin;
+        u.currentSkin = nullptr;
+    }
+}
+
+TEST(UnitMaxHealth, SkinBonusNeedsSkinsToBeOnInTheMatch) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    u.maxHealth = 100.0f;
+    Skin skin;
+    skin.hasExtraHealth = true;
+    u.currentSkin = &skin;
+    MatchManager::instance().canUseSkin = false;
+    EXPECT_FLOAT_EQ(u.MaxHealth(), 100.0f);
+    MatchManager::instance().canUseSkin = true;
+    EXPECT_EQ(u.MaxHealth(), static_cast<float>(491500 / 4096.0));
+    u.currentSkin = nullptr;
+}
+
+// ---------------------------------------------------------------- visibility
+
+TEST_F(UnitFixture, OnlyTheOtherSidesStealthedOrFoggedUnitsHide) {
+    engine::Object& fogObject = battle.world.createObject("fog");
+    Fog& fog = fogObject.addComponent<Fog>();
+    fogObject.transform().setPosition({5.0f, 0.0f, 0.0f});
+    struct Case {
+        int teamId;      // the local side
+        bool friendly;   // the unit's side
+        float x;
+        bool stealth;
+        bool withFog;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {1, true, 20, true, true, false},    // the local side is never hidden
+        {1, false, 0, false, false, false},  // no fog, no stealth
+        {1, false, 0, true, false, true},    // stealth
+        {1, false, 8, false, true, true},    // beyond the fog line
+        {1, false, 2, false, true, false},   // before it
+        {1, false, 2, true, true, true},     // stealth before the line
+        {-1, true, 0, true, false, true},    // seen from the other side
+        {-1, false, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        MatchManager::instance().teamId = c.teamId;
+        fog.direction = 1;
+        battle.level->fogs = c.withFog ? &fog : nullptr;
+        Unit& u = c.friendly ? battle.SpawnFriendly(UnitType::MINER) : battle.SpawnEnemy(UnitType::MINER);
+        u.transform().setPosition({c.x, -3.5f, 0.0f});
+        u.isInStealth = c.stealth;
+        EXPECT_EQ(u.CanHide(), c.hidden) << c.teamId << c.friendly << c.x << c.stealth << c.withFog;
+        u.gameObject().setActive(false);
+    }
+    MatchManager::instance().teamId = 1;
+    battle.level->fogs = nullptr;
+}
+
+// ---------------------------------------------------------------- pose and animation
+
+TEST_F(UnitFixture, OfflineSetupPoseIsTheFirstStandAdvancedATenth) {
+    Unit& u = battle.SpawnFriendly(UnitType::MINER);
+    const TrackEntry* t = u.skeletonAnimation->state().getCurrent(0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), u.standAnimations.front());
+    EXPECT_FALSE(t->loop);
+    EXPECT_NEAR(t->trackTime(), 0.1f, 1e-6f);
+    EXPECT_TRUE(u.IsInStandAnimation());
+}
+
+TEST(UnitSetupPose, InAMatchTheTimelineStandsForTheWholeAnimation) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    const UnitStateList* s = u.unitStatus->GetUnitState(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->unitState, UnitStatus::STAND);
+    EXPECT_EQ(s->name, "Stand");
+    const float length = u.skeletonAnimation->state().getCurrent(0)->duration();
+    EXPECT_EQ(s->endTime - s->statrTime, static_cast<std::int32_t>(length * 4096.0));
+    EXPECT_TRUE(u.IsInStandAnimation());
+    EXPECT_EQ(u.skeletonAnimation->state().getCurrent(0)->trackTime(), 0.0f) << "no offline advance";
+}
+
+TEST_F(UnitFixture, PlayAnimationKeepsWhatAlreadyPlaysUnlessForced) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    auto& state = u.skeletonAnimation->state();
+    TrackEntry* run = u.PlayAnimation("Run", true, 1.5f, 0, false, false);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->loop);
+    EXPECT_FLOAT_EQ(run->timeScale, 1.5f);
+    EXPECT_EQ(u.PlayAnimation("Run", true, 1.5f, 0, false, false), nullptr) << "same name and speed";
+    EXPECT_NE(u.PlayAnimation("Run", true, 2.0f, 0, false, false), nullptr) << "another speed";
+    EXPECT_NE(u.PlayAnimation("Run", true, 2.0f, 0, false, true), nullptr) << "forced";
+
+    TrackEntry* queued = u.PlayAnimation("Stand", true, 0.5f, 0, true, false);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_FLOAT_EQ(queued->timeScale, 0.5f);
+    EXPECT_EQ(u.PlayAnimation("Stand", true, 0.5f, 0, true, false), nullptr) << "already queued";
+    EXPECT_NE(u.PlayAnimation("Stand", true, 0.5f, 0, true, true), nullptr);
+
+    u.PlayAnimation("Block", false, 1.0f, 1, false, false);
+    u.unitStatus->SetState(UnitStatus::BLOCK, "Block", 4096, 1);
+    EXPECT_EQ(u.PlayAnimation("", false, 1.0f, 1, false, false), nullptr);
+    EXPECT_EQ(state.getCurrent(1), nullptr);
+    EXPECT_EQ(u.unitStatus->GetState(1), UnitStatus::NONE);
+    EXPECT_EQ(u.PlayAnimation("NoSuchAnimation", false, 1.0f, 0, false, false), nullptr);
+}
+
+// Counts the mining and hit events the base set-up passes on.
+class EventUnit : public Unit {
+public:
+    int hits = 0, mines = 0;
+    void Hit() override { ++hits; }
+    void Mine() override { ++mines; }
+};
+
+TEST(UnitAnimationEvents, HitAndMineRunOfflineOnlyAndBlockTracksAreIgnored) {
+    struct Case {
+        BattleMode mode;
+        const char* name;
+        int track;
+        bool hasBlockAnimations;
+        int hits, mines;
+    };
+    const Case cases[] = {
+        {BattleMode::Offline, "Hit", 0, true, 1, 0},  {BattleMode::Offline, "hit", 0, true, 1, 0},
+        {BattleMode::Offline, "Cast", 0, false, 1, 0}, {BattleMode::Offline, "Mine", 0, true, 0, 1},
+        {BattleMode::Match, "Hit", 0, true, 0, 0},     {BattleMode::Match, "Mine", 0, true, 0, 0},
+        {BattleMode::Offline, "Hit", 1, true, 0, 0},   {BattleMode::Offline, "Hit", 1, false, 1, 0},
+        {BattleMode::Offline, "Mine", 3, true, 0, 0},  {BattleMode::Offline, "Other", 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        UnitBattle battle(c.mode);
+        engine::Object& o = battle.world.createObject("events");
+        EventUnit& u = o.addComponent<EventUnit>();
+        engine::Object& figure = battle.world.createObject("Skeleton");
+        figure.transform().setParent(&o.transform());
+        auto& skel = figure.addComponent<platform::SkeletonRenderer>();
+        skel.setSkeletonAddress("Assets/Skeletons/miner.skeleton.json");
+        if (c.hasBlockAnimations) u.blockAnimations = {"Block"};
+        TrackEntry* entry = skel.state().setAnimation(c.track, "Stand", true);
+        ASSERT_NE(entry, nullptr);
+        AnimationEvent e;
+        e.name = c.name;
+        u.UnitAnimationEvent(entry, &e);
+        EXPECT_EQ(u.hits, c.hits) << c.name << " track " << c.track << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(u.mines, c.mines) << c.name << " track " << c.track;
+    }
+}
+
+TEST_F(UnitFixture, AnimationEventsWithoutEntryOrEventAreSafe) {
+    engine::Object& o = battle.world.createObject("events");
+    EventUnit& u = o.addComponent<EventUnit>();
+    u.blockAnimations = {"Block"};
+    AnimationEvent e;
+    e.name = "Hit";
+    u.UnitAnimationEvent(nullptr, &e);  // an event with no track entry is taken
+    EXPECT_EQ(u.hits, 1);
+    u.UnitAnimationEvent(nullptr, nullptr);
+    EXPECT_EQ(u.hits, 1);
+    e.name = "Sound";
+    e.stringValue = "\r\n";
+    u.UnitAnimationEvent(nullptr, &e);  // plays "" at most; nothing breaks
+}
+
+TEST_F(UnitFixture, SkeletonEventsReachTheUnit) {
+    engine::Object& o = battle.world.createObject("events");
+    EventUnit& u = o.addComponent<EventUnit>();
+    engine::Object& figure = battle.world.createObject("Skeleton");
+    figure.transform().setParent(&o.transform());
+    figure.addComponent<platform::SkeletonRenderer>().setSkeletonAddress("Assets/Skeletons/miner.skeleton.json");
+    u.standAnimations = {"Stand"};
+    u.Init(battle.friendly.get());
+    u.PlayAnimation("Miner-Mine", true, 1.0f, 0, false, true);
+    for (int i = 0; i < 120; ++i) u.skeletonAnimation->step(1.0f / 30);
+    EXPECT_GT(u.mines, 0) << "the miner's mining animation raises Mine events";
+}
+
+TEST_F(UnitFixture, SelectingAStandingUnitPlaysItsSelectAnimation) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    u.SelectedUnit();
+    const TrackEntry* t = u.skeletonAnimation->state().getCurrent(0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "Control-Unit1");
+    EXPECT_FALSE(t->loop);
+
+    Unit& runner = battle.SpawnFriendly(UnitType::MINER);
+    runner.PlayAnimation("Run", true, 1.0f, 0, false, true);
+    runner.SelectedUnit();
+    EXPECT_EQ(runner.skeletonAnimation->state().getCurrent(0)->name(), "Run") << "only from a stand";
+}
+
+TEST(UnitSelection, InAMatchTheTimelineHoldsTheSelectForNineTenths) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    u.SelectedUnit();
+    const UnitStateList* s = u.unitStatus->GetUnitState(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->unitState, UnitStatus::UNIT_SELECT);
+    const float length = u.skeletonAnimation->state().getCurrent(0)->duration();
+    EXPECT_EQ(s->endTime - s->statrTime, static_cast<std::int32_t>(static_cast<double>(length) * 4096.0 * 9.0 / 10.0));
+    EXPECT_FALSE(u.IsInStandAnimation());
+}
+
+TEST_F(UnitFixture, StarWithoutARootSlotDoesNothing) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    EXPECT_EQ(u.starSlot, nullptr);  // the figure has no "root" slot
+    u.SetStar(true);
+    u.SetStar(false);
+    EXPECT_EQ(u.swooshSlot, nullptr);
+}
+
+TEST_F(UnitFixture, SideColoursFollowTheLocalSide) {
+    struct Case {
+        int teamId;
+        bool friendly;
+        bool friendColour;
+    };
+    const Case cases[] = {{1, true, true}, {1, false, false}, {-1, true, false}, {-1, false, true}};
+    for (const Case& c : cases) {
+        MatchManager::instance().teamId = c.teamId;
+        Unit& u = c.friendly ? battle.SpawnFriendly(UnitType::MINER) : battle.SpawnEnemy(UnitType::MINER);
+        u.friendlyColor = {0.1f, 0.2f, 0.3f, 1};
+        u.enemyColor = {0.9f, 0.1f, 0.1f, 1};
+        u.replaceColor = {0, 0, 0, 1};
+        u.Init(u.team);
+        const auto got = u.skeletonAnimation->properties.getColor("_ColorBlackIsReplacedWith");
+        ASSERT_TRUE(got.has_value());
+        EXPECT_FLOAT_EQ(got->r, c.friendColour ? 0.1f : 0.9f) << c.teamId << c.friendly;
+        EXPECT_TRUE(u.skeletonAnimation->properties.getColor("_ColorToReplace").has_value());
+        u.gameObject().setActive(false);
+    }
+    MatchManager::instance().teamId = 1;
+}
+
+TEST_F(UnitFixture, AGeneralLeadsTheFirstUnitsOfItsKindsUpToItsNumber) {
+    std::vector<Unit*> swords;
+    for (int i = 0; i < 4; ++i) swords.push_back(&battle.SpawnFriendly(UnitType::ZAZEVOVARO));
+    Unit& miner = battle.SpawnFriendly(UnitType::MINER);
+    Unit& otherPlayers = battle.Spawn(UnitType::ZAZEVOVARO, *battle.friendly, {0, -3.5f, 0}, 2);
+    engine::Object* o = Unit::CreateUnit(UnitType::ZAZEVOVARO_GENERAL);
+    ASSERT_NE(o, nullptr);
+    Unit& general = *o->getComponent<Unit>();
+    general.isGeneral = true;
+    general.generalType = {UnitType::ZAZEVOVARO};
+    general.generalLeadNums = 3;
+    general.team = battle.friendly.get();
+    general.Init(battle.friendly.get());
+    ASSERT_NE(general.selectedUnit, nullptr);
+    EXPECT_EQ(general.selectedUnit->genreralUnit, &general);
+    EXPECT_EQ(general.generalLeadList, (std::vector<Unit*>{swords[0], swords[1], swords[2]}));
+    EXPECT_EQ(swords[2]->leader, &general);
+    EXPECT_EQ(swords[3]->leader, nullptr);
+    EXPECT_EQ(miner.leader, nullptr);
+    EXPECT_EQ(otherPlayers.leader, nullptr);
+}
+
+TEST_F(UnitFixture, StartStepBuildsTheArmsOnlyRunAndKnockdownMixes) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    EXPECT_EQ(u.basicRunWithOnlyArms, nullptr) << "built when the unit starts";
+    battle.Frame();
+    ASSERT_NE(u.basicRunWithOnlyArms, nullptr);
+    const platform::Animation& arms = *u.basicRunWithOnlyArms;
+    EXPECT_EQ(arms.name, "RunWithOnlyArms");
+    const auto& data = u.skeletonAnimation->skeleton().data();
+    auto run = data.findAnimation("Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FLOAT_EQ(arms.duration, run->duration);
+    EXPECT_FALSE(arms.rotates.empty());
+    std::size_t armRotates = 0;
+    for (const auto& t : run->rotates)
+        if (data.bones[static_cast<std::size_t>(t.bone)].name.find("arm") != std::string::npos) ++armRotates;
+    EXPECT_EQ(arms.rotates.size(), armRotates);
+    for (const auto& t : arms.rotates) EXPECT_NE(data.bones[static_cast<std::size_t>(t.bone)].name.find("arm"), std::string::npos);
+    EXPECT_TRUE(arms.attachments.empty());
+    EXPECT_FLOAT_EQ(u.skeletonAnimation->state().data().getMix("Knockdown", "Stand"), 0.05f);
+    EXPECT_FLOAT_EQ(u.skeletonAnimation->state().data().getMix("Knockdown", "Idle"), 0.05f);
+}
+
+TEST_F(UnitFixture, NoRunAnimationsNoArmsOnlyRun) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    u.runAnimations.clear();
+    u.CreateRunWithArmsAnimation();
+    EXPECT_EQ(u.basicRunWithOnlyArms, nullptr);
+    u.runAnimations = {"NoSuchRun"};
+    u.CreateRunWithArmsAnimation();
+    EXPECT_EQ(u.basicRunWithOnlyArms, nullptr);
+}
+
+// ---------------------------------------------------------------- slots
+
+TEST_F(UnitFixture, SlotsGoOnInOrderAndEmptyNamesLeaveASlotAlone) {
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    auto& skeleton = u.skeletonAnimation->skeleton();
+    platform::Slot* helm = skeleton.findSlot("helm");
+    ASSERT_NE(helm, nullptr);
+    const platform::Attachment* before = helm->attachment;
+    u.slot_helm = "";
+    u.SetSlots(u.skeletonAnimation);
+    EXPECT_EQ(helm->attachment, before);
+    u.SetSlot(u.skeletonAnimation, "helm", "no-such-attachment");
+    EXPECT_EQ(helm->attachment, before) << "a failing attachment is ignored";
+    u.SetSlot(u.skeletonAnimation, "no-such-slot", "x");
+}
+
+TEST_F(UnitFixture, SlotOrderIsArrowHelmWeaponBagQuiver) {
+    class Recording : public Unit {
+    public:
+        std::vector<std::string> order;
+        void SetSlot(SkeletonRenderer*, const std::string& slot, const std::string&) override { order.push_back(slot); }
+    };
+    engine::Object& o = battle.world.createObject("r");
+    Recording& r = o.addComponent<Recording>();
+    r.SetSlots(nullptr);
+    EXPECT_EQ(r.order, (std::vector<std::string>{"Arrow1", "helm", "weapon", "bag", "Quiver1"}));
+    r.order.clear();
+    Level::UnitOverrides overrides;
+    r.SetCustomSlots(nullptr, overrides);
+    EXPECT_EQ(r.order, (std::vector<std::string>{"Arrow1", "helm", "weapon", "bag", "Quiver1"}));
+}
+
+TEST_F(UnitFixture, ResetUpgradeSlotsKeepsTheBag) {
+    Unit& u = battle.SpawnFriendly(UnitType::MINER);
+    u.slot_helm = "h";
+    u.slot_weapon = "w";
+    u.slot_arrow1 = "a";
+    u.slot_quiver = "q";
+    u.slot_bag = "b";
+    u.ResetUpgradeSlots();
+    EXPECT_EQ(u.slot_helm + u.slot_weapon + u.slot_arrow1 + u.slot_quiver, "");
+    EXPECT_EQ(u.slot_bag, "b");
+}
+
+// ---------------------------------------------------------------- skins and cost
+
+class UnitCostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UnitLockData::ClearForReload();
+        UnitLockData::InitUnitUnlockData();
+    }
+    void TearDown() override {
+        UnitLockData::ClearForReload();
+        TeamServices::tournamentAvatar = nullptr;
+        CampaignData::SetSaveSlot(0);
+    }
+    static void SetCost(UnitType kind, int gold) {
+        UnitLockData* d = UnitLockData::GetUnitConfData(kind);
+        ASSERT_NE(d, nullptr);
+        d->buildMinenum = gold;
+    }
+};
+
+TEST_F(UnitCostTest, PriceWithSkinAvatarAndSideModifiers) {
+    struct Case {
+        BattleMode mode;
+        UnitType kind;
+        int tableCost;
+        bool enemy;
+        bool leaf;
+        bool tournamentGiantAvatar;
+        float friendlyModifier, enemyModifier;
+        int want;
+    };
+    const Case cases[] = {
+        {BattleMode::Offline, UnitType::ZAZEVOVARO, 125, false, true, false, 1, 1, 112},
+        {BattleMode::Match, UnitType::ZAZEVOVARO, 125, false, true, false, 1, 1, 112},
+        {BattleMode::Offline, UnitType::ZAZEVOVARO, 125, true, true, false, 1, 2, 250},  // enemy: no leaf, enemy factor
+        {BattleMode::Offline, UnitType::GIANT, 250, false, false, true, 1, 1, 187},
+        {BattleMode::Offline, UnitType::GIANT, 250, false, false, false, 1, 1, 250},
+        {BattleMode::Offline, UnitType::GIANT, 250, false, true, true, 1, 1, 168},
+        {BattleMode::Offline, UnitType::MINER, 150, false, false, false, 0, 1, 150},  // 0 counts as 1
+        {BattleMode::Offline, UnitType::MINER, 150, false, false, false, 1.5f, 1, 225},
+        {BattleMode::Match, UnitType::MINER, 150, false, false, false, 3, 3, 150},  // side factors are offline only
+    };
+    for (const Case& c : cases) {
+        UnitBattle battle(c.mode);
+        SetCost(c.kind, c.tableCost);
+        if (c.friendlyModifier != 1) battle.friendly->_unitCostModifiers[c.kind] = c.friendlyModifier;
+        if (c.enemyModifier != 1) battle.enemy->_unitCostModifiers[c.kind] = c.enemyModifier;
+        CampaignData::SetSaveSlot(c.tournamentGiantAvatar ? CampaignData::TOURNAMENT_SLOT : 0);
+        TeamServices::tournamentAvatar = [] { return TeamServices::AvatarType::GIANT; };
+        Unit& u = c.enemy ? battle.SpawnEnemy(c.kind) : battle.SpawnFriendly(c.kind);
+        Skin leaf;
+        leaf.hasBuildCostDecrease = c.leaf;
+        u.currentSkin = c.enemy ? SkinShopController::Instance().None() : &leaf;
+        EXPECT_EQ(u.GetCost(!c.enemy, 0), c.want) << static_cast<int>(c.kind) << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(u.GetCost(!c.enemy, 7), c.want) << "teamid has no effect";
+        u.currentSkin = nullptr;
+        CampaignData::SetSaveSlot(0);
+    }
+}
+
+TEST_F(UnitCostTest, TableFiguresComeFromTheUnitTable) {
+    UnitBattle battle;
+    Unit& u = battle.SpawnFriendly(UnitType::GIANT);
+    const UnitLockData* d = UnitLockData::GetUnitConfData(UnitType::GIANT);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(u.cost(), d->buildMinenum);
+    EXPECT_EQ(u.buildTime(), d->buildTime);
+    EXPECT_EQ(u.population(), d->pupolationnum);
+}
+
+TEST_F(UnitFixture, CurrentSkinFallsBackByModeAndSide) {
+    SkinShopController& shop = SkinShopController::Instance();
+    Unit& friendUnit = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    Unit& enemyUnit = battle.SpawnEnemy(UnitType::ZAZEVOVARO);
+    EXPECT_EQ(enemyUnit.currentSkin, shop.None()) << "the enemy never wears the player's skin offline";
+    EXPECT_EQ(friendUnit.currentSkin, shop.None()) << "no skin chosen in the shop";
+    friendUnit.currentSkin = nullptr;
+    enemyUnit.currentSkin = nullptr;
+    EXPECT_EQ(friendUnit.GetCurrentSkin(), shop.None());
+    EXPECT_EQ(enemyUnit.GetCurrentSkin(), shop.None());
+    Skin own;
+    friendUnit.SetSkin(&own, 2);
+    EXPECT_EQ(friendUnit.GetCurrentSkin(), &own);
+    EXPECT_EQ(friendUnit.skinLevelOverride, 2);
+    friendUnit.SetSkin(nullptr, -1);
+    EXPECT_EQ(friendUnit.GetCurrentSkin(), shop.None());
+}
+
+// ---------------------------------------------------------------- skin store
+
+TEST(SkinStore, OrderIdsAndSameSkinByNameParts) {
+    struct Case {
+        const char* name;
+        int order;
+    };
+    const Case cases[] = {{"SavageSword", 3}, {"fur_giant", 3}, {"IceArcher", 2}, {"LAVA", 4}, {"VampMiner", 7},
+                          {"purple", 7},      {"Undead1", 5},   {"leafy", 1},     {"Voltaic", 6}, {"", 0},
+                          {"Golden", 0},      {"IceLava", 2}};
+    for (const Case& c : cases) EXPECT_EQ(Skin::GetSkinOrderid(c.name), c.order) << c.name;
+    EXPECT_FALSE(Skin::IsSameSkin("", ""));
+    EXPECT_FALSE(Skin::IsSameSkin("Leaf", ""));
+    EXPECT_TRUE(Skin::IsSameSkin("leaf", "LEAF"));
+    EXPECT_TRUE(Skin::IsSameSkin("SavageSword", "FurGiant"));
+    EXPECT_TRUE(Skin::IsSameSkin("Vamp", "Purple2"));
+    EXPECT_FALSE(Skin::IsSameSkin("Ice", "Lava"));
+    EXPECT_EQ(Skin::SkinOrder[7], "Vamp");
+}
+
+TEST(SkinStore, CurrentSkinIsTheChosenUnitSkinElseTheEmptyOne) {
+    SkinShopController::Reset();
+    SkinShopController& shop = SkinShopController::Instance();
+    Skin leaf;
+    leaf.name_ = "LeafSword";
+    Skin statue;
+    statue.name_ = "StatueSkin";
+    statue.isStatueSkin = true;
+    shop.skinsByUnit[static_cast<int>(UnitType::ZAZEVOVARO)] = {&leaf, &statue};
+    shop.skinsByUnit[static_cast<int>(UnitType::MINION)] = {&leaf};
+    auto& chosen = shop.skinSaveData.currentSkinForEachUnit;
+    EXPECT_EQ(shop.GetCurrentSkin(UnitType::ZAZEVOVARO), shop.None());
+    chosen[static_cast<int>(UnitType::ZAZEVOVARO)] = "LeafSword";
+    EXPECT_EQ(shop.GetCurrentSkin(UnitType::ZAZEVOVARO), &leaf);
+    chosen[static_cast<int>(UnitType::ZAZEVOVARO)] = "StatueSkin";
+    EXPECT_EQ(shop.GetCurrentSkin(UnitType::ZAZEVOVARO), shop.None()) << "not a unit skin";
+    chosen[static_cast<int>(UnitType::ZAZEVOVARO)] = "None";
+    EXPECT_EQ(shop.GetCurrentSkin(UnitType::ZAZEVOVARO), shop.None());
+    chosen[static_cast<int>(UnitType::MINION)] = "LeafSword";
+    EXPECT_EQ(shop.GetCurrentSkin(UnitType::MINION), shop.None()) << "not a skinnable kind";
+    EXPECT_EQ(shop.GetSkins(UnitType::MINION), nullptr);
+    EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Named, "LeafSword"}), &leaf);
+    EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Named, "Unknown"}), shop.None());
+    EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Empty, "LeafSword"}), shop.None());
+    EXPECT_EQ(shop.None()->GetType(), "none");
+    EXPECT_FALSE(shop.None()->hasExtraHealth);
+    SkinShopController::Reset();
 }
 
 }  // namespace
