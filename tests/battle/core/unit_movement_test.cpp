@@ -20,9 +20,13 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "platform/skeleton/bone_follower.h"
+#include "platform/skeleton/skeleton_renderer.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -492,6 +496,49 @@ TEST_F(MovementTest, InAMatchChangingColliderModeResyncsTheBody) {
     EXPECT_FALSE(u.isInSimpleColliderMode);
     EXPECT_EQ(u.analogPhysics->goPosition.x, 4 * 4096);
     EXPECT_FALSE(u.canFrameMove);
+}
+
+TEST_F(MovementTest, OfflineColliderModesSwitchBetweenBodyCollidersAndTheBox) {
+    Unit& u = Spawn(friendly, 0.0f);
+    engine::Object& figure = world.createObject("Skeleton");
+    figure.transform().setParent(&u.transform());
+    u.skeletonAnimation = &figure.addComponent<platform::SkeletonRenderer>();
+    engine::Object& head = world.createObject("head");
+    head.transform().setParent(&figure.transform());
+    auto& headBox = head.addComponent<engine::BoxCollider2D>();
+    auto& follower = head.addComponent<platform::BoneFollower>();
+    engine::Object& torso = world.createObject("torso");  // a collider without a follower
+    torso.transform().setParent(&figure.transform());
+    auto& torsoBox = torso.addComponent<engine::BoxCollider2D>();
+    engine::Object& boxObject = world.createObject("box");
+    boxObject.transform().setParent(&u.transform());
+    u.boxCollider2d = &boxObject.addComponent<engine::BoxCollider2D>();
+
+    u.isInSimpleColliderMode = true;
+    u.SetToSimpleColliderMode(false);
+    EXPECT_TRUE(headBox.enabled());
+    EXPECT_TRUE(torsoBox.enabled());
+    EXPECT_FALSE(u.boxCollider2d->enabled());
+    EXPECT_FALSE(follower.enabled());
+    EXPECT_EQ(u.allBoneFollowers, (std::vector<engine::Object*>{&head}));
+    EXPECT_EQ(u.GetSkeleRoot(), &head);
+
+    u.SetToSimpleColliderMode(true);
+    EXPECT_FALSE(headBox.enabled());
+    EXPECT_FALSE(torsoBox.enabled());
+    EXPECT_TRUE(u.boxCollider2d->enabled());
+    u.UpdateBoneFollowers();  // nothing in simple mode
+    EXPECT_EQ(u.boneIndex, 0);
+
+    u.SetToSimpleColliderMode(false);
+    follower.setEnabled(true);
+    u.UpdateBoneFollowers();  // one follower per call, switched off and brought up to date
+    EXPECT_FALSE(follower.enabled());
+    EXPECT_EQ(u.boneIndex, 1);
+    u.SetArrowWasStuckIn();
+    EXPECT_TRUE(follower.enabled());
+    u.UpdateBoneFollowers();  // with an arrow stuck in, the followers keep following
+    EXPECT_EQ(u.boneIndex, 1);
 }
 
 }  // namespace
