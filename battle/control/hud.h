@@ -2,8 +2,15 @@
 // The battle HUD as the match loop drives it: its frame logic, its fixed step, the six
 // unit control panels with their on-screen sticks, and the build buttons.
 #include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
+
+namespace engine {
+class Object;
+}
 
 namespace ardenfall {
 
@@ -25,6 +32,14 @@ public:
     virtual void UpdateLogic(bool isInsertFrameAnimation) {}
 };
 
+// A HUD element's animation state machine, as far as the battle rules drive it: the
+// triggers it was given, in order.
+class HudAnimator {
+public:
+    void SetTrigger(std::string_view trigger) { triggers.emplace_back(trigger); }
+    std::vector<std::string> triggers;
+};
+
 class Hud : public engine::Component {
 public:
     static Hud* Instance;
@@ -37,6 +52,12 @@ public:
     Controls* dorururuControls = nullptr;
     Controls* giantControls = nullptr;
     Controls* currentControls = nullptr;
+    // The highest a statue's health bar may rise: the world y of this object's lower edge.
+    engine::Object* hudBoundary = nullptr;
+    float HudBoundaryLowerEdge() const;
+    // Play "NotEnough" when a build is refused for gold or for population.
+    HudAnimator* goldAnimator = nullptr;
+    HudAnimator* populationAnimator = nullptr;
 
     void awake() override;
     void onDestroy() override;

@@ -1,5 +1,6 @@
 #pragma once
-// The archers on a side's castle wall.
+// The four archers on a side's castle wall. They shoot only while the side garrisons:
+// one steps up onto the wall for every three of the side's units sheltering behind it.
 #include <cstdint>
 #include <vector>
 
@@ -10,12 +11,24 @@ class Archer;
 
 class CastleArchers {
 public:
-    explicit CastleArchers(Team* team_) : team(team_) {}
-    Team* team;
-    std::vector<Archer*> archers;
+    static inline std::int32_t NUM_CASTLE_ARCHERS = 4;
+    // Added to a non-zero count of active archers.
+    static inline std::int32_t SPECIAL_NUM = 0;
 
-    // One step for team player id (1 or 2); the wall archers' rules fill it in.
-    void Update(std::int32_t /*id*/) {}
+    // Builds the four archers from the unit pool (none when the pool has no archer).
+    explicit CastleArchers(Team* team);
+
+    std::vector<Archer*> archers;   // team player 1
+    std::vector<Archer*> archers2;  // team player 2
+    Team* team;
+
+    // One step for team player id (1 or 2).
+    void Update(std::int32_t id);
+    // A level's castle-archer override: multipliers and custom slots of team player 1's archers.
+    void ApplyCustomLevelOverrides();
+
+    // How many archers stand on the wall for team player id this step.
+    std::int32_t ActiveCount(std::int32_t id) const;
 };
 
 }  // namespace ardenfall

@@ -1,0 +1,31 @@
+#include "battle/core/structures/structure_components.h"
+
+#include "battle/core/structures/barricade.h"
+#include "battle/core/structures/shield.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/structures/statue_auras.h"
+#include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/units/unit_components.h"
+#include "engine/core/component_registry.h"
+#include "progress/statue_skin.h"
+
+namespace ardenfall {
+
+void registerStructureComponents() {
+    registerUnitComponents();
+    Statue::registerComponents();
+    Barricade::registerComponents();
+    Shield::registerComponents();
+    Tower::registerComponents();
+    StatueSkin::registerComponents();
+    auto& reg = engine::ComponentRegistry::instance();
+    reg.add<StatueSashView>("StatueSashView")
+        .field("passiveSashIncomeAwardPeriod", &StatueSashView::passiveSashIncomeAwardPeriod)
+        .field("sashHealPeriod", &StatueSashView::sashHealPeriod)
+        .field("voltaicDefence", &StatueSashView::voltaicDefence);
+    reg.add<BurnDamageStatueRadius>("BurnDamageStatueRadius");
+    reg.add<GlacialStatueRadius>("GlacialStatueRadius").field("timeBetweenSlows", &GlacialStatueRadius::timeBetweenSlows);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,15 @@
+#include "progress/statue_skin.h"
+
+#include "engine/core/component_registry.h"
+
+namespace ardenfall {
+
+void StatueSkin::registerComponents() {
+    engine::ComponentRegistry::instance()
+        .add<StatueSkin>("StatueSkin")
+        .field("hasHealthBonus", &StatueSkin::hasHealthBonus)
+        .field("hasBurnDamageRadiusBonus", &StatueSkin::hasBurnDamageRadiusBonus)
+        .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,18 @@
+#pragma once
+// A statue skin from the store: the look of a side's statue and the bonuses it gives.
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace ardenfall {
+
+class StatueSkin : public engine::Component {
+public:
+    bool hasHealthBonus = false;            // a quarter more statue health online, a fifth offline
+    bool hasBurnDamageRadiusBonus = false;  // burn aura around the statue
+    bool hasGlacialRadiusBonus = false;     // slowing aura around the statue
+
+    static void registerComponents();
+};
+
+}  // namespace ardenfall
