@@ -1,6 +1,7 @@
 // The damage pipeline: every loss of health of a unit goes through Unit::Damage, which
 // turns a raw amount into the amount taken, shows it, applies the attacker's skin effects,
 // removes the health and starts the death when it runs out.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -50,6 +51,14 @@ std::int64_t Fix64Q24(float x) {
     return static_cast<std::int64_t>(v);
 }
 float Seconds(std::int64_t q12) { return FixedPoint::Q12ToFloat(q12); }
+// c × m / d toward zero, held within 64 bits: absurd amounts or multipliers saturate
+// instead of wrapping into a heal.
+std::int64_t MulDiv(std::int64_t c, std::int64_t m, std::int64_t d) {
+    const __int128 r = static_cast<__int128>(c) * m / d;
+    if (r > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+    if (r < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
+}
 std::int32_t Trunc(float x) { return FixedPoint::TruncToInt32(static_cast<double>(x)); }
 
 bool SkinsApply() { return MatchManager::instance().CanUseSkin(1, 1); }
@@ -116,6 +125,7 @@ void Unit::Damage(float amount, float direction, Unit* inflictor, bool isHeadSho
 
 void Unit::Damage(float amount, Unit* inflictor, DamageParameters& damageParameters) {
     if (Fix(health) <= 0) return;  // already dead: one death per life
+    if (std::isnan(amount)) return;  // no amount at all: nothing to take
     ApplySound(inflictor, &damageParameters);
     const bool back = ItHitToBack(inflictor, &damageParameters);
     const float taken = ApplyDamageModifiersBeforeHealthTick(amount, inflictor, &damageParameters);
@@ -165,18 +175,18 @@ float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, 
     }
     std::int64_t c = Fix64(amount);
     if (inflictor) {
-        c = c * Fix64(inflictor->damageMultiplier) / (inflictor->IsInHurricanTornado() ? 8192 : 4096);
+        c = MulDiv(c, Fix64(inflictor->damageMultiplier), inflictor->IsInHurricanTornado() ? 8192 : 4096);
     }
     if (CanBlockAttack()) {
         BlockAttack();
-        c = 3 * c / 10;
+        c = MulDiv(c, 3, 10);
     }
     if (ItHitToBack(inflictor, damageParameters)) {
         damageParameters->isCrit = true;
-        c = 2 * c;
+        c = MulDiv(c, 2, 1);
     }
     if (type != Type::BARRICADE && inflictor && PlayerControlled(*inflictor)) {
-        c = c * Fix64(inflictor->userControlledDamageMultiplier) / 4096;
+        c = MulDiv(c, Fix64(inflictor->userControlledDamageMultiplier), 4096);
     }
     lastDamagedTime = MatchHandle::time();
     lastInflictor = inflictor;
@@ -188,7 +198,7 @@ float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, 
             const Skin* skin = inflictor->GetCurrentSkin();
             if (skin && skin->hasBonusToZombie) {
                 damageParameters->damageType = DamageType::CRIT;
-                c = c * kZombieBonus / 4096;
+                c = MulDiv(c, kZombieBonus, 4096);
             }
         }
     }
@@ -198,13 +208,13 @@ float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, 
         const float towerX = tower.Position().x;
         const std::int64_t k = tower.kingDamageCoefficient;
         if (team->king && tower.captrue == team->king && lastPosition() == towerX) {
-            c = c * (100 - k) / 100;
+            c = MulDiv(c, 100 - k, 100);
         } else if (Team* enemy = team->enemyTeam;
                    enemy && enemy->king && tower.captrue == enemy->king && enemy->lastPosition == towerX) {
-            c = c * (100 + k) / 100;
+            c = MulDiv(c, 100 + k, 100);
         }
     }
-    if (Fix(MatchHandle::time()) < Fix(ProtectEndTime)) c = c * Fix(ProtectPower) / 4096;
+    if (Fix(MatchHandle::time()) < Fix(ProtectEndTime)) c = MulDiv(c, Fix(ProtectPower), 4096);
     return Seconds(c);
 }
 

@@ -2,6 +2,7 @@
 // the player's own unit, zombie bonus, tower king, protection, difficulty), the hit
 // reaction's share, death, reflection, life steal, pain sounds and the attacker's skin
 // effects (burn, slow, freeze, voltaic charge).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,10 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "progress/skin_shop_controller.h"
+#include "startup/cache/memory_manager.h"
+#include "startup/cache/pools.h"
+#include "startup/effects/blood.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 
@@ -267,6 +272,21 @@ TEST_F(DamageTest, OfflineDifficultyScalesOnlyDamageToThePlayersSide) {
     MatchManager::instance().isOnMatch = true;
     Hit(mine, 10, &theirs, -1);
     EXPECT_FLOAT_EQ(mine.Lost(), 25);
+}
+
+TEST_F(DamageTest, AbsurdAmountsKillAndNoAmountIsIgnored) {
+    Probe& attacker = Spawn(friendly, 0);
+    attacker.damageMultiplier = 1e30f;
+    Steer(attacker);
+    Probe& victim = Spawn(enemy, 1, 1);  // from behind too: every factor at once
+    Hit(victim, 1e30f, &attacker);
+    EXPECT_LE(victim.health, 0);
+    EXPECT_EQ(victim.deaths.size(), 1u);
+
+    Probe& other = Spawn(enemy, 1, -1);
+    Hit(other, std::nanf(""), &attacker);
+    EXPECT_FLOAT_EQ(other.health, 100);
+    EXPECT_TRUE(other.deaths.empty());
 }
 
 // ---------------------------------------------------------------- hit reaction and death
@@ -578,5 +598,98 @@ TEST_F(DamageTest, OfflineEnemyReleasesAtFullCharge) {
     // The strike lands at once; its arcs follow a moment later in the routine.
     EXPECT_FLOAT_EQ(victim.Lost(), 1 + 50);
 }
+
+// ---------------------------------------------------------------- what a hit shows, in a battle
+
+namespace battle_runs {
+
+using testing_support::BattleMode;
+using testing_support::UnitBattle;
+
+class DamageShown : public ::testing::TestWithParam<BattleMode> {
+protected:
+    void SetUp() override {
+        battle = std::make_unique<UnitBattle>(GetParam());
+        MatchManager::instance().shouldUseAudio = false;
+        // The effect templates are data; the tests pool bare ones.
+        tickTemplate = &battle->world.createObject("HealthTick");
+        tickTemplate->addComponent<HealthTick>();
+        tickTemplate->setActive(false);
+        bloodTemplate = &battle->world.createObject("DirectionalBlood");
+        bloodTemplate->addComponent<DirectionalBlood>();
+        bloodTemplate->setActive(false);
+        battle->Frame();
+        Pools::AddEffectPool(tickTemplate);
+        Pools::AddEffectPool(bloodTemplate);
+        attacker = &battle->SpawnFriendly(UnitType::ZAZEVOVARO, {0.0f, -3.5f, 0.0f});
+        victim = &battle->SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, -3.5f, 0.0f});
+        victim->lastHurricanTime = attacker->lastHurricanTime = -100.0f;
+    }
+    void TearDown() override { MatchManager::instance().shouldUseAudio = true; }
+
+    template <class T>
+    std::vector<T*> Shown() {
+        std::vector<T*> out;
+        for (T* c : battle->world.findObjectsOfType<T>()) {
+            if (&c->gameObject() != tickTemplate && &c->gameObject() != bloodTemplate) out.push_back(c);
+        }
+        return out;
+    }
+
+    std::unique_ptr<UnitBattle> battle;
+    engine::Object* tickTemplate = nullptr;
+    engine::Object* bloodTemplate = nullptr;
+    Unit* attacker = nullptr;
+    Unit* victim = nullptr;
+};
+
+TEST_P(DamageShown, ANumberOnlyForBlowsWithAnAttacker) {
+    victim->Damage(10, 1, attacker, false, false, DamageType::POISON, false, std::nullopt, true);
+    auto ticks = Shown<HealthTick>();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0]->displayType, HealthTick::DisplayType::POISON);
+    EXPECT_GT(ticks[0]->transform().position().y, victim->Position().y);
+
+    victim->Damage(10, 1, nullptr, false, false, DamageType::NORMAL, false, std::nullopt, true);
+    victim->Burn(8);
+    victim->UpdateBurn();
+    EXPECT_EQ(Shown<HealthTick>().size(), 1u);
+}
+
+TEST_P(DamageShown, NumbersStopWhileEveryPooledNumberIsBusy) {
+    MemoryManager& memory = *battle->controller->memoryManager;
+    memory.healthTicks = 15;
+    memory.healthTickActives = 16;
+    victim->Damage(10, 1, attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
+    EXPECT_TRUE(Shown<HealthTick>().empty());
+    EXPECT_FLOAT_EQ(victim->MaxHealth() - victim->health, 10);  // the blow itself still lands
+}
+
+TEST_P(DamageShown, BloodFliesAwayFromTheAttacker) {
+    victim->Damage(10, 1, attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
+    auto bloods = Shown<DirectionalBlood>();
+    ASSERT_EQ(bloods.size(), 1u);
+    EXPECT_FLOAT_EQ(bloods[0]->transform().localScale().x, 1);  // attacker on the left
+    EXPECT_FLOAT_EQ(bloods[0]->transform().position().x, victim->Position().x);
+    attacker->Damage(10, -1, victim, false, false, DamageType::NORMAL, false, std::nullopt, true);
+    bloods = Shown<DirectionalBlood>();
+    ASSERT_EQ(bloods.size(), 2u);
+    for (DirectionalBlood* b : bloods) {
+        if (b->transform().position().x == attacker->Position().x) {
+            EXPECT_FLOAT_EQ(b->transform().localScale().x, -1);
+        }
+    }
+}
+
+TEST_P(DamageShown, StructuresThrowNoBlood) {
+    victim->type = Unit::Type::BARRICADE;
+    victim->Damage(10, 1, attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
+    EXPECT_TRUE(Shown<DirectionalBlood>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DamageShown, ::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+
+}  // namespace battle_runs
 
 }  // namespace
