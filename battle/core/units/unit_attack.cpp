@@ -276,7 +276,8 @@ void Unit::Block() {
             } else {
                 // The body's own animation on the block track, so the arms start in its pose.
                 const std::string name = body->name();
-                arms = PlayAnimation(name, false, 1.0f, 1, false, false);
+                PlayAnimation(name, false, 1.0f, 1, false, false);
+                arms = state->getCurrent(1);
                 if (unitStatus) unitStatus->SetState(unitStatus->GetState(1), name, FullLength(*this, 1), 1, false);
             }
             if (OnMatch() && unitStatus) {

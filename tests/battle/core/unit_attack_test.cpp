@@ -704,6 +704,34 @@ TEST(Block, ABlockingSpearmanCrouchesStandingAndWalksBlockingWhenRunning) {
     EXPECT_EQ(running.unitStatus->GetUnitState(0)->endTime, 3276);  // fix(0.8)
 }
 
+TEST(Block, ARunningBlockerWithoutBlockingBodyPosesBlocksWithItsArmsOnly) {
+    AttackBattle b(BattleMode::Match);
+    Unit& u = b.Attacker(UnitType::ZAZEVOVARO, 0.0f);
+    b.battle.LogicFrames(1);  // the start step builds the arms-only run
+    ASSERT_NE(u.basicRunWithOnlyArms, nullptr);
+    auto& state = u.skeletonAnimation->state();
+    state.clearTrack(1);
+    state.setAnimation(0, "Run", true)->setTrackTime(0.25f);
+    u.unitStatus = std::make_unique<UnitStatus>(u.type, u.id);
+    u.unitStatus->SetState(UnitStatus::RUN, "Run", 2457, 0, true);
+    u.unitStatus->GetUnitState(0)->currentTime = 1024;
+    u.Block();
+
+    ASSERT_NE(Track(u, 1), nullptr);
+    EXPECT_EQ(TrackName(u, 1), u.basicRunWithOnlyArms->name);
+    EXPECT_FALSE(Track(u, 1)->loop);
+    EXPECT_FLOAT_EQ(Track(u, 1)->trackTime(), 0.25f);  // in step with the legs
+    const UnitStateList* arms = u.unitStatus->GetUnitState(1);
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(arms->unitState, UnitStatus::BASIC_RUN_WITH_ONLY_ARMS);
+    EXPECT_EQ(arms->endTime, 2457);
+    EXPECT_FALSE(arms->longState);
+    EXPECT_EQ(arms->currentTime, 1024);
+    // No blocking body poses: the run goes on below the arms.
+    EXPECT_EQ(TrackName(u, 0), "Run");
+    EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::RUN);
+}
+
 TEST(Block, ASlowAiBlockerTurnsToItsTargetOrItsSidesFront) {
     AttackBattle b(BattleMode::Match);
     Unit& u = b.Attacker(UnitType::ZAZEVOVARO, 0.0f);
