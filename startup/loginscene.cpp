@@ -16,6 +16,7 @@
 #include "startup/aa.h"
 #include "startup/effects/effects_registry.h"
 #include "startup/resources_init.h"
+#include "startup/texture_annotator.h"
 
 namespace ardenfall {
 
@@ -136,6 +137,7 @@ engine::Task<> loginscene::startLoading() {
 void loginscene::registerComponent() {
     // The start-up's effect templates are read by the catalog loads that follow.
     registerEffectComponents();
+    registerTextAnnotatorComponents();
     engine::ComponentRegistry::instance()
         .add<loginscene>("loginscene")
         .field("downloadType", &loginscene::downloadType)
