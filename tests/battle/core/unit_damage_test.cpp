@@ -23,6 +23,10 @@
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/blood.h"
+#include "startup/effects/effect_markers.h"
+#include "engine/render/particle_system.h"
+#include "platform/skeleton/skeleton_json.h"
+#include "platform/skeleton/skeleton_renderer.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -383,6 +387,85 @@ TEST_F(DamageTest, HealthIsRemovedInWholeStepsAndMarksTheSide) {
     Hit(victim, 1, &attacker);
     EXPECT_FLOAT_EQ(enemy.lastTeamDamagedTime, 12);
     EXPECT_FLOAT_EQ(enemy.lastTeamAgroedTime, 10);  // always-attacking units do not rouse the side
+}
+
+constexpr const char* kHitFigure = R"({
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "root", "bone": "root"}],
+  "animations": {"HitA": {"duration": 0.8}, "HitB": {"duration": 0.8}}
+})";
+
+TEST_F(DamageTest, HitReactionPlaysOnItsTrackAndIsNotRestartedWithinAThirdOfASecond) {
+    auto figure = platform::parseSkeletonJson(kHitFigure, "figure");
+    ASSERT_TRUE(figure) << figure.error();
+    Probe& attacker = Spawn(friendly, 0);
+    engine::Object& o = world.createObject("plain");
+    auto& victim = o.addComponent<Unit>();
+    victim.team = &enemy;
+    victim.directionFacing = -1;
+    victim.lastHurricanTime = -100;
+    victim.currentSkin = &none;
+    victim.hitAnimationAlpha = 0.5f;
+    victim.hitBackMidSmall = {"HitA"};
+    engine::Object& body = world.createObject("skeleton");
+    body.transform().setParent(&o.transform(), false);
+    auto& skeleton = body.addComponent<platform::SkeletonRenderer>();
+    skeleton.setSkeletonData(*figure);
+    victim.skeletonAnimation = &skeleton;
+    platform::AnimationState& state = skeleton.state();
+
+    Hit(victim, 1, &attacker);
+    platform::TrackEntry* first = state.getCurrent(3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "HitA");
+    EXPECT_EQ(victim.currentHitAnimation, first);
+    EXPECT_FALSE(first->loop);
+    EXPECT_FLOAT_EQ(first->alpha, 0.45f);  // 0.9 of the unit's strength, before fading
+    EXPECT_FLOAT_EQ(first->mixDuration, 0.05f);
+    ASSERT_NE(first->next(), nullptr);
+    EXPECT_TRUE(first->next()->isEmptyAnimation());
+
+    state.update(0.3f);
+    Hit(victim, 1, &attacker);
+    EXPECT_EQ(state.getCurrent(3), first);
+    EXPECT_FLOAT_EQ(first->trackTime(), 0.3f);
+
+    state.update(0.01f);
+    victim.hitBackMidSmall = {"HitB"};
+    Hit(victim, 1, &attacker);
+    ASSERT_NE(state.getCurrent(3), nullptr);
+    EXPECT_EQ(state.getCurrent(3)->name(), "HitB");
+    EXPECT_FLOAT_EQ(state.getCurrent(3)->trackTime(), 0);
+
+    // A petrified unit shows no reaction.
+    victim.isInStone = true;
+    victim.hitBackMidSmall = {"HitA"};
+    state.update(0.5f);
+    Hit(victim, 1, &attacker);
+    EXPECT_EQ(state.getCurrent(3)->name(), "HitB");
+}
+
+TEST_F(DamageTest, StructuresThrowStoneChipsAtMostEveryThirdOfASecond) {
+    engine::Object& o = world.createObject("stones");
+    auto& particles = o.addComponent<engine::ParticleSystem>();
+    auto& stones = o.addComponent<StoneParticleSystem>();
+    stones.particleSystem = &particles;
+    StoneParticleSystem::instance = &stones;
+    Probe& attacker = Spawn(friendly, 0);
+    Probe& statue = Spawn(enemy, 3, -1);
+    statue.type = Unit::Type::STATUE;
+
+    Hit(statue, 5, nullptr);  // no attacker: no chips, and the wait does not start
+    EXPECT_EQ(particles.particleCount(), 0);
+    Hit(statue, 5, &attacker);
+    EXPECT_GE(particles.particleCount(), 2);
+    EXPECT_LE(particles.particleCount(), 4);
+    EXPECT_FLOAT_EQ(o.transform().position().x, 3);
+    const int chips = particles.particleCount();
+    Hit(statue, 5, &attacker);
+    EXPECT_EQ(particles.particleCount(), chips);
+    EXPECT_FLOAT_EQ(statue.Lost(), 15);
+    StoneParticleSystem::instance = nullptr;
 }
 
 // ---------------------------------------------------------------- reflection and life steal
