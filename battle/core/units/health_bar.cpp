@@ -225,8 +225,10 @@ void Unit::SetHealthBarPositionBox2D(bool isFirst) {
 float Unit::GetHeight() const {
     if (OnMatch()) {
         if (matchHeadCollider.width != 0.0f || matchHeadCollider.height != 0.0f) {
-            const std::int64_t head = FixedPoint::TruncToInt64(static_cast<double>(matchHeadCollider.y) * 4096.0);
-            const std::int64_t feet = FixedPoint::TruncToInt64(static_cast<double>(Position().y) * 4096.0);
+            // The head box is kept about the feet; its world y is the unit's y plus the box's.
+            const float y = Position().y;
+            const std::int64_t head = FixedPoint::TruncToInt64(static_cast<double>(y + matchHeadCollider.y) * 4096.0);
+            const std::int64_t feet = FixedPoint::TruncToInt64(static_cast<double>(y) * 4096.0);
             return static_cast<float>(static_cast<double>(head - feet) / 4096.0);
         }
         return height;

@@ -63,7 +63,10 @@ void HealthTick::init(float direction, engine::Vec3 position, const std::string&
     }
     if (known) displayType = type;
     if (text) text->style.color = color;
-    if (GameController* gc = GameController::Instance; gc && gc->memoryManager) ++gc->memoryManager->healthTickActives;
+    if (GameController* gc = GameController::Instance; gc && gc->memoryManager && !counted_) {
+        ++gc->memoryManager->healthTickActives;
+        counted_ = true;
+    }
     (void)isCrit;
     (void)percentOfTotal;
 }
@@ -110,7 +113,16 @@ void HealthTick::Step(float dt) {
     transform().setPosition(transform().position() + velocity * dt);
 }
 
-void HealthTick::update() { Step(MatchHandle::deltaTime()); }
+void HealthTick::update() {
+    Step(MatchHandle::deltaTime());
+    if (elapsedTime >= lifeTime) gameObject().setActive(false);
+}
+
+void HealthTick::onDisable() {
+    if (!counted_) return;
+    counted_ = false;
+    if (GameController* gc = GameController::Instance; gc && gc->memoryManager) gc->memoryManager->DeletActive("HealthTick");
+}
 
 void HealthTick::registerComponents() {
     engine::registerRenderComponents();

@@ -43,7 +43,13 @@ public:
 
     // One frame of rising, falling and fading by dt seconds.
     void Step(float dt);
+    // Each frame; once its life is over the number gives its pooled object back.
     void update() override;
+    void onDisable() override;
+
+private:
+    bool counted_ = false;  // counted in the battle's active ticks since its init
+public:
 
     // "#,###": digits in groups of three, nothing for 0.
     static std::string FormatAmount(std::int32_t amount);
