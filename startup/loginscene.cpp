@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
@@ -32,6 +35,58 @@ float loginscene::Fill(float t, float D, float P) {
     return std::min(0.98f, P + (t - D) / (2.0f * D) * (0.98f - P));
 }
 
+std::string loginscene::PercentText(float fill) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, fill * 100.0f);
+    if (ec != std::errc()) return "%";
+    return std::string(buffer, end) + "%";
+}
+
+void loginscene::BuildWidgets() {
+    using namespace engine::ui;
+    using engine::TextAlign;
+    using engine::TextVerticalAlign;
+    Canvas& canvas = gameObject().addComponent<CanvasComponent>().canvas();
+    canvas.referenceResolution = {1280, 720};
+
+    auto& title = canvas.add<Text>("Title", "ARDENFALL");
+    title.rect = RectTransform::fixed({0.5f, 0.62f}, {0, 0}, {900, 120});
+    title.style.size = 88;
+    title.style.align = TextAlign::Center;
+    title.style.verticalAlign = TextVerticalAlign::Middle;
+    title.style.outline = 3;
+    title.color = engine::Color::fromBytes(236, 214, 160);
+
+    auto& track = canvas.add<Image>("ProcessBarBack");
+    track.rect = RectTransform::fixed({0.5f, 0.14f}, {0, 0}, {820, 30});
+    track.color = engine::Color::fromBytes(24, 22, 30, 230);
+    auto& fill = track.add<Image>("ProcessBar");
+    fill.rect = RectTransform::stretch({4, 4}, {-4, -4});
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    fill.color = engine::Color::fromBytes(214, 170, 62);
+    ProcessBar = &fill;
+    auto& label = track.add<Text>("ProcessText", PercentText(0.0f));
+    label.rect = RectTransform::stretch();
+    label.style.size = 20;
+    label.style.align = TextAlign::Center;
+    label.style.verticalAlign = TextVerticalAlign::Middle;
+    label.style.outline = 2;
+    ProcessText = &label;
+
+    auto& tip = canvas.add<Widget>("Tipinfo");
+    tip.rect = RectTransform::fixed({0.5f, 0.24f}, {0, 0}, {600, 40});
+    tip.active = false;
+    auto& tipText = tip.add<Text>("TipText");
+    tipText.rect = RectTransform::stretch();
+    tipText.style.size = 22;
+    tipText.style.align = TextAlign::Center;
+    tipText.style.verticalAlign = TextVerticalAlign::Middle;
+    tipText.color = engine::Color::fromBytes(200, 200, 210);
+    TipText = &tipText;
+    tipPanel_ = &tip;
+}
+
 bool loginscene::IsSoundOrMusicKey(const std::string& key) {
     return key.find("sounds_assets_assets") != std::string::npos ||
            key.find("music_assets_assets") != std::string::npos;
@@ -40,6 +95,7 @@ bool loginscene::IsSoundOrMusicKey(const std::string& key) {
 void loginscene::awake() {
     current = this;
     loadedAt_ = world().time().time();
+    BuildWidgets();
     ResourcesInit::InitResourceGo();
     QvCallback::InitQvPrefab();
     if (QvCallback::IsWeixin()) DefLoadTimes = 8.0f;
@@ -61,10 +117,9 @@ void loginscene::onDestroy() {
 }
 
 void loginscene::UpdateLoadProcess() {
-    ProcessBar = Fill(world().time().time() - loadedAt_, DefLoadTimes, DefPercent);
-    std::ostringstream text;
-    text << ProcessBar * 100.0f << "%";
-    ProcessText = text.str();
+    if (!ProcessBar) return;
+    ProcessBar->fillAmount = Fill(world().time().time() - loadedAt_, DefLoadTimes, DefPercent);
+    if (ProcessText) ProcessText->text = PercentText(ProcessBar->fillAmount);
 }
 
 void loginscene::update() {
@@ -84,8 +139,10 @@ void loginscene::update() {
         UserData::FSceneDelayed = float(std::nearbyint(seconds * 10.0) / 10.0 + 0.1);
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%.1f", double(UserData::FSceneDelayed));
-        TipText = buffer;
+        if (TipText) TipText->text = buffer;
     }
+    // The tip panel shows while the scene's tip object does.
+    if (tipPanel_) tipPanel_->active = Tipinfo ? Tipinfo->activeInHierarchy() : tipShown;
 }
 
 void loginscene::HideSplash() { QvCallback::SplashOver(); }

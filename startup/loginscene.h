@@ -14,6 +14,11 @@
 namespace platform {
 class Download;
 }
+namespace engine::ui {
+class Image;
+class Text;
+class Widget;
+}  // namespace engine::ui
 
 namespace ardenfall {
 
@@ -30,6 +35,8 @@ public:
 
     // Bar fill at t seconds into the scene, for nominal time D and fill P at D.
     static float Fill(float t, float D, float P);
+    // The percentage label of a fill: fill x 100 in a float's shortest text, then "%".
+    static std::string PercentText(float fill);
     // Whether a changed catalog key belongs to the groups the start-up does not download.
     static bool IsSoundOrMusicKey(const std::string& key);
 
@@ -41,10 +48,11 @@ public:
 
     float DefLoadTimes = 4.8f;
     float DefPercent = 0.8f;
-    // What the bar, its label and the tip show.
-    float ProcessBar = 0.0f;
-    std::string ProcessText;
-    std::string TipText;
+    // The widgets: the bar's fill image, its percentage label and the tip's counter
+    // (built with the scene's canvas when the controller is created).
+    engine::ui::Image* ProcessBar = nullptr;
+    engine::ui::Text* ProcessText = nullptr;
+    engine::ui::Text* TipText = nullptr;
     bool tipShown = false;
 
     bool startLoaded = false;
@@ -64,11 +72,14 @@ public:
     void UpdateLoadProcess();
     void filterAssert();
     void HideSplash();
+    // The canvas of the loading scene: progress bar with its label, and the tip panel.
+    void BuildWidgets();
 
 private:
     engine::Task<> download();
     engine::Task<> startLoading();
     float loadedAt_ = 0.0f;
+    engine::ui::Widget* tipPanel_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "platform/catalog/asset_catalog.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -155,7 +157,10 @@ TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
     auto* login = loginscene::current;
     EXPECT_TRUE(login->tipShown);
     EXPECT_GE(UserData::FSceneDelayed, 0.1f);
-    EXPECT_EQ(login->TipText.size() >= 3, true);
+    ASSERT_NE(login->TipText, nullptr);
+    EXPECT_EQ(login->TipText->text.size() >= 3, true);
+    ASSERT_NE(login->TipText->parent(), nullptr);
+    EXPECT_TRUE(login->TipText->parent()->active);  // the tip panel shows with the tip object
 
     UserData::FSceneDelayed = 2.5f;
     StartupWorld again(content);
@@ -165,6 +170,45 @@ TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
     again.frame();
     EXPECT_FALSE(loginscene::current->tipShown);
     EXPECT_EQ(UserData::FSceneDelayed, 2.5f);
+}
+
+TEST(PercentLabel, ShowsTheFillTimesAHundredInAFloatsShortestText) {
+    struct Case {
+        float fill;
+        const char* text;
+    } cases[] = {{0.0f, "0%"}, {0.8f, "80%"}, {0.98f, "98%"}, {0.5f, "50%"}, {0.123f, "12.3%"}};
+    for (const auto& c : cases) EXPECT_EQ(loginscene::PercentText(c.fill), c.text) << c.fill;
+}
+
+TEST_F(StartupOrder, TheBarAndItsLabelFollowTheTimeAndTheTipStaysHiddenForAKnownPlayer) {
+    UserData::FSceneDelayed = 2.5f;
+    StartupWorld game(content);
+    game.start();
+    UserData::isLoaded = true;
+    UserData::FSceneDelayed = 2.5f;
+    game.frame();
+    auto* login = loginscene::current;
+    ASSERT_NE(login, nullptr);
+    login->downloadType = 0;
+    login->startLoaded = true;  // hold the scene
+    ASSERT_NE(login->ProcessBar, nullptr);
+    EXPECT_EQ(login->ProcessBar->fillMethod, engine::ui::FillMethod::Horizontal);
+    for (int i = 0; i < 240; ++i) game.frame(0.02f);  // 4.8 s
+    EXPECT_NEAR(login->ProcessBar->fillAmount, 0.8f, 0.01f);
+    EXPECT_EQ(login->ProcessText->text, loginscene::PercentText(login->ProcessBar->fillAmount));
+    for (int i = 0; i < 600; ++i) game.frame(0.02f);  // past 3 D
+    EXPECT_FLOAT_EQ(login->ProcessBar->fillAmount, 0.98f);
+    EXPECT_EQ(login->ProcessText->text, "98%");
+    EXPECT_FALSE(login->tipShown);
+    EXPECT_FALSE(login->TipText->parent()->active);
+    // The bar is drawn: the fill colour shows on the screen near the bar's left end.
+    const engine::Image& screen = game.device.windowPixels();
+    int gold = 0;
+    for (int x = 0; x < screen.width; ++x) {
+        engine::Color c = screen.colorAt(x, int(screen.height * 0.86f));
+        gold += (c.r > 0.7f && c.g > 0.55f && c.b < 0.35f) ? 1 : 0;
+    }
+    EXPECT_GT(gold, screen.width / 3);
 }
 
 class StartupWithServer : public StartupOrder {
