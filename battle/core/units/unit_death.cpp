@@ -229,7 +229,11 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
         MatchManager::instance().AddInvok(8192, [self, killer, side, ownSkin] {
             Unit* u = self.get();
             if (!u) return;
-            if (!ownSkin && !killer) return;  // the killer has left the battle
+            // Without its killer nothing rises; the body still goes back to the pool.
+            if (!ownSkin && !killer) {
+                u->Remove();
+                return;
+            }
             u->SpawnAsUndeadOnTeam(side);
         });
         return;

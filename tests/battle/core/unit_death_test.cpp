@@ -26,6 +26,7 @@
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/cache/memory_manager.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 
@@ -70,11 +71,11 @@ protected:
 
     static void Match(bool on) { MatchManager::instance().isOnMatch = on; }
 
-    // The match loop's timed actions, frame by frame, up to match time t.
+    // The match loop's timed actions, logic frame by logic frame (due actions run at a
+    // frame's start, then match time advances), up to match time t.
     static void RunMatchUntil(std::int32_t t) {
         auto& mm = MatchManager::instance();
         while (mm.frameTime < t) {
-            mm.frameTime += 204;
             for (std::size_t i = 0; i < mm.invokMatches.size();) {
                 if (mm.frameTime >= mm.invokMatches[i].startTime + mm.invokMatches[i].delay) {
                     auto action = std::move(mm.invokMatches[i].action);
@@ -84,6 +85,7 @@ protected:
                     ++i;
                 }
             }
+            mm.frameTime += 204;
         }
     }
 
@@ -218,7 +220,7 @@ TEST_F(UnitDeathTest, NoDeathAnimationsLeavesThePoseAndStillRemovesTheBody) {
     u.skeletonAnimation->state().setAnimation(0, "Stand", true);
     u.Kill(false, 1, false, nullptr);
     EXPECT_EQ(Track0(u), "Stand");
-    RunMatchUntil(25 * 4096);
+    RunMatchUntil(25 * 4096 + 205);
     EXPECT_FALSE(u.gameObject().activeSelf());
 }
 
@@ -229,9 +231,9 @@ TEST_F(UnitDeathTest, WeaponTrailIsClearedHalfASecondLater) {
     ASSERT_NE(u.swooshSlot, nullptr);
     ASSERT_NE(u.swooshSlot->attachment, nullptr);
     u.Kill(false, 1, false, nullptr);
-    RunMatchUntil(2040);
+    RunMatchUntil(2041);  // the frame starting at 2040 is still early
     EXPECT_NE(u.swooshSlot->attachment, nullptr);
-    RunMatchUntil(2244);
+    RunMatchUntil(2245);
     EXPECT_EQ(u.swooshSlot->attachment, nullptr);
 }
 
@@ -473,6 +475,116 @@ TEST_F(UnitDeathTest, RisingWithoutASideOrAsCastleArcherLeavesTheBody) {
     u.deadToSpawn = UnitType::CASTLE_ARCHER;
     u.SpawnAsUndeadOnTeam(&friendly);
     EXPECT_TRUE(u.gameObject().activeSelf());
+}
+
+// ---------------------------------------------------------------- rising in a battle
+
+using testing_support::BattleMode;
+using testing_support::UnitBattle;
+
+Unit* FindRisen(Team& side, UnitType kind) {
+    for (Unit* u : side.units) {
+        if (u && u->type == kind && u->isSpawnedFromUndeadSkin) return u;
+    }
+    return nullptr;
+}
+
+Skin& RaisingSkin(UnitBattle& battle) {
+    Skin& skin = battle.world.createObject("raising skin").addComponent<Skin>();
+    skin.hasSpawnDeadOnDeath = true;
+    return skin;
+}
+
+void SteerInBattle(Unit& u) {
+    u.team->unitSelected = &u;
+    u._shouldTeamController = false;
+}
+
+TEST(UnitRisingTest, SteeredKillersSkinRaisesTheBodyOnTheKillersSideTwoSecondsLater) {
+    UnitBattle battle(BattleMode::Match);
+    MatchManager::instance().canUseSkin = true;
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.25f, 0.0f});
+    killer.currentSkin = &RaisingSkin(battle);
+    SteerInBattle(killer);
+    victim.deadToSpawn = UnitType::ZOMBIE_RUNNER;
+    victim.deadHealthModifier = 0.5f;
+    victim.deadDamageMultiplier = 1.5f;
+    victim.deadScaleModifier = 2.5f;
+    battle.LogicFrames(1);
+    ASSERT_TRUE(victim.WasLastHitByUnitThatCausesDeadSpawnOnDeath(&killer));
+
+    victim.Kill(false, 1, false, &killer);
+    // Timed actions run at the start of a logic frame: the one starting 8192 or more after the kill.
+    battle.LogicFrames(40);
+    EXPECT_EQ(FindRisen(*battle.friendly, UnitType::ZOMBIE_RUNNER), nullptr);
+    EXPECT_TRUE(victim.gameObject().activeSelf());
+    battle.LogicFrames(2);
+
+    Unit* risen = FindRisen(*battle.friendly, UnitType::ZOMBIE_RUNNER);
+    ASSERT_NE(risen, nullptr);
+    EXPECT_EQ(risen->team, battle.friendly.get());
+    EXPECT_NEAR(risen->Position().x, 12.0f, 0.5f);
+    EXPECT_NEAR(risen->Position().y, -3.25f, 0.5f);
+    EXPECT_FLOAT_EQ(risen->healthMutliplier, 0.5f);
+    EXPECT_FLOAT_EQ(risen->damageMultiplier, 1.5f);
+    EXPECT_FLOAT_EQ(risen->scaleModifier, 2.5f);
+    EXPECT_TRUE(risen->doesAlwaysAttack());
+    EXPECT_FALSE(risen->IsDead());
+    EXPECT_FALSE(victim.gameObject().activeSelf());  // the body made way for it
+    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &victim), 0);
+    EXPECT_EQ(FindRisen(*battle.enemy, UnitType::ZOMBIE_RUNNER), nullptr);
+}
+
+TEST(UnitRisingTest, OwnSkinRaisesTheBodyOnItsOwnSideOffline) {
+    UnitBattle battle(BattleMode::Offline);
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    victim.currentSkin = &RaisingSkin(battle);
+    victim.deadScaleModifier = 1.5f;
+    battle.Frame();
+
+    victim.Kill(false, 1, false, &killer);  // an AI killer: only the victim's own skin counts
+    battle.Frames(100);                     // 1.67 s
+    EXPECT_EQ(FindRisen(*battle.enemy, UnitType::ZOMBIE), nullptr);
+    battle.Frames(30);
+
+    Unit* risen = FindRisen(*battle.enemy, UnitType::ZOMBIE);
+    ASSERT_NE(risen, nullptr);
+    EXPECT_FLOAT_EQ(risen->scaleModifier, 1.5f);
+    EXPECT_FLOAT_EQ(risen->healthMutliplier, 1.0f);
+    EXPECT_FALSE(victim.gameObject().activeSelf());
+    EXPECT_EQ(FindRisen(*battle.friendly, UnitType::ZOMBIE), nullptr);
+}
+
+TEST(UnitRisingTest, WithoutItsKillerNothingRisesAndTheBodyIsStillRemoved) {
+    UnitBattle battle(BattleMode::Match);
+    MatchManager::instance().canUseSkin = true;
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    killer.currentSkin = &RaisingSkin(battle);
+    SteerInBattle(killer);
+    battle.LogicFrames(1);
+    victim.Kill(false, 1, false, &killer);
+    // The killer leaves the battle for good (a scene change in the middle of the match).
+    battle.friendly->RemoveUnit(&killer);
+    std::erase(MatchHandle::analogPhysics, killer.analogPhysics);
+    engine::Object::destroyImmediate(&killer.gameObject());
+    battle.LogicFrames(45);
+    EXPECT_EQ(FindRisen(*battle.friendly, UnitType::ZOMBIE), nullptr);
+    EXPECT_FALSE(victim.gameObject().activeSelf());
+}
+
+TEST(UnitRisingTest, KilledUnitsAreNoLongerFoundByAreaSearches) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& asker = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {0.0f, -3.5f, 0.0f});
+    Unit& near = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {0.8f, -3.5f, 0.0f});
+    Unit& nearer = battle.SpawnEnemy(UnitType::ARCHER, {0.4f, -3.5f, 0.0f});
+    auto found = asker.FindTargets(asker.Position(), 1.0f, 4, battle.enemy.get(), true, false);
+    EXPECT_EQ(found.size(), 2u);
+    nearer.Kill(false, 1, false, &asker);
+    found = asker.FindTargets(asker.Position(), 1.0f, 4, battle.enemy.get(), true, false);
+    EXPECT_EQ(found, std::vector<Unit*>{&near});
 }
 
 }  // namespace
