@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/control/game_constants.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -46,7 +47,7 @@ Team::Team(engine::Object* castle_, engine::Object* wall_, std::int32_t directio
     statueSkin = statueSkin_;
     teamVariables = teamVariables_;
     unitsLost = 0;
-    gold = 500;  // GameConstants::StartingGold
+    gold = GameConstants::StartingGold;
     vipUnitHasDied = false;
 
     lastPosition = lastPosition2 = GetDefendPositionX();
@@ -149,8 +150,6 @@ void Team::SetWallRenderOrders() {
         r->setSortingLayer("Stage");
     }
 }
-
-void Team::Update() {}
 
 platform::PreferencesStore* InGameTips::store = nullptr;
 

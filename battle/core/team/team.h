@@ -169,7 +169,13 @@ public:
     void Population2(std::int32_t value);
 
     Unit* UnitSelected() const { return unitSelected; }
+    // Team player 1's steered unit: moves the selection star (with a general's followers),
+    // hands the unit to the player, resets the move input, the attack and block buttons and
+    // the kill streak.
+    void UnitSelected(Unit* value);
     Unit* UnitSelected2() const { return unitSelected2; }
+    // Team player 2's: the star, the move input and the attack and block buttons only.
+    void UnitSelected2(Unit* value);
     bool PrimaryButtonIsDown() const { return _primaryButtonIsDown; }
     void PrimaryButtonIsDown(bool v) { _primaryButtonIsDown = v; }
     bool SecondaryButtonIsDown() const { return _secondaryButtonIsDown; }
@@ -201,12 +207,66 @@ public:
     bool CanCrossBarricades() const;
     void SetWallRenderOrders();
 
-    // One step of the side (formations, build queues, castle archers, unit AIs).
-    void Update();
+    // --- build queues and unit creation (build_queue.cpp, unit_creation.cpp) ---
+    // Tests the kind against the unit table, gold and the population limit, pays and queues
+    // it for team player id. A merged element kind starts the merge instead (true even when
+    // the parts are not all there). False when refused.
+    bool QueueUnit(UnitType unitType, bool generalRise, std::int32_t id);
+    // Cancels the newest queued entry of the kind, with a refund.
+    void DeQueueUnit(UnitType unitType, std::int32_t id);
+    // Counts down the first entry of one queue (null: team player id's own) and builds it when due.
+    void UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* buildQueues);
+    // Makes a unit now; null for CASTLE_ARCHER (and for a kind the pools cannot make).
+    Unit* BuildUnit(UnitType unitType, bool includePopulation, const Level::SpawnGroup* group,
+                    const Level::UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id);
+    // Takes a unit out of the side's lists and formations.
+    void RemoveUnit(Unit* unit);
+    // The elements merged into a kind, in order; null for a kind that is trained.
+    static const std::vector<UnitType>* GetUnitFitTypes(UnitType type);
+    bool ShouldCountAsMilitaryPopulation(UnitType type) const;
+    void ApplyRiserOverrideForZombies(const Level::UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit);
+    void SetOverridesForUnit(Unit* unit, const Level::UnitOverrides* overrides);
+    static std::int32_t DetermineSkinLevel(const Level::UnitOverrides* unitOverridesFromSpawnGroup);
 
+    // --- stances and formations (stance.cpp, formation_layout.cpp) ---
+    // teamController: the whole army of team player id; otherwise only that player's units of
+    // the given kinds (no kinds: only a re-layout). Always true.
+    bool Defend(std::int32_t id, const std::vector<UnitType>& types, bool teamController);
+    bool Attack(std::int32_t id, const std::vector<UnitType>& types, bool teamController);
+    bool Garrison(std::int32_t id, const std::vector<UnitType>& types, bool teamController);
+    // Lays out team player id's formation now.
+    void UpdateFormation(bool isChange, std::int32_t id);
+    void MoveInFormation(float goalX, bool garrison, bool isFollowTheLeader, std::int32_t id,
+                         const FormationByStance* formationByStance);
     // The side's defend line (world x).
     float GetDefendPositionX() const;
     float AdjustDefendPositionBehindBarricade(float pos) const;
+    // Goal line of an attacking unit, or of team player id without a unit.
+    float GetFormationPositionX(std::int32_t id, const Unit* unit) const;
+    // One unit behind the castle.
+    engine::Vec3 GetGarrisonPosition() const;
+    static float GapIfGeneral(bool hadGeneralInThisFormation);
+    static float GetYPositionFromRow(std::int32_t row, std::int32_t unitsInColumn);
+    // The slant offset of a unit at height y; x is not used.
+    float GetXOffsetFromY(float x, float y, const Unit* unit) const;
+
+    // --- per-step update and end of battle (team_update.cpp) ---
+    // Formations, average military position, both build queues, castle archers, the AI of
+    // every unit nobody steers, the most forward unit and arrow, the periodic re-layout.
+    void Update();
+    void UpdateAverageMilitaryUnitPosition();
+    bool HasLost() const;
+    engine::Vec3 GameEndCameraFocus3DPosition() const;
+    float GameEndCameraFocusPosition() const { return GameEndCameraFocus3DPosition().x; }
+
+private:
+    bool StanceOrder(Stance stance, std::int32_t id, const std::vector<UnitType>& types, bool teamController);
+    void ArmyStance(Stance stance, std::int32_t id);
+    void KindsStance(Stance stance, std::int32_t id, const std::vector<UnitType>& types);
+    void LetGoOfSteeredUnit(std::int32_t id);
+    bool OwnSide() const;
+    std::int32_t SkinnedCost(UnitType unitType, std::int32_t baseCost, std::int32_t id, bool forRefund) const;
+    void RefreshFormationGoal(std::int32_t id);
 };
 
 // Shows a tip the first time only, remembering it in the preferences store.

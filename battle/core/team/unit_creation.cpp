@@ -1,0 +1,275 @@
+// Making a unit for a side now (levels, spawn groups, spells, the build queue) and taking
+// one out of the side again.
+#include <algorithm>
+#include <string>
+
+#include "battle/ai/ai.h"
+#include "battle/ai/team_ai.h"
+#include "battle/control/battlefield_presenter.h"
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/core/match/engine_clock.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/team/team.h"
+#include "battle/core/team/team_detail.h"
+#include "battle/core/team/team_services.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/unit_skeleton.h"
+#include "battle/kinds/miner.h"
+#include "battle/kinds/zombie.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "progress/campaign_data.h"
+
+namespace ardenfall {
+
+using namespace team_detail;
+
+namespace {
+
+void EraseOne(std::vector<Unit*>& list, const Unit* unit) {
+    auto it = std::find(list.begin(), list.end(), unit);
+    if (it != list.end()) list.erase(it);
+}
+
+void RemoveFromFormation(std::map<Formation::Group, std::unique_ptr<Formation>>& formations, Unit* unit) {
+    auto it = formations.find(unit->formationGroup);
+    if (it != formations.end() && it->second) it->second->Remove(unit);
+}
+
+void AddToFormation(std::map<Formation::Group, std::unique_ptr<Formation>>& formations, Unit* unit) {
+    auto it = formations.find(unit->formationGroup);
+    if (it != formations.end() && it->second) it->second->Add(unit);
+}
+
+std::string NamedById(std::string name, std::int32_t id) {
+    const std::string clone = "Clone";
+    for (std::size_t at = name.find(clone); at != std::string::npos; at = name.find(clone, at)) {
+        const std::string number = std::to_string(id);
+        name.replace(at, clone.size(), number);
+        at += number.size();
+    }
+    return name;
+}
+
+}  // namespace
+
+Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::SpawnGroup* group,
+                      const Level::UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id) {
+    if (unitType == UnitType::CASTLE_ARCHER) return nullptr;
+    if (!AcceptKind(unitType, "BuildUnit")) return nullptr;
+
+    const bool general = IsGeneralKind(unitType);
+    if (general) {
+        // A general exists once per side: building it again brings the same unit back.
+        auto it = std::find_if(units.begin(), units.end(), [unitType](const Unit* u) { return u && u->type == unitType; });
+        if (it != units.end()) {
+            Unit* existing = *it;
+            existing->health = existing->MaxHealth();
+            existing->SettAllCollider(true);
+            AddToFormation(formations, existing);
+            return existing;
+        }
+    }
+
+    engine::Object* object = Unit::CreateUnit(unitType);
+    Unit* unit = object ? object->getComponent<Unit>() : nullptr;
+    if (!unit) {
+        engine::logger("battle")->warn("BuildUnit: no pooled unit of kind {}", to_string(unitType));
+        return nullptr;
+    }
+    if (!general) ++buildUnitNums[unitType];
+
+    unit->teamPlayerId = id;
+    unit->team = this;
+    unit->SetSkin(nullptr, -1);
+    unit->id = UnitId++;
+    units.push_back(unit);
+    std::vector<Unit*>& playerUnits = PlayerUnits(*this, id);
+    playerUnits.push_back(unit);
+
+    // The new unit takes the side's stance, unless units of its kind were given their own.
+    const float playerLastPosition = id == 1 ? lastPosition : lastPosition2;
+    unit->stance = stance;
+    unit->isCenter = tower != nullptr && playerLastPosition == tower->Position().x;
+    unit->lastPosition(playerLastPosition);
+    for (const Unit* other : playerUnits) {
+        if (other == unit || !other || other->type != unitType || other->isAlone) continue;
+        unit->stance = other->stance;
+        unit->isCenter = other->isCenter;
+        unit->lastPosition(other->lastPosition());
+    }
+
+    const bool alwaysAttacks = group && group->doesAlwaysAttack;
+    if (!alwaysAttacks && unitType != UnitType::ELEMENT_SCORPION && !(unitType == UnitType::KING && tower)) {
+        AddToFormation(formations, unit);
+        AddToFormation(PlayerFormations(*this, id), unit);
+    }
+
+    // Spawn point: at the tower for its holder's lucky draws, else up to 2 units ahead of the
+    // spawn line and up to 2 units above the middle of the field.
+    engine::Vec3 position{};
+    if (tower && unitType != UnitType::MINER && tower->captrueTeam == this && tower->UseCreateUnitByTower()) {
+        position = tower->Position();
+    } else {
+        const std::int64_t c = MatchHandle::Range(0, 4096);
+        const std::int64_t e = MatchHandle::Range(0, 4096);
+        const float spawnXOffset = Level::Instance ? Level::Instance->spawnXOffset : 0.0f;
+        const std::int64_t x = static_cast<std::int64_t>(Q12(X(castle))) + direction * Q12(spawnXOffset) + 2 * c -
+                               direction * 2048;
+        const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + 2 * (4096 - e);
+        position = {FromQ12(x), FromQ12(y), 0.0f};
+    }
+    unit->Position(position);
+    unit->SyncPositionToPhysics(true);
+    if (unitType == UnitType::KING && tower) {
+        const engine::Vec3 t = tower->Position();
+        position = {t.x, FromQ12(static_cast<std::int64_t>(Q12(t.y)) - 1024), t.z};
+        unit->Position(position);
+    }
+
+    if (unit->skeletonAnimation && unit->skeletonAnimation->hasSkeleton()) {
+        platform::Skeleton& skeleton = unit->skeletonAnimation->skeleton();
+        skeleton.setToSetupPose();
+        if (!unit->skin.empty()) skeleton.setSkin(unit->skin);
+    }
+    ApplyRiserOverrideForZombies(unitOverridesFromSpawnGroup, unit);
+    unit->Init(this);
+    unit->doesAlwaysAttack(alwaysAttacks);
+    unit->doesAlwaysAttackStatue = group && group->doesAlwaysAttackStatue;
+
+    if (unit->ai) {
+        unit->ai->SetWaypoint(FromQ12(static_cast<std::int64_t>(Q12(position.x)) + direction * 12288), position.y);
+    }
+    unit->gameObject().setName(NamedById(unit->gameObject().name(), unit->id));
+
+    // The same order on every device: ascending kind, a stable sort.
+    std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return a->type < b->type; });
+
+    UpdateFormation(false, id);
+
+    if (includePopulation) {
+        PlayerPopulation(*this, id) += unit->population();
+        if (ShouldCountAsMilitaryPopulation(unitType)) militaryPopulation += unit->population();
+    }
+
+    unit->customAttackSpeedModifier = 1.0f;
+    unit->scaleModifier = 1.0f;
+    unit->runOverrideModifier = 1.0f;
+    unit->_isBoss = false;
+    unit->isAbleToUseAbilities = true;
+    unit->shouldTeamLoseIfThisUnitDies = false;
+
+    const MatchManager& mm = MatchManager::instance();
+    GameController* gc = GameController::Instance;
+    if (const Level::UnitOverrides* o = unitOverridesFromSpawnGroup) {
+        unit->scaleModifier = o->scaleModifier;
+        unit->runOverrideModifier = o->runOverrideModifier;
+        unit->SetMultipliers(o);
+        unit->SetCustomSlots(unit->skeletonRenderer, *o);
+        unit->isAbleToUseAbilities = o->isAbleToUseAbilities;
+        unit->_isBoss = o->isBoss;
+        unit->shouldTeamLoseIfThisUnitDies = o->teamLosesIfThisOverrideTypeDies;
+        unit->customAttackSpeedModifier = o->attackSpeedModifier;
+        if (o->skin) unit->SetSkin(o->skin, DetermineSkinLevel(o));
+        if (typeid(*unit) == typeid(Miner)) {
+            static_cast<Miner*>(unit)->SetMiningOverrides(o->minerBagSizeMultiplier, o->minerMiningRateMultiplier);
+        }
+        unit->canNotBeStunned = o->canNotBeStunned;
+    } else if (!mm.isOnMatch && gc) {
+        const bool enemySide = gc->EnemyTeam == this;
+        if (!enemySide) {
+            unit->scaleModifier = 1.0f;
+            unit->healthMutliplier = 1.0f;
+            unit->health = unit->MaxHealth();
+        }
+        if (const Level* level = Level::Instance) {
+            const Level::TeamVariables* vars = enemySide ? level->enemyTeam : level->friendlyTeam;
+            if (vars) {
+                for (const Level::UnitOverrides& entry : vars->customUnits) {
+                    if (entry.unit == unitType) SetOverridesForUnit(unit, &entry);
+                }
+            }
+        }
+    }
+
+    unit->UpdateBattleFieldScale();
+
+    if (OwnSide()) {
+        using A = TeamServices::AchievementType;
+        if (unitType == UnitType::ARCHER && NumberOfUnitsOfType(UnitType::ARCHER, id) == 12) TeamServices::Unlock(A::ARCHER_CLAN);
+        if (unitType == UnitType::RARUZEZE && NumberOfUnitsOfType(UnitType::RARUZEZE, id) == 8) TeamServices::Unlock(A::PHALANX);
+        if (unitType == UnitType::MINER && NumberOfUnitsOfType(UnitType::MINER, id) == 8) TeamServices::Unlock(A::EIGHT_MINERS);
+    }
+
+    if (gc && gc->EnemyTeam == this && !isAiDisabled && Level::Instance && Level::Instance->enemyAi) {
+        Level::Instance->enemyAi->lastBuildUnitTime = engine_clock::Time();
+    }
+    return unit;
+}
+
+void Team::RemoveUnit(Unit* unit) {
+    if (!unit) return;
+    const std::int32_t id = unit->teamPlayerId;
+    std::vector<Unit*>& playerUnits = PlayerUnits(*this, id);
+    const bool inSide = std::find(units.begin(), units.end(), unit) != units.end();
+    const bool inPlayerList = std::find(playerUnits.begin(), playerUnits.end(), unit) != playerUnits.end();
+    // A second removal of the same unit would take its population off twice.
+    if (!inSide && !inPlayerList) {
+        engine::logger("battle")->debug("RemoveUnit: unit {} is not on this side", unit->id);
+        return;
+    }
+
+    EraseOne(units, unit);
+    RemoveFromFormation(formations, unit);
+    EraseOne(playerUnits, unit);
+    RemoveFromFormation(PlayerFormations(*this, id), unit);
+    if (Unit* leader = unit->leader) {
+        EraseOne(leader->generalLeadList, unit);
+        unit->leader = nullptr;
+    }
+    UpdateFormation(false, id);
+
+    const bool towerKing = unit->type == UnitType::KING && tower;
+    if (!towerKing) PlayerPopulation(*this, id) -= unit->population();
+    if (unit->type != UnitType::MINER && !towerKing) militaryPopulation -= unit->population();
+    UpdateFormation(false, id);
+    ++unitsLost;
+}
+
+void Team::ApplyRiserOverrideForZombies(const Level::UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit) {
+    if (!unitOverridesFromSpawnGroup || !unit || typeid(*unit) != typeid(Zombie)) return;
+    static_cast<Zombie*>(unit)->isRiser = unitOverridesFromSpawnGroup->shouldRise;
+}
+
+std::int32_t Team::DetermineSkinLevel(const Level::UnitOverrides* unitOverridesFromSpawnGroup) {
+    if (!unitOverridesFromSpawnGroup) return 1;
+    const auto orOne = [](std::int32_t level) { return level == -1 ? 1 : level; };
+    switch (CampaignData::difficulty()) {
+        case CampaignData::DIFFICULTY::NORMAL: return unitOverridesFromSpawnGroup->skinUpgradeLevel;
+        case CampaignData::DIFFICULTY::HARD: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelHard);
+        case CampaignData::DIFFICULTY::INSANE: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelInsane);
+    }
+    return 1;
+}
+
+void Team::SetOverridesForUnit(Unit* unit, const Level::UnitOverrides* overrides) {
+    if (!unit || !overrides) return;
+    unit->scaleModifier = overrides->scaleModifier;
+    if (overrides->runOverrideModifier != 0.0f) unit->runOverrideModifier = overrides->runOverrideModifier;
+    unit->SetMultipliers(overrides);
+    unit->isAbleToUseAbilities = overrides->isAbleToUseAbilities;
+    unit->_isBoss = overrides->isBoss;
+    unit->shouldTeamLoseIfThisUnitDies = overrides->teamLosesIfThisOverrideTypeDies;
+    if (overrides->attackSpeedModifier != 0.0f) unit->customAttackSpeedModifier = overrides->attackSpeedModifier;
+    unit->canNotBeStunned = overrides->canNotBeStunned;
+    if (overrides->skin) unit->SetSkin(overrides->skin, DetermineSkinLevel(overrides));
+    unit->SetCustomSlots(unit->skeletonRenderer, *overrides);
+    if (auto* miner = dynamic_cast<Miner*>(unit)) {
+        miner->SetMiningOverrides(overrides->minerBagSizeMultiplier, overrides->minerMiningRateMultiplier);
+    }
+}
+
+}  // namespace ardenfall
