@@ -735,6 +735,70 @@ TEST_F(OfflineAnimation, AFallingUnitHasNoDragForItsFirstEightTenths) {
     EXPECT_FLOAT_EQ(body.drag(), 4.0f);
 }
 
+// ---------------------------------------------------------------- random draws
+
+// Every draw advances the match's random source on every device, so each step's count
+// is part of the lockstep behaviour.
+struct DrawCase {
+    const char* name;
+    UnitType kind;
+    bool blocking;
+    bool transition;
+    void (*step)(Unit&);
+    int draws;
+};
+
+class DrawCountTest : public MatchAnimation, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(DrawCountTest, EachStepDrawsAFixedNumberOfTimes) {
+    const DrawCase& c = GetParam();
+    Unit& u = battle.SpawnFriendly(c.kind, {-10.0f, -3.5f, 0.0f});
+    u.blockTime = c.blocking ? kNowSeconds : -100.0f;
+    u.stance = Team::Stance::DEFEND;
+    u.directionFacing = c.transition ? 1.0f : -1.0f;
+    u.lastDamagedTime = u._lastTimeDamagedATarget = -100.0f;
+    u.unitStatus->SetState(UnitStatus::NONE, "", 0, 0);
+    const std::int32_t before = MatchHandle::RandomTimes;
+    c.step(u);
+    EXPECT_EQ(MatchHandle::RandomTimes - before, c.draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DrawCountTest,
+    ::testing::Values(
+        DrawCase{"stop", UnitType::ZAZEVOVARO, false, false, [](Unit& u) { u.StandAfterWasPreviouslyRunning(); }, 1},
+        DrawCase{"stop_into_transition", UnitType::ZAZEVOVARO, false, true,
+                 [](Unit& u) { u.StandAfterWasPreviouslyRunning(); }, 2},
+        DrawCase{"stop_blocking", UnitType::RARUZEZE, true, true, [](Unit& u) { u.StandAfterWasPreviouslyRunning(); },
+                 2},
+        DrawCase{"stop_blocking_without_block_stands", UnitType::ZAZEVOVARO, true, false,
+                 [](Unit& u) { u.StandAfterWasPreviouslyRunning(); }, 1},
+        DrawCase{"keep_running", UnitType::ZAZEVOVARO, false, false, [](Unit& u) { u.RunUpdate(); }, 1},
+        DrawCase{"keep_running_blocking", UnitType::RARUZEZE, true, false, [](Unit& u) { u.RunUpdate(); }, 2},
+        DrawCase{"start_running", UnitType::ZAZEVOVARO, false, false,
+                 [](Unit& u) { u.RunUpdateWhenPreviouslyWasStanding(); }, 3},
+        DrawCase{"start_running_blocking", UnitType::RARUZEZE, true, false,
+                 [](Unit& u) { u.RunUpdateWhenPreviouslyWasStanding(); }, 4},
+        DrawCase{"fallback_stand", UnitType::ZAZEVOVARO, false, false, [](Unit& u) { u.SetAnAnimationIfNoneSet(); },
+                 2},
+        DrawCase{"stand_upkeep", UnitType::ZAZEVOVARO, false, false, [](Unit& u) { u.StandAndIdleUpdate(); }, 1},
+        DrawCase{"stand_upkeep_blocking", UnitType::RARUZEZE, true, false, [](Unit& u) { u.StandAndIdleUpdate(); },
+                 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchAnimation, AUnitWithoutStandOrRunAnimationsNeitherCrashesNorDraws) {
+    Unit& u = Sword();
+    u.standAnimations.clear();
+    u.transitionToStandAnimations.clear();
+    u.runAnimations.clear();
+    const std::int32_t before = MatchHandle::RandomTimes;
+    u.StandAfterWasPreviouslyRunning();
+    u.RunUpdate();
+    u.SetAnAnimationIfNoneSet();
+    EXPECT_EQ(MatchHandle::RandomTimes, before);
+    EXPECT_EQ(Track(u, 0), nullptr);
+}
+
 // ---------------------------------------------------------------- whole frames
 
 TEST(UnitAnimationFrames, ARunningUnitInAMatchStandsOnceItStopsAndTheTimelineFollows) {
