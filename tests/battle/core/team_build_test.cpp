@@ -9,6 +9,7 @@
 #include "battle/ai/ai.h"
 #include "battle/control/battlefield_presenter.h"
 #include "battle/control/hud.h"
+#include "battle/core/match/match_state_hash.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team_services.h"
 #include "battle/kinds/element.h"
@@ -375,6 +376,46 @@ TEST(BuildMatchTest, EntryReachingZeroWaitsOneMoreStep) {
     side.UpdateBuildQueues(1, nullptr);
     EXPECT_EQ(static_cast<std::int64_t>(side.buildQueue[0].timeRemaining * 4096.0f), 4096 - 2295);
     side.spells.clear();
+}
+
+// Lockstep: the same orders in the same logic frames give the same state, frame by frame.
+std::vector<std::uint64_t> PlayScriptedMatch() {
+    Table table;
+    UnitBattle battle(BattleMode::Match);
+    Team& f = *battle.friendly;
+    Team& e = *battle.enemy;
+    f.gold = e.gold = 2000;
+    std::vector<std::uint64_t> hashes;
+    for (int frame = 0; frame < 140; ++frame) {
+        switch (frame) {
+            case 1: f.QueueUnit(UnitType::ZAZEVOVARO, false, 1); e.QueueUnit(UnitType::ARCHER, false, 1); break;
+            case 2: f.QueueUnit(UnitType::MINER, false, 1); e.QueueUnit(UnitType::ZAZEVOVARO, false, 1); break;
+            case 3: f.QueueUnit(UnitType::ZAZEVOVARO, false, 1); f.DeQueueUnit(UnitType::ZAZEVOVARO, 1); break;
+            case 30: f.Attack(1, {}, true); break;
+            case 60: e.Garrison(1, {UnitType::ARCHER}, false); break;
+            case 90: e.BuildUnit(UnitType::GIANT, true, nullptr, nullptr, 1); break;
+            case 120: f.Defend(1, {}, true); e.Attack(1, {}, true); break;
+            default: break;
+        }
+        // The controller's order for an even frame: friendly side first.
+        (frame % 2 ? e : f).Update();
+        (frame % 2 ? f : e).Update();
+        battle.LogicFrames(1);
+        hashes.push_back(MatchStateHash());
+    }
+    // Only the first entry of a queue counts down: the sword (5 s) is out, the miner not yet;
+    // the archer (4 s) is out and the giant was built at once.
+    EXPECT_EQ(f.units.size(), 1u);
+    EXPECT_EQ(e.units.size(), 2u);
+    return hashes;
+}
+
+TEST(BuildMatchTest, SameOrdersGiveTheSameStateEveryFrame) {
+    const std::vector<std::uint64_t> first = PlayScriptedMatch();
+    const std::vector<std::uint64_t> second = PlayScriptedMatch();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
+    EXPECT_NE(first.front(), first.back());
 }
 
 TEST(BuildDemoChannelTest, EveryUnitIsFreeAndReadyAtTheFirstStep) {
