@@ -14,6 +14,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/voltaic_charge.h"
+#include "battle/kinds/charge_indicator.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/wait.h"
@@ -286,7 +287,8 @@ void VoltaicCharge::ResetCharge() {
 }
 
 void VoltaicCharge::RefreshGauge() {
-    // The charge gauge is template data of the voltaic skins; without one nothing shows.
+    // The gauge is template data of the voltaic skins; a unit without one shows nothing.
+    if (auto* gauge = gameObject().getComponentInChildren<ChargeIndicator>(true)) gauge->Setup();
 }
 
 void VoltaicCharge::SummonChargedLightning(Unit* unit, Unit* inflictor) {

@@ -14,7 +14,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/health_bar.h"
 #include "battle/core/units/voltaic_charge.h"
+#include "battle/kinds/charge_indicator.h"
+#include "engine/render/animation.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "platform/skeleton/skeleton_json.h"
@@ -525,6 +528,28 @@ TEST_F(ChainLightning, ChargesStopAtTen) {
     EXPECT_EQ(charge->GetMaxCharge(), 10);
     charge->ResetCharge();
     EXPECT_EQ(charge->GetCharge(), 0);
+}
+
+TEST_F(ChainLightning, TheGaugeFollowsTheCharges) {
+    Line();
+    engine::Object& gauge = world.createObject("gauge");
+    gauge.transform().setParent(&attacker->gameObject().transform(), false);
+    auto& indicator = gauge.addComponent<ChargeIndicator>();
+    indicator.bar = &gauge.addComponent<BarImage>();
+    indicator.animator = &gauge.addComponent<engine::Animator>();
+    engine::Object& panel = world.createObject("panel");
+    panel.transform().setParent(&gauge.transform(), false);
+    indicator.panel = &panel;
+    gauge.setActive(false);  // a hidden gauge is found and refreshed too
+
+    charge->AddCharge();
+    EXPECT_FLOAT_EQ(indicator.bar->fillAmount, 0.6f);
+    EXPECT_FLOAT_EQ(indicator.animator->speed, 4);
+    EXPECT_TRUE(panel.activeSelf());
+    charge->SummonChargedLightning(struck, attacker);
+    EXPECT_FLOAT_EQ(indicator.bar->fillAmount, 0);
+    EXPECT_FLOAT_EQ(indicator.animator->speed, 1);
+    EXPECT_FALSE(panel.activeSelf());
 }
 
 TEST_F(ChainLightning, NoArcsWithoutJumpsOrSide) {

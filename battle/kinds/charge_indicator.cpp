@@ -1,0 +1,34 @@
+#include "battle/kinds/charge_indicator.h"
+
+#include "battle/core/units/health_bar.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/voltaic_charge.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/object.h"
+#include "engine/render/animation.h"
+
+namespace ardenfall {
+
+void ChargeIndicator::Setup() {
+    float fill = 0.0f;
+    if (const Unit* unit = gameObject().getComponentInParent<Unit>(true)) {
+        if (const auto* charge = unit->gameObject().getComponent<VoltaicCharge>()) {
+            fill = static_cast<float>(charge->GetCharge()) / static_cast<float>(charge->GetMaxCharge());
+        }
+    }
+    if (bar) bar->fillAmount = fill;
+    if (animator) animator->speed = fill * 5.0f + 1.0f;
+    if (panel) panel->setActive(fill > 0.0f);
+}
+
+void ChargeIndicator::registerComponents() {
+    engine::registerAnimationComponents();
+    HealthBar::registerComponents();
+    engine::ComponentRegistry::instance()
+        .add<ChargeIndicator>("ChargeIndicator")
+        .field("bar", &ChargeIndicator::bar)
+        .field("animator", &ChargeIndicator::animator)
+        .field("panel", &ChargeIndicator::panel);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,27 @@
+#pragma once
+// The voltaic charge gauge among a voltaic unit's children: a bar filled by the charges
+// held, an animator that pulses faster as they build up, and a panel shown while any are.
+#include "engine/core/component.h"
+
+namespace engine {
+class Animator;
+class Object;
+}  // namespace engine
+
+namespace ardenfall {
+
+class BarImage;
+
+class ChargeIndicator : public engine::Component {
+public:
+    BarImage* bar = nullptr;
+    engine::Animator* animator = nullptr;
+    engine::Object* panel = nullptr;
+
+    // Refreshes from the charges of the unit it belongs to (none: an empty gauge).
+    void Setup();
+
+    static void registerComponents();
+};
+
+}  // namespace ardenfall
