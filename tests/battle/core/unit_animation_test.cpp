@@ -1,6 +1,7 @@
 // A unit's body animation, facing, block overlay and drag: the stop and start tests, the
 // stand transition, idles, the mirroring of every track-0/1 animation on the timeline in
 // a match, and which source the animation queries read.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -300,6 +301,26 @@ TEST_F(IdleTest, IdlePlaysAndTheNextGapIsBetweenOneAndOneAndAHalfGaps) {
     EXPECT_LT(u._nextIdleAnimationGapTime, 12.0f);
     EXPECT_FLOAT_EQ(u._lastIdleAnimationPlayTime, kNowSeconds);
     EXPECT_TRUE(u.IsInIdle());
+}
+
+TEST_F(IdleTest, TheGapSpreadsOverItsWholeRange) {
+    Unit& u = ReadyToIdle(5.0f);
+    float lowest = 100.0f, highest = 0.0f;
+    for (int i = 0; i < 64; ++i) {
+        mm.frameid = i * 7;
+        mm.frameTime = kNow + i * 4096 * 20;
+        u._nextIdleAnimationGapTime = 8.0f;
+        u._timeTransitionedToStanding = u._lastIdleAnimationPlayTime = -100.0f;
+        u.unitStatus->SetState(UnitStatus::STAND, "Stand", 8192, 0, true);
+        u.StandAndIdleUpdate();
+        ASSERT_EQ(u.unitStatus->GetState(0), UnitStatus::IDLE);
+        lowest = std::min(lowest, u._nextIdleAnimationGapTime);
+        highest = std::max(highest, u._nextIdleAnimationGapTime);
+    }
+    EXPECT_GE(lowest, 8.0f);
+    EXPECT_LT(highest, 12.0f);
+    EXPECT_LT(lowest, 9.0f);
+    EXPECT_GT(highest, 11.0f);
 }
 
 TEST_F(IdleTest, NoIdleNearTheEnemyFrontOrTooSoonAfterStopping) {

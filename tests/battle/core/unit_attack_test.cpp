@@ -234,6 +234,55 @@ TEST(AttackInTheMatchLoop, TheBlowLandsInTheLogicFrameThatReachesTheEventTime) {
     EXPECT_EQ(v.blows.size(), 1u);
 }
 
+// The trace of a short duel in the whole match loop: animation states, random draws and
+// health, frame by frame.
+struct Duel {
+    std::vector<std::string> trace;
+    float blockerHealthLost = 0.0f;
+    bool blocked = false;
+};
+
+Duel DuelTrace() {
+    AttackBattle b(BattleMode::Match);
+    Unit& attacker = b.Attacker(UnitType::ZAZEVOVARO, -1.0f);
+    Unit& blocker = b.battle.SpawnEnemy(UnitType::RARUZEZE, {0.0f, kRow, 0.0f});
+    attacker.stance = blocker.stance = Team::Stance::ATTACK;
+    attacker.ai->target = &blocker;
+    blocker.ai->target = &attacker;
+    Duel duel;
+    const float startHealth = blocker.health;
+    for (int frame = 0; frame < 80; ++frame) {
+        if (attacker.CanAttack()) attacker.Attack();
+        if (frame % 20 < 12) blocker.Block();
+        b.battle.LogicFrames(1);
+        std::string line;
+        for (Unit* u : {&attacker, &blocker}) {
+            for (int layer = 0; layer < 2; ++layer) {
+                const UnitStateList* s = u->unitStatus->GetUnitState(layer);
+                line += s ? std::to_string(s->unitState) + ":" + s->name + "@" + std::to_string(s->currentTime) : "-";
+                line += " ";
+            }
+            line += std::to_string(u->health) + " " + std::to_string(u->directionFacing) + " | ";
+        }
+        line += std::to_string(MatchHandle::RandomTimes);
+        duel.trace.push_back(line);
+        duel.blocked = duel.blocked || blocker.unitStatus->GetState(1) == UnitStatus::BLOCK;
+    }
+    duel.blockerHealthLost = startHealth - blocker.health;
+    return duel;
+}
+
+TEST(AttackInTheMatchLoop, TwoRunsOfTheSameDuelAreIdenticalFrameByFrame) {
+    const Duel first = DuelTrace();
+    const Duel second = DuelTrace();
+    ASSERT_EQ(first.trace.size(), second.trace.size());
+    for (std::size_t i = 0; i < first.trace.size(); ++i)
+        EXPECT_EQ(first.trace[i], second.trace[i]) << "frame " << i;
+    // The duel did something: blows landed and the block overlay was used.
+    EXPECT_GT(first.blockerHealthLost, 0.0f);
+    EXPECT_TRUE(first.blocked);
+}
+
 TEST(AttackHit, HitDeliversOnlyOncePerAttack) {
     AttackBattle b(BattleMode::Match);
     Unit& u = b.Attacker();
