@@ -20,7 +20,16 @@ float ParticleSystem::range(const FloatRange& r) {
 
 void ParticleSystem::start() {
     reseed(settings.seed);
+    startedOnObject_ = true;
     if (settings.playOnAwake) play();
+}
+
+void ParticleSystem::onEnable() {
+    Renderer::onEnable();
+    if (!startedOnObject_ || !settings.playOnAwake) return;
+    clear();
+    playing_ = false;
+    play();
 }
 
 void ParticleSystem::update() {

@@ -92,9 +92,11 @@ public:
     bool meshInWorldSpace() const override { return settings.space == SimulationSpace::World; }
 
     // On an object: starts when the object starts (play on awake) and steps with the
-    // engine clock, scaled or unscaled as the settings say.
+    // engine clock, scaled or unscaled as the settings say. A pooled effect shown again
+    // (enabled after its start) plays afresh.
     void start() override;
     void update() override;
+    void onEnable() override;
 
 private:
     float random01();
@@ -108,6 +110,7 @@ private:
     float time_ = 0;
     float emitCarry_ = 0;
     size_t nextBurst_ = 0;
+    bool startedOnObject_ = false;
     Mesh mesh_;
 };
 

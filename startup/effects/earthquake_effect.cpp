@@ -18,12 +18,11 @@ constexpr engine::Vec3 kRight{1, 0, 0};
 
 EarthquakeEffect::EarthquakeEffect(const EarthquakeEffect& o)
     : Component(o),
-      lineRenderer(o.lineRenderer),
-      subCrackRenderers(o.subCrackRenderers),
+      lineRenderer(o.lineRenderer),  // re-pointed to the copy's own line by the registry
       points(o.points),
       upDownVariance(o.upDownVariance),
       direction(o.direction),
-      t(o.t) {}
+      t(o.t) {}  // the sub-cracks are the copy's own lines, found by Setup
 
 std::int32_t EarthquakeEffect::MatchRevealDelay(float time, float f) {
     const std::int64_t timeQ = std::int64_t(time * 4096.0f);

@@ -217,6 +217,11 @@ void Lightning::update() {
     if (!HasEnd && deltaTime >= DeltaTimeNextSubLightning) CreateM(StartPos, EndPos);
 }
 
+void Lightning::onDisable() {
+    for (LineSubLightning* line : gameObject().getComponentsInChildren<LineSubLightning>(true))
+        if (&line->gameObject() != &gameObject()) engine::Object::destroy(&line->gameObject());
+}
+
 void registerLightningComponents() {
     auto& reg = engine::ComponentRegistry::instance();
     reg.add<LineSubLightning>("LineSubLightning")

@@ -105,6 +105,9 @@ public:
     // One build: displaced branches in molniya2 and one line object per branch.
     void CreateM(engine::Vec3 startPos, engine::Vec3 endPos);
     void update() override;
+    // A bolt put away (a pooled effect given back) takes its lines with it, so none of
+    // them shows where it strikes next.
+    void onDisable() override;
 
     // The branches of one build without drawing them (CreateM's first half).
     void BuildBranches(engine::Vec3 startPos, engine::Vec3 endPos);

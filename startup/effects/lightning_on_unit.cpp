@@ -12,7 +12,7 @@ void LightningOnUnit::start() {
     bolt.transform().setLocalPosition({0, 0, 0});
     if (auto* lightning = bolt.getComponent<Lightning>()) {
         const engine::Vec3 from = transform().position();
-        lightning->Create(from, from + engine::Vec3{0, 1, 0} * unit->height);
+        lightning->Create(from, from + engine::Vec3{0, 1, 0} * unit->GetHeight());
     }
 }
 
