@@ -182,6 +182,22 @@ TEST(GarrisonLineBattleTest, BuiltGarrisonDeepInsideStandsStillYetHeals) {
     EXPECT_NE(near.unitStatus->GetState(0), UnitStatus::NONE);
 }
 
+TEST(OfflineEntryTest, TheEngineRunsTheFixedStepOnlyWhileTimeRuns) {
+    testing_support::UnitBattle battle(testing_support::BattleMode::Offline);
+    battle.controller->hasSetup = true;
+    battle.level->levelType = Level::LEVEL_TYPE::SANDBOX;
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-36.0f, -3.5f, 0.0f});
+    u.stance = Team::Stance::GARRISON;
+    u.health = 50.0f;
+    u.lastGarrisonHealthTime = 0.0f;
+    battle.world.time().setTimeScale(0.0f);  // paused: no fixed steps
+    battle.Frames(150);
+    EXPECT_FLOAT_EQ(u.health, 50.0f);
+    battle.world.time().setTimeScale(1.0f);
+    battle.Frames(150);  // 2.5 s: one garrison heal
+    EXPECT_FLOAT_EQ(u.health, 58.0f);
+}
+
 // ---------------------------------------------------------------- heals
 
 struct GarrisonHealCase {
