@@ -684,7 +684,9 @@ public:
     // same layout: same units, same list order, same cut.
     class TargetIndex {
     public:
-        // Snapshot of the side's positions now; rebuild after units move or leave.
+        // Snapshot of the side's positions now; rebuild after units move or leave. With
+        // the same list as last time only the positions are read again and the order,
+        // nearly right after one step of movement, is repaired in place.
         void Build(const Team* selectTeam);
         std::vector<Unit*> Find(const Unit& asking, engine::Vec3 position, float range, std::int32_t numCanHit,
                                 bool isOnlyInFront, bool hitBarricade) const;
@@ -699,7 +701,11 @@ public:
             Unit* unit;
         };
         std::vector<Entry> byX_;
+        std::vector<std::int32_t> xs_;     // byX_'s x, packed for the binary search
+        std::vector<const Unit*> listed_;  // the side's list at the last full build
+        bool duplicates_ = false;          // a unit listed more than once
         mutable std::vector<Entry> hits_;
+        void PackXs();
     };
 
     // --- creation and per-spawn set-up ---
@@ -708,6 +714,7 @@ public:
     // The kind's template unit from the template cache, without spawning; null when absent.
     static const Unit* GetUnitData(Type unitType);
     void start() override;  // the start step
+    void onDestroy() override;
     void SetAsReinforcement() { isSpawnedAsReinforcement = true; }
     // A multiplier of 0 counts as 1; health becomes the new maximum.
     void SetMultipliers(float healthMutliplier, float damageMultiplier);

@@ -287,8 +287,11 @@ void Unit::RiseOnTeam(Team* side, bool immediate) {
 
 void Unit::Remove() {
     if (OnMatch()) std::erase(MatchHandle::dieUnit, this);
+    // Only a unit still in the battle leaves it: a second removal (a body killed twice, a
+    // level clearing a removed unit) must not count one active unit less again.
+    if (!gameObject().activeSelf()) return;
     if (GameController* gc = GameController::Instance; gc && gc->memoryManager) gc->memoryManager->unitActives -= 1;
-    if (gameObject().activeSelf()) gameObject().setActive(false);
+    gameObject().setActive(false);
 }
 
 void Unit::RemoveWithoutKilling() {

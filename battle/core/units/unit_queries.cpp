@@ -63,8 +63,14 @@ bool InFront(float directionFacing, std::int32_t candidateX, std::int32_t positi
 // (a magnitude is never below |dx|).
 bool Within(std::int32_t ax, std::int32_t ay, const VInt2& p, std::int32_t limit) {
     const std::int64_t dx = static_cast<std::int64_t>(ax) - p.x;
-    if (dx >= limit || -dx >= limit) return false;
-    return (VInt2(ax, ay) - p).magnitude() < limit;
+    if (dx >= limit || -dx >= limit || limit <= 0) return false;
+    // The difference as VInt2 subtraction takes it (wrapping in 32 bits).
+    const VInt2 d{FixedPoint::wrap::Sub(ax, p.x), FixedPoint::wrap::Sub(ay, p.y)};
+    const std::int64_t s = static_cast<std::int64_t>(d.x) * d.x + static_cast<std::int64_t>(d.y) * d.y;
+    // The magnitude is the floor of the square root, so it is below limit exactly when the
+    // square sum is below limit²; beyond 2^62 the root no longer fits 32 bits: ask it.
+    if (s < (std::int64_t{1} << 62)) return s < static_cast<std::int64_t>(limit) * limit;
+    return d.magnitude() < limit;
 }
 
 VInt2 Q12Of(engine::Vec3 v) { return VInt2(v); }
@@ -110,10 +116,41 @@ std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::in
     return collected;
 }
 
+namespace {
+template <class E>
+bool ByX(const E& a, const E& b) {
+    return a.x != b.x ? a.x < b.x : a.order < b.order;
+}
+}  // namespace
+
 void Unit::TargetIndex::Build(const Team* selectTeam) {
-    byX_.clear();
-    if (!selectTeam) return;
+    if (!selectTeam) {
+        byX_.clear();
+        xs_.clear();
+        listed_.clear();
+        duplicates_ = false;
+        return;
+    }
     const std::vector<Unit*>& units = selectTeam->units;
+    const bool sameList = listed_.size() == units.size() && std::equal(units.begin(), units.end(), listed_.begin());
+    if (sameList) {
+        for (Entry& e : byX_) {
+            const VInt2 q = Q12Of(e.unit->Position());
+            e.x = q.x;
+            e.y = q.y;
+        }
+        // Insertion sort: linear for the few swaps one step of movement makes.
+        for (std::size_t i = 1; i < byX_.size(); ++i) {
+            const Entry e = byX_[i];
+            std::size_t j = i;
+            for (; j > 0 && ByX(e, byX_[j - 1]); --j) byX_[j] = byX_[j - 1];
+            byX_[j] = e;
+        }
+        PackXs();
+        return;
+    }
+    listed_.assign(units.begin(), units.end());
+    byX_.clear();
     byX_.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         Unit* u = units[i];
@@ -121,9 +158,16 @@ void Unit::TargetIndex::Build(const Team* selectTeam) {
         const VInt2 q = Q12Of(u->Position());
         byX_.push_back({q.x, q.y, static_cast<std::int32_t>(i), u});
     }
-    std::sort(byX_.begin(), byX_.end(), [](const Entry& a, const Entry& b) {
-        return a.x != b.x ? a.x < b.x : a.order < b.order;
-    });
+    std::sort(byX_.begin(), byX_.end(), ByX<Entry>);
+    std::vector<const Unit*> sorted(listed_);
+    std::sort(sorted.begin(), sorted.end());
+    duplicates_ = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    PackXs();
+}
+
+void Unit::TargetIndex::PackXs() {
+    xs_.resize(byX_.size());
+    for (std::size_t i = 0; i < byX_.size(); ++i) xs_[i] = byX_[i].x;
 }
 
 std::vector<Unit*> Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float range,
@@ -141,21 +185,29 @@ void Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float ra
     const std::int32_t limit = FloatToQ12(range);
     hits_.clear();
     if (limit > 0) {
-        // Only x in (p.x − limit, p.x + limit) can be nearer than limit.
-        const std::int64_t lo = static_cast<std::int64_t>(p.x) - limit;
-        const std::int64_t hi = static_cast<std::int64_t>(p.x) + limit;
-        auto it = std::upper_bound(byX_.begin(), byX_.end(), lo,
-                                   [](std::int64_t v, const Entry& e) { return v < e.x; });
-        for (; it != byX_.end() && it->x < hi; ++it) {
+        // Only x in (p.x − limit, p.x + limit) can be nearer than limit; in front only, the
+        // half the asker faces ([p.x, …) facing +1, (…, p.x) facing −1).
+        std::int64_t lo = static_cast<std::int64_t>(p.x) - limit;  // exclusive
+        std::int64_t hi = static_cast<std::int64_t>(p.x) + limit;  // exclusive
+        if (isOnlyInFront) {
+            if (asking.directionFacing == 1.0f) lo = static_cast<std::int64_t>(p.x) - 1;
+            else if (asking.directionFacing == -1.0f) hi = p.x;
+            else hi = lo;  // a facing of neither sign has no front
+        }
+        const auto first = std::upper_bound(xs_.begin(), xs_.end(), lo,
+                                            [](std::int64_t v, std::int32_t x) { return v < x; });
+        for (auto it = byX_.begin() + (first - xs_.begin()); it != byX_.end() && it->x < hi; ++it) {
             if (!Within(it->x, it->y, p, limit)) continue;
             if (isOnlyInFront && !InFront(asking.directionFacing, it->x, p.x)) continue;
             hits_.push_back(*it);
         }
     }
     // Back into the side's list order; a unit listed twice is collected at its first place.
-    std::sort(hits_.begin(), hits_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    if (hits_.size() > 1) {
+        std::sort(hits_.begin(), hits_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    }
     for (const Entry& hit : hits_) {
-        if (std::find(out.begin(), out.end(), hit.unit) == out.end()) out.push_back(hit.unit);
+        if (!duplicates_ || std::find(out.begin(), out.end(), hit.unit) == out.end()) out.push_back(hit.unit);
     }
     if (hitBarricade) AppendBarricades(asking, p, range, isOnlyInFront, out);
     if (out.size() > static_cast<std::size_t>(numCanHit)) out.resize(static_cast<std::size_t>(numCanHit));

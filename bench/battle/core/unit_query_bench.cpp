@@ -92,4 +92,46 @@ void BM_TargetFindingSortedIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetFindingSortedIndex)->Unit(benchmark::kMicrosecond);
 
+// Every unit takes a small step before the search (back and forth, so the field stays
+// put), as in a battle: the index repairs its order instead of sorting afresh. The step
+// alone is measured below; the search costs the difference.
+void Step(Battlefield& f, float dx) {
+    for (Unit* u : f.askers) {
+        const engine::Vec3 p = u->Position();
+        u->transform().setPosition({p.x + dx * u->directionFacing, p.y, p.z});
+    }
+}
+
+void BM_StepOnly(benchmark::State& state) {
+    Battlefield& f = Field();
+    float dx = 0.05f;
+    for (auto _ : state) {
+        Step(f, dx);
+        dx = -dx;
+    }
+}
+BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TargetFindingSortedIndexAfterStep(benchmark::State& state) {
+    Battlefield& f = Field();
+    Unit::TargetIndex friendlyIndex, enemyIndex;
+    std::vector<Unit*> hits;
+    std::size_t found = 0;
+    float dx = 0.05f;
+    for (auto _ : state) {
+        Step(f, dx);
+        dx = -dx;
+        friendlyIndex.Build(&f.friendly);
+        enemyIndex.Build(&f.enemy);
+        for (Unit* u : f.askers) {
+            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
+            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
+            found += hits.size();
+            benchmark::DoNotOptimize(hits.data());
+        }
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TargetFindingSortedIndexAfterStep)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

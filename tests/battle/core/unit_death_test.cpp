@@ -377,6 +377,23 @@ TEST_F(UnitDeathTest, ABodyTakenOutEarlierIsNotRemovedAgain) {
     EXPECT_EQ(controller->memoryManager->unitActives, active);
 }
 
+TEST_F(UnitDeathTest, AUnitKilledTwiceLeavesTheCountersRightOnce) {
+    Match(true);
+    Unit& u = Make("u", &enemy);
+    controller->memoryManager->units = 40;
+    controller->memoryManager->unitActives = 30;
+    const std::int32_t population = enemy.population;
+    u.Kill(false, 1, false, nullptr);
+    u.Kill(true, -1, false, nullptr);  // a level ends a unit that has just died
+    EXPECT_EQ(enemy.population, population);
+    RunMatchUntil(26 * 4096);
+    EXPECT_FALSE(u.gameObject().activeSelf());
+    EXPECT_EQ(controller->memoryManager->unitActives, 29);
+    u.Remove();
+    EXPECT_EQ(controller->memoryManager->unitActives, 29);
+    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+}
+
 TEST_F(UnitDeathTest, RemoveWithoutKillingLeavesNoBody) {
     Match(true);
     Unit& u = Make("u", &enemy);

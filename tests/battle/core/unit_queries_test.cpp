@@ -208,18 +208,33 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesTheLinearSearchOnRandomLayouts) {
     for (int i = 0; i < 6; ++i) MakeBarricade("B" + std::to_string(i), xs(rng) / 4.0f, -2.5f);
     Unit& asker = Make("asker", 0, 0);
     Unit::TargetIndex index;
-    index.Build(&enemy);
     std::vector<Unit*> out;
-    for (int q = 0; q < 2000; ++q) {
-        asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
-        const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
-        const float range = ranges[pick(rng)];
-        const std::int32_t n = counts(rng);
-        const bool front = pick(rng) % 2;
-        const bool barricades = pick(rng) == 0;
-        index.Find(asker, p, range, n, front, barricades, out);
-        ASSERT_EQ(out, asker.FindTargets(p, range, n, &enemy, front, barricades)) << "query " << q;
+    auto compare = [&](const char* stage) {
+        index.Build(&enemy);
+        for (int q = 0; q < 1000; ++q) {
+            asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
+            const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
+            const float range = ranges[pick(rng)];
+            const std::int32_t n = counts(rng);
+            const bool front = pick(rng) % 2;
+            const bool barricades = pick(rng) == 0;
+            index.Find(asker, p, range, n, front, barricades, out);
+            ASSERT_EQ(out, asker.FindTargets(p, range, n, &enemy, front, barricades)) << stage << ", query " << q;
+        }
+    };
+    compare("first build");
+    // One step of movement: the same list, its order repaired in place.
+    std::uniform_int_distribution<int> step(-2, 2);
+    for (Unit* u : enemy.units) {
+        const engine::Vec3 p = u->Position();
+        u->transform().setPosition({p.x + step(rng) / 8.0f, p.y + step(rng) / 8.0f, 0});
     }
+    compare("after a step");
+    // Units leave, one is listed twice: a full rebuild.
+    enemy.units.erase(enemy.units.begin() + 10, enemy.units.begin() + 30);
+    enemy.units.push_back(enemy.units[3]);
+    enemy.units.insert(enemy.units.begin(), nullptr);
+    compare("after the list changed");
 }
 
 // ---------------------------------------------------------------- recent damage
