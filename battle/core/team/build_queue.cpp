@@ -308,7 +308,11 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
 
     if (kind != UnitType::ZOMBIE_RISER) {
         Unit* unit = BuildUnit(kind, false, nullptr, nullptr, id);
-        if (unit && MatchManager::instance().isOnMatch && IsQueuedZombieKind(kind)) {
+        if (!unit) {
+            GiveBackUnbuilt(kind, id);
+            return;
+        }
+        if (MatchManager::instance().isOnMatch && IsQueuedZombieKind(kind)) {
             if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->isController = true;
         }
         return;
@@ -332,7 +336,19 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
             }
         }
     }
-    if (Level* lv = Level::Instance) lv->RiserSpawn(this, true, around, false, id);
+    Level* riserLevel = Level::Instance;
+    if (!riserLevel || !riserLevel->RiserSpawn(this, true, around, false, id)) GiveBackUnbuilt(kind, id);
+}
+
+void Team::GiveBackUnbuilt(UnitType kind, std::int32_t id) {
+    // The entry was paid for when it was queued; a unit that could not be made must not keep
+    // its population slots (nor its price) forever.
+    const UnitLockData* conf = UnitLockData::GetUnitConfData(kind);
+    if (!conf) return;
+    PlayerGold(*this, id) += SkinnedCost(kind, conf->buildMinenum, id, true);
+    PlayerPopulation(*this, id) -= conf->pupolationnum;
+    engine::logger("battle")->warn("queued {} could not be made; its price and population are given back",
+                                   to_string(kind));
 }
 
 }  // namespace ardenfall

@@ -267,6 +267,7 @@ private:
     bool OwnSide() const;
     std::int32_t SkinnedCost(UnitType unitType, std::int32_t baseCost, std::int32_t id, bool forRefund) const;
     void RefreshFormationGoal(std::int32_t id);
+    void GiveBackUnbuilt(UnitType kind, std::int32_t id);
 };
 
 // Shows a tip the first time only, remembering it in the preferences store.

@@ -440,6 +440,25 @@ TEST_F(BuildTest, DebugLevelBuildsAtOnce) {
     EXPECT_EQ(side().NumberOfUnitsOfType(UnitType::MINER, 1), 1);
 }
 
+TEST_F(BuildTest, QueuedUnitThatCannotBeMadeGivesItsPriceAndPopulationBack) {
+    side().gold = 1000;
+    ASSERT_TRUE(side().QueueUnit(UnitType::ZAZEVOVARO, false, 1));
+    ASSERT_TRUE(side().QueueUnit(UnitType::ZOMBIE_RISER, false, 1));
+    EXPECT_EQ(side().population, 2);
+    // No pools (nothing to make units from) and no level (nothing to raise a riser).
+    engine::Object::destroyImmediate(battle.pools);
+    engine::Object::destroyImmediate(battle.level);
+    side().buildQueue[0].timeRemaining = 0.0f;
+    side().UpdateBuildQueues(1, nullptr);
+    side().buildQueue[0].timeRemaining = 0.0f;
+    side().UpdateBuildQueues(1, nullptr);
+    EXPECT_TRUE(side().buildQueue.empty());
+    EXPECT_TRUE(side().units.empty());
+    EXPECT_EQ(side().gold, 1000);
+    EXPECT_EQ(side().population, 0);
+    EXPECT_EQ(side().NumberOfUnitsInBuildQueue(UnitType::ZAZEVOVARO, 1), 0);
+}
+
 TEST_F(BuildTest, BuiltUnitJoinsTheSideWithTheNextId) {
     Team::UnitId = 41;
     side().stance = Team::Stance::ATTACK;
