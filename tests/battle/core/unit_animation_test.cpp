@@ -820,6 +820,40 @@ TEST_F(MatchAnimation, AUnitWithoutStandOrRunAnimationsNeitherCrashesNorDraws) {
     EXPECT_EQ(Track(u, 0), nullptr);
 }
 
+// A body without skeleton, side, AI or timeline: queries are false and every step is
+// harmless, in a match and offline.
+TEST(UnitWithoutParts, QueriesAreFalseAndStepsDoNothingHarmful) {
+    for (const BattleMode mode : {BattleMode::Match, BattleMode::Offline}) {
+        UnitBattle battle(mode);
+        engine::Object& o = battle.world.createObject("bare");
+        Unit& u = o.addComponent<Unit>();
+        u.blockAnimations = {"Block"};
+        u.standAnimations = {"Stand"};
+        u.formationGroup = Formation::Group::GIANTS;  // past the stance test without a side
+        EXPECT_FALSE(u.IsRunning());
+        EXPECT_FALSE(u.IsInIdle());
+        EXPECT_FALSE(u.IsInUnitSelectAnimation());
+        EXPECT_FALSE(u.IsInBlockAnimation());
+        EXPECT_FALSE(u.IsInBlockTransition());
+        EXPECT_FALSE(u.CanBlockAttack());
+        EXPECT_FALSE(u.ShouldPlayTransitionToStandAnimation());
+        u.UpdateRunStandIdleAnimations();
+        u.StandAndIdleUpdate();
+        u.SetAnAnimationIfNoneSet();
+        u.InBlockUpdate();
+        u.NotBlockingUpdate();
+        u.Block();
+        u.DirectionFacingUpdate();
+        u.SetRenderLayer();
+        u.UpdateDrag();
+        u.Attack();
+        u.Hit();
+        u.SplashDamage({0.0f, 0.0f, 0.0f}, 5.0f, nullptr);
+        EXPECT_EQ(u.FindTargetHit(u.attackRange, u.attackRangeSecondLine), nullptr);
+        EXPECT_TRUE(u.targetsToHitWithSplash.empty());
+    }
+}
+
 // ---------------------------------------------------------------- whole frames
 
 TEST(UnitAnimationFrames, ARunningUnitInAMatchStandsOnceItStopsAndTheTimelineFollows) {
