@@ -12,6 +12,7 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
@@ -465,6 +466,31 @@ TEST_F(DamageTest, StructuresThrowStoneChipsAtMostEveryThirdOfASecond) {
     Hit(statue, 5, &attacker);
     EXPECT_EQ(particles.particleCount(), chips);
     EXPECT_FLOAT_EQ(statue.Lost(), 15);
+    StoneParticleSystem::instance = nullptr;
+}
+
+TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReactionAndChips) {
+    // Lockstep: every device must make the same draws, in the same order.
+    engine::Object& o = world.createObject("stones");
+    auto& stones = o.addComponent<StoneParticleSystem>();
+    StoneParticleSystem::instance = &stones;
+    Probe& attacker = Spawn(friendly, 0);
+    auto draws = [](auto&& blow) {
+        const std::int32_t before = MatchHandle::RandomTimes;
+        blow();
+        return MatchHandle::RandomTimes - before;
+    };
+    Unit& soldier = world.createObject("soldier").addComponent<Unit>();
+    soldier.team = &enemy;
+    soldier.lastHurricanTime = -100;
+    soldier.currentSkin = &none;
+    EXPECT_EQ(draws([&] { Hit(soldier, 1, &attacker); }), 0);  // no reactions to pick from
+    soldier.hitBackMidSmall = soldier.hitFrontMidSmall = {"HitA", "HitB"};
+    EXPECT_EQ(draws([&] { Hit(soldier, 1, &attacker); }), 1);
+    Probe& statue = Spawn(enemy, 3, -1);
+    statue.type = Unit::Type::STATUE;
+    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 1);  // the chips' count
+    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 0);  // within 0.3 s: no chips
     StoneParticleSystem::instance = nullptr;
 }
 

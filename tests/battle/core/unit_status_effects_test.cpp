@@ -10,6 +10,7 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/core/match/analog_physics.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
@@ -367,6 +368,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StunCase{"Fall", 0.5f, true, false, false, 0.5f, UnitStatus::FALL, "Fall"},
                       StunCase{"BossStandsFirm", 2, true, false, true, 2, UnitStatus::RUN, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusTest, InAMatchAFallOrKnockDownDrawsTwiceAndAShortStunNever) {
+    auto draws = [](auto&& stun) {
+        const std::int32_t before = MatchHandle::RandomTimes;
+        stun();
+        return MatchHandle::RandomTimes - before;
+    };
+    Unit& a = Spawn(enemy, 0);
+    EXPECT_EQ(draws([&] { a.Stun(0.5f, false); }), 0);
+    Unit& b = Spawn(enemy, 1);
+    EXPECT_EQ(draws([&] { b.Stun(2, false); }), 2);
+    Unit& c = Spawn(enemy, 2);
+    EXPECT_EQ(draws([&] { c.Stun(0.5f, true); }), 2);
+    EXPECT_EQ(draws([&] { c.Stun(0.5f, true); }), 0);  // already stunned
+}
 
 TEST_F(StatusTest, KnockDownAndFallTimelinesFollowTheAnimationLength) {
     Unit& a = Spawn(enemy, 0);
