@@ -18,6 +18,7 @@
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/structures/fog.h"
+#include "battle/core/structures/statue.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "battle/kinds/arrow.h"
 #include "engine/core/object.h"
@@ -74,6 +75,11 @@ void Unit::awake() {
     } else {
         collider2d = getComponent<engine::Collider2D>();
     }
+}
+
+void Unit::onDestroy() {
+    // The match loop steps the listed bodies; a destroyed one must leave the list.
+    if (analogPhysics) std::erase(MatchHandle::analogPhysics, analogPhysics);
 }
 
 void Unit::TransUnitBox2D() {
@@ -218,8 +224,7 @@ void Unit::Init(Team* team_) {
     hasBeenSlowed = false;
 
     if (!CanHide()) {
-        const engine::Vec3 at = team && team->statue ? reinterpret_cast<engine::Component*>(team->statue)->transform().position()
-                                                     : Position();
+        const engine::Vec3 at = team && team->statue ? team->statue->Position() : Position();
         SoundManager::PlayRandomSound(spawnSound, at, 1.5f, false, 40, SoundManager::MIXER_GROUP::DEFAULT);
     }
     if (healthBar) healthBar->ColourFor(*this);
@@ -239,6 +244,9 @@ void Unit::Init(Team* team_) {
         generalShouldMoveScreen = false;
         selectedUnit = std::make_unique<ardenfall::SelectedUnit>();
         selectedUnit->genreralUnit = this;
+        // A pooled general starts each life leading nobody; its old list named units of
+        // an earlier spawn.
+        generalLeadList.clear();
         if (team) {
             const std::vector<Unit*>& list = teamPlayerId == 1 ? team->unitsTeam1 : team->unitsTeam2;
             for (Unit* u : list) {

@@ -8,6 +8,7 @@
 #include "battle/control/selected_unit.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/fog.h"
+#include "engine/physics/collider_2d.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "progress/campaign_data.h"
 #include "battle/core/team/team_services.h"
@@ -510,6 +511,50 @@ TEST_F(UnitFixture, AGeneralLeadsTheFirstUnitsOfItsKindsUpToItsNumber) {
     EXPECT_EQ(swords[3]->leader, nullptr);
     EXPECT_EQ(miner.leader, nullptr);
     EXPECT_EQ(otherPlayers.leader, nullptr);
+}
+
+TEST_F(UnitFixture, ARespawnedGeneralLeadsOnlyUnitsOfItsNewLife) {
+    Unit& first = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    engine::Object* o = Unit::CreateUnit(UnitType::ZAZEVOVARO_GENERAL);
+    ASSERT_NE(o, nullptr);
+    Unit& general = *o->getComponent<Unit>();
+    general.isGeneral = true;
+    general.generalType = {UnitType::ZAZEVOVARO};
+    general.generalLeadNums = 1;
+    general.Init(battle.friendly.get());
+    ASSERT_EQ(general.generalLeadList, std::vector<Unit*>{&first});
+    // The led unit leaves the side; the general is pooled and spawned again.
+    std::erase(battle.friendly->units, &first);
+    std::erase(battle.friendly->unitsTeam1, &first);
+    Unit& second = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    general.Init(battle.friendly.get());
+    EXPECT_EQ(general.generalLeadList, std::vector<Unit*>{&second});
+}
+
+TEST(UnitMatchBody, ADestroyedUnitLeavesTheMatchBodyList) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::MINER);
+    ASSERT_NE(u.analogPhysics, nullptr);
+    const auto count = [&] { return std::count(MatchHandle::analogPhysics.begin(), MatchHandle::analogPhysics.end(), u.analogPhysics); };
+    EXPECT_EQ(count(), 1) << "listed once, when the object was made";
+    u.gameObject().setActive(false);
+    battle.SpawnFriendly(UnitType::MINER);
+    EXPECT_EQ(count(), 1) << "a respawn does not list it again";
+    std::erase(battle.friendly->units, &u);  // off the side first, as a removed unit is
+    std::erase(battle.friendly->unitsTeam1, &u);
+    engine::Object::destroyImmediate(&u.gameObject());
+    EXPECT_EQ(std::find(MatchHandle::analogPhysics.begin(), MatchHandle::analogPhysics.end(), u.analogPhysics),
+              MatchHandle::analogPhysics.end());
+    battle.LogicFrames(2);  // the physics pass walks the list safely
+}
+
+TEST(UnitMatchBody, InAMatchTheObjectKeepsNoEnginePhysics) {
+    UnitBattle battle(BattleMode::Match);
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    EXPECT_EQ(u.rigidbody2d, nullptr);
+    EXPECT_EQ(u.collider2d, nullptr);
+    EXPECT_EQ(u.boxCollider2d, nullptr);
+    EXPECT_TRUE(u.gameObject().getComponentsInChildren<engine::Collider2D>(true).empty());
 }
 
 TEST_F(UnitFixture, StartStepBuildsTheArmsOnlyRunAndKnockdownMixes) {
