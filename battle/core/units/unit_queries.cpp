@@ -252,6 +252,7 @@ bool Unit::IsAttackingWhileBlocking() const {
 // ---------------------------------------------------------------- running and cheering
 
 bool Unit::CanRun() const {
+    // Asking whether it is petrified also ends a petrification whose time has come.
     if (const_cast<Unit*>(this)->IsInStone() || IsStunned() || hasBeenFrozen) return false;
     if (IsDead() && !isGeneral) return false;
     if (isGeneral && IsInGeneralLeader()) return false;

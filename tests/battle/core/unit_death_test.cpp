@@ -592,6 +592,24 @@ TEST(UnitRisingTest, WithoutItsKillerNothingRisesAndTheBodyIsStillRemoved) {
     EXPECT_FALSE(victim.gameObject().activeSelf());
 }
 
+TEST(UnitRisingTest, RemovedBodyIsHandedOutAgainByThePool) {
+    UnitBattle battle(BattleMode::Offline);
+    Unit& first = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    battle.Frame();
+    const std::int32_t active = battle.controller->memoryManager->unitActives;
+    first.Kill(false, -1, false, nullptr);
+    battle.Frames(240, 0.1f);  // 24 s: the body still lies there
+    EXPECT_TRUE(first.gameObject().activeSelf());
+    battle.Frames(20, 0.1f);
+    EXPECT_FALSE(first.gameObject().activeSelf());
+    EXPECT_EQ(battle.controller->memoryManager->unitActives, active - 1);
+    // The next unit of the kind is the same object, set up afresh.
+    Unit& again = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {10.0f, -3.5f, 0.0f});
+    EXPECT_EQ(&again, &first);
+    EXPECT_FALSE(again.IsDead());
+    EXPECT_TRUE(again.enabled());
+}
+
 TEST(UnitRisingTest, KilledUnitsAreNoLongerFoundByAreaSearches) {
     UnitBattle battle(BattleMode::Match);
     Unit& asker = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {0.0f, -3.5f, 0.0f});
