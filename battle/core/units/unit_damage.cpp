@@ -271,11 +271,12 @@ void Unit::CreateParticleDamageEffects(float amount, Unit* inflictor, const Dama
     }
     StoneParticleSystem* stone = StoneParticleSystem::instance;
     if (!stone) return;
-    auto* world = engine::World::currentOrNull();
-    const float engineTime = world ? world->time().time() : 0.0f;
-    if (engineTime - stone->lastDamagedTime < 0.3f) return;
+    // The wait decides a draw of the match source, so it runs on the battle clock (engine
+    // time offline, match time in a match: the engine clock stands still there).
+    const float now = MatchHandle::time();
+    if (now - stone->lastDamagedTime < 0.3f) return;
     if (!inflictor) return;
-    stone->lastDamagedTime = engineTime;
+    stone->lastDamagedTime = now;
     const engine::Vec3 at = Position();
     engine::Transform& emitter = stone->gameObject().transform();
     engine::ParticleSystem* particles = stone->particleSystem;

@@ -42,7 +42,7 @@ void SetPalette(Unit& unit, Color replace, Color with) {
 }
 
 // fix(x): x × 4096 toward zero; what does not fit (infinities, NaN) gives the smallest
-// integer, as the conversion does on the devices the rules were tuned on.
+// integer, the processor's own answer for an out-of-range conversion.
 std::int32_t Fix(float x) {
     const double v = static_cast<double>(x * 4096.0f);
     if (!(v > -2147483649.0 && v < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();

@@ -491,6 +491,8 @@ TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReactionAndChips) {
     statue.type = Unit::Type::STATUE;
     EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 1);  // the chips' count
     EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 0);  // within 0.3 s: no chips
+    At(10.31f);  // match time, the same on every device
+    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 1);
     StoneParticleSystem::instance = nullptr;
 }
 
