@@ -84,6 +84,8 @@ struct FrameCommand {
     bool controller = false;
     std::optional<std::int32_t> unit;  // a unit id
     bool flag = false;
+
+    bool operator==(const FrameCommand&) const = default;
 };
 
 struct FrameCommandRead {
@@ -94,6 +96,6 @@ struct FrameCommandRead {
 // Parses and checks a command text (the size cap first).
 FrameCommandRead ReadFrameCommand(std::string_view text, const FrameCommandLimits& limits = {});
 // Checks an already parsed command (replays).
-FrameCommandRead ReadFrameCommand(const nlohmann::json& object, const FrameCommandLimits& limits = {});
+FrameCommandRead ReadFrameCommandObject(const nlohmann::json& object, const FrameCommandLimits& limits = {});
 
 }  // namespace ardenfall

@@ -211,7 +211,7 @@ private:
 
 }  // namespace
 
-FrameCommandRead ReadFrameCommand(const json& object, const FrameCommandLimits& limits) {
+FrameCommandRead ReadFrameCommandObject(const json& object, const FrameCommandLimits& limits) {
     FrameCommandRead out;
     if (!object.is_object()) {
         out.problem = "not a JSON object";
@@ -250,7 +250,7 @@ FrameCommandRead ReadFrameCommand(std::string_view text, const FrameCommandLimit
         out.problem = "not JSON";
         return out;
     }
-    return ReadFrameCommand(parsed, limits);
+    return ReadFrameCommandObject(parsed, limits);
 }
 
 }  // namespace ardenfall

@@ -373,14 +373,6 @@ void MatchHandle::AnimationRenderFrameMove(float factor) {
     }
 }
 
-void MatchHandle::GameHandle(const std::string& command) {
-    if (commandReader) {
-        commandReader(command);
-    } else {
-        engine::logger("match")->warn("no frame-command reader for \"{}\"", command.substr(0, 64));
-    }
-}
-
 namespace {
 bool DebugChannel() {
     return QvCallback::Channel == "demo" || (QvCallback::Channel == "wx" && QvCallback::onlineVesion == 99);

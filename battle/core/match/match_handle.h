@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
@@ -49,8 +51,13 @@ public:
     static void AnimationRenderFrame(float dt);
     static void AnimationRenderFrameMove(float factor);
 
-    // Applies one frame command. The command protocol installs its reader here.
+    // Applies one frame command (frame_command_apply.cpp): a text from the relay, or a parsed
+    // object from a replay (null is ignored). A command that does not read or that the
+    // battle refuses is logged and changes nothing.
     static void GameHandle(const std::string& command);
+    static void GameHandle(const nlohmann::json& command);
+    static void GameHandle(const char* command) { GameHandle(std::string(command)); }
+    // Replaces the reader (tests that drive the loop with their own command language).
     static std::function<void(const std::string&)> commandReader;
 
     template <class T>

@@ -1,0 +1,341 @@
+// Applying frame commands inside a logic frame, identically on every device. A command that
+// cannot be read, or that the battle state refuses (a missing side or unit, a build the side
+// will not take), leaves one log line and changes nothing; the match goes on.
+
+#include <cmath>
+
+#include "battle/control/game_controller.h"
+#include "battle/core/fixedpoint/int_math.h"
+#include "battle/core/match/frame_command.h"
+#include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "battle/kinds/spell.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "online/match_config.h"
+#include "startup/cache/asset_cache.h"
+#include "startup/sound/sound_manager.h"
+
+namespace ardenfall {
+
+FrameCommandEffects& FrameCommandEffects::Installed() {
+    static FrameCommandEffects effects;
+    return effects;
+}
+
+namespace {
+
+using nlohmann::json;
+
+std::string Clip(std::string_view text) {
+    constexpr std::size_t kShown = 96;
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
+
+void LogDropped(std::string_view what, std::string_view why) {
+    engine::logger("match")->warn("frame {}: command {} dropped: {}", MatchManager::instance().frameid, Clip(what), why);
+}
+
+void LogRefused(const FrameCommand& c, std::string_view why) {
+    engine::logger("match")->info("frame {}: command {} of team {} player {} refused: {}",
+                                  MatchManager::instance().frameid, static_cast<int>(c.kind), c.team, c.teamPlayerId,
+                                  why);
+}
+
+bool IsAimingKind(UnitType t) {
+    switch (t) {
+        case UnitType::ARCHER:
+        case UnitType::ARCHER_ELITE:
+        case UnitType::ARCHER_GOLDEN:
+        case UnitType::NOKTARIS:
+        case UnitType::ARCHIS:
+        case UnitType::ZOZODO:
+        case UnitType::ASHEN_GIANT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The special move a kind makes for the moves a command names; none when it has none.
+std::optional<SpecialMove> MoveOfKind(UnitType t, std::uint8_t moves) {
+    auto has = [&](SpecialMove m) { return (moves & Bit(m)) != 0; };
+    switch (t) {
+        case UnitType::ZAZEVOVARO:
+        case UnitType::KORUVES:
+            if (has(SpecialMove::JumpAttack)) return SpecialMove::JumpAttack;
+            break;
+        case UnitType::RARUZEZE:
+        case UnitType::RARUZEZE_GOLD:
+        case UnitType::RARUZEZE_DERAROV:
+        case UnitType::DERAROV:
+        case UnitType::SPEAROS:
+            if (has(SpecialMove::HeadButt)) return SpecialMove::HeadButt;
+            if (has(SpecialMove::ThrowSpear)) return SpecialMove::ThrowSpear;
+            break;
+        case UnitType::GIANT:
+        case UnitType::GIANT_LEADER:
+            if (has(SpecialMove::CastStun)) return SpecialMove::CastStun;
+            break;
+        case UnitType::VESPARO:
+            if (has(SpecialMove::Slash)) return SpecialMove::Slash;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+Unit* FindById(const std::vector<Unit*>& list, std::int32_t id) {
+    for (Unit* u : list) {
+        if (u && u->id == id) return u;
+    }
+    return nullptr;
+}
+
+class Applier {
+public:
+    Applier(const FrameCommand& c) : c_(c), mm_(MatchManager::instance()), fx_(FrameCommandEffects::Installed()) {}
+
+    void Apply() {
+        // Mirrored play: each device shows its own army on the left.
+        d_ = 1;
+        if (mm_.isSameDir && c_.playerid) d_ = *c_.playerid == MatchConfig::instance().playerId ? 1 : -1;
+        local_ = c_.team == mm_.teamId && c_.teamPlayerId == mm_.playerId;
+        GameController* gc = GameController::Instance;
+        side_ = gc ? (d_ * c_.team == 1 ? gc->FriendlyTeam : gc->EnemyTeam) : nullptr;
+        if (c_.kind == HandleType::SKILL) return;
+        if (!side_) return LogRefused(c_, "no such side in this battle");
+
+        switch (c_.kind) {
+            case HandleType::CREATE_ROLE: return CreateRole();
+            case HandleType::CANCEL_CREATE: return CancelCreate();
+            case HandleType::USE_SPELL: return UseSpell();
+            case HandleType::CHANGE_STATE: return ChangeState();
+            case HandleType::CHOOSE_ROLE: return ChooseRole();
+            case HandleType::ROLE_HANDLE: return RoleHandle();
+            case HandleType::SKILL: return;
+            case HandleType::GENERAL_COMMAND: return GeneralCommand();
+        }
+    }
+
+private:
+    std::int32_t player() const { return c_.teamPlayerId; }
+    Unit*& Selected() { return player() == 1 ? side_->unitSelected : side_->unitSelected2; }
+    void Select(Unit* u) {
+        if (player() == 1) {
+            side_->UnitSelected(u);
+        } else {
+            side_->UnitSelected2(u);
+        }
+    }
+    void Sound(const char* name) const {
+        if (local_) SoundManager::PlaySoundUserInterface(name);
+    }
+
+    void CreateRole() {
+        const auto kind = static_cast<UnitType>(*c_.unitType);
+        if (!side_->QueueUnit(kind, false, player())) return LogRefused(c_, "the side does not take the build");
+        Sound("build");
+    }
+
+    void CancelCreate() {
+        const auto kind = static_cast<UnitType>(*c_.unitType);
+        if (side_->NumberOfUnitsInBuildQueue(kind, player()) == 0) return LogRefused(c_, "nothing of that kind queued");
+        side_->DeQueueUnit(kind, player());
+    }
+
+    void UseSpell() {
+        const engine::Object* prefab = AssetCache::GetSpellPrefab(*c_.spellType);
+        if (!prefab) return LogRefused(c_, "no spell for store item " + std::to_string(*c_.spellType));
+        engine::Object& made = engine::Object::instantiate(*prefab);
+        Spell* spell = made.getComponent<Spell>();
+        if (!spell) return LogRefused(c_, "the spell template has no spell");
+        spell->Init(side_, player(), 0.0f);
+        if (local_ && !c_.isSkill && fx_.attachSpellCard) fx_.attachSpellCard(*c_.spellType, *spell);
+    }
+
+    void ChangeState() {
+        static const std::vector<UnitType> kWholeArmy;
+        bool changed = false;
+        const char* sound = "";
+        switch (*c_.state) {
+            case 2: changed = side_->Attack(player(), kWholeArmy, true); sound = "Attack"; break;
+            case 1: changed = side_->Defend(player(), kWholeArmy, true); sound = "Defend"; break;
+            default: changed = side_->Garrison(player(), kWholeArmy, true); sound = "ManTheFort"; break;
+        }
+        if (!changed) return LogRefused(c_, "the side keeps its stance");
+        Sound(sound);
+    }
+
+    void ChooseRole() {
+        const auto index = static_cast<std::size_t>(*c_.role);
+        if (index >= side_->units.size()) {
+            Select(nullptr);
+            if (local_ && fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(nullptr);
+            return;
+        }
+        Unit* u = side_->units[index];
+        if (!u) return LogRefused(c_, "no unit at index " + std::to_string(index));
+        Select(u);
+        if (local_ && fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(u);
+        u->SelectedUnit();
+    }
+
+    // The stick vector is at most 1.3 × the unit's run power per component; a little slack
+    // for the sender's float arithmetic.
+    bool MoveInRange(const Unit& u) const {
+        const std::int64_t limit = static_cast<std::int64_t>(std::trunc(static_cast<double>(u.runPower) * 4096.0)) * 13 / 10 + 410;
+        auto q12 = [](float v) { return static_cast<std::int64_t>(std::trunc(static_cast<double>(v) * 4096.0)); };
+        return std::llabs(q12(c_.positionX)) <= limit && std::llabs(q12(c_.positionY)) <= limit;
+    }
+
+    void RoleHandle() {
+        Unit* u = Selected();
+        if (!u || u->IsDead()) return LogRefused(c_, "the player steers no live unit");
+        if (c_.run) {
+            if (!MoveInRange(*u)) return LogRefused(c_, "move beyond the unit's speed");
+            const engine::Vec3 move{c_.positionX * static_cast<float>(d_), c_.positionY, 0.0f};
+            (player() == 1 ? side_->unitSelectedShouldMove : side_->unitSelectedShouldMove2) = move;
+        }
+        if (!c_.handle) return;
+        if (c_.otherHandle) {
+            const auto move = MoveOfKind(u->type, c_.specialMoves);
+            if (!move) return LogRefused(c_, "no such move for " + std::string(to_string(u->type)));
+            if (fx_.specialMove) fx_.specialMove(*u, *move);
+            return;
+        }
+        if (IsAimingKind(u->type)) return Aim(*u);
+        if (!c_.button) return;
+        const bool down = c_.buttonDown;
+        switch (*c_.button) {
+            case ButtonKey::Primary:
+                (player() == 1 ? side_->_primaryButtonIsDown : side_->_primaryButtonIsDown2) = down;
+                break;
+            case ButtonKey::Secondary:
+                (player() == 1 ? side_->_secondaryButtonIsDown : side_->_secondaryButtonIsDown2) = down;
+                break;
+            case ButtonKey::Skill:  // one flag for both team players
+                side_->_skillButtonIsDown = down;
+                break;
+            case ButtonKey::Skill2:
+                (player() == 1 ? side_->_skillButtonIsDown2 : side_->_skillButtonIsDown2p2) = down;
+                break;
+        }
+    }
+
+    void Aim(Unit& u) {
+        auto* a = dynamic_cast<Archer*>(&u);
+        if (!a) return LogRefused(c_, "the steered unit cannot aim");
+        const bool dragging = c_.ondrag.value_or(false) && side_->direction == mm_.teamId;
+        if (c_.facing) a->directionFacing = static_cast<float>(d_ * *c_.facing);
+        if (c_.userControllerAim) a->userControllerAim = *c_.userControllerAim;
+        if (c_.drawPower) {
+            const auto from = static_cast<std::int64_t>(std::trunc(static_cast<double>(a->drawPower) * 4096.0));
+            const auto to = static_cast<std::int64_t>(std::trunc(static_cast<double>(*c_.drawPower) * 4096.0));
+            a->drawPower = static_cast<float>(FixedPoint::IntMath::Lerp(from, to, std::int64_t{2}, std::int64_t{10})) / 4096.0f;
+        }
+        if (c_.isAiming.value_or(false)) {
+            if (c_.aim && !dragging) a->targetAim = *c_.aim;
+            if (c_.power && fx_.drawBow) fx_.drawBow(*a, *c_.power);
+        } else if (c_.isReleaseAttack.value_or(false)) {
+            if (c_.aim) a->currentAim = *c_.aim;
+            if (c_.power) a->drawPower = *c_.power;
+            if (fx_.forgetBowDraw) fx_.forgetBowDraw();
+            a->ReleaseAttack();
+            a->targetAim = 0.0f;
+        }
+    }
+
+    void GeneralCommand() {
+        if (c_.hand == "stance") return StanceCommand();
+        if (c_.hand == "teamController") {
+            Unit* u = FindById(side_->units, *c_.unit);
+            if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.unit) + " on the side");
+            u->shouldTeamController(!c_.flag);
+            if (side_->direction == mm_.teamId && u->teamPlayerId == mm_.playerId && fx_.showUnitController) {
+                fx_.showUnitController(*u, c_.flag);
+            }
+            return;
+        }
+        const auto kind = static_cast<UnitType>(*c_.unitType);
+        bool any = false;
+        for (Unit* u : MatchHandle::CopyList(side_->units)) {
+            if (!u || u->type != kind) continue;
+            any = true;
+            if (c_.hand == "cancel") {
+                u->GeneralCommandDeSelectTarget();
+            } else if (fx_.generalCommand) {
+                fx_.generalCommand(*u, c_.hand);
+            }
+        }
+        if (!any) LogRefused(c_, "no " + std::string(to_string(kind)) + " on the side");
+    }
+
+    void StanceCommand() {
+        const auto s = static_cast<Team::Stance>(*c_.stance);
+        if (c_.lastUnitStanceType) {
+            if (side_->direction == mm_.teamId && player() == mm_.playerId) {
+                if (fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(nullptr);
+            } else {
+                Select(nullptr);
+            }
+            if (fx_.setKindStance) {
+                fx_.setKindStance(s, static_cast<UnitType>(*c_.lastUnitStanceType),
+                                  static_cast<Team::Stance>(*c_.lastUnitStance), c_.lastIsCenter, *side_, player());
+            }
+            return;
+        }
+        if (c_.selectUnit) {
+            const auto& own = player() == 1 ? side_->unitsTeam1 : side_->unitsTeam2;
+            Unit* u = FindById(own, *c_.selectUnit);
+            if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.selectUnit) + " of the player");
+            u->shouldTeamController(true);
+            if (fx_.setUnitStance) fx_.setUnitStance(s, *u, u->isCenter);
+            return;
+        }
+        Unit* u = FindById(side_->units, *c_.unit);
+        if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.unit) + " on the side");
+        u->shouldTeamController(false);
+        const auto& group = u->teamPlayerId == 1 ? side_->unitsTeam1 : side_->unitsTeam2;
+        for (Unit* other : group) {
+            if (!other || other == u || other->type != u->type || other->isAlone) continue;
+            u->stance = other->stance;
+            u->isCenter = other->isCenter;
+            u->lastPosition(other->lastPosition());
+            u->isAlone = false;
+            break;
+        }
+    }
+
+    const FrameCommand& c_;
+    MatchManager& mm_;
+    FrameCommandEffects& fx_;
+    std::int32_t d_ = 1;
+    bool local_ = false;
+    Team* side_ = nullptr;
+};
+
+void Apply(const FrameCommandRead& read, std::string_view shown) {
+    if (!read.command) return LogDropped(shown, read.problem);
+    Applier(*read.command).Apply();
+}
+
+}  // namespace
+
+void MatchHandle::GameHandle(const std::string& command) {
+    if (commandReader) return commandReader(command);
+    Apply(ReadFrameCommand(command, MatchManager::instance().frameCommandLimits), command);
+}
+
+void MatchHandle::GameHandle(const nlohmann::json& command) {
+    if (command.is_null()) return;
+    Apply(ReadFrameCommandObject(command, MatchManager::instance().frameCommandLimits),
+          command.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,50 @@
+#pragma once
+// What frame commands reach beyond the sides and units: the interface of the local device
+// (its selection, sounds, spell cards, stance controls, stick and buttons) and the unit
+// kinds' own moves. The interface and the unit kinds install these; without one the
+// command still changes the battle state it owns and skips that effect.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "battle/core/match/frame_command.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit_type.h"
+
+namespace ardenfall {
+
+class Archer;
+class Spell;
+class Unit;
+
+struct FrameCommandEffects {
+    // --- the local interface (only for the local player's own commands) ---
+    // The interface's steered unit (UserInterface::UnitSelected); null lets it go.
+    std::function<void(Unit*)> selectInterfaceUnit;
+    // The spell card of the store item shows the new spell; the bar is redrawn.
+    std::function<void(std::int32_t item, Spell&)> attachSpellCard;
+    // The HUD's archer controls forget their bow draw.
+    std::function<void()> forgetBowDraw;
+    // The owner's control panel: stick shown with refreshed buttons (true) or stick and
+    // action buttons hidden (false).
+    std::function<void(Unit&, bool flag)> showUnitController;
+
+    // --- stance controls of the interface (battle state; every device) ---
+    // UserInterface::SetUnitsStance for a team player's units of one kind.
+    std::function<void(Team::Stance, UnitType, Team::Stance lastStance, bool isCenter, Team&, std::int32_t player)>
+        setKindStance;
+    // UserInterface::SetUnitsStance for one unit.
+    std::function<void(Team::Stance, Unit&, bool isCenter)> setUnitStance;
+
+    // --- unit kinds (battle state; every device) ---
+    std::function<void(Unit&, SpecialMove)> specialMove;
+    // Archer::DrawBow.
+    std::function<void(Archer&, float power)> drawBow;
+    // The general's target selector: "init", "up" or "down" ("cancel" ends the unit's own
+    // target selection).
+    std::function<void(Unit&, std::string_view hand)> generalCommand;
+
+    static FrameCommandEffects& Installed();
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,103 @@
+// Frame commands come from other devices. Whatever the bytes, reading must not crash, must
+// give the same verdict every time, must keep an accepted command inside its ranges, and
+// applying it to a battle must not crash either.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/control/game_controller.h"
+#include "battle/core/match/frame_command.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace {
+
+using namespace ardenfall;
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void CheckRanges(const FrameCommand& c, const FrameCommandLimits& limits) {
+    Check(static_cast<int>(c.kind) >= 0 && static_cast<int>(c.kind) <= 7);
+    Check(c.team == 1 || c.team == -1);
+    Check(c.teamPlayerId == 1 || c.teamPlayerId == 2);
+    if (c.unitType) Check(IsValidUnitType(*c.unitType));
+    if (c.state) Check(*c.state >= 0 && *c.state <= 2);
+    if (c.role) Check(*c.role >= 0 && *c.role <= limits.deselectRole);
+    if (c.spellType) Check(*c.spellType >= 0 && *c.spellType <= limits.maxSpellItem);
+    Check(std::isfinite(c.positionX) && std::isfinite(c.positionY));
+    if (c.power) Check(*c.power >= 0.0f && *c.power <= 1.0f);
+    if (c.drawPower) Check(*c.drawPower >= 0.0f && *c.drawPower <= 1.0f);
+    if (c.aim) Check(std::fabs(*c.aim) <= 360.0f);
+    if (c.facing) Check(*c.facing == 1 || *c.facing == -1);
+    if (c.playerid) Check(c.playerid->size() <= limits.maxStringBytes);
+}
+
+// Two sides with a few units of the kinds the commands name most.
+struct Battle {
+    Battle() {
+        world.makeCurrent();
+        auto& mm = MatchManager::instance();
+        mm.isOnMatch = true;
+        controller = &world.createObject("GameController").addComponent<GameController>();
+        friendly = std::make_unique<Team>(&world.createObject("left"), nullptr, 1, nullptr, &vars, nullptr);
+        enemy = std::make_unique<Team>(&world.createObject("right"), nullptr, -1, nullptr, &vars, nullptr);
+        friendly->enemyTeam = enemy.get();
+        enemy->enemyTeam = friendly.get();
+        controller->FriendlyTeam = friendly.get();
+        controller->EnemyTeam = enemy.get();
+        std::int32_t id = 0;
+        for (Team* t : {friendly.get(), enemy.get()}) {
+            for (UnitType kind : {UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::GIANT, UnitType::RARUZEZE}) {
+                Unit& u = kind == UnitType::ARCHER ? world.createObject("u").addComponent<Archer>()
+                                                   : world.createObject("u").addComponent<Unit>();
+                u.type = kind;
+                u.id = id++;
+                u.team = t;
+                u.teamPlayerId = (id % 2) + 1;
+                t->units.push_back(&u);
+                (u.teamPlayerId == 1 ? t->unitsTeam1 : t->unitsTeam2).push_back(&u);
+            }
+        }
+    }
+    engine::World world;
+    Level::TeamVariables vars;
+    GameController* controller = nullptr;
+    std::unique_ptr<Team> friendly, enemy;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every bad input logs a line; at fuzzing speed that is only noise.
+    static const bool quiet = (spdlog::set_level(spdlog::level::off), true);
+    (void)quiet;
+    static Battle battle;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const FrameCommandLimits limits;
+
+    const auto first = ReadFrameCommand(text, limits);
+    const auto second = ReadFrameCommand(text, limits);
+    Check(first.command == second.command && first.problem == second.problem);
+    Check(first.command.has_value() == first.problem.empty());
+    if (first.command) {
+        CheckRanges(*first.command, limits);
+        // The replay path reads the parsed object to the same command.
+        const auto replayed = ReadFrameCommandObject(nlohmann::json::parse(text), limits);
+        Check(replayed.command == first.command);
+    }
+    MatchHandle::GameHandle(std::string(text));
+    return 0;
+}

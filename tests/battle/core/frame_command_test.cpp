@@ -1,0 +1,405 @@
+// Frame commands: what the reader accepts and refuses, and how accepted commands change the
+// battle, the same way on every device.
+#include "battle/core/match/frame_command.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "battle/control/game_controller.h"
+#include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/loadout_settings.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_state_hash.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "online/fight_back.h"
+#include "online/from_server.h"
+#include "online/match_config.h"
+#include "platform/settings/settings.h"
+
+using namespace ardenfall;
+using nlohmann::json;
+
+namespace {
+
+std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() {
+    static auto sink = [] {
+        auto s = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", s));
+        spdlog::set_level(spdlog::level::debug);
+        return s;
+    }();
+    return sink;
+}
+const bool kCaptureInstalled = (CaptureSink(), true);
+std::size_t LogLines() { return CaptureSink()->last_raw().size(); }
+
+// ---------------------------------------------------------------- reading
+
+struct Refusal {
+    const char* text;
+    const char* why;  // a piece of the reason
+};
+
+class FrameCommandRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(FrameCommandRefusalTest, IsRefusedWithItsReason) {
+    const auto read = ReadFrameCommand(std::string_view(GetParam().text));
+    EXPECT_FALSE(read.command) << GetParam().text;
+    EXPECT_NE(read.problem.find(GetParam().why), std::string::npos) << read.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, FrameCommandRefusalTest,
+    ::testing::Values(Refusal{"", "not JSON"}, Refusal{"{\"HandType\":0,", "not JSON"},
+                      Refusal{"[0]", "not a JSON object"}, Refusal{"{\"a\":{\"b\":{}}}", "nested"},
+                      Refusal{"{}", "no \"HandType\""}, Refusal{"{\"HandType\":\"0\"}", "not a number"},
+                      Refusal{"{\"HandType\":8}", "unknown"}, Refusal{"{\"HandType\":-1}", "unknown"},
+                      Refusal{"{\"HandType\":6,\"Team\":2}", "\"Team\""},
+                      Refusal{"{\"HandType\":6,\"teamPlayerId\":3}", "teamPlayerId"},
+                      Refusal{"{\"HandType\":6,\"playerid\":7}", "not a text"},
+                      Refusal{"{\"HandType\":0}", "no \"UnitType\""},
+                      Refusal{"{\"HandType\":0,\"UnitType\":500}", "no unit kind"},
+                      Refusal{"{\"HandType\":0,\"UnitType\":1e39}", "finite"},
+                      Refusal{"{\"HandType\":0,\"UnitType\":3e9}", "32 bits"},
+                      Refusal{"{\"HandType\":2,\"SpellType\":-1}", "out of range"},
+                      Refusal{"{\"HandType\":3,\"State\":3}", "out of range"},
+                      Refusal{"{\"HandType\":4,\"Role\":-1}", "out of range"},
+                      Refusal{"{\"HandType\":4,\"Role\":1001}", "out of range"},
+                      Refusal{"{\"HandType\":5}", "without"},
+                      Refusal{"{\"HandType\":5,\"Run\":true,\"PositionX\":1}", "PositionY"},
+                      Refusal{"{\"HandType\":5,\"Handle\":true,\"facing\":2}", "facing"},
+                      Refusal{"{\"HandType\":5,\"Handle\":true,\"power\":1.5}", "power"},
+                      Refusal{"{\"HandType\":5,\"Handle\":true,\"aim\":720}", "aim"},
+                      Refusal{"{\"HandType\":5,\"Handle\":true,\"_primaryButtonIsDown\":1}", "true or false"},
+                      Refusal{"{\"HandType\":7,\"hand\":\"dance\"}", "unknown \"hand\""},
+                      Refusal{"{\"HandType\":7,\"hand\":\"stance\",\"stance\":1}", "names no units"},
+                      Refusal{"{\"HandType\":7,\"hand\":\"teamController\",\"unit\":3}", "flag"}));
+
+TEST(FrameCommandReadTest, ReadsTheKeysOfEachKind) {
+    auto c = ReadFrameCommand(std::string_view(R"({"HandType":0,"UnitType":1.9})")).command;
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kind, HandleType::CREATE_ROLE);
+    EXPECT_EQ(c->team, 1);  // defaults: team 1, player 1
+    EXPECT_EQ(c->teamPlayerId, 1);
+    EXPECT_EQ(c->unitType, 1);  // truncated
+
+    c = ReadFrameCommand(std::string_view(
+            R"({"HandType":5,"Team":-1,"teamPlayerId":2,"Handle":true,"OtherHandle":true,"HeadButt":true,"Slash":false})"))
+            .command;
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->specialMoves, Bit(SpecialMove::HeadButt));
+    EXPECT_EQ(c->team, -1);
+    EXPECT_EQ(c->teamPlayerId, 2);
+
+    c = ReadFrameCommand(std::string_view(R"({"HandType":5,"Handle":true,"_skillButtonIsDown2":false,"_secondaryButtonIsDown":true})"))
+            .command;
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->button, ButtonKey::Secondary);  // the first in the fixed key order
+    EXPECT_TRUE(c->buttonDown);
+
+    c = ReadFrameCommand(std::string_view(R"({"HandType":7,"hand":"stance","stance":2,"controller":true,"unit":12})")).command;
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->controller);
+    EXPECT_EQ(c->unit, 12);
+}
+
+TEST(FrameCommandReadTest, SizeCapFitsTheLargestRealCommandAndComesFromSettings) {
+    const json largest = {{"HandType", 5}, {"Team", -1}, {"teamPlayerId", 2}, {"playerid", std::string(64, 'p')},
+                          {"Handle", true}, {"isAiming", true}, {"isReleaseAttack", false},
+                          {"aim", -123.456789}, {"power", 0.987654321}, {"DrawPower", 0.123456789},
+                          {"facing", -1}, {"userControllerAim", true}, {"ondrag", false}};
+    const std::string text = largest.dump();
+    EXPECT_LT(text.size() * 4, kDefaultMaxFrameCommandBytes);
+    EXPECT_TRUE(ReadFrameCommand(text).command);
+
+    platform::Settings settings;
+    EXPECT_EQ(FrameCommandLimitsFromSettings(settings).maxTextBytes, kDefaultMaxFrameCommandBytes);
+    settings.limits.maxFrameCommandBytes = text.size() - 1;
+    const auto limits = FrameCommandLimitsFromSettings(settings);
+    const auto read = ReadFrameCommand(text, limits);
+    EXPECT_FALSE(read.command);
+    EXPECT_NE(read.problem.find("longer than"), std::string::npos);
+    const std::string padded = R"({"HandType":6})" + std::string(kDefaultMaxFrameCommandBytes, ' ');
+    EXPECT_FALSE(ReadFrameCommand(padded).command);
+}
+
+// ---------------------------------------------------------------- applying
+
+// A small battle: a controller, two sides and plain units in their lists.
+class FrameCommandBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.makeCurrent();
+        mm.Reply(true);
+        mm.isOnMatch = true;
+        mm.isDebug = false;
+        FromServer::instance().destroy();
+        MatchConfig::instance().playerId = "me";
+        controller = &world.createObject("GameController").addComponent<GameController>();
+        left = &world.createObject("left");
+        left->transform().setPosition({-40.0f, 0.0f, 0.0f});
+        right = &world.createObject("right");
+        right->transform().setPosition({40.0f, 0.0f, 0.0f});
+        friendly = std::make_unique<Team>(left, nullptr, 1, nullptr, &vars, nullptr);
+        enemy = std::make_unique<Team>(right, nullptr, -1, nullptr, &vars, nullptr);
+        friendly->enemyTeam = enemy.get();
+        enemy->enemyTeam = friendly.get();
+        controller->FriendlyTeam = friendly.get();
+        controller->EnemyTeam = enemy.get();
+        fx = FrameCommandEffects{};
+    }
+    void TearDown() override {
+        FrameCommandEffects::Installed() = FrameCommandEffects{};
+        controller->FriendlyTeam = controller->EnemyTeam = nullptr;
+        mm.Reply(true);
+        FromServer::instance().destroy();
+        MatchConfig::instance().playerId.clear();
+    }
+
+    template <class T = Unit>
+    T& AddUnit(Team& t, UnitType type, std::int32_t player = 1) {
+        auto& u = world.createObject("unit").addComponent<T>();
+        u.type = type;
+        u.id = nextId++;
+        u.team = &t;
+        u.teamPlayerId = player;
+        t.units.push_back(&u);
+        (player == 1 ? t.unitsTeam1 : t.unitsTeam2).push_back(&u);
+        return u;
+    }
+
+    void Run(const std::string& command) {
+        FrameCommandEffects::Installed() = fx;
+        MatchHandle::GameHandle(command);
+    }
+
+    engine::World world;
+    MatchManager& mm = MatchManager::instance();
+    Level::TeamVariables vars;
+    GameController* controller = nullptr;
+    engine::Object* left = nullptr;
+    engine::Object* right = nullptr;
+    std::unique_ptr<Team> friendly;
+    std::unique_ptr<Team> enemy;
+    FrameCommandEffects fx;
+    std::int32_t nextId = 0;
+};
+
+TEST_F(FrameCommandBattle, CommandWithoutSenderActsOnTeamOnePlayerOne) {
+    AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    Unit& chosen = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    AddUnit(*enemy, UnitType::ZAZEVOVARO);
+    Unit* interfaceUnit = nullptr;
+    fx.selectInterfaceUnit = [&](Unit* u) { interfaceUnit = u; };
+    Run(R"({"HandType":4,"Role":1})");
+    EXPECT_EQ(friendly->unitSelected, &chosen);
+    EXPECT_EQ(enemy->unitSelected, nullptr);
+    EXPECT_EQ(interfaceUnit, &chosen);  // the local player's own command
+
+    // Another player's command changes the side but not the local interface.
+    Run(R"({"HandType":4,"Role":0,"Team":-1,"teamPlayerId":1})");
+    EXPECT_EQ(enemy->unitSelected, enemy->units[0]);
+    EXPECT_EQ(interfaceUnit, &chosen);
+}
+
+TEST_F(FrameCommandBattle, RoleAtOrPastTheEndClearsTheSelection) {
+    for (const char* command : {R"({"HandType":4,"Role":1000})", R"({"HandType":4,"Role":2})"}) {
+        AddUnit(*friendly, UnitType::ZAZEVOVARO);
+        Run(R"({"HandType":4,"Role":0})");
+        ASSERT_NE(friendly->unitSelected, nullptr);
+        friendly->units.resize(2, friendly->units[0]);
+        Run(command);
+        EXPECT_EQ(friendly->unitSelected, nullptr) << command;
+    }
+}
+
+TEST_F(FrameCommandBattle, MirroredPlayTurnsTheOtherDevicesCommandsAround) {
+    mm.isSameDir = true;
+    Unit& mine = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    Archer& theirs = AddUnit<Archer>(*enemy, UnitType::ARCHER);
+    Run(R"({"HandType":4,"Role":0,"Team":1,"playerid":"me"})");
+    Run(R"({"HandType":4,"Role":0,"Team":1,"playerid":"other"})");
+    EXPECT_EQ(friendly->unitSelected, &mine);
+    EXPECT_EQ(enemy->unitSelected, &theirs);
+
+    Run(R"({"HandType":5,"Team":1,"playerid":"other","Run":true,"PositionX":20,"PositionY":-3})");
+    EXPECT_FLOAT_EQ(enemy->unitSelectedShouldMove.x, -20.0f);
+    EXPECT_FLOAT_EQ(enemy->unitSelectedShouldMove.y, -3.0f);
+    Run(R"({"HandType":5,"Team":1,"playerid":"other","Handle":true,"facing":1})");
+    EXPECT_FLOAT_EQ(theirs.directionFacing, -1.0f);
+    Run(R"({"HandType":5,"Team":1,"playerid":"me","Run":true,"PositionX":20,"PositionY":0})");
+    EXPECT_FLOAT_EQ(friendly->unitSelectedShouldMove.x, 20.0f);
+}
+
+TEST_F(FrameCommandBattle, RefusedCommandsChangeNothingAndLogOneLineEach) {
+    Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    AddUnit(*enemy, UnitType::ZAZEVOVARO);
+    friendly->UnitSelected(&u);
+    friendly->unitSelectedShouldMove = {};
+    const std::uint64_t before = MatchStateHash();
+    const std::vector<std::string> refused = {
+        "not json",
+        R"({"HandType":3,"State":3})",
+        R"({"HandType":9})",
+        R"({"HandType":2,"SpellType":999})",                                       // no such spell
+        R"({"HandType":5,"Run":true,"PositionX":1000,"PositionY":0})",             // beyond the unit's speed
+        R"({"HandType":5,"Team":1,"teamPlayerId":2,"Run":true,"PositionX":1,"PositionY":0})",  // steers nothing
+        R"({"HandType":7,"hand":"teamController","unit":1,"flag":true})",         // unit 1 is the enemy's
+        R"({"HandType":7,"hand":"stance","stance":2,"selectUnit":1})",
+        R"({"HandType":7,"hand":"stance","stance":2,"controller":true,"unit":77})",
+        R"({"HandType":7,"hand":"init","UnitType":5})",                           // no giant on the side
+        R"({"HandType":1,"UnitType":1})",                                         // nothing queued
+        R"({"HandType":5,"Handle":true,"OtherHandle":true,"CastStun":true})",      // not a giant's side
+    };
+    for (const auto& command : refused) {
+        const std::size_t lines = LogLines();
+        Run(command);
+        EXPECT_EQ(LogLines(), lines + 1) << command;
+    }
+    EXPECT_EQ(MatchStateHash(), before);
+    EXPECT_EQ(friendly->unitSelectedShouldMove.x, 0.0f);
+}
+
+TEST_F(FrameCommandBattle, ButtonsAndMovesAreStoredPerPlayer) {
+    Unit& one = AddUnit(*friendly, UnitType::ZAZEVOVARO, 1);
+    Unit& two = AddUnit(*friendly, UnitType::VESPARO, 2);
+    friendly->UnitSelected(&one);
+    friendly->UnitSelected2(&two);
+    Run(R"({"HandType":5,"teamPlayerId":2,"Handle":true,"_primaryButtonIsDown":true})");
+    Run(R"({"HandType":5,"teamPlayerId":2,"Handle":true,"_skillButtonIsDown2":true})");
+    Run(R"({"HandType":5,"teamPlayerId":2,"Handle":true,"_skillButtonIsDown":true})");
+    EXPECT_TRUE(friendly->_primaryButtonIsDown2);
+    EXPECT_FALSE(friendly->_primaryButtonIsDown);
+    EXPECT_TRUE(friendly->_skillButtonIsDown2p2);
+    EXPECT_FALSE(friendly->_skillButtonIsDown2);
+    EXPECT_TRUE(friendly->_skillButtonIsDown);  // shared by both players
+
+    std::vector<std::pair<UnitType, SpecialMove>> moves;
+    fx.specialMove = [&](Unit& u, SpecialMove m) { moves.emplace_back(u.type, m); };
+    Run(R"({"HandType":5,"teamPlayerId":2,"Handle":true,"OtherHandle":true,"Slash":true})");
+    Run(R"({"HandType":5,"Handle":true,"OtherHandle":true,"JumpAttack":true})");
+    EXPECT_EQ(moves, (std::vector<std::pair<UnitType, SpecialMove>>{{UnitType::VESPARO, SpecialMove::Slash},
+                                                                   {UnitType::ZAZEVOVARO, SpecialMove::JumpAttack}}));
+}
+
+TEST_F(FrameCommandBattle, ArcherAimDrawAndRelease) {
+    Archer& a = AddUnit<Archer>(*friendly, UnitType::ARCHER);
+    friendly->UnitSelected(&a);
+    float drawnTo = -1.0f;
+    int forgotten = 0;
+    fx.drawBow = [&](Archer&, float power) { drawnTo = power; };
+    fx.forgetBowDraw = [&] { ++forgotten; };
+    Run(R"({"HandType":5,"Handle":true,"isAiming":true,"isReleaseAttack":false,"aim":30,"power":0.5,"DrawPower":1,"facing":-1,"userControllerAim":true,"ondrag":false})");
+    EXPECT_FLOAT_EQ(a.targetAim, 30.0f);
+    EXPECT_FLOAT_EQ(drawnTo, 0.5f);
+    EXPECT_FLOAT_EQ(a.drawPower, 819.0f / 4096.0f);  // a fifth of the way, in Q12
+    EXPECT_FLOAT_EQ(a.directionFacing, -1.0f);
+    EXPECT_TRUE(a.userControllerAim);
+    // While the local player drags, its own aim is not overwritten.
+    Run(R"({"HandType":5,"Handle":true,"isAiming":true,"aim":50,"ondrag":true})");
+    EXPECT_FLOAT_EQ(a.targetAim, 30.0f);
+    Run(R"({"HandType":5,"Handle":true,"isAiming":false,"isReleaseAttack":true,"aim":12,"power":0.75})");
+    EXPECT_FLOAT_EQ(a.currentAim, 12.0f);
+    EXPECT_FLOAT_EQ(a.drawPower, 0.75f);
+    EXPECT_FLOAT_EQ(a.targetAim, 0.0f);
+    EXPECT_EQ(forgotten, 1);
+}
+
+TEST_F(FrameCommandBattle, GeneralStanceCommands) {
+    Unit& lender = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    lender.stance = Team::Stance::ATTACK;
+    lender.isCenter = true;
+    lender.lastPosition(7.5f);
+    Unit& alone = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    alone.isAlone = true;
+    alone.stance = Team::Stance::GARRISON;
+    alone.shouldTeamController(true);
+    Run(R"({"HandType":7,"hand":"stance","stance":1,"controller":true,"unit":1})");
+    EXPECT_FALSE(alone.shouldTeamController());
+    EXPECT_EQ(alone.stance, Team::Stance::ATTACK);
+    EXPECT_TRUE(alone.isCenter);
+    EXPECT_FLOAT_EQ(alone.lastPosition(), 7.5f);
+    EXPECT_FALSE(alone.isAlone);
+
+    std::vector<std::pair<Team::Stance, Unit*>> given;
+    fx.setUnitStance = [&](Team::Stance s, Unit& u, bool) { given.emplace_back(s, &u); };
+    Run(R"({"HandType":7,"hand":"stance","stance":0,"selectUnit":1})");
+    EXPECT_TRUE(alone.shouldTeamController());
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0], (std::pair<Team::Stance, Unit*>{Team::Stance::GARRISON, &alone}));
+
+    Run(R"({"HandType":7,"hand":"teamController","unit":0,"flag":true})");
+    EXPECT_FALSE(lender.shouldTeamController());
+    Run(R"({"HandType":7,"hand":"teamController","unit":0,"flag":false})");
+    EXPECT_TRUE(lender.shouldTeamController());
+
+    std::vector<std::string> hands;
+    fx.generalCommand = [&](Unit& u, std::string_view hand) { hands.emplace_back(std::string(hand) + std::to_string(u.id)); };
+    Run(R"({"HandType":7,"hand":"up","UnitType":1})");
+    EXPECT_EQ(hands, (std::vector<std::string>{"up0", "up1"}));
+}
+
+// The loop applies a relay frame's commands in arrival order after the logic and late passes.
+TEST_F(FrameCommandBattle, RelayFrameCommandsApplyInArrivalOrderAndLoopBackFeedsTheNextFrame) {
+    Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    friendly->UnitSelected(&u);
+    mm.StartGame();
+    FromServer::instance().CacheOperFromServer(
+        1, {R"({"HandType":5,"Handle":true,"_primaryButtonIsDown":true})", "garbage",
+            R"({"HandType":5,"Handle":true,"_primaryButtonIsDown":false})"});
+    mm.Update(0.05f);
+    ASSERT_EQ(mm.frameid, 1);
+    EXPECT_FALSE(friendly->_primaryButtonIsDown);  // the later state wins
+    EXPECT_EQ(mm.fightBack->frames["frameid0"].size(), 3u);  // the replay keeps what arrived
+
+    mm.isDebug = true;
+    mm.SendFrameData(json{{"HandType", 5}, {"Handle", true}, {"_secondaryButtonIsDown", true}});
+    mm.SendFrameData(std::string(R"({"HandType":5,"Handle":true,"_skillButtonIsDown":true})"));
+    EXPECT_FALSE(friendly->_secondaryButtonIsDown);
+    mm.Update(0.05f);
+    EXPECT_EQ(mm.frameid, 2);
+    EXPECT_TRUE(friendly->_secondaryButtonIsDown);
+    EXPECT_TRUE(friendly->_skillButtonIsDown);
+    const auto& sent = mm.fightBack->frames["frameid1"];
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(json::parse(sent[0].get<std::string>()).count("playerid"), 0u);  // loop-back keeps the text as built
+}
+
+// Two devices fed the same mix of good and bad commands end in the same state.
+TEST_F(FrameCommandBattle, SameCommandsSameStateOnEveryDevice) {
+    const std::vector<std::string> commands = {
+        R"({"HandType":4,"Role":0})", "{]", R"({"HandType":5,"Run":true,"PositionX":30,"PositionY":2})",
+        R"({"HandType":4,"Role":0,"Team":-1})", R"({"HandType":5,"Handle":true,"_primaryButtonIsDown":"yes"})",
+        R"({"HandType":7,"hand":"teamController","unit":2,"flag":true,"Team":-1})", R"({"HandType":3,"State":-5})",
+        R"({"HandType":5,"Team":-1,"Handle":true,"_secondaryButtonIsDown":true})"};
+    auto device = [&] {
+        friendly->units.clear();
+        friendly->unitsTeam1.clear();
+        enemy->units.clear();
+        enemy->unitsTeam1.clear();
+        friendly->UnitSelected(nullptr);
+        enemy->UnitSelected(nullptr);
+        nextId = 0;
+        AddUnit(*friendly, UnitType::ZAZEVOVARO);
+        AddUnit(*enemy, UnitType::ZAZEVOVARO);
+        AddUnit(*enemy, UnitType::ARCHER);
+        for (const auto& c : commands) Run(c);
+        return MatchStateHash();
+    };
+    const auto first = device();
+    EXPECT_EQ(device(), first);
+    EXPECT_TRUE(enemy->_secondaryButtonIsDown);
+    EXPECT_FALSE(enemy->units[1]->shouldTeamController());
+}
+
+}  // namespace
