@@ -5,6 +5,7 @@
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/team_snapshot.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
@@ -29,30 +30,51 @@ void HashVec(MatchStateHasher& h, const FixedPoint::VInt3& v) {
     h.Add(v.z);
 }
 
-void HashUnit(MatchStateHasher& h, const Unit& u) {
-    h.Add(u.id);
-    h.Add(static_cast<std::int64_t>(u.type));
+// Walks a snapshot's fields in their fixed order; a missing field counts as well.
+class SnapshotHasher {
+public:
+    explicit SnapshotHasher(MatchStateHasher& h) : h_(h) {}
+    void Int(const std::string&, const std::optional<std::int32_t>& v) { Opt(v, [&] { h_.Add(*v); }); }
+    void Kind(const std::string& key, const std::optional<std::int32_t>& v) { Int(key, v); }
+    void Float(const std::string&, const std::optional<float>& v) { Opt(v, [&] { h_.AddFix(*v); }); }
+    void Integral(const std::string& key, const std::optional<float>& v) { Float(key, v); }
+    void Bool(const std::string&, const std::optional<bool>& v) { Opt(v, [&] { h_.Add(*v); }); }
+    void Text(const std::string&, const std::optional<std::string>& v) {
+        Opt(v, [&] {
+            h_.Add(static_cast<std::int64_t>(v->size()));
+            for (unsigned char c : *v) h_.Add(static_cast<std::int64_t>(c));
+        });
+    }
+    void Ids(const std::string&, const std::vector<std::int32_t>& ids, int) {
+        h_.Add(static_cast<std::int64_t>(ids.size()));
+        for (std::int32_t id : ids) h_.Add(id);
+    }
+    template <class E>
+    void Array(const std::string&, std::optional<std::vector<E>>& list) {
+        Opt(list, [&] {
+            h_.Add(static_cast<std::int64_t>(list->size()));
+            for (E& e : *list) e.Visit(*this);
+        });
+    }
+
+private:
+    template <class T, class F>
+    void Opt(const std::optional<T>& v, F add) {
+        h_.Add(v.has_value());
+        if (v) add();
+    }
+    MatchStateHasher& h_;
+};
+
+// What decides the match beyond the snapshot: the second team player's figures and each
+// unit's owner, stance, run bonus and interpolation positions.
+void HashUnitExtras(MatchStateHasher& h, const Unit& u) {
     h.Add(u.teamPlayerId);
-    h.AddFix(u.health);
     h.Add(static_cast<std::int64_t>(u.stance));
     h.Add(u.extraRunPower);
-    h.AddFix(u.timeStunnedTill);
     HashVec(h, u.currentFramePos);
     HashVec(h, u.nextFramePos);
     h.Add(u.canFrameMove);
-    if (u.unitStatus) {
-        h.Add(static_cast<std::int64_t>(u.unitStatus->states.size()));
-        for (const auto& layer : u.unitStatus->states) {
-            h.Add(layer->unitState);
-            h.Add(layer->currentTime);
-            h.Add(layer->endTime);
-            h.Add(layer->eventTime);
-            h.Add(layer->isAction);
-            h.Add(layer->longState);
-        }
-    } else {
-        h.Add(std::int64_t{-1});
-    }
 }
 
 void HashTeam(MatchStateHasher& h, const Team* t) {
@@ -60,17 +82,16 @@ void HashTeam(MatchStateHasher& h, const Team* t) {
         h.Add(std::int64_t{-1});
         return;
     }
-    h.Add(t->gold);
+    TeamSnapshot snapshot = TeamSnapshot::Capture(*t);
+    SnapshotHasher visit(h);
+    snapshot.Visit(visit);
     h.Add(t->gold2);
-    h.Add(t->population);
     h.Add(t->population2);
     h.Add(t->allGold);
-    h.Add(t->militaryPopulation);
     h.Add(t->unitsLost);
-    h.Add(static_cast<std::int64_t>(t->stance));
     h.Add(static_cast<std::int64_t>(t->units.size()));
     for (const Unit* u : t->units) {
-        if (u) HashUnit(h, *u);
+        if (u) HashUnitExtras(h, *u);
     }
 }
 

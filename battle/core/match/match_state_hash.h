@@ -1,6 +1,7 @@
 #pragma once
 // A hash of everything that decides a match, in a fixed order: the loop's counters, the
-// random source, both sides (gold, population, units) and every match physics body.
+// random source, both sides (every field of their snapshots, in the snapshot's order, then
+// what the snapshot leaves out) and every match physics body.
 // Devices that agree on it frame by frame are in lockstep.
 #include <cstdint>
 

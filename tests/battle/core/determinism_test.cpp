@@ -197,7 +197,7 @@ const Pacing kSteady{{1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60}, 1};
 const Pacing kJittery{{0.033f, 0.011f, 0.25f, 0.07f}, 6};  // 0.25 s frames are dropped
 
 // Pinned final state: a change here means peers built before the change would desync.
-constexpr std::uint64_t kGoldenFinalHash = 0x337eb197d6a59197ull;
+constexpr std::uint64_t kGoldenFinalHash = 0x808471a986ab8884ull;
 
 std::string HashesText(const std::vector<std::uint64_t>& hashes) {
     std::string out;

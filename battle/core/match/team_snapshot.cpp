@@ -1,0 +1,371 @@
+// Writing, reading and capturing side snapshots.
+
+#include "battle/core/match/team_snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/unit_status.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/kinds/archer.h"
+#include "battle/kinds/arrow.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace ardenfall {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Snapshots nest a side, its lists and their records; nothing deeper.
+constexpr int kMaxDepth = 3;
+constexpr std::int32_t kLastUnitState = 56;  // UnitStatus::TELEPORT
+
+float Trunc(float v) { return std::trunc(v); }
+
+class Writer {
+public:
+    explicit Writer(ordered_json& out) : out_(out) {}
+
+    template <class T>
+    void Put(const std::string& key, const std::optional<T>& v) {
+        if (v) out_[key] = *v;
+    }
+    void Int(const std::string& key, const std::optional<std::int32_t>& v) { Put(key, v); }
+    void Kind(const std::string& key, const std::optional<std::int32_t>& v) { Put(key, v); }
+    void Float(const std::string& key, const std::optional<float>& v) { Put(key, v); }
+    // Written as the whole number the reader keeps.
+    void Integral(const std::string& key, const std::optional<float>& v) {
+        if (v) out_[key] = static_cast<std::int64_t>(Trunc(*v));
+    }
+    void Bool(const std::string& key, const std::optional<bool>& v) { Put(key, v); }
+    void Text(const std::string& key, const std::optional<std::string>& v) { Put(key, v); }
+    void Ids(const std::string& prefix, const std::vector<std::int32_t>& ids, int) {
+        for (std::size_t i = 0; i < ids.size(); ++i) out_[prefix + std::to_string(i)] = ids[i];
+    }
+    template <class E>
+    void Array(const std::string& key, std::optional<std::vector<E>>& list) {
+        if (!list) return;
+        ordered_json array = ordered_json::array();
+        for (E& e : *list) {
+            ordered_json item = ordered_json::object();
+            Writer w(item);
+            e.Visit(w);
+            array.push_back(std::move(item));
+        }
+        out_[key] = std::move(array);
+    }
+
+private:
+    ordered_json& out_;
+};
+
+class Reader {
+public:
+    Reader(const json& in, const SnapshotLimits& limits, std::string where, std::string& error)
+        : in_(in), limits_(limits), where_(std::move(where)), error_(error) {}
+
+    void Int(const std::string& key, std::optional<std::int32_t>& v) {
+        if (auto f = Number(key)) {
+            if (*f >= 2147483648.0f || *f < -2147483648.0f) return Fail(key, "does not fit 32 bits");
+            v = static_cast<std::int32_t>(std::trunc(*f));
+        }
+    }
+    void Kind(const std::string& key, std::optional<std::int32_t>& v) {
+        Int(key, v);
+        if (v && !IsValidUnitType(*v)) Fail(key, "is no unit kind");
+    }
+    void Float(const std::string& key, std::optional<float>& v) {
+        if (auto f = Number(key)) v = *f;
+    }
+    void Integral(const std::string& key, std::optional<float>& v) {
+        if (auto f = Number(key)) v = Trunc(*f);
+    }
+    void Bool(const std::string& key, std::optional<bool>& v) {
+        const json* j = Find(key);
+        if (!j) return;
+        if (!j->is_boolean()) return Fail(key, "is not true or false");
+        v = j->get<bool>();
+    }
+    void Text(const std::string& key, std::optional<std::string>& v) {
+        const json* j = Find(key);
+        if (!j) return;
+        if (!j->is_string()) return Fail(key, "is not a text");
+        if (j->get_ref<const std::string&>().size() > limits_.maxStringBytes) return Fail(key, "is too long");
+        v = j->get<std::string>();
+    }
+    void Ids(const std::string& prefix, std::vector<std::int32_t>& ids, int max) {
+        for (int i = 0; i < max; ++i) {
+            std::optional<std::int32_t> id;
+            Int(prefix + std::to_string(i), id);
+            if (!id) break;
+            ids.push_back(*id);
+        }
+    }
+    template <class E>
+    void Array(const std::string& key, std::optional<std::vector<E>>& list) {
+        const json* j = Find(key);
+        if (!j) return;
+        if (!j->is_array()) return Fail(key, "is not an array");
+        if (j->size() > LimitOf(key)) return Fail(key, "has more than " + std::to_string(LimitOf(key)) + " entries");
+        list.emplace();
+        for (std::size_t i = 0; i < j->size() && error_.empty(); ++i) {
+            const json& item = (*j)[i];
+            const std::string at = where_ + key + "[" + std::to_string(i) + "].";
+            if (!item.is_object()) {
+                error_ = at.substr(0, at.size() - 1) + " is not an object";
+                return;
+            }
+            E e;
+            Reader r(item, limits_, at, error_);
+            e.Visit(r);
+            list->push_back(std::move(e));
+        }
+    }
+
+private:
+    std::size_t LimitOf(const std::string& key) const {
+        if (key == "units") return limits_.maxUnits;
+        if (key == "arrows") return limits_.maxArrows;
+        return limits_.maxQueue;
+    }
+    const json* Find(const std::string& key) const {
+        auto it = in_.find(key);
+        return it == in_.end() ? nullptr : &*it;
+    }
+    void Fail(const std::string& key, const std::string& why) {
+        if (error_.empty()) error_ = "snapshot: \"" + where_ + key + "\" " + why;
+    }
+    // The game's numbers are 32-bit floats.
+    std::optional<float> Number(const std::string& key) {
+        const json* j = Find(key);
+        if (!j) return std::nullopt;
+        if (!j->is_number()) {
+            Fail(key, "is not a number");
+            return std::nullopt;
+        }
+        const double d = j->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Fail(key, "is not a finite 32-bit number");
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
+    }
+
+    const json& in_;
+    const SnapshotLimits& limits_;
+    std::string where_;
+    std::string& error_;
+};
+
+// Checks that need the whole record: layer states, and mages naming earlier minions.
+std::string CheckRecords(const TeamSnapshot& s) {
+    if (s.state && (*s.state < 0 || *s.state > 2)) return "snapshot: \"State\" is not a stance";
+    if (!s.units) return {};
+    std::vector<std::int32_t> minionsSoFar;
+    for (std::size_t i = 0; i < s.units->size(); ++i) {
+        const UnitSnapshot& u = (*s.units)[i];
+        const std::string at = "snapshot: \"units[" + std::to_string(i) + "].";
+        for (int k = 0; k < kSnapshotLayers; ++k) {
+            for (const LayerSnapshot* l : {&u.layers[static_cast<std::size_t>(k)], &u.next[static_cast<std::size_t>(k)]}) {
+                if (l->statue && (*l->statue < 0 || *l->statue > kLastUnitState)) {
+                    return at + "statue" + std::to_string(k) + "\" is not an animation state";
+                }
+            }
+        }
+        if (!u.type) continue;
+        const auto kind = static_cast<UnitType>(*u.type);
+        if (kind == UnitType::DORURURU) {
+            for (std::int32_t id : u.minions) {
+                if (std::find(minionsSoFar.begin(), minionsSoFar.end(), id) == minionsSoFar.end()) {
+                    return at + "minion\" " + std::to_string(id) + " is not an earlier minion";
+                }
+            }
+        }
+        if (kind == UnitType::MINION && u.id) minionsSoFar.push_back(*u.id);
+    }
+    return {};
+}
+
+UnitSnapshot CaptureUnit(const Unit& u, const Team& team) {
+    UnitSnapshot s;
+    s.type = ToInt(u.type);
+    s.maxhealth = u.maxHealth;
+    s.health = u.health;
+    s.target = u.targetId;
+    // In a match the drawn position trails the logic one by the interpolation of the last
+    // rendered frame; the match body holds the position every device agrees on.
+    if (u.analogPhysics && MatchManager::instance().isOnMatch) {
+        s.x = static_cast<float>(u.analogPhysics->goPosition.x) / 4096.0f;
+        s.y = static_cast<float>(u.analogPhysics->goPosition.y) / 4096.0f;
+    } else {
+        const engine::Vec3 p = u.Position();
+        s.x = p.x;
+        s.y = p.y;
+    }
+    s.id = u.id;
+    if (u.unitStatus) {
+        const auto& states = u.unitStatus->states;
+        for (std::size_t k = 0; k < states.size() && k < static_cast<std::size_t>(kSnapshotLayers); ++k) {
+            auto fill = [](LayerSnapshot& l, const UnitStateList& r, bool next) {
+                l.statue = r.unitState;
+                l.name = r.name;
+                l.endTime = r.endTime;
+                l.isLong = r.longState;
+                l.eventTime = r.eventTime;
+                l.isAction = r.isAction;
+                l.timeScale = r.timeScale;
+                l.pos = r.pos;
+                l.time = next ? r.delay : r.currentTime;
+            };
+            if (!states[k]) continue;
+            fill(s.layers[k], *states[k], false);
+            if (states[k]->next) fill(s.next[k], *states[k]->next, true);
+        }
+    }
+    s.lastDamagedTime = Trunc(u.lastDamagedTime);
+    s.lastTimeDamagedATarget = Trunc(u._lastTimeDamagedATarget);
+    s.isCapture = u.isCapture;
+    s.guardPoint = u.guardPoint;
+    s.burnStartTime = Trunc(u.burnStartTime);
+    s.burnLastBurn = Trunc(u.burnLastBurn);
+    s.slowStartTime = Trunc(u.slowStartTime);
+    s.freezeStartTime = Trunc(u.freezeStartTime);
+    s.hasBeenSlowed = u.hasBeenSlowed;
+    s.hasBeenFrozen = u.hasBeenFrozen;
+    s.unitSelected = &u == team.unitSelected;
+    s.timeStunnedTill = u.timeStunnedTill;
+    if (u.analogPhysics) {
+        s.forceX = u.analogPhysics->force.x;
+        s.forceY = u.analogPhysics->force.y;
+    }
+    if (u.type == UnitType::ARCHER) {
+        if (const auto* a = dynamic_cast<const Archer*>(&u)) {
+            s.hasReleased = a->hasReleased;
+            s.drawPower = a->drawPower;
+        }
+    }
+    return s;
+}
+
+ArrowSnapshot CaptureArrow(const Arrow& a) {
+    ArrowSnapshot s;
+    // The arrow does not know its shooter: a plain arrow without one.
+    s.type = ToInt(UnitType::NONE);
+    s.unit = -1;
+    if (a.analogPhysics && MatchManager::instance().isOnMatch) {
+        s.x = static_cast<float>(a.analogPhysics->goPosition.x) / 4096.0f;
+        s.y = static_cast<float>(a.analogPhysics->goPosition.y) / 4096.0f;
+    } else {
+        const engine::Vec3 p = a.transform().position();
+        s.x = p.x;
+        s.y = p.y;
+    }
+    s.launchY = a.launchY;
+    if (a.analogPhysics) {
+        s.velocityX = static_cast<float>(a.analogPhysics->velocity.x) / 4096.0f;
+        s.velocityY = static_cast<float>(a.analogPhysics->velocity.y) / 4096.0f;
+    }
+    s.damage = a.damage;
+    s.hasStopped = a.hasStopped;
+    s.isRebouned = a.isRebouned;
+    return s;
+}
+
+}  // namespace
+
+const LayerSnapshot::Keys& LayerSnapshot::KeysOf(int layer, bool next) {
+    static const auto table = [] {
+        std::array<std::array<Keys, 2>, kSnapshotLayers> t;
+        static constexpr const char* kNames[] = {"statue", "name", "endTime", "long", "eventTime",
+                                                 "isAction", "timeScale", "pos"};
+        for (int k = 0; k < kSnapshotLayers; ++k) {
+            for (int n = 0; n < 2; ++n) {
+                Keys& keys = t[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)];
+                const std::string suffix = (n ? "Next" : "") + std::to_string(k);
+                for (std::size_t i = 0; i < 8; ++i) keys[i] = kNames[i] + suffix;
+                keys[8] = (n ? "delayNext" : "currntTime") + std::to_string(k);
+            }
+        }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(layer)][next ? 1 : 0];
+}
+
+TeamSnapshot TeamSnapshot::Capture(const Team& t) {
+    TeamSnapshot s;
+    s.state = static_cast<std::int32_t>(t.stance);
+    s.gold = t.gold;
+    s.pop = t.population;
+    s.militaryPopulation = t.militaryPopulation;
+    s.lastProjectileLaunchTime = t.lastProjectileLaunchTime;
+    s.timeOfStanceChange = t.timeOfStanceChange;
+    s.lastTeamDamagedTime = t.lastTeamDamagedTime;
+    s.lastTeamAgroedTime = t.lastTeamAgroedTime;
+    s.lastPosition = t.lastPosition;
+    s.lastFormationUpdate = t.lastFormationUpdate;
+    s.nextFormationUpdateDelay = t.nextFormationUpdateDelay;
+    s.lastAttackX = Trunc(t.lastAttackX);
+    s.averageMilitaryPositionX = Trunc(t.averageMilitaryPositionX);
+    if (t.unitSelected) s.unitSelected = t.unitSelected->id;
+    s.units.emplace();
+    for (const Unit* u : t.units) {
+        if (u) s.units->push_back(CaptureUnit(*u, t));
+    }
+    s.buildQueue.emplace();
+    for (const auto& q : t.buildQueue) {
+        s.buildQueue->push_back({ToInt(q.type), q.timeRemaining, q.buildTime});
+    }
+    s.arrows.emplace();
+    for (const Arrow* a : t.arrows) {
+        if (a) s.arrows->push_back(CaptureArrow(*a));
+    }
+    return s;
+}
+
+ordered_json TeamSnapshot::ToJson() const {
+    ordered_json out = ordered_json::object();
+    Writer w(out);
+    const_cast<TeamSnapshot*>(this)->Visit(w);
+    return out;
+}
+
+std::string TeamSnapshot::ToText() const { return ToJson().dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+
+engine::Result<TeamSnapshot> TeamSnapshot::FromJson(const json& object, const SnapshotLimits& limits) {
+    if (!object.is_object()) return engine::fail("snapshot: not a JSON object");
+    TeamSnapshot s;
+    std::string error;
+    Reader r(object, limits, "", error);
+    s.Visit(r);
+    if (error.empty()) error = CheckRecords(s);
+    if (!error.empty()) return engine::fail(std::move(error));
+    return s;
+}
+
+engine::Result<TeamSnapshot> TeamSnapshot::FromText(std::string_view text, const SnapshotLimits& limits) {
+    if (text.size() > limits.maxTextBytes) {
+        return engine::fail("snapshot: longer than " + std::to_string(limits.maxTextBytes) + " bytes");
+    }
+    int depth = 0;
+    bool tooDeep = false;
+    json::parser_callback_t check = [&](int, json::parse_event_t event, json&) {
+        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+            if (++depth > kMaxDepth) tooDeep = true;
+        } else if (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end) {
+            --depth;
+        }
+        return !tooDeep;
+    };
+    const json parsed = json::parse(text.begin(), text.end(), check, /*allow_exceptions=*/false);
+    if (tooDeep) return engine::fail("snapshot: nested deeper than " + std::to_string(kMaxDepth));
+    if (parsed.is_discarded()) return engine::fail("snapshot: not JSON");
+    return FromJson(parsed, limits);
+}
+
+}  // namespace ardenfall
