@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/core/structures/structure_components.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_components.h"
 #include "engine/audio/audio_components.h"
@@ -51,6 +52,7 @@ void registerGameComponents() {
     ShopData::registerComponent();
     SkinShopController::registerComponents();
     registerUnitComponents();
+    registerStructureComponents();
     MainMenu::registerComponent();
 }
 

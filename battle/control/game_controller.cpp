@@ -48,6 +48,14 @@ void GameController::StartGame() {
     }
 }
 
+void GameController::update() {
+    if (!MatchManager::instance().isOnMatch) UpdateLogic();
+}
+
+void GameController::fixedUpdate() {
+    if (!MatchManager::instance().isOnMatch) FixedUpdateLogic();
+}
+
 void GameController::UpdateLogic() {
     if (!canStart) return;
     ++frameid;

@@ -51,6 +51,10 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // Offline the engine drives the controller's frame logic and fixed step; in a match the
+    // match passes call them.
+    void update() override;
+    void fixedUpdate() override;
 
     // Set up: own flag, both sides and the level, and the statues the level kind needs.
     bool inited() const;

@@ -1,0 +1,127 @@
+// Units in lockstep: a scripted match in which units of both sides spawn, walk, attack,
+// block, take every kind of status effect, die and go back to the pool gives the same
+// state hash frame by frame, twice in this process and once in another.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "battle_harness.h"
+
+using namespace ardenfall;
+using namespace ardenfall::testing_support;
+
+namespace {
+
+constexpr const char* kChildEnv = "ARDENFALL_UNIT_LOCKSTEP_CHILD";
+constexpr int kFrames = 1600;
+
+struct LockstepRun {
+    std::vector<std::uint64_t> hashes;
+    int effects = 0;
+    int blocks = 0;
+    int deaths = 0;
+    int reused = 0;
+};
+
+// Every 40 logic frames one unit of each side (taken in list order) gets the next status
+// effect or a block: the same units on every device, since the lists are in lockstep.
+LockstepRun RunScripted() {
+    HeadlessBattle b(BattleMode::Match, 11, 10);
+    LockstepRun run;
+    // A pooled unit that left its side's list and comes back in a later build was reused.
+    std::set<const Unit*> listed, gone;
+    b.onFrame = [&](int frame) {
+        std::set<const Unit*> now;
+        for (Team* side : {b.friendly.get(), b.enemy.get()}) {
+            for (Unit* u : side->units) {
+                if (u) now.insert(u);
+            }
+        }
+        for (const Unit* u : listed) {
+            if (!now.count(u)) gone.insert(u);
+        }
+        for (const Unit* u : now) {
+            if (gone.erase(u)) ++run.reused;
+        }
+        listed = std::move(now);
+        if (frame < 100 || frame % 40 != 0) return;
+        const int step = (frame / 40) % 8;
+        for (Team* side : {b.friendly.get(), b.enemy.get()}) {
+            Unit* target = nullptr;
+            for (Unit* u : side->units) {
+                if (u && u->type != UnitType::STATUE && !u->IsDead()) {
+                    target = u;
+                    break;
+                }
+            }
+            if (!target) continue;
+            switch (step) {
+                case 0: target->Burn(6.0f); break;
+                case 1: target->Slow(true, 2.0f); break;
+                case 2: target->Freeze(); break;
+                case 3: target->Poison(3); break;
+                case 4: target->Stun(1.5f, frame % 80 == 0); break;
+                case 5: target->Stone(1.0f); break;
+                case 6: target->Electric(); break;
+                default: target->Block(); ++run.blocks; continue;
+            }
+            ++run.effects;
+        }
+    };
+    const BattleOutcome o = b.Run(kFrames);
+    run.hashes = o.hashes;
+    run.deaths = b.friendly->unitsLost + b.enemy->unitsLost;
+    return run;
+}
+
+std::string Text(const std::vector<std::uint64_t>& hashes) {
+    std::string out;
+    char line[32];
+    for (std::uint64_t h : hashes) {
+        std::snprintf(line, sizeof line, "H %016" PRIx64 "\n", h);
+        out += line;
+    }
+    return out;
+}
+
+TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
+    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
+    const LockstepRun first = RunScripted();
+    const LockstepRun second = RunScripted();
+    ASSERT_FALSE(first.hashes.empty());
+    ASSERT_EQ(first.hashes.size(), second.hashes.size());
+    for (std::size_t i = 0; i < first.hashes.size(); ++i) ASSERT_EQ(first.hashes[i], second.hashes[i]) << "frame " << i;
+    EXPECT_GE(first.effects, 14) << "every status effect was given on both sides";
+    EXPECT_GE(first.blocks, 2);
+    EXPECT_GT(first.deaths, 4) << "units died";
+    EXPECT_GT(first.reused, 0) << "dead units went back to the pool and were built again";
+
+    const std::string cmd = std::string(kChildEnv) + "=1 /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter=UnitLockstep.ChildPrintsHashes 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[1 << 16];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    std::string only;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("H ", 0) == 0) only += l + "\n";
+    }
+    EXPECT_TRUE(only == Text(first.hashes)) << "the second process differs";
+}
+
+TEST(UnitLockstep, ChildPrintsHashes) {
+    if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
+    std::fputs(Text(RunScripted().hashes).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
