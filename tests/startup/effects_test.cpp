@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "battle/control/game_controller.h"
 #include "battle/core/match/match_manager.h"
@@ -16,6 +17,8 @@
 #include "startup/cache/memory_manager.h"
 #include "startup/effects/blood.h"
 #include "startup/effects/earthquake_effect.h"
+#include "startup/effects/effect_markers.h"
+#include "engine/render/particle_system.h"
 #include "startup/effects/effects_registry.h"
 #include "startup/effects/scene_effects.h"
 #include "startup/effects/set_inactive_after_time.h"
@@ -403,6 +406,48 @@ TEST_F(EffectsTest, ATetherRunsFromItsPointToTheUnitUntilItsMatchTime) {
     frames(1);
     EXPECT_FALSE(t.activeSelf());
     EXPECT_FALSE(tether.shouldUpdate);
+}
+
+TEST_F(EffectsTest, SingleEmittersRegisterWhenTheyStartAndClearOnlyTheirOwnEntry) {
+    engine::Object& a = world.createObject("Stones");
+    auto& particles = a.addComponent<engine::ParticleSystem>();
+    auto& stones = a.addComponent<StoneParticleSystem>();
+    EXPECT_EQ(stones.lastDamagedTime, std::numeric_limits<float>::lowest());
+    engine::Object& slam = world.createObject("GroundSlam");
+    slam.addComponent<engine::ParticleSystem>();
+    auto& ground = slam.addComponent<GroundSlam>();
+    engine::Object& scorch = world.createObject("Scorch");
+    auto& mark = scorch.addComponent<ExplosionScorch>();
+    frames(1);
+    EXPECT_EQ(StoneParticleSystem::instance, &stones);
+    EXPECT_EQ(stones.particleSystem, &particles);
+    EXPECT_EQ(GroundSlam::instance, &ground);
+    EXPECT_NE(ground.particleSystem, nullptr);
+    EXPECT_EQ(ExplosionScorch::instance, &mark);
+    // A newer one takes over; the older one's end leaves the newer registered.
+    engine::Object& b = world.createObject("Stones2");
+    auto& newer = b.addComponent<StoneParticleSystem>();
+    frames(1);
+    EXPECT_EQ(StoneParticleSystem::instance, &newer);
+    engine::Object::destroyImmediate(&a);
+    EXPECT_EQ(StoneParticleSystem::instance, &newer);
+    engine::Object::destroyImmediate(&b);
+    engine::Object::destroyImmediate(&slam);
+    engine::Object::destroyImmediate(&scorch);
+    EXPECT_EQ(StoneParticleSystem::instance, nullptr);
+    EXPECT_EQ(GroundSlam::instance, nullptr);
+    EXPECT_EQ(ExplosionScorch::instance, nullptr);
+}
+
+TEST_F(EffectsTest, ParticlesFollowTheTimeScaleFromTwoSecondsAfterTheyStart) {
+    engine::Object& o = world.createObject("Snow");
+    auto& particles = o.addComponent<engine::ParticleSystem>();
+    particles.settings.useUnscaledTime = true;
+    o.addComponent<ParticleSystemToScaledTimeAfterLoad>();
+    frames(100);  // 1.67 s
+    EXPECT_TRUE(particles.settings.useUnscaledTime);
+    frames(25);
+    EXPECT_FALSE(particles.settings.useUnscaledTime);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/render/material.h"
 #include "startup/effects/effects_registry.h"
 #include "startup/effects/lightning.h"
+#include "startup/effects/lightning_on_unit.h"
+#include "battle/core/units/unit.h"
 
 namespace ardenfall {
 namespace {
@@ -199,6 +201,45 @@ TEST_F(LightningTest, CapsSitAtTheEndsTurnedAlongTheBolt) {
     EXPECT_NEAR(sub->StartPointSp->transform().angleZ(), 270.0f, 1e-3f);
     EXPECT_FLOAT_EQ(sub->startRend->position(0).x, -bolt.WidthLightning / 2);
     EXPECT_FLOAT_EQ(sub->endRend_glow->position(1).x, bolt.WidthLightningGlow / 2);
+}
+
+TEST_F(LightningTest, InSpaceModeTheDisplacementStaysWithinTheAmplitude) {
+    Lightning& bolt = makeBolt();
+    bolt.TypeModeLightning = TypeMode::_3D;
+    bolt.ProbabilityAdditionalLightning = 0;
+    bolt.QuantityIterations = 1;
+    bolt.OffsetLine = 0.5f;
+    for (int i = 0; i < 20; ++i) {
+        bolt.Create({0, 0, 0}, {4, 0, 0});
+        const engine::Vec3 mid = bolt.molniya2[0][0].endP;
+        EXPECT_LE((mid - engine::Vec3{2, 0, 0}).length(), 1.0f + 1e-5f);
+    }
+}
+
+TEST_F(LightningTest, AStrikeOnAUnitRisesFromItsObjectByTheUnitsHeight) {
+    engine::Object& u = world.createObject("Unit");
+    Unit& unit = u.addComponent<Unit>();
+    unit.height = 1.5f;
+    engine::Object& o = world.createObject("LightningOnUnit");
+    o.setActive(false);
+    o.transform().setPosition({2, -1, 0});
+    auto& strike = o.addComponent<LightningOnUnit>();
+    strike.lightningPrefab = boltTemplate;
+    strike.unit = &unit;
+    o.setActive(true);
+    world.step(1.0f / 60);
+    auto* bolt = o.getComponentInChildren<Lightning>();
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_NE(&bolt->gameObject(), &o);
+    EXPECT_EQ(bolt->transform().localPosition(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(bolt->StartPos, (engine::Vec3{2, -1, 0}));
+    EXPECT_EQ(bolt->EndPos, (engine::Vec3{2, 0.5f, 0}));
+
+    // Without a unit nothing is made.
+    engine::Object& idle = world.createObject("Idle");
+    idle.addComponent<LightningOnUnit>().lightningPrefab = boltTemplate;
+    world.step(1.0f / 60);
+    EXPECT_EQ(idle.getComponentInChildren<Lightning>(), nullptr);
 }
 
 }  // namespace
