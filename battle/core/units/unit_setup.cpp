@@ -26,6 +26,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "platform/skeleton/bone_follower.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/memory_manager.h"
@@ -183,8 +184,8 @@ void Unit::Init(Team* team_) {
     arrowWasStuckIn = false;
     SetIsBeingReaped(false);
     SetToSimpleColliderMode(false);
-    for (engine::Object* follower : allBoneFollowers) {
-        if (follower) follower->setActive(false);
+    for (engine::Object* o : allBoneFollowers) {
+        if (auto* follower = o ? o->getComponent<platform::BoneFollower>() : nullptr) follower->setEnabled(false);
     }
     _doesAlwaysAttack = false;
     isSpawnedAsReinforcement = false;
