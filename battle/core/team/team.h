@@ -193,6 +193,22 @@ public:
     // The first skill button is one flag shared by both team players.
     bool SkillButtonIsDownp2() const { return _skillButtonIsDown; }
     void SkillButtonIsDownp2(bool v) { _skillButtonIsDown = v; }
+    const engine::Vec3& UnitSelectedShouldMove() const { return unitSelectedShouldMove; }
+    void UnitSelectedShouldMove(engine::Vec3 v) { unitSelectedShouldMove = v; }
+    void UnitSelectedShouldMove2(engine::Vec3 v) { unitSelectedShouldMove2 = v; }
+    bool VipUnitHasDied() const { return vipUnitHasDied; }
+    void VipUnitHasDied(bool v) { vipUnitHasDied = v; }
+    void VipPositionAtDeath(engine::Vec3 v) { vipPositionAtDeath = v; }
+    void BuildTimeModifier(float v) { buildTimeModifier = v; }
+    std::int32_t NumActiveArrows() const { return numActiveArrows; }
+    void NumActiveArrows(std::int32_t v) { numActiveArrows = v; }
+    bool IsAiDisabled() const { return isAiDisabled; }
+    void IsAiDisabled(bool v) { isAiDisabled = v; }
+    void LastFormationUpdate(float v) { lastFormationUpdate = v; }
+    void NextFormationUpdateDelay(float v) { nextFormationUpdateDelay = v; }
+    void LastAttackX(float v) { lastAttackX = v; }
+    float AverageMilitaryPositionX() const { return averageMilitaryPositionX; }
+    void AverageMilitaryPositionX(float v) { averageMilitaryPositionX = v; }
 
     // --- queries ---
     void SetEnemy(Team* team) { enemyTeam = team; }
