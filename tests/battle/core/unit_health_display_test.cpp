@@ -42,6 +42,19 @@ TEST_F(UnitFixture, WithoutABarTemplateTheUnitHasNoBarAndBarStepsDoNothing) {
     u.SetHealthBarPositionBox2D(true);
 }
 
+TEST_F(UnitFixture, AnAsynchronousBarLoadThatFailsLeavesTheUnitWithoutABar) {
+    AssetCache::HealthBarCanvas = nullptr;
+    AA::SyncLoadType = 1;
+    Unit& u = battle.SpawnFriendly(UnitType::MINER);
+    battle.Frames(3);
+    EXPECT_EQ(u.healthBar, nullptr);
+    u.gameObject().setActive(false);
+    Unit& again = battle.SpawnFriendly(UnitType::MINER);
+    battle.Frames(3);
+    EXPECT_EQ(again.healthBar, nullptr) << "a later spawn does not ask again";
+    AA::SyncLoadType = 0;
+}
+
 TEST_F(UnitFixture, TheBarTakesTheLocalPlayersViewOfWhoseUnitItIs) {
     struct Case {
         int teamId, playerId;   // the local player
