@@ -11,9 +11,9 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
-#include "progress/campaign_data.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/transform.h"
+#include "progress/campaign_data.h"
 
 namespace ardenfall {
 
@@ -98,6 +98,7 @@ void AppendBarricades(const Unit& asking, const VInt2& p, float range, bool isOn
 std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::int32_t numCanHit,
                                      Team* selectTeam, bool isOnlyInFront, bool hitBarricade) {
     std::vector<Unit*> collected;
+    if (numCanHit <= 0) return collected;
     const VInt2 p = Q12Of(position);
     const std::int32_t limit = FloatToQ12(range);
     if (selectTeam) {
@@ -111,7 +112,6 @@ std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::in
         }
     }
     if (hitBarricade) AppendBarricades(*this, p, range, isOnlyInFront, collected);
-    if (numCanHit <= 0) return {};
     if (collected.size() > static_cast<std::size_t>(numCanHit)) collected.resize(static_cast<std::size_t>(numCanHit));
     return collected;
 }
