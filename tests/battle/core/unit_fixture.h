@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -228,6 +229,22 @@ public:
         return root;
     }
 
+    // Opt-in: pools the game's effect template assets/templates/effects/<name>.template,
+    // so Pools::GetEffect(name) hands out instances. Returns the template's root or null.
+    const engine::Object* AddEffectTemplate(const std::string& name) {
+        const std::filesystem::path file =
+            std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates/effects" / (name + ".template");
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto tmpl = engine::Template::parse(text.str(), file.string());
+        EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+        if (!tmpl) return nullptr;
+        effects_.push_back(*tmpl);
+        Pools::AddEffectPool(&(*tmpl)->root());
+        return &(*tmpl)->root();
+    }
+
     engine::World world;
     GameController* controller = nullptr;
     Level* level = nullptr;
@@ -262,6 +279,7 @@ private:
 
     BattleMode mode_;
     std::map<UnitType, engine::TemplateRef> prototypes_;
+    std::vector<engine::TemplateRef> effects_;
 };
 
 // A gtest fixture holding one offline battle; Match-mode tests make their own UnitBattle.

@@ -372,4 +372,23 @@ TEST_F(HealthTickTest, ANumberFadesLateAndGivesItsObjectBackAfterItsLife) {
     EXPECT_EQ(memory.healthTickActives, before);
 }
 
+TEST_F(UnitFixture, APooledNumberGoesBackToThePoolAfterItsLife) {
+    ASSERT_NE(battle.AddEffectTemplate("HealthTick"), nullptr);
+    engine::Object* o = Pools::GetEffect("HealthTick");
+    ASSERT_NE(o, nullptr);
+    HealthTick* tick = o->getComponentInChildren<HealthTick>(true);
+    ASSERT_NE(tick, nullptr);
+    ASSERT_NE(tick->text, nullptr);
+    EXPECT_TRUE(tick->text->gameObject().transform().isChildOf(o->transform()));
+    MemoryManager& memory = *battle.controller->memoryManager;
+    tick->init(1.0f, {1, 0, 0}, 1234, HealthTick::DisplayType::CRIT, true, 0.3f);
+    EXPECT_EQ(tick->text->text, "<b>1,234</b>");
+    EXPECT_EQ(memory.healthTickActives, 1);
+    const int frames = static_cast<int>(tick->lifeTime * 60.0f) + 5;
+    battle.Frames(frames);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(memory.healthTickActives, 0);
+    EXPECT_EQ(Pools::GetEffect("HealthTick"), o) << "the free number is handed out again";
+}
+
 }  // namespace
