@@ -10,6 +10,7 @@
 #include "battle/control/battlefield_presenter.h"
 #include "battle/control/hud.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team_services.h"
 #include "battle/kinds/element.h"
@@ -561,6 +562,64 @@ TEST_F(BuildTest, SpawnGroupAndOverrides) {
     EXPECT_FALSE(plain->_isBoss);
     EXPECT_FALSE(plain->doesAlwaysAttack());
     EXPECT_FLOAT_EQ(plain->customAttackSpeedModifier, 1.0f);
+}
+
+TEST_F(BuildTest, OfflineLevelOverridesOfTheKindApplyToEachNewUnit) {
+    Level::UnitOverrides boss;
+    boss.unit = UnitType::ZAZEVOVARO;
+    boss.isBoss = true;
+    boss.scaleModifier = 1.0f;
+    boss.attackSpeedModifier = 0.0f;  // 0: keep the unit's own
+    boss.runOverrideModifier = 0.0f;
+    battle.friendlyVars.customUnits = {boss};
+    Unit* u = side().BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->_isBoss);
+    EXPECT_FLOAT_EQ(u->customAttackSpeedModifier, 1.0f);
+    EXPECT_FLOAT_EQ(u->runOverrideModifier, 1.0f);
+    Unit* archer = side().BuildUnit(UnitType::ARCHER, true, nullptr, nullptr, 1);
+    EXPECT_FALSE(archer->_isBoss);
+    // The enemy side reads the level's enemy settings.
+    Unit* enemyUnit = battle.enemy->BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    EXPECT_FALSE(enemyUnit->_isBoss);
+}
+
+TEST_F(BuildTest, HeldCentreTowerSpawnsItsSidesUnitsAndKing) {
+    auto& tower = battle.world.createObject("tower").addComponent<Tower>();
+    tower.transform().setPosition({2.0f, -3.0f, 0.0f});
+    side().tower = &tower;
+    battle.enemy->tower = &tower;
+    tower.captrueTeam = &side();
+    tower.bar = 0;
+    tower.useCreateUnitByTower = 100;  // every draw of 0..99 wins
+    Unit* u = side().BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    ASSERT_NE(u, nullptr);
+    EXPECT_FLOAT_EQ(u->Position().x, 2.0f);
+    // Miners always come from the castle; so does everything while the tower is contested.
+    Unit* miner = side().BuildUnit(UnitType::MINER, true, nullptr, nullptr, 1);
+    EXPECT_LT(miner->Position().x, -36.0f);
+    tower.bar = 600;
+    Unit* later = side().BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    EXPECT_LT(later->Position().x, -36.0f);
+    // The other side never spawns at a tower it does not hold.
+    tower.bar = 0;
+    Unit* enemyUnit = battle.enemy->BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    EXPECT_GT(enemyUnit->Position().x, 36.0f);
+
+    // A king (the tower raises it without population) stands just below the tower and
+    // outside the formation; taking it away leaves the population counts alone.
+    const int military = side().militaryPopulation;
+    Unit* king = side().BuildUnit(UnitType::KING, false, nullptr, nullptr, 1);
+    ASSERT_NE(king, nullptr);
+    EXPECT_FLOAT_EQ(king->Position().x, 2.0f);
+    EXPECT_FLOAT_EQ(king->Position().y, -3.25f);
+    EXPECT_EQ(side().militaryPopulation, military);
+    for (const auto& [g, f] : side().formations) {
+        EXPECT_EQ(std::find(f->units.begin(), f->units.end(), king), f->units.end());
+    }
+    const int population = side().population;
+    side().RemoveUnit(king);
+    EXPECT_EQ(side().population, population);
 }
 
 TEST_F(BuildTest, SkinLevelByDifficulty) {
