@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/aa.h"
 #include "startup/cache/memory_manager.h"
@@ -502,10 +503,15 @@ void Unit::KillAfterTakingDamage(Unit* inflictor, const DamageParameters* damage
 }
 
 void Unit::UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* /*target*/) {
-    // Kill achievements belong to the local player's own units only.
+    // Kill records belong to the local player's own units only.
     if (!inflictor || !inflictor->team || inflictor->team != LocalSide() ||
         inflictor->teamPlayerId != MatchManager::instance().playerId) {
         return;
+    }
+    // The third campaign level's battle challenge counts the steered archer's kills.
+    if (inflictor->type == Type::ARCHER) {
+        GameController* gc = GameController::Instance;
+        if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 3) gc->BattleReward->CurNum += 1;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
@@ -371,6 +372,29 @@ TEST_F(DamageTest, TheBlowThatEmptiesHealthKillsOnceAndLaterBlowsAreIgnored) {
     EXPECT_EQ(victim.deaths.size(), 1u);
     EXPECT_FLOAT_EQ(victim.health, 0);
     EXPECT_EQ(victim.reactions.size(), 2u);
+}
+
+TEST_F(DamageTest, SteeredArcherKillsCountForTheThirdLevelsChallenge) {
+    GameBattleReward reward;
+    gc.BattleReward = &reward;
+    CampaignData::campaignMapLevelSelected = 3;
+    Probe& archer = Spawn(friendly, 0);
+    archer.type = Unit::Type::ARCHER;
+    Hit(Spawn(enemy, 1, -1), 100, &archer);
+    EXPECT_FLOAT_EQ(reward.CurNum, 0);  // not steered
+    Steer(archer);
+    Hit(Spawn(enemy, 1, -1), 100, &archer);
+    EXPECT_FLOAT_EQ(reward.CurNum, 1);
+    archer.teamPlayerId = 2;  // the other player of the side
+    archer.team->unitSelected2 = &archer;
+    Hit(Spawn(enemy, 1, -1), 100, &archer);
+    EXPECT_FLOAT_EQ(reward.CurNum, 1);
+    archer.teamPlayerId = 1;
+    CampaignData::campaignMapLevelSelected = 4;
+    Hit(Spawn(enemy, 1, -1), 100, &archer);
+    EXPECT_FLOAT_EQ(reward.CurNum, 1);
+    CampaignData::campaignMapLevelSelected = 0;
+    gc.BattleReward = nullptr;
 }
 
 TEST_F(DamageTest, HealthIsRemovedInWholeStepsAndMarksTheSide) {
