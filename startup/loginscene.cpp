@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
@@ -85,6 +86,15 @@ void loginscene::BuildWidgets() {
     tipText.color = engine::Color::fromBytes(200, 200, 210);
     TipText = &tipText;
     tipPanel_ = &tip;
+
+    auto& version = canvas.add<Text>("VersionGo", GConfigdata::GetVersionShow());
+    version.rect = RectTransform::fixed({1, 0}, {-24, 20}, {300, 36}, {1, 0});
+    version.style.size = 20;
+    version.style.align = TextAlign::Right;
+    version.style.verticalAlign = TextVerticalAlign::Bottom;
+    version.color = engine::Color::fromBytes(200, 200, 210);
+    version.active = false;
+    versionLabel_ = &version;
 }
 
 bool loginscene::IsSoundOrMusicKey(const std::string& key) {
@@ -143,6 +153,7 @@ void loginscene::update() {
     }
     // The tip panel shows while the scene's tip object does.
     if (tipPanel_) tipPanel_->active = Tipinfo ? Tipinfo->activeInHierarchy() : tipShown;
+    if (versionLabel_) versionLabel_->active = VersionGo && VersionGo->activeInHierarchy();
 }
 
 void loginscene::HideSplash() { QvCallback::SplashOver(); }

@@ -80,6 +80,7 @@ private:
     engine::Task<> startLoading();
     float loadedAt_ = 0.0f;
     engine::ui::Widget* tipPanel_ = nullptr;
+    engine::ui::Widget* versionLabel_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "platform/catalog/asset_catalog.h"
@@ -209,6 +210,25 @@ TEST_F(StartupOrder, TheBarAndItsLabelFollowTheTimeAndTheTipStaysHiddenForAKnown
         gold += (c.r > 0.7f && c.g > 0.55f && c.b < 0.35f) ? 1 : 0;
     }
     EXPECT_GT(gold, screen.width / 3);
+}
+
+TEST_F(StartupOrder, TheVersionLabelShowsOnlyOnTheMiniGameHosts) {
+    for (const char* channel : {"tt", ""}) {
+        StartupWorld game(content);
+        QvCallback::Channel = channel;
+        game.start();
+        game.frame();
+        game.frame();
+        auto* login = loginscene::current;
+        ASSERT_NE(login, nullptr);
+        auto* canvas = login->getComponent<engine::ui::CanvasComponent>();
+        ASSERT_NE(canvas, nullptr);
+        auto* version = canvas->canvas().find("VersionGo");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->active, std::string(channel) == "tt") << channel;
+        EXPECT_EQ(static_cast<engine::ui::Text*>(version)->text.front(), 'V');
+    }
+    QvCallback::Channel = "";
 }
 
 class StartupWithServer : public StartupOrder {
