@@ -25,20 +25,27 @@ namespace ardenfall {
 
 // ---------------------------------------------------------------- the bar component
 
+engine::Color BarImage::SpriteColor() const {
+    for (std::size_t i = 0; i < paletteNames.size() && i < paletteColors.size(); ++i)
+        if (paletteNames[i] == sprite) return paletteColors[i];
+    return engine::Color::white();
+}
+
 const engine::Mesh& BarImage::mesh() {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
-    if (fill == builtFill_ && width == builtWidth_ && barHeight == builtHeight_) return mesh_;
+    if (fill == builtFill_ && width == builtWidth_ && barHeight == builtHeight_ && sprite == builtSprite_) return mesh_;
+    builtSprite_ = sprite;
     builtFill_ = fill;
     builtWidth_ = width;
     builtHeight_ = barHeight;
     mesh_.clear();
     if (fill <= 0.0f) return mesh_;
     const float left = -width / 2, right = left + width * fill, h = barHeight / 2;
-    const engine::Color white = engine::Color::white();
-    const int a = mesh_.addVertex({left, -h}, white);
-    const int b = mesh_.addVertex({right, -h}, white);
-    const int c = mesh_.addVertex({right, h}, white);
-    const int d = mesh_.addVertex({left, h}, white);
+    const engine::Color picture = SpriteColor();
+    const int a = mesh_.addVertex({left, -h}, picture);
+    const int b = mesh_.addVertex({right, -h}, picture);
+    const int c = mesh_.addVertex({right, h}, picture);
+    const int d = mesh_.addVertex({left, h}, picture);
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c, a, c, d});
     return mesh_;
 }
@@ -86,7 +93,9 @@ void HealthBar::registerComponents() {
         .field("sprite", &BarImage::sprite)
         .field("fillAmount", &BarImage::fillAmount)
         .field("width", &BarImage::width)
-        .field("barHeight", &BarImage::barHeight);
+        .field("barHeight", &BarImage::barHeight)
+        .field("paletteNames", &BarImage::paletteNames)
+        .field("paletteColors", &BarImage::paletteColors);
     engine::ComponentRegistry::instance()
         .add<HealthBar>("HealthBar")
         .field("bar", &HealthBar::bar)

@@ -2,6 +2,7 @@
 // The small bar above a unit's head, shown while its health is changing, with a status
 // icon for slow, burn or poison. Its template is "HealthBarCanvas".
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/renderer.h"
@@ -11,18 +12,24 @@ namespace ardenfall {
 class Unit;
 
 // A flat bar picture filled from the left (fillAmount 0..1) or a status icon; `sprite`
-// names the picture it shows.
+// names the picture it shows, drawn in that picture's colour from the palette (white for
+// a name it does not list), under the renderer's tint.
 class BarImage : public engine::Renderer {
 public:
     std::string sprite;
     float fillAmount = 1.0f;
     float width = 1.0f;
     float barHeight = 0.12f;
+    std::vector<std::string> paletteNames;
+    std::vector<engine::Color> paletteColors;
+
+    engine::Color SpriteColor() const;
 
     const engine::Mesh& mesh() override;
 
 private:
     engine::Mesh mesh_;
+    std::string builtSprite_;
     float builtFill_ = -1.0f;
     float builtWidth_ = -1.0f;
     float builtHeight_ = -1.0f;

@@ -87,6 +87,29 @@ TEST_F(UnitFixture, TheBarTakesTheLocalPlayersViewOfWhoseUnitItIs) {
     MatchManager::instance().playerId = 1;
 }
 
+TEST_F(UnitFixture, TheBarIsDrawnInItsPicturesColourUnderItsTint) {
+    Unit& own = battle.SpawnFriendly(UnitType::MINER);
+    Unit& mate = battle.SpawnFriendly(UnitType::MINER, {-8.0f, -3.5f, 0.0f}, 2);
+    BarImage& a = *own.healthBar->bar;
+    BarImage& b = *mate.healthBar->bar;
+    ASSERT_FALSE(a.mesh().vertices.empty());
+    EXPECT_EQ(a.sprite, "BarGood");
+    EXPECT_NE(a.mesh().vertices.front().color, engine::Color::white()) << "the good bar has its own colour";
+    EXPECT_EQ(b.sprite, "");
+    EXPECT_EQ(b.mesh().vertices.front().color, engine::Color::white()) << "a tinted bar is drawn white under its tint";
+    EXPECT_EQ(b.color, mate.healthBar->friendColor);
+    a.fillAmount = 0.25f;
+    const auto& v = a.mesh().vertices;
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& vertex : v) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+    }
+    EXPECT_NEAR(maxX - minX, a.width * 0.25f, 1e-6f) << "filled from the left";
+    a.fillAmount = 0.0f;
+    EXPECT_TRUE(a.mesh().vertices.empty());
+}
+
 // ---------------------------------------------------------------- showing and filling
 
 TEST_F(UnitFixture, AFullHealthBarStaysHiddenEvenRightAfterAHeal) {
