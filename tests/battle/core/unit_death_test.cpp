@@ -12,6 +12,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/selected_unit.h"
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
@@ -608,6 +609,47 @@ TEST(UnitRisingTest, RemovedBodyIsHandedOutAgainByThePool) {
     EXPECT_EQ(&again, &first);
     EXPECT_FALSE(again.IsDead());
     EXPECT_TRUE(again.enabled());
+}
+
+// What one device sees of a match with deaths: the same on every run.
+struct DeathReplay {
+    std::int32_t randomDraws = 0;
+    std::int32_t bodyGoneFrame = -1;
+    std::int32_t risenId = -1;
+    std::int32_t risenX = 0, risenY = 0;
+    bool operator==(const DeathReplay&) const = default;
+};
+
+DeathReplay PlayDeaths() {
+    UnitBattle battle(BattleMode::Match);
+    MatchManager::instance().canUseSkin = true;
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& raised = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.25f, 0.0f});
+    Unit& fallen = battle.SpawnEnemy(UnitType::ARCHER, {14.0f, -4.0f, 0.0f});
+    killer.currentSkin = &RaisingSkin(battle);
+    SteerInBattle(killer);
+    battle.LogicFrames(3);
+    fallen.Kill(true, 1, false, nullptr);
+    raised.Kill(true, -1, true, &killer);
+    DeathReplay r;
+    for (int frame = 0; frame < 20 * 30; ++frame) {
+        battle.LogicFrames(1);
+        if (r.bodyGoneFrame < 0 && !fallen.gameObject().activeSelf()) r.bodyGoneFrame = frame;
+    }
+    r.randomDraws = MatchHandle::RandomTimes;
+    if (Unit* risen = FindRisen(*battle.friendly, UnitType::ZOMBIE)) {
+        r.risenId = risen->id;
+        r.risenX = FixedPoint::FloatToQ12(risen->Position().x);
+        r.risenY = FixedPoint::FloatToQ12(risen->Position().y);
+    }
+    return r;
+}
+
+TEST(UnitRisingTest, DeathsPlayOutTheSameOnEveryRunOfAMatch) {
+    const DeathReplay first = PlayDeaths();
+    EXPECT_GE(first.bodyGoneFrame, 0);  // an archer's body goes within 30 s
+    EXPECT_GE(first.risenId, 0);
+    EXPECT_EQ(PlayDeaths(), first);
 }
 
 TEST(UnitRisingTest, KilledUnitsAreNoLongerFoundByAreaSearches) {
