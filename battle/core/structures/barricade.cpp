@@ -34,16 +34,6 @@ Barricade::Barricade() {
     prefabType = Type::BARRICADE;
 }
 
-Barricade::Barricade(const Barricade& other)
-    : Unit(other),
-      renderer(other.renderer),
-      attackType(other.attackType),
-      rewardType(other.rewardType),
-      rewardUnitNum(other.rewardUnitNum),
-      rewardGold(other.rewardGold),
-      pos(other.pos),
-      unitTypeBySprits(other.unitTypeBySprits) {}
-
 void Barricade::Init(Team* team_) {
     ai = std::unique_ptr<Ai>(std::make_unique<BarricadeAi>(this));
     team = team_;

@@ -25,7 +25,8 @@ public:
     static std::array<std::int32_t, 3> barricadePos;
 
     Barricade();
-    Barricade(const Barricade& other);
+    // A copy of a template takes its values as they stand.
+    Barricade(const Barricade& other) = default;
 
     engine::Renderer* renderer = nullptr;
     Type attackType = Type::NONE;

@@ -25,16 +25,6 @@ Shield::Shield() {
     prefabType = Type::SHIELD;
 }
 
-Shield::Shield(const Shield& other)
-    : Unit(other),
-      image(other.image),
-      isOnlyProjectiles(other.isOnlyProjectiles),
-      length(other.length),
-      time(other.time),
-      isBlock(other.isBlock),
-      extraShield(other.extraShield),
-      extraLength(other.extraLength) {}
-
 void Shield::Init(Team* team_) {
     team = team_;
     type = Type::SHIELD;

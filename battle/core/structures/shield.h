@@ -11,7 +11,8 @@ namespace ardenfall {
 class Shield : public Unit {
 public:
     Shield();
-    Shield(const Shield& other);
+    // A copy of a template takes its values as they stand.
+    Shield(const Shield& other) = default;
 
     engine::Object* image = nullptr;
     Unit* unit = nullptr;

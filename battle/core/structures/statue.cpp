@@ -50,21 +50,6 @@ Statue::Statue() {
     prefabType = Type::STATUE;
 }
 
-Statue::Statue(const Statue& other)
-    : Unit(other),
-      renderer(other.renderer),
-      passiveIncomePerSecond(other.passiveIncomePerSecond),
-      passiveIncomeUpgradePerLevel(other.passiveIncomeUpgradePerLevel),
-      passiveIncomeAwardPeriod(other.passiveIncomeAwardPeriod),
-      lastPassiveIncomeTime(other.lastPassiveIncomeTime),
-      statueHealthUpgradePercentagePerLevel(other.statueHealthUpgradePercentagePerLevel),
-      isPassiveIncomeEnabled(other.isPassiveIncomeEnabled),
-      towerPowerAnimator(other.towerPowerAnimator),
-      statueShieldTimeActivated(other.statueShieldTimeActivated),
-      SHIELD_TIME(other.SHIELD_TIME),
-      _rectTransform(other._rectTransform),
-      statueType(other.statueType) {}
-
 void Statue::awake() {
     Unit::awake();
     if (!InMatch()) {

@@ -37,7 +37,8 @@ public:
     static constexpr std::int64_t kRecentAttackWindow = 16384;  // 4 s in 1/4096 s
 
     Statue();
-    Statue(const Statue& other);
+    // A copy of a template takes its values as they stand.
+    Statue(const Statue& other) = default;
 
     engine::Renderer* renderer = nullptr;
     float passiveIncomePerSecond = 1.0f;

@@ -71,19 +71,6 @@ Tower::Tower() {
     prefabType = Type::Tower;
 }
 
-Tower::Tower(const Tower& other)
-    : Unit(other),
-      range(other.range),
-      renderer(other.renderer),
-      getGoldTimeRate(other.getGoldTimeRate),
-      crack(other.crack),
-      dust(other.dust),
-      createUnitCoolDown(other.createUnitCoolDown),
-      createUnitNum(other.createUnitNum),
-      createUnitType(other.createUnitType),
-      useCreateUnitByTower(other.useCreateUnitByTower),
-      kingDamageCoefficient(other.kingDamageCoefficient) {}
-
 void Tower::awake() {
     // Only the mesh lookup: the tower is no fighting body.
     if (!meshRenderer) meshRenderer = getComponentInChildren<engine::Renderer>(true);

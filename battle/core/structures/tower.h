@@ -25,7 +25,8 @@ public:
     static constexpr std::int32_t kBarStep = 2;
 
     Tower();
-    Tower(const Tower& other);
+    // A copy of a template takes its values as they stand.
+    Tower(const Tower& other) = default;
 
     Team* friendlyTeam = nullptr;
     Team* enemyTeam = nullptr;

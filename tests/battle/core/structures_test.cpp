@@ -448,7 +448,8 @@ TEST(Fog, FollowsTheFrontAndDenseFogOnlyMovesItOut) {
     fog.Init();
     b.battle.Frame();  // start: local side 1
     const float castle = b.battle.friendly->castle->transform().position().x;
-    EXPECT_FLOAT_EQ(o.transform().position().x, 0.0f);  // no unit in the field: the line stays
+    // Only the statue in the field: the line keeps 17 units ahead of the castle (narrow map).
+    EXPECT_FLOAT_EQ(o.transform().position().x, castle + 17.0f);
 
     Unit& front = b.battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-5.0f, -3.5f, 0.0f});
     b.battle.friendly->mostForwardUnit = &front;
