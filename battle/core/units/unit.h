@@ -4,6 +4,7 @@
 // instance lives through many spawns. The unit kinds subclass it and override the
 // virtual operations below, which are declared in their fixed slot order.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -412,6 +413,13 @@ public:
     void fixedUpdate() override;  // runs the fixed-step logic offline
 
     // --- damage pipeline: the steps in the order the pipeline runs them ---
+    // The achievements a blow can unlock (AchievementsData::AchievementType) and the progress
+    // layer's unlock (AchievementsData::Unlock), installed by that layer; none: nothing unlocks.
+    enum class AchievementType : std::int32_t {
+        FIRST_KILL_AS_ZAZEVOVARO = 3, FIRST_KILL_AS_ARCHER = 4, FIRST_KILL_AS_RARUZEZE = 5,
+        FIRST_KILL_AS_DORURURU = 6, FIRST_KILL_AS_GIANT = 7, DAMAGE_FROM_BEHIND = 8,
+    };
+    static inline std::function<void(AchievementType)> unlockAchievement;
     void ApplySound(Unit* inflictor, const DamageParameters* damageParameters);
     bool ItHitToBack(Unit* inflictor, const DamageParameters* damageParameters) const;
     float ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, DamageParameters* damageParameters);

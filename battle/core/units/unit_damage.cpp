@@ -102,6 +102,11 @@ float RendererZ(const Unit& unit) {
     return unit.Position().z;
 }
 
+void Unlock(Unit::AchievementType achievement) {
+    if (Unit::unlockAchievement) Unit::unlockAchievement(achievement);
+}
+
+constexpr const char* kSwordUpgrade = "zazevovaro_sword";  // the sword fighter's sword upgrade key
 constexpr std::int64_t kPainSoundGap = 8193;     // more than 2 s
 constexpr std::int32_t kHurricaneWindow = 20481;  // 5 s
 constexpr std::int32_t kZombieBonus = 5324;       // BONUS_TO_ZOMBIE_RATIO in Q12
@@ -185,6 +190,9 @@ float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, 
     if (ItHitToBack(inflictor, damageParameters)) {
         damageParameters->isCrit = true;
         c = MulDiv(c, 2, 1);
+        if (PlayerControlled(*inflictor) && inflictor->team == LocalSide()) {
+            Unlock(AchievementType::DAMAGE_FROM_BEHIND);
+        }
     }
     if (type != Type::BARRICADE && inflictor && PlayerControlled(*inflictor)) {
         c = MulDiv(c, Fix64(inflictor->userControlledDamageMultiplier), 4096);
@@ -508,10 +516,25 @@ void Unit::UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* /*tar
         inflictor->teamPlayerId != MatchManager::instance().playerId) {
         return;
     }
-    // The third campaign level's battle challenge counts the steered archer's kills.
-    if (inflictor->type == Type::ARCHER) {
-        GameController* gc = GameController::Instance;
-        if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 3) gc->BattleReward->CurNum += 1;
+    auto& match = MatchManager::instance();
+    switch (inflictor->type) {
+        case Type::ZAZEVOVARO:
+            if (match.GetUpgradeLevel(kSwordUpgrade, inflictor->team->direction,
+                                      inflictor->teamPlayerId) > 0) {
+                Unlock(AchievementType::FIRST_KILL_AS_ZAZEVOVARO);
+            }
+            break;
+        case Type::ARCHER: {
+            Unlock(AchievementType::FIRST_KILL_AS_ARCHER);
+            // The third campaign level's battle challenge counts the steered archer's kills.
+            GameController* gc = GameController::Instance;
+            if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 3) gc->BattleReward->CurNum += 1;
+            break;
+        }
+        case Type::RARUZEZE: Unlock(AchievementType::FIRST_KILL_AS_RARUZEZE); break;
+        case Type::DORURURU: Unlock(AchievementType::FIRST_KILL_AS_DORURURU); break;
+        case Type::GIANT: Unlock(AchievementType::FIRST_KILL_AS_GIANT); break;
+        default: break;
     }
 }
 

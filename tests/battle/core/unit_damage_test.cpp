@@ -397,6 +397,39 @@ TEST_F(DamageTest, SteeredArcherKillsCountForTheThirdLevelsChallenge) {
     gc.BattleReward = nullptr;
 }
 
+TEST_F(DamageTest, SteeredUnitsOfTheLocalPlayerEarnTheirAchievements) {
+    std::vector<Unit::AchievementType> unlocked;
+    Unit::unlockAchievement = [&unlocked](Unit::AchievementType a) { unlocked.push_back(a); };
+    using A = Unit::AchievementType;
+    Probe& giant = Spawn(friendly, 0);
+    giant.type = Unit::Type::GIANT;
+    Hit(Spawn(enemy, 1, 1), 100, &giant);  // from behind, but nobody steers it
+    EXPECT_TRUE(unlocked.empty());
+    Steer(giant);
+    Hit(Spawn(enemy, 1, 1), 100, &giant);
+    EXPECT_EQ(unlocked, (std::vector<A>{A::DAMAGE_FROM_BEHIND, A::FIRST_KILL_AS_GIANT}));
+
+    // The other device's steered unit earns nothing here.
+    unlocked.clear();
+    Probe& foe = Spawn(enemy, 5, -1);
+    foe.type = Unit::Type::RARUZEZE;
+    Steer(foe);
+    Hit(Spawn(friendly, 4, -1), 100, &foe, -1);
+    EXPECT_TRUE(unlocked.empty());
+
+    // A sword fighter's first kill counts once its sword is upgraded.
+    Probe& sword = Spawn(friendly, 0);
+    Steer(sword);
+    Hit(Spawn(enemy, 1, -1), 100, &sword);
+    EXPECT_TRUE(unlocked.empty());
+    MatchManager::instance().isOnMatch = false;  // offline the campaign's upgrades count
+    CampaignData::SetUpgradeLevel("zazevovaro_sword", 1);
+    Hit(Spawn(enemy, 1, -1), 100, &sword);
+    EXPECT_EQ(unlocked, (std::vector<A>{A::FIRST_KILL_AS_ZAZEVOVARO}));
+    CampaignData::Reset();
+    Unit::unlockAchievement = nullptr;
+}
+
 TEST_F(DamageTest, HealthIsRemovedInWholeStepsAndMarksTheSide) {
     Probe& attacker = Spawn(friendly, 0);
     Probe& victim = Spawn(enemy, 1, -1);
