@@ -55,8 +55,6 @@ void Unit::Position(engine::Vec3 p) { transform().setPosition(p); }
 
 bool Unit::IsDead() const { return Fix(health) <= 0; }
 
-engine::Transform* Unit::ScaleTarget() const { return nullptr; }
-
 // ---------------------------------------------------------------- behaviour of the unit rules
 // The base behaviour of these operations belongs to the unit's creation, movement,
 // animation, combat, damage, status and targeting rules; until those land here they

@@ -22,6 +22,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/ai/ai.h"
+#include "battle/kinds/element.h"
 #include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -161,7 +162,9 @@ void Unit::PhysicsDragAndBounds() {
         bx = analogPhysics->goPosition.fx();
         byFix = analogPhysics->goPosition.y;
     } else {
-        const engine::Vec2 p = rigidbody2d->position();
+        // The body follows the object at its next step: after a spawn or a rule moved
+        // the object, the object holds the body's position-to-be.
+        const engine::Vec3 p = Position();
         bx = p.x;
         byFix = FloatToQ12(p.y);
     }
@@ -400,6 +403,14 @@ void Unit::UpdateBattleFieldScale() {
     } else {
         t.setLocalScale(originalScale * s);
     }
+}
+
+engine::Transform* Unit::ScaleTarget() const {
+    if (!skeletonAnimation) return nullptr;
+    engine::Transform& figure = skeletonAnimation->transform();
+    // The element kinds scale the holder of their figure.
+    if (dynamic_cast<const Element*>(this) && figure.parent()) return figure.parent();
+    return &figure;
 }
 
 bool Unit::IsFalling() const {

@@ -206,6 +206,7 @@ TEST_P(BuiltUnitMoveTest, SteeredSwordsmanRunsForwardAndStaysOnItsRow) {
             u.rigidbody2d = &u.gameObject().addComponent<engine::Rigidbody2D>();
             u.rigidbody2d->setGravityScale(0.0f);
         }
+        battle.Frame();
         for (int i = 0; i < 60; ++i) {
             u.Run(1000.0f, 0.0f, true);
             battle.Frame();
@@ -539,6 +540,29 @@ TEST_F(MovementTest, OfflineColliderModesSwitchBetweenBodyCollidersAndTheBox) {
     EXPECT_TRUE(follower.enabled());
     u.UpdateBoneFollowers();  // with an arrow stuck in, the followers keep following
     EXPECT_EQ(u.boneIndex, 1);
+}
+
+// Figures shrink toward the far row; in a match the render pass blends to the new scale.
+TEST_P(BuiltUnitMoveTest, DepthScaleFollowsTheRow) {
+    testing_support::UnitBattle battle(GetParam());
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-10.0f, BattlefieldPresenter::BattlefieldTop, 0.0f});
+    ASSERT_NE(u.skeletonAnimation, nullptr);
+    engine::Transform& figure = u.skeletonAnimation->transform();
+    ASSERT_EQ(u.ScaleTarget(), &figure);
+    const engine::Vec3 original = u.originalScale;
+    const float s = BattlefieldPresenter::BattlefieldScale(BattlefieldPresenter::BattlefieldTop);
+    EXPECT_NEAR(s, 0.76f, 1e-3f);
+    u.UpdateBattleFieldScale();
+    if (battle.onMatch()) {
+        EXPECT_TRUE(u.canFramescale);
+        EXPECT_EQ(u.nextScale, VInt3(original) * s);
+        MatchHandle::AnimationRenderFrameMove(0.0f);
+        EXPECT_FALSE(u.canFramescale);
+        EXPECT_FLOAT_EQ(figure.localScale().x, (VInt3(original) * s).fx());
+    } else {
+        EXPECT_FLOAT_EQ(figure.localScale().x, original.x * s);
+        EXPECT_FLOAT_EQ(figure.localScale().y, original.y * s);
+    }
 }
 
 }  // namespace
