@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cfenv>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -37,10 +36,10 @@ float loginscene::Fill(float t, float D, float P) {
 }
 
 std::string loginscene::PercentText(float fill) {
+    // A float's default text: up to 7 significant digits, no trailing zeros.
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, fill * 100.0f);
-    if (ec != std::errc()) return "%";
-    return std::string(buffer, end) + "%";
+    std::snprintf(buffer, sizeof buffer, "%.7g", double(fill * 100.0f));
+    return std::string(buffer) + "%";
 }
 
 void loginscene::BuildWidgets() {

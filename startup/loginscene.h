@@ -35,7 +35,7 @@ public:
 
     // Bar fill at t seconds into the scene, for nominal time D and fill P at D.
     static float Fill(float t, float D, float P);
-    // The percentage label of a fill: fill x 100 in a float's shortest text, then "%".
+    // The percentage label of a fill: fill x 100 as a float's default text, then "%".
     static std::string PercentText(float fill);
     // Whether a changed catalog key belongs to the groups the start-up does not download.
     static bool IsSoundOrMusicKey(const std::string& key);

@@ -173,11 +173,13 @@ TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
     EXPECT_EQ(UserData::FSceneDelayed, 2.5f);
 }
 
-TEST(PercentLabel, ShowsTheFillTimesAHundredInAFloatsShortestText) {
+TEST(PercentLabel, ShowsTheFillTimesAHundredAsAFloatsDefaultText) {
     struct Case {
         float fill;
         const char* text;
-    } cases[] = {{0.0f, "0%"}, {0.8f, "80%"}, {0.98f, "98%"}, {0.5f, "50%"}, {0.123f, "12.3%"}};
+    } cases[] = {{0.0f, "0%"},    {0.8f, "80%"},          {0.98f, "98%"},
+                 {0.5f, "50%"},   {0.123f, "12.3%"},      {0.025057406f, "2.505741%"},
+                 {0.4027778f, "40.27778%"}};
     for (const auto& c : cases) EXPECT_EQ(loginscene::PercentText(c.fill), c.text) << c.fill;
 }
 
