@@ -8,7 +8,9 @@
 // Offline the engine clock, Box2D bodies and the skeleton runtime drive it; as a match the
 // match loop, the integer bodies and relay frames from the relay-frame cache do.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -110,6 +112,23 @@ struct BattleOutcome {
     int frames = 0;
     float seconds = 0.0f;
 };
+
+// Runs this test binary again as a second process with `env`=1 set and only the test
+// `filter`, and returns what it printed; *status gets its exit status.
+inline std::string RunThisBinaryAgain(const char* env, const std::string& filter, int* status) {
+    const std::string cmd = std::string(env) + "=1 /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter=" + filter + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return out;
+    }
+    char buf[1 << 16];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    *status = pclose(pipe);
+    return out;
+}
 
 class HeadlessBattle {
 public:

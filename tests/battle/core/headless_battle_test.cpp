@@ -74,14 +74,9 @@ TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
     }
     EXPECT_GE(decided, kSeeds * 9 / 10) << "most scripted battles end with a fallen statue";
 
-    const std::string cmd = std::string(kChildEnv) + "=1 /proc/" + std::to_string(getpid()) +
-                            "/exe --gtest_filter=HeadlessBattle.ChildPrintsHashes 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string childOut;
-    char buf[1 << 16];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) childOut.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0);
+    int status = 0;
+    const std::string childOut = RunThisBinaryAgain(kChildEnv, "HeadlessBattle.ChildPrintsHashes", &status);
+    EXPECT_EQ(status, 0);
     std::string hashesOnly;
     std::istringstream lines(childOut);
     bool in = false;

@@ -102,14 +102,9 @@ TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
     EXPECT_GT(first.deaths, 4) << "units died";
     EXPECT_GT(first.reused, 0) << "dead units went back to the pool and were built again";
 
-    const std::string cmd = std::string(kChildEnv) + "=1 /proc/" + std::to_string(getpid()) +
-                            "/exe --gtest_filter=UnitLockstep.ChildPrintsHashes 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[1 << 16];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0);
+    int status = 0;
+    const std::string out = RunThisBinaryAgain(kChildEnv, "UnitLockstep.ChildPrintsHashes", &status);
+    EXPECT_EQ(status, 0);
     std::string only;
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);) {
