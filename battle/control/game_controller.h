@@ -22,6 +22,7 @@ public:
 };
 class Barricades;
 class MemoryManager;
+class GameCamera;
 
 class GameController : public engine::Component {
 public:
@@ -41,6 +42,7 @@ public:
     engine::Object* screenSpaceCanvas = nullptr;
     GameBattleReward* BattleReward = nullptr;
     std::unique_ptr<MemoryManager> memoryManager;
+    GameCamera* gameCamera = nullptr;  // the battle camera
     std::int32_t extraPopulation = 0;
     bool canStart = false;
     std::int32_t frameid = 0;

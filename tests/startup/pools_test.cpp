@@ -7,7 +7,11 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "startup/cache/effects_spawner.h"
 #include "startup/cache/memory_manager.h"
+#include "battle/control/game_camera.h"
+#include "engine/render/camera.h"
+#include "engine/render/shape_renderer.h"
 
 using namespace ardenfall;
 
@@ -101,6 +105,31 @@ TEST(MemoryManagerTest, CountsByName) {
     EXPECT_EQ(m.healthTicks, 1);
     EXPECT_EQ(m.healthTickActives, 1);
     EXPECT_EQ(m.arrowsActives, 0);
+}
+
+TEST_F(PoolsTest, EffectsAreSpawnedOnlyOnScreenAtTheirHeightsDepth) {
+    blood.addComponent<engine::ShapeRenderer>();
+    auto& gc = world.createObject("GameController").addComponent<GameController>();
+    gc.gameObject().addComponent<Pools>();
+    // Outside a battle camera's view nothing is spawned.
+    EXPECT_EQ(EffectsSpawner::SpawnEffect("Blood", 0, {0, 0, 0}, "Foreground"), nullptr);
+    engine::Object& view = world.createObject("Camera");
+    auto& camera = view.addComponent<engine::Camera>();
+    camera.orthographicSize = 5;
+    camera.setTargetSize({1600, 900});  // 16:9: 17.78 units across
+    view.transform().setPosition({10, 0, -10});
+    gc.gameCamera = &view.addComponent<GameCamera>();
+    EXPECT_NEAR(gc.gameCamera->ScreenWidth(), 10.0f * 16 / 9, 1e-4f);
+
+    const float half = gc.gameCamera->ScreenWidth() / 2;
+    engine::Object* placed = EffectsSpawner::SpawnEffect("Blood", 3, {10 + half - 0.01f, -3, 7}, "Foreground");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform().position(), (engine::Vec3{10 + half - 0.01f, -3, -3}));
+    EXPECT_EQ(placed->getComponent<engine::Renderer>()->sortingLayerName(), "Foreground");
+    // Exactly half a screen away is off screen; so is a name without a pool.
+    EXPECT_EQ(EffectsSpawner::SpawnEffect("Blood", 0, {10 - half, 0, 0}, "Default"), nullptr);
+    EXPECT_EQ(EffectsSpawner::SpawnEffect("Blood", 0, {10 + half, 0, 0}, "Default"), nullptr);
+    EXPECT_EQ(EffectsSpawner::SpawnEffect("Nothing", 0, {10, 0, 0}, "Default"), nullptr);
 }
 
 }  // namespace
