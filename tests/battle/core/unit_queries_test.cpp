@@ -353,6 +353,24 @@ TEST_F(UnitQueriesTest, DeadGeneralMayRunUnlessCallingItsUnitsOthersMayNot) {
     EXPECT_FALSE(general.IsInGeneralLeader());
 }
 
+TEST_F(UnitQueriesTest, InAMatchTheLeaderCallIsTheTimelinesLeaderState) {
+    MatchScope match(true);
+    Unit& general = Make("general", 0, 0);
+    general.isGeneral = true;
+    general.unitStatus.reset(new UnitStatus(UnitType::ZAZEVOVARO_GENERAL, 1));
+    general.unitStatus->SetState(UnitStatus::LEADER, "Zazevovaro-Leader", 8192, 0);
+    EXPECT_TRUE(general.IsInGeneralLeader());
+    EXPECT_FALSE(general.CanRun());
+    general.unitStatus->SetState(UnitStatus::STAND, "Stand", 4096, 0);
+    EXPECT_FALSE(general.IsInGeneralLeader());
+    general.health = 0;
+    EXPECT_TRUE(general.CanRun());  // a dead general still walks off
+    general.isGeneral = false;
+    general.unitStatus->SetState(UnitStatus::LEADER, "Zazevovaro-Leader", 8192, 0);
+    EXPECT_FALSE(general.IsInGeneralLeader());
+    EXPECT_FALSE(general.CanRun());
+}
+
 TEST_F(UnitQueriesTest, StunnedFrozenOrPetrifiedUnitsMayNotRun) {
     MatchScope match(true, 4096);
     Unit& u = Make("u", 0, 0);
