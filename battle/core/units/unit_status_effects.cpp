@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,9 @@ void VoltaicCharge::MatchSummonLightning(Unit* unit, Unit* inflictor, float dama
 engine::Routine VoltaicCharge::SummonLightning(Unit* unit, Unit* inflictor, float damage, std::int32_t numJumps) {
     if (!unit) co_return;
     StrikeUnit(*unit, inflictor, damage);
+    const std::shared_ptr<bool> struck = unit->lifeToken();
     co_await engine::WaitRealSeconds{0.05f};
+    if (!*struck) co_return;  // the struck unit was destroyed meanwhile (the battle ended)
     ShowStrike(*unit);
     HitUnitsAround(unit, damage, numJumps);
     co_await engine::WaitFrame{};

@@ -537,6 +537,16 @@ TEST_F(ChainLightning, OfflineTheArcsFollowTheStrike) {
     EXPECT_FLOAT_EQ(near[0]->health, 92);
 }
 
+TEST_F(ChainLightning, OfflineArcsAreDroppedWhenTheStruckUnitIsGoneMeanwhile) {
+    MatchManager::instance().isOnMatch = false;
+    Line();
+    charge->SummonChargedLightning(struck, attacker);
+    enemy.units.erase(enemy.units.begin() + 1);
+    engine::Object::destroyImmediate(&struck->gameObject());
+    world.step(0.1f);
+    EXPECT_FLOAT_EQ(near[0]->health, 100);
+}
+
 TEST_F(ChainLightning, ChargesStopAtTen) {
     Line();
     for (int i = 0; i < 8; ++i) charge->AddCharge();
