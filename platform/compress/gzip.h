@@ -13,7 +13,12 @@ namespace platform {
 // overrides it.
 constexpr std::size_t kDefaultMaxDecompressedBytes = 64u * 1024u * 1024u;
 
-std::string gzipCompress(std::string_view bytes);
+// zlib levels: the default trades speed for size; the fastest is for data sent while a
+// match runs.
+constexpr int kDefaultCompressionLevel = -1;
+constexpr int kFastestCompressionLevel = 1;
+
+std::string gzipCompress(std::string_view bytes, int level = kDefaultCompressionLevel);
 
 // Fails on a stream that is not gzip, is truncated, fails its checksum, has trailing
 // bytes, or would produce more than `maxBytes`.

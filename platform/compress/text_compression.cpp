@@ -4,9 +4,9 @@
 
 namespace platform {
 
-std::string compressToText(std::string_view text) {
+std::string compressToText(std::string_view text, int level) {
     if (text.empty()) return {};
-    return base64Encode(gzipCompress(text));
+    return base64Encode(gzipCompress(text, level));
 }
 
 Result<std::string> decompressFromText(std::string_view text, std::size_t maxBytes) {

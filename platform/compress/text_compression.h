@@ -11,7 +11,7 @@
 
 namespace platform {
 
-std::string compressToText(std::string_view text);
+std::string compressToText(std::string_view text, int level = kDefaultCompressionLevel);
 
 // Fails on text that is not Base64, bytes that are not gzip, a result beyond `maxBytes`
 // (a setting) or a result that is not valid UTF-8.

@@ -1,5 +1,7 @@
 #include "battle/core/match/match_state_hash.h"
 
+#include <string_view>
+
 #include "battle/control/game_controller.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
@@ -34,23 +36,23 @@ void HashVec(MatchStateHasher& h, const FixedPoint::VInt3& v) {
 class SnapshotHasher {
 public:
     explicit SnapshotHasher(MatchStateHasher& h) : h_(h) {}
-    void Int(const std::string&, const std::optional<std::int32_t>& v) { Opt(v, [&] { h_.Add(*v); }); }
-    void Kind(const std::string& key, const std::optional<std::int32_t>& v) { Int(key, v); }
-    void Float(const std::string&, const std::optional<float>& v) { Opt(v, [&] { h_.AddFix(*v); }); }
-    void Integral(const std::string& key, const std::optional<float>& v) { Float(key, v); }
-    void Bool(const std::string&, const std::optional<bool>& v) { Opt(v, [&] { h_.Add(*v); }); }
-    void Text(const std::string&, const std::optional<std::string>& v) {
+    void Int(std::string_view, const std::optional<std::int32_t>& v) { Opt(v, [&] { h_.Add(*v); }); }
+    void Kind(std::string_view key, const std::optional<std::int32_t>& v) { Int(key, v); }
+    void Float(std::string_view, const std::optional<float>& v) { Opt(v, [&] { h_.AddFix(*v); }); }
+    void Integral(std::string_view key, const std::optional<float>& v) { Float(key, v); }
+    void Bool(std::string_view, const std::optional<bool>& v) { Opt(v, [&] { h_.Add(*v); }); }
+    void Text(std::string_view, const std::optional<std::string>& v) {
         Opt(v, [&] {
             h_.Add(static_cast<std::int64_t>(v->size()));
             for (unsigned char c : *v) h_.Add(static_cast<std::int64_t>(c));
         });
     }
-    void Ids(const std::string&, const std::vector<std::int32_t>& ids, int) {
+    void Ids(std::string_view, const std::vector<std::int32_t>& ids, int) {
         h_.Add(static_cast<std::int64_t>(ids.size()));
         for (std::int32_t id : ids) h_.Add(id);
     }
     template <class E>
-    void Array(const std::string&, std::optional<std::vector<E>>& list) {
+    void Array(std::string_view, std::optional<std::vector<E>>& list) {
         Opt(list, [&] {
             h_.Add(static_cast<std::int64_t>(list->size()));
             for (E& e : *list) e.Visit(*this);

@@ -101,13 +101,19 @@ void StatusSynchronization::Reset() {
 
 // ---------------------------------------------------------------- compression
 
-std::string StatusSynchronization::GZipCompressString(std::string_view text) { return platform::compressToText(text); }
+// The fastest level: snapshots are packed while the match runs, and on this repetitive
+// text it is barely larger than the default.
+std::string StatusSynchronization::GZipCompressString(std::string_view text) {
+    return platform::compressToText(text, platform::kFastestCompressionLevel);
+}
 
 engine::Result<std::string> StatusSynchronization::GZipDecompressString(std::string_view text) {
     return platform::decompressFromText(text);
 }
 
-std::string StatusSynchronization::Compress(std::string_view bytes) { return platform::gzipCompress(bytes); }
+std::string StatusSynchronization::Compress(std::string_view bytes) {
+    return platform::gzipCompress(bytes, platform::kFastestCompressionLevel);
+}
 
 engine::Result<std::string> StatusSynchronization::Decompress(std::string_view bytes) {
     return platform::gzipDecompress(bytes);

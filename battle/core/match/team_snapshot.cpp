@@ -3,6 +3,7 @@
 #include "battle/core/match/team_snapshot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +21,6 @@ namespace ardenfall {
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 // Snapshots nest a side, its lists and their records; nothing deeper.
 constexpr int kMaxDepth = 3;
@@ -28,41 +28,102 @@ constexpr std::int32_t kLastUnitState = 56;  // UnitStatus::TELEPORT
 
 float Trunc(float v) { return std::trunc(v); }
 
+// Writes the JSON text straight out: a snapshot of a full battle is sent while the match
+// runs, and building a JSON tree first costs several times as much.
 class Writer {
 public:
-    explicit Writer(ordered_json& out) : out_(out) {}
+    explicit Writer(std::string& out) : out_(out) { out_ += '{'; }
+    void Close() { out_ += '}'; }
 
-    template <class T>
-    void Put(const std::string& key, const std::optional<T>& v) {
-        if (v) out_[key] = *v;
+    void Int(std::string_view key, const std::optional<std::int32_t>& v) {
+        if (v) Number(key, static_cast<std::int64_t>(*v));
     }
-    void Int(const std::string& key, const std::optional<std::int32_t>& v) { Put(key, v); }
-    void Kind(const std::string& key, const std::optional<std::int32_t>& v) { Put(key, v); }
-    void Float(const std::string& key, const std::optional<float>& v) { Put(key, v); }
+    void Kind(std::string_view key, const std::optional<std::int32_t>& v) { Int(key, v); }
+    void Float(std::string_view key, const std::optional<float>& v) {
+        if (!v) return;
+        Key(key);
+        if (!std::isfinite(*v)) {
+            out_ += "null";  // as the JSON library writes it; the reader refuses it
+            return;
+        }
+        // Whole numbers (most health, times and scales) are written as such; otherwise the
+        // shortest text of the float widened to double, which reads back to the same float.
+        if (*v == std::trunc(*v) && std::fabs(*v) < 2147483648.0f) {
+            char buf[24];
+            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(*v));
+            out_.append(buf, r.ptr);
+            return;
+        }
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*v));
+        out_.append(buf, r.ptr);
+    }
     // Written as the whole number the reader keeps.
-    void Integral(const std::string& key, const std::optional<float>& v) {
-        if (v) out_[key] = static_cast<std::int64_t>(Trunc(*v));
+    void Integral(std::string_view key, const std::optional<float>& v) {
+        if (!v) return;
+        if (!std::isfinite(*v) || std::fabs(*v) >= 9.0e18f) return Float(key, v);
+        Number(key, static_cast<std::int64_t>(Trunc(*v)));
     }
-    void Bool(const std::string& key, const std::optional<bool>& v) { Put(key, v); }
-    void Text(const std::string& key, const std::optional<std::string>& v) { Put(key, v); }
-    void Ids(const std::string& prefix, const std::vector<std::int32_t>& ids, int) {
-        for (std::size_t i = 0; i < ids.size(); ++i) out_[prefix + std::to_string(i)] = ids[i];
+    void Bool(std::string_view key, const std::optional<bool>& v) {
+        if (!v) return;
+        Key(key);
+        out_ += *v ? "true" : "false";
+    }
+    void Text(std::string_view key, const std::optional<std::string>& v) {
+        if (!v) return;
+        Key(key);
+        String(*v);
+    }
+    void Ids(std::string_view prefix, const std::vector<std::int32_t>& ids, int) {
+        for (std::size_t i = 0; i < ids.size(); ++i) Number(std::string(prefix) + std::to_string(i), ids[i]);
     }
     template <class E>
-    void Array(const std::string& key, std::optional<std::vector<E>>& list) {
+    void Array(std::string_view key, std::optional<std::vector<E>>& list) {
         if (!list) return;
-        ordered_json array = ordered_json::array();
-        for (E& e : *list) {
-            ordered_json item = ordered_json::object();
-            Writer w(item);
-            e.Visit(w);
-            array.push_back(std::move(item));
+        Key(key);
+        out_ += '[';
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i) out_ += ',';
+            Writer w(out_);
+            (*list)[i].Visit(w);
+            w.Close();
         }
-        out_[key] = std::move(array);
+        out_ += ']';
     }
 
 private:
-    ordered_json& out_;
+    void Key(std::string_view key) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += key;  // the snapshot's own keys need no escaping
+        out_ += "\":";
+    }
+    void Number(std::string_view key, std::int64_t v) {
+        Key(key);
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    void String(const std::string& s) {
+        bool plain = true;
+        for (unsigned char c : s) {
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            out_ += '"';
+            out_ += s;
+            out_ += '"';
+        } else {
+            out_ += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+    }
+
+    std::string& out_;
+    bool first_ = true;
 };
 
 class Reader {
@@ -70,45 +131,45 @@ public:
     Reader(const json& in, const SnapshotLimits& limits, std::string where, std::string& error)
         : in_(in), limits_(limits), where_(std::move(where)), error_(error) {}
 
-    void Int(const std::string& key, std::optional<std::int32_t>& v) {
+    void Int(std::string_view key, std::optional<std::int32_t>& v) {
         if (auto f = Number(key)) {
             if (*f >= 2147483648.0f || *f < -2147483648.0f) return Fail(key, "does not fit 32 bits");
             v = static_cast<std::int32_t>(std::trunc(*f));
         }
     }
-    void Kind(const std::string& key, std::optional<std::int32_t>& v) {
+    void Kind(std::string_view key, std::optional<std::int32_t>& v) {
         Int(key, v);
         if (v && !IsValidUnitType(*v)) Fail(key, "is no unit kind");
     }
-    void Float(const std::string& key, std::optional<float>& v) {
+    void Float(std::string_view key, std::optional<float>& v) {
         if (auto f = Number(key)) v = *f;
     }
-    void Integral(const std::string& key, std::optional<float>& v) {
+    void Integral(std::string_view key, std::optional<float>& v) {
         if (auto f = Number(key)) v = Trunc(*f);
     }
-    void Bool(const std::string& key, std::optional<bool>& v) {
+    void Bool(std::string_view key, std::optional<bool>& v) {
         const json* j = Find(key);
         if (!j) return;
         if (!j->is_boolean()) return Fail(key, "is not true or false");
         v = j->get<bool>();
     }
-    void Text(const std::string& key, std::optional<std::string>& v) {
+    void Text(std::string_view key, std::optional<std::string>& v) {
         const json* j = Find(key);
         if (!j) return;
         if (!j->is_string()) return Fail(key, "is not a text");
         if (j->get_ref<const std::string&>().size() > limits_.maxStringBytes) return Fail(key, "is too long");
         v = j->get<std::string>();
     }
-    void Ids(const std::string& prefix, std::vector<std::int32_t>& ids, int max) {
+    void Ids(std::string_view prefix, std::vector<std::int32_t>& ids, int max) {
         for (int i = 0; i < max; ++i) {
             std::optional<std::int32_t> id;
-            Int(prefix + std::to_string(i), id);
+            Int(std::string(prefix) + std::to_string(i), id);
             if (!id) break;
             ids.push_back(*id);
         }
     }
     template <class E>
-    void Array(const std::string& key, std::optional<std::vector<E>>& list) {
+    void Array(std::string_view key, std::optional<std::vector<E>>& list) {
         const json* j = Find(key);
         if (!j) return;
         if (!j->is_array()) return Fail(key, "is not an array");
@@ -116,7 +177,7 @@ public:
         list.emplace();
         for (std::size_t i = 0; i < j->size() && error_.empty(); ++i) {
             const json& item = (*j)[i];
-            const std::string at = where_ + key + "[" + std::to_string(i) + "].";
+            const std::string at = where_ + std::string(key) + "[" + std::to_string(i) + "].";
             if (!item.is_object()) {
                 error_ = at.substr(0, at.size() - 1) + " is not an object";
                 return;
@@ -129,20 +190,20 @@ public:
     }
 
 private:
-    std::size_t LimitOf(const std::string& key) const {
+    std::size_t LimitOf(std::string_view key) const {
         if (key == "units") return limits_.maxUnits;
         if (key == "arrows") return limits_.maxArrows;
         return limits_.maxQueue;
     }
-    const json* Find(const std::string& key) const {
-        auto it = in_.find(key);
+    const json* Find(std::string_view key) const {
+        auto it = in_.find(std::string(key));
         return it == in_.end() ? nullptr : &*it;
     }
-    void Fail(const std::string& key, const std::string& why) {
-        if (error_.empty()) error_ = "snapshot: \"" + where_ + key + "\" " + why;
+    void Fail(std::string_view key, const std::string& why) {
+        if (error_.empty()) error_ = "snapshot: \"" + where_ + std::string(key) + "\" " + why;
     }
     // The game's numbers are 32-bit floats.
-    std::optional<float> Number(const std::string& key) {
+    std::optional<float> Number(std::string_view key) {
         const json* j = Find(key);
         if (!j) return std::nullopt;
         if (!j->is_number()) {
@@ -328,14 +389,14 @@ TeamSnapshot TeamSnapshot::Capture(const Team& t) {
     return s;
 }
 
-ordered_json TeamSnapshot::ToJson() const {
-    ordered_json out = ordered_json::object();
+std::string TeamSnapshot::ToText() const {
+    std::string out;
+    out.reserve(1024 + (units ? units->size() * 1024 : 0));
     Writer w(out);
     const_cast<TeamSnapshot*>(this)->Visit(w);
+    w.Close();
     return out;
 }
-
-std::string TeamSnapshot::ToText() const { return ToJson().dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
 
 engine::Result<TeamSnapshot> TeamSnapshot::FromJson(const json& object, const SnapshotLimits& limits) {
     if (!object.is_object()) return engine::fail("snapshot: not a JSON object");

@@ -187,7 +187,6 @@ struct TeamSnapshot {
     static TeamSnapshot Capture(const Team& team);
     // The JSON text, keys in the fixed order.
     std::string ToText() const;
-    nlohmann::ordered_json ToJson() const;
     // Checked reading: a text that is not JSON, a value of the wrong type or range, an unknown
     // kind, an oversized list, or a mage's minion that is not an earlier minion of the same
     // list rejects the whole snapshot.

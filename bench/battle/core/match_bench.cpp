@@ -13,6 +13,8 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/match/status_synchronization.h"
+#include "battle/core/match/team_snapshot.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
@@ -133,5 +135,72 @@ void BM_StateHash200Bodies(benchmark::State& state) {
     MatchHandle::analogPhysics.clear();
 }
 BENCHMARK(BM_StateHash200Bodies)->Unit(benchmark::kMicrosecond);
+
+// A side of 200 units as a snapshot would find it in a match: bodies, two timeline layers
+// and a queued follower each.
+struct SnapshotSide {
+    SnapshotSide() {
+        world.makeCurrent();
+        MatchManager::instance().isOnMatch = true;
+        for (int i = 0; i < 200; ++i) {
+            engine::Object& o = world.createObject("unit");
+            auto& u = o.addComponent<Unit>();
+            auto& body = o.addComponent<AnalogPhysics>();
+            u.analogPhysics = &body;
+            u.type = UnitType::ZAZEVOVARO;
+            u.id = i;
+            u.team = &side;
+            u.health = 100.0f - static_cast<float>(i % 37) * 1.5f;
+            body.goPosition = VInt3(i * 1000, -12000 - i * 17, 0);
+            body.force = VInt2(i * 31, -i * 7);
+            u.unitStatus = std::make_unique<UnitStatus>(u.type, i);
+            u.unitStatus->SetState(UnitStatus::RUN, "Zazevovaro-Run", 4096, 0, true, 2048);
+            u.unitStatus->SetState(UnitStatus::ATTACK, "Zazevovaro-Attack1", 4198, 1, false, 1880, [] {}, 1.3f);
+            u.unitStatus->AddState(UnitStatus::STAND, 0, 0, 1, true, 0, {}, 1.0f, "Zazevovaro-Stand");
+            side.units.push_back(&u);
+        }
+    }
+    ~SnapshotSide() { MatchManager::instance().isOnMatch = false; }
+    engine::World world;
+    Level::TeamVariables vars;
+    Team side{nullptr, nullptr, 1, nullptr, &vars, nullptr};
+};
+
+// Capturing a side of 200 units and writing its text: the baseline of the next one.
+void BM_Snapshot200UnitsText(benchmark::State& state) {
+    SnapshotSide s;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = TeamSnapshot::Capture(s.side).ToText();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Snapshot200UnitsText)->Unit(benchmark::kMicrosecond);
+
+// Snapshot and compression of a side of 200 units, as a snapshot is sent (target: 1 ms).
+void BM_Snapshot200UnitsCompressed(benchmark::State& state) {
+    SnapshotSide s;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string packed = StatusSynchronization::GZipCompressString(TeamSnapshot::Capture(s.side).ToText());
+        bytes = packed.size();
+        benchmark::DoNotOptimize(packed.data());
+    }
+    state.counters["packed_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Snapshot200UnitsCompressed)->Unit(benchmark::kMicrosecond);
+
+// The compression step alone, on the same side's text.
+void BM_CompressSnapshotText200Units(benchmark::State& state) {
+    SnapshotSide s;
+    const std::string text = TeamSnapshot::Capture(s.side).ToText();
+    for (auto _ : state) {
+        const std::string packed = StatusSynchronization::GZipCompressString(text);
+        benchmark::DoNotOptimize(packed.data());
+    }
+}
+BENCHMARK(BM_CompressSnapshotText200Units)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
