@@ -49,8 +49,7 @@ void EarthquakeEffect::Setup(engine::Vec3 start, engine::Vec3 end, float time) {
             if (*alive && generation == generation_) AddPoint();
         };
         if (inMatch) {
-            auto& manager = MatchManager::instance();
-            manager.invokMatches.emplace_back(MatchRevealDelay(time, f), reveal);
+            MatchManager::instance().AddInvok(MatchRevealDelay(time, f), reveal);
         } else {
             invoke(reveal, f * time);
         }
