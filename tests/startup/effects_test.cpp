@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
@@ -448,6 +449,23 @@ TEST_F(EffectsTest, ParticlesFollowTheTimeScaleFromTwoSecondsAfterTheyStart) {
     EXPECT_TRUE(particles.settings.useUnscaledTime);
     frames(25);
     EXPECT_FALSE(particles.settings.useUnscaledTime);
+}
+
+TEST_F(EffectsTest, EffectsInAMatchNeverDrawFromTheMatchsRandomSource) {
+    OnlineMatch match;
+    const std::int32_t draws = MatchHandle::RandomTimes;
+    DirectionalBlood& blood = splash();
+    blood.Setup(true, engine::Color{1, 0, 0, 1}, 0.7f, 1);
+    engine::Object& c = world.createObject("Crack");
+    auto& main = c.addComponent<engine::LineRenderer>();
+    auto& quake = c.addComponent<EarthquakeEffect>();
+    quake.lineRenderer = &main;
+    quake.Setup({0, 0, 0}, {3, 0, 0}, 1.0f);
+    for (auto& a : MatchManager::instance().invokMatches) a.action();
+    engine::Object& sky = world.createObject("Cloud");
+    sky.addComponent<Cloud>();
+    frames(5);
+    EXPECT_EQ(MatchHandle::RandomTimes, draws);
 }
 
 }  // namespace
