@@ -721,6 +721,42 @@ TEST_F(UnitFixture, CurrentSkinFallsBackByModeAndSide) {
     EXPECT_EQ(friendUnit.GetCurrentSkin(), shop.None());
 }
 
+// Records the campaign-slot calls the skin set-up makes.
+class SlotRecordingUnit : public Unit {
+public:
+    std::vector<bool> calls;
+    void SetSlotsFromCampaignData(SkeletonAnimation*, bool shouldUseCampaignUpgradeLevel) override {
+        calls.push_back(shouldUseCampaignUpgradeLevel);
+    }
+};
+
+TEST_F(UnitFixture, SetSkinPutsCampaignSlotsOnOnlyForARealSkin) {
+    struct Case {
+        bool friendly;
+        int skin;  // 0 none, 1 the store's empty skin, 2 a skin of its own
+        std::vector<bool> calls;
+    };
+    const Case cases[] = {{true, 0, {}}, {true, 1, {}}, {true, 2, {true}}, {false, 2, {false}}, {false, 1, {}}};
+    Skin own;
+    for (const Case& c : cases) {
+        engine::Object& o = battle.world.createObject("recording");
+        SlotRecordingUnit& u = o.addComponent<SlotRecordingUnit>();
+        engine::Object& figure = battle.world.createObject("Skeleton");
+        figure.transform().setParent(&o.transform());
+        figure.addComponent<platform::SkeletonRenderer>().setSkeletonAddress("Assets/Skeletons/zazevovaro.skeleton.json");
+        Team& side = c.friendly ? *battle.friendly : *battle.enemy;
+        u.Init(&side);
+        // Init itself asks once for the player's side (and in any match).
+        EXPECT_EQ(u.calls, c.friendly ? std::vector<bool>{true} : std::vector<bool>{});
+        u.calls.clear();
+        Skin* skin = c.skin == 0 ? nullptr : c.skin == 1 ? SkinShopController::Instance().None() : &own;
+        u.SetSkin(skin, 3);
+        EXPECT_EQ(u.calls, c.calls) << c.friendly << " skin " << c.skin;
+        EXPECT_EQ(u.currentSkin, skin);
+        EXPECT_EQ(u.skinLevelOverride, 3);
+    }
+}
+
 // ---------------------------------------------------------------- skin store
 
 TEST(SkinStore, OrderIdsAndSameSkinByNameParts) {
