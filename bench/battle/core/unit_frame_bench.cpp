@@ -1,6 +1,6 @@
 // Frame logic of built units in a match: 200 sword fighters (100 a side, from the game's
-// unit template) marching at each other and attacking, through the match loop's logic,
-// late and physics passes, without rendering or the animation pass.
+// unit template, too sturdy to fall) marching at each other and fighting, through the
+// match loop's logic, late and physics passes, without rendering or the animation pass.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -158,20 +158,34 @@ struct BenchBattle {
                 u->FaceDirection(static_cast<float>(side->direction));
                 u->Init(side);
                 u->ai = std::unique_ptr<Ai>(std::make_unique<MarchAi>(u));
+                // Sturdy enough that all 200 keep fighting through the measured frames.
+                u->maxHealth = 1.0e6f;
+                u->health = u->MaxHealth();
             }
         }
         world.step(0.0f);  // start steps of the fresh objects
         return true;
     }
 
-    // One logic frame without the animation and interpolation passes.
+    // One logic frame as the match loop runs it (due timed actions, per-mode events, the
+    // logic, late and physics passes and the counters), without the animation pass; the
+    // objects are put at their interpolation targets first, as the loop does when a logic
+    // frame is due.
     static void LogicFrame() {
         auto& mm = MatchManager::instance();
+        MatchHandle::AnimationRenderFrameMove(0.0f);
+        for (std::size_t i = 0; i < mm.invokMatches.size();) {
+            if (mm.frameTime >= mm.invokMatches[i].startTime + mm.invokMatches[i].delay) {
+                auto action = std::move(mm.invokMatches[i].action);
+                mm.invokMatches.erase(mm.invokMatches.begin() + static_cast<std::ptrdiff_t>(i));
+                if (action) action();
+            } else {
+                ++i;
+            }
+        }
+        mm.RenderEvent();
         MatchHandle::RenderFrame();
-        MatchHandle::LateRenderFrame();
-        MatchHandle::FixedRenderFrame();
-        mm.frameTime += mm.DeltaTime();
-        ++mm.frameid;
+        mm.RenderFrame();
     }
 
     engine::World world;
