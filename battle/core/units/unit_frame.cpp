@@ -330,11 +330,18 @@ bool Unit::EndOfGameAnimationUpdate() {
         } else if (rigidbody2d) {
             rigidbody2d->addForce({runPower * static_cast<float>(-direction), 0.0f});
         }
-        if (!HasSkeleton(*this) || runAnimations.empty()) return true;
+        if (!HasSkeleton(*this)) return true;
         skeletonAnimation->skeleton().scaleX = static_cast<float>(-direction);
+        if (runAnimations.empty()) return true;
         auto& state = skeletonAnimation->state();
-        const TrackEntry* current = state.getCurrent(0);
-        if (current && current->name() == runAnimations[0]) return true;
+        // In a match the timeline, not the figure (stepped by the rendered frames), says
+        // what plays: the choice below draws from the match's random source.
+        if (OnMatch()) {
+            const UnitStateList* body = unitStatus ? unitStatus->GetUnitState(0) : nullptr;
+            if (body && body->unitState == UnitStatus::RUN && body->name == runAnimations[0]) return true;
+        } else if (const TrackEntry* current = state.getCurrent(0); current && current->name() == runAnimations[0]) {
+            return true;
+        }
         state.clearTrack(1);
         if (unitStatus) unitStatus->SetState(UnitStatus::NONE, "", 0, 1);
         TrackEntry* run = state.setAnimation(0, runAnimations[0], true);

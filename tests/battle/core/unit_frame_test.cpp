@@ -198,6 +198,23 @@ TEST(OfflineEntryTest, TheEngineRunsTheFixedStepOnlyWhileTimeRuns) {
     EXPECT_FLOAT_EQ(u.health, 58.0f);
 }
 
+TEST(EndOfBattleTest, InAMatchTheTimelineSaysWhenTheRunHomeHasStarted) {
+    testing_support::UnitBattle battle(testing_support::BattleMode::Match);
+    battle.level->levelType = Level::LEVEL_TYPE::DEFENCE;
+    Unit& u = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {5.0f, -3.5f, 0.0f});
+    ASSERT_FALSE(u.runAnimations.empty());
+    battle.controller->WinningTeam = battle.friendly.get();
+    const std::int32_t draws = MatchHandle::RandomTimes;
+    EXPECT_TRUE(u.EndOfGameAnimationUpdate());
+    EXPECT_EQ(MatchHandle::RandomTimes, draws + 1);  // the run's starting phase
+    EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::RUN);
+    EXPECT_EQ(u.unitStatus->GetUnitState(0)->name, u.runAnimations[0]);
+    EXPECT_EQ(u.skeletonAnimation->skeleton().scaleX, 1.0f);  // faces its own base
+    EXPECT_TRUE(u.EndOfGameAnimationUpdate());
+    EXPECT_EQ(MatchHandle::RandomTimes, draws + 1);  // already running home: no new draw
+    battle.controller->WinningTeam = nullptr;
+}
+
 // ---------------------------------------------------------------- heals
 
 struct GarrisonHealCase {
