@@ -19,6 +19,7 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -564,5 +565,53 @@ TEST_P(BuiltUnitMoveTest, DepthScaleFollowsTheRow) {
         EXPECT_FLOAT_EQ(figure.localScale().y, original.y * s);
     }
 }
+
+struct RallyCase {
+    std::string name;
+    float unitX;
+    int led;
+    float standInAgo;  // seconds since the general stood in
+    float placedX;     // NAN: not moved
+};
+
+class RallyZoneTest : public MovementTest, public ::testing::WithParamInterface<RallyCase> {};
+
+TEST_P(RallyZoneTest, EnemiesInFrontOfARallyingGeneralAreHeldAtItsZone) {
+    const RallyCase& c = GetParam();
+    Match(40 * 4096);
+    engine::Object& o = world.createObject("derarov");
+    o.transform().setPosition({10.0f, -3.0f, 0});
+    Raruzeze& general = o.addComponent<Raruzeze>();
+    general.type = UnitType::DERAROV;
+    general.isGeneral = true;
+    general.team = &enemy;
+    general.directionFacing = 1.0f;
+    general.lastStandInTime = 40.0f - c.standInAgo;
+    for (int i = 0; i < c.led; ++i) general.generalLeadList.push_back(&general);  // only the count matters
+    enemy.units.push_back(&general);
+
+    Unit& u = Spawn(friendly, c.unitX);
+    u.analogPhysics->velocity = {3000, 800};
+    u.PreventFromGoingPastDerarov();
+    if (std::isnan(c.placedX)) {
+        EXPECT_FLOAT_EQ(u.Position().x, c.unitX);
+        EXPECT_EQ(u.analogPhysics->velocity.x, 3000);
+        return;
+    }
+    EXPECT_FLOAT_EQ(u.Position().x, c.placedX);
+    EXPECT_EQ(u.analogPhysics->velocity, (VInt2{0, 800}));
+    EXPECT_EQ(u.analogPhysics->goPosition.x, FixedPoint::FloatToQ12(c.placedX));
+}
+
+// The zone reaches 1.25 units (BARRICADE_WIDTH) in front of a general facing +1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RallyZoneTest,
+    ::testing::Values(RallyCase{"InsideTheZone", 11.0f, 4, 1.0f, 11.25f},
+                      RallyCase{"BeyondTheZone", 11.3f, 4, 1.0f, NAN},
+                      RallyCase{"OnTheOtherSide", 9.0f, 4, 1.0f, NAN},
+                      RallyCase{"LeadingOnlyThree", 11.0f, 3, 1.0f, NAN},
+                      RallyCase{"StandInOver", 11.0f, 4, 15.5f, NAN},
+                      RallyCase{"StandInLastMoment", 11.0f, 4, 15.0f, 11.25f}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
