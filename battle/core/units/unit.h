@@ -147,7 +147,7 @@ public:
     bool doesAlwaysAttackStatue = false;
     bool hasHit = true;
     float lastBlockTime = 0.0f;
-    float blockTime = 0.0f;
+    float blockTime = -524288.0f;  // long ago: a new unit is not mid-block
     float timeStunnedTill = 0.0f;
     float headShotBonusDamage = 30.0f;
     float healthMutliplier = 1.0f;
@@ -178,7 +178,7 @@ public:
     float stoneEndTime = 0.0f;
     std::vector<float> originAniTimeScale;
     bool isInStone = false;
-    float lastHurricanTime = 0.0f;
+    float lastHurricanTime = -524288.0f;  // long ago: never caught by a hurricane
     engine::Object* electricEffect = nullptr;
     float lastElectricTime = 0.0f;
     std::int32_t electricTimes = 0;

@@ -168,9 +168,8 @@ bool Unit::ItHitToBack(Unit* inflictor, const DamageParameters* damageParameters
 }
 
 bool Unit::IsInHurricanTornado() const {
-    const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(Fix(MatchHandle::time())) -
-                                             static_cast<std::uint32_t>(Fix(lastHurricanTime)));
-    return d < kHurricaneWindow;
+    // 64-bit, so "long ago" (-524288 s) stays long ago instead of wrapping round.
+    return Fix64(MatchHandle::time()) - Fix64(lastHurricanTime) < kHurricaneWindow;
 }
 
 float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, DamageParameters* damageParameters) {

@@ -858,6 +858,28 @@ TEST_P(DamageShown, StructuresThrowNoBlood) {
 INSTANTIATE_TEST_SUITE_P(Modes, DamageShown, ::testing::Values(BattleMode::Offline, BattleMode::Match),
                          [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
 
+// A match starts its clock at 0: a unit fresh from the pool was never caught by a
+// hurricane nor is it mid-block, so the first blows of a battle land in full.
+class FreshUnits : public ::testing::TestWithParam<BattleMode> {};
+
+TEST_P(FreshUnits, FirstBlowsOfABattleLandInFull) {
+    UnitBattle battle(GetParam());
+    Unit& attacker = battle.SpawnFriendly(Unit::Type::ZAZEVOVARO, {0.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(Unit::Type::ZAZEVOVARO, {1.0f, -3.5f, 0.0f});
+    EXPECT_LT(MatchHandle::time(), 5.0f);
+    EXPECT_FALSE(attacker.IsInHurricanTornado());
+    EXPECT_FALSE(victim.IsBlocking());
+    const float before = victim.health;
+    victim.Damage(10, -victim.directionFacing, &attacker, false, true, DamageType::NORMAL, false, std::nullopt, true);
+    EXPECT_FLOAT_EQ(before - victim.health, 10.0f);
+    // A hurricane hit still halves for five seconds.
+    attacker.lastHurricanTime = MatchHandle::time();
+    EXPECT_TRUE(attacker.IsInHurricanTornado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreshUnits, ::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+
 }  // namespace battle_runs
 
 }  // namespace
