@@ -375,6 +375,7 @@ TeamSnapshot TeamSnapshot::Capture(const Team& t) {
     s.averageMilitaryPositionX = Trunc(t.averageMilitaryPositionX);
     if (t.unitSelected) s.unitSelected = t.unitSelected->id;
     s.units.emplace();
+    s.units->reserve(t.units.size());
     for (const Unit* u : t.units) {
         if (u) s.units->push_back(CaptureUnit(*u, t));
     }

@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every bad input logs a line; at fuzzing speed that is only noise.
     static const bool quiet = (spdlog::set_level(spdlog::level::off), true);
     (void)quiet;
-    static Battle battle;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The compressed form: decoding fails cleanly or gives text that packs back to itself.
@@ -84,14 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto reread = TeamSnapshot::FromText(written);
     Check(reread && reread->ToText() == written);
 
-    // Applying must not crash; keep the world small between inputs.
-    auto& sync = StatusSynchronization::instance();
-    (void)sync.SetMatchInfo(*first, size % 2 ? 1 : -1);
-    for (Team* t : {battle.friendly.get(), battle.enemy.get()}) {
-        t->UnitSelected(nullptr);
-        t->units.clear();
-        t->unitsTeam1.clear();
-        t->arrows.clear();
-    }
+    // Applying must not crash; a fresh battle each time keeps inputs apart.
+    Battle battle;
+    (void)StatusSynchronization::instance().SetMatchInfo(*first, size % 2 ? 1 : -1);
     return 0;
 }
