@@ -16,6 +16,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
@@ -400,6 +401,47 @@ TEST_F(FrameCommandBattle, SameCommandsSameStateOnEveryDevice) {
     EXPECT_EQ(device(), first);
     EXPECT_TRUE(enemy->_secondaryButtonIsDown);
     EXPECT_FALSE(enemy->units[1]->shouldTeamController());
+}
+
+// Builds go through the side's own rules: a build beyond the gold is refused with one line.
+TEST_F(FrameCommandBattle, BuildsAndCancelsFollowTheSidesRules) {
+    UnitLockData::ClearForReload();
+    UnitLockFileData data;
+    UnitRecordFigures sword;
+    sword.kind = UnitType::ZAZEVOVARO;
+    sword.buildTime = 5;
+    sword.gold = 100;
+    sword.population = 1;
+    sword.info = {"", "", ""};
+    data.units.push_back(sword);
+    UnitTableServices services;
+    services.channel = [] { return std::string(); };
+    services.isDeveloperBuild = [] { return false; };
+    services.getUnitUnlockedState = [](UnitType) { return 9; };
+    services.updateUnitUnlockedState = [](UnitType, int) {};
+    services.saveSlotIndex = [] { return 0; };
+    services.isChinese = [] { return false; };
+    UnitLockData::InitUnitUnlockData(data, services);
+
+    friendly->gold = 50;
+    std::size_t lines = LogLines();
+    Run(R"({"HandType":0,"UnitType":1})");
+    EXPECT_EQ(LogLines(), lines + 1);
+    EXPECT_TRUE(friendly->buildQueue.empty());
+    EXPECT_EQ(friendly->gold, 50);
+
+    friendly->gold = 250;
+    Run(R"({"HandType":0,"UnitType":1})");
+    ASSERT_EQ(friendly->buildQueue.size(), 1u);
+    EXPECT_EQ(friendly->gold, 150);
+    Run(R"({"HandType":1,"UnitType":1})");
+    EXPECT_TRUE(friendly->buildQueue.empty());
+    EXPECT_EQ(friendly->gold, 250);
+    lines = LogLines();
+    Run(R"({"HandType":1,"UnitType":1})");  // nothing left to cancel
+    EXPECT_EQ(LogLines(), lines + 1);
+    EXPECT_EQ(friendly->gold, 250);
+    UnitLockData::ClearForReload();
 }
 
 }  // namespace
