@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/selected_unit.h"
+#include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -25,6 +27,27 @@ namespace ardenfall {
 FrameCommandEffects& FrameCommandEffects::Installed() {
     static FrameCommandEffects effects;
     return effects;
+}
+
+void FrameCommandEffects::SelectInterfaceUnit(Unit* unit) const {
+    if (selectInterfaceUnit) {
+        selectInterfaceUnit(unit);
+    } else if (UserInterface* ui = UserInterface::instance) {
+        ui->UnitSelected(unit);
+    }
+}
+
+void FrameCommandEffects::GeneralCommand(Unit& unit, std::string_view hand) const {
+    if (generalCommand) return generalCommand(unit, hand);
+    SelectedUnit* selector = unit.selectedUnit.get();
+    if (!selector) return;
+    if (hand == "init") {
+        selector->Init();
+    } else if (hand == "up") {
+        selector->up();
+    } else if (hand == "down") {
+        selector->down();
+    }
 }
 
 namespace {
@@ -176,13 +199,13 @@ private:
         const auto index = static_cast<std::size_t>(*c_.role);
         if (index >= side_->units.size()) {
             Select(nullptr);
-            if (local_ && fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(nullptr);
+            if (local_) fx_.SelectInterfaceUnit(nullptr);
             return;
         }
         Unit* u = side_->units[index];
         if (!u) return LogRefused(c_, "no unit at index " + std::to_string(index));
         Select(u);
-        if (local_ && fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(u);
+        if (local_) fx_.SelectInterfaceUnit(u);
         u->SelectedUnit();
     }
 
@@ -269,8 +292,8 @@ private:
             any = true;
             if (c_.hand == "cancel") {
                 u->GeneralCommandDeSelectTarget();
-            } else if (fx_.generalCommand) {
-                fx_.generalCommand(*u, c_.hand);
+            } else {
+                fx_.GeneralCommand(*u, c_.hand);
             }
         }
         if (!any) LogRefused(c_, "no " + std::string(to_string(kind)) + " on the side");
@@ -280,7 +303,7 @@ private:
         const auto s = static_cast<Team::Stance>(*c_.stance);
         if (c_.lastUnitStanceType) {
             if (side_->direction == mm_.teamId && player() == mm_.playerId) {
-                if (fx_.selectInterfaceUnit) fx_.selectInterfaceUnit(nullptr);
+                fx_.SelectInterfaceUnit(nullptr);
             } else {
                 Select(nullptr);
             }

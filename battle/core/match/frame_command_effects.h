@@ -19,7 +19,8 @@ class Unit;
 
 struct FrameCommandEffects {
     // --- the local interface (only for the local player's own commands) ---
-    // The interface's steered unit (UserInterface::UnitSelected); null lets it go.
+    // The interface's steered unit; null lets it go. Without a hook, the battle
+    // interface's own (UserInterface::UnitSelected) when one exists.
     std::function<void(Unit*)> selectInterfaceUnit;
     // The spell card of the store item shows the new spell; the bar is redrawn.
     std::function<void(std::int32_t item, Spell&)> attachSpellCard;
@@ -41,8 +42,12 @@ struct FrameCommandEffects {
     // Archer::DrawBow.
     std::function<void(Archer&, float power)> drawBow;
     // The general's target selector: "init", "up" or "down" ("cancel" ends the unit's own
-    // target selection).
+    // target selection). Without a hook, the unit's own selector (SelectedUnit).
     std::function<void(Unit&, std::string_view hand)> generalCommand;
+
+    // The two above with their fall-backs.
+    void SelectInterfaceUnit(Unit* unit) const;
+    void GeneralCommand(Unit& unit, std::string_view hand) const;
 
     static FrameCommandEffects& Installed();
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -259,9 +260,9 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
         if (s.hasBeenSlowed) u->hasBeenSlowed = *s.hasBeenSlowed;
         if (s.hasBeenFrozen) u->hasBeenFrozen = *s.hasBeenFrozen;
         if (s.unitSelected.value_or(false)) {
-            auto& interfaceSelect = FrameCommandEffects::Installed().selectInterfaceUnit;
-            if (local && interfaceSelect) {
-                interfaceSelect(u);
+            const auto& fx = FrameCommandEffects::Installed();
+            if (local && (fx.selectInterfaceUnit || UserInterface::instance)) {
+                fx.SelectInterfaceUnit(u);
             } else {
                 t.UnitSelected(u);
             }

@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/user_interface.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/loadout_settings.h"
 #include "battle/core/match/match_handle.h"
@@ -442,6 +443,17 @@ TEST_F(FrameCommandBattle, BuildsAndCancelsFollowTheSidesRules) {
     EXPECT_EQ(LogLines(), lines + 1);
     EXPECT_EQ(friendly->gold, 250);
     UnitLockData::ClearForReload();
+}
+
+// Without an installed hook the local player's selection goes to the battle interface.
+TEST_F(FrameCommandBattle, LocalSelectionReachesTheBattleInterface) {
+    auto& ui = world.createObject("ui").addComponent<UserInterface>();
+    ASSERT_EQ(UserInterface::instance, &ui);
+    Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    Run(R"({"HandType":4,"Role":0})");
+    EXPECT_EQ(ui.UnitSelected(), &u);
+    Run(R"({"HandType":7,"hand":"stance","stance":1,"lastUnitStanceType":1,"lastUnitStance":2,"lastIsCenter":false})");
+    EXPECT_EQ(ui.UnitSelected(), nullptr);
 }
 
 }  // namespace
