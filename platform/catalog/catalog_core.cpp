@@ -173,9 +173,15 @@ std::shared_ptr<AssetLoad> CatalogCore::loadAsset(const std::string& address, in
                 }
                 return std::shared_ptr<const Asset>(std::move(asset));
             }();
-            auto apply = [weak, load, address, outcome = std::move(outcome)]() mutable {
-                if (auto core = weak.lock()) core->finishLoad(address, std::move(outcome));
-                else if (!load->isDone()) load->complete(address + ": the catalog was closed");
+            // The step is kept inside the load, so it holds the load weakly: a step that never
+            // reaches the main thread (the game quit first) must not keep both alive.
+            auto apply = [weak, weakLoad = std::weak_ptr<AssetLoad>(load), address,
+                          outcome = std::move(outcome)]() mutable {
+                if (auto core = weak.lock()) {
+                    core->finishLoad(address, std::move(outcome));
+                } else if (auto l = weakLoad.lock(); l && !l->isDone()) {
+                    l->complete(address + ": the catalog was closed");
+                }
             };
             // The same step reaches the main thread through the queue or through wait(),
             // whichever comes first; it runs once.
