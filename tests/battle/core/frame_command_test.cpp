@@ -2,6 +2,7 @@
 // battle, the same way on every device.
 #include "battle/core/match/frame_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,13 @@ std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() {
     return sink;
 }
 const bool kCaptureInstalled = (CaptureSink(), true);
-std::size_t LogLines() { return CaptureSink()->last_raw().size(); }
+// Lines of the match's own log: other parts may log once per process on first use (the
+// sound service without its template), which must not count against a command.
+std::size_t LogLines() {
+    const auto raw = CaptureSink()->last_raw();
+    return static_cast<std::size_t>(
+        std::count_if(raw.begin(), raw.end(), [](const auto& m) { return m.logger_name == "match"; }));
+}
 
 // ---------------------------------------------------------------- reading
 
