@@ -15,6 +15,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/ai/ai.h"
 #include "engine/core/object.h"
@@ -24,6 +25,10 @@
 namespace ardenfall {
 
 namespace {
+
+using unit_tracks::AnimState;
+using unit_tracks::Current;
+using unit_tracks::FullLength;
 
 using FixedPoint::VInt2;
 
@@ -40,21 +45,6 @@ bool InList(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-platform::AnimationState* AnimState(const Unit& u) {
-    if (!u.skeletonAnimation || !u.skeletonAnimation->hasSkeleton()) return nullptr;
-    return &u.skeletonAnimation->state();
-}
-
-TrackEntry* Current(const Unit& u, int track) {
-    platform::AnimationState* state = AnimState(u);
-    return state ? state->getCurrent(track) : nullptr;
-}
-
-// fix(length) of what plays on the track now; 0 when nothing does.
-std::int32_t FullLength(const Unit& u, int track) {
-    const TrackEntry* e = Current(u, track);
-    return e ? Fix32(e->duration()) : 0;
-}
 
 UnitStatus::UnitState Layer(const Unit& u, std::int32_t layer) {
     return u.unitStatus ? u.unitStatus->GetState(layer) : UnitStatus::NONE;

@@ -18,6 +18,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -28,6 +29,10 @@ namespace ardenfall {
 
 namespace {
 
+using unit_tracks::AnimState;
+using unit_tracks::Current;
+using unit_tracks::FullLength;
+
 using FixedPoint::VInt2;
 
 std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
@@ -36,20 +41,6 @@ std::int32_t Fix32(float v) { return std::isinf(v) ? 0 : FixedPoint::FloatToQ12(
 
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
 
-platform::AnimationState* AnimState(const Unit& u) {
-    if (!u.skeletonAnimation || !u.skeletonAnimation->hasSkeleton()) return nullptr;
-    return &u.skeletonAnimation->state();
-}
-
-TrackEntry* Current(const Unit& u, int track) {
-    platform::AnimationState* state = AnimState(u);
-    return state ? state->getCurrent(track) : nullptr;
-}
-
-std::int32_t FullLength(const Unit& u, int track) {
-    const TrackEntry* e = Current(u, track);
-    return e ? Fix32(e->duration()) : 0;
-}
 
 // +1 when x lies at or to the right of the unit, else -1.
 std::int32_t SideOf(const Unit& self, float x) {

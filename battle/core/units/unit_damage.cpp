@@ -14,6 +14,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -33,6 +34,8 @@
 namespace ardenfall {
 
 namespace {
+
+using unit_tracks::AnimState;
 
 // fix(x): x × 4096 toward zero; what does not fit gives the smallest integer.
 std::int32_t Fix(float x) {
@@ -89,10 +92,6 @@ void PlayBattleSound(const std::string& sound, engine::Vec3 at, float volume, in
     SoundManager::PlayRandomSound(sound, at, volume, false, priority, SoundManager::MIXER_GROUP::DUCK2);
 }
 
-platform::AnimationState* AnimState(const Unit& unit) {
-    SkeletonAnimation* skeleton = unit.skeletonAnimation;
-    return skeleton && skeleton->hasSkeleton() ? &skeleton->state() : nullptr;
-}
 
 // Depth of a structure's picture: its first renderer's.
 float RendererZ(const Unit& unit) {

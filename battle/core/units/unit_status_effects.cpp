@@ -14,6 +14,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "battle/kinds/charge_indicator.h"
 #include "engine/core/object.h"
@@ -29,10 +30,8 @@ namespace ardenfall {
 
 namespace {
 
-platform::AnimationState* AnimState(const Unit& unit) {
-    SkeletonAnimation* skeleton = unit.skeletonAnimation;
-    return skeleton && skeleton->hasSkeleton() ? &skeleton->state() : nullptr;
-}
+using unit_tracks::AnimState;
+
 
 // The stone look and the side colours are two palette colours of the figure's shader.
 void SetPalette(Unit& unit, Color replace, Color with) {
