@@ -204,10 +204,18 @@ void MatchManager::RenderEvent() {
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     Team* enemy = gc ? gc->EnemyTeam : nullptr;
     const LevelMode mode = MatchConfig::instance().levelMode;
+    // The sides' own builder unless a layer above installed another (population counted,
+    // no spawn group, no overrides).
+    auto build = [this](Team& side, UnitType kind, std::int32_t player) {
+        if (eventBuilder) {
+            eventBuilder(side, kind, player);
+        } else {
+            side.BuildUnit(kind, true, nullptr, nullptr, player);
+        }
+    };
     auto buildBoth = [&](UnitType kind, std::int32_t player) {
-        if (!eventBuilder) return;
-        if (friendly) eventBuilder(*friendly, kind, player);
-        if (enemy) eventBuilder(*enemy, kind, player);
+        if (friendly) build(*friendly, kind, player);
+        if (enemy) build(*enemy, kind, player);
     };
 
     switch (mode) {

@@ -405,9 +405,11 @@ std::vector<std::uint64_t> PlayScriptedMatch() {
         hashes.push_back(MatchStateHash());
     }
     // Only the first entry of a queue counts down: the sword (5 s) is out, the miner not yet;
-    // the archer (4 s) is out and the giant was built at once.
-    EXPECT_EQ(f.units.size(), 1u);
-    EXPECT_EQ(e.units.size(), 2u);
+    // the archer (4 s) is out and the giant was built at once. Each side also got the
+    // match's two starting miners (logic frames 10 and 20).
+    EXPECT_EQ(f.units.size(), 3u);
+    EXPECT_EQ(e.units.size(), 4u);
+    EXPECT_EQ(f.NumberOfUnitsOfType(UnitType::MINER, 1), 2);
     return hashes;
 }
 
