@@ -65,11 +65,20 @@ void ApplyLayer(Unit& u, int k, const LayerSnapshot& l, const LayerSnapshot& nex
     Unit* unit = &u;
     if (l.statue) {
         if (!u.unitStatus) u.unitStatus = std::make_unique<UnitStatus>(u.type, u.id);
-        if (l.isAction.value_or(false)) hit = [unit] { unit->Hit(); };
+        // "isAction" is the layer's landed-blow flag. An attack keeps its blow whether or not
+        // it has landed, and the flag comes back with it, so a restored attack neither
+        // strikes twice nor loses a blow still to come.
+        const auto state = static_cast<UnitStatus::UnitState>(*l.statue);
+        const bool attack = state == UnitStatus::ATTACK || state == UnitStatus::ATTACK_SECEND ||
+                            state == UnitStatus::ATTACK_WHILEBLOCK;
+        if (attack || l.isAction.value_or(false)) hit = [unit] { unit->Hit(); };
         u.unitStatus->SetState(static_cast<UnitStatus::UnitState>(*l.statue), l.name.value_or(""), l.endTime.value_or(0),
                                k, l.isLong.value_or(false), l.eventTime.value_or(0), hit, l.timeScale.value_or(1.0f),
                                l.pos.value_or(0));
-        if (UnitStateList* r = u.unitStatus->GetUnitState(k)) r->currentTime = l.time.value_or(r->currentTime);
+        if (UnitStateList* r = u.unitStatus->GetUnitState(k)) {
+            r->currentTime = l.time.value_or(r->currentTime);
+            r->isAction = l.isAction.value_or(false);
+        }
         if (sync.playTrack && u.skeletonAnimation) {
             sync.playTrack(u, k, l.name.value_or(""), l.isLong.value_or(false), l.timeScale.value_or(1.0f),
                            static_cast<float>(l.time.value_or(0)) / 4096.0f);
@@ -150,8 +159,6 @@ engine::Status StatusSynchronization::SetMatchInfo(const TeamSnapshot& s, std::i
     if (s.lastTeamDamagedTime) t.lastTeamDamagedTime = *s.lastTeamDamagedTime;
     if (s.lastTeamAgroedTime) t.lastTeamAgroedTime = *s.lastTeamAgroedTime;
     if (s.lastPosition) t.lastPosition = *s.lastPosition;
-    if (s.lastFormationUpdate) t.lastFormationUpdate = *s.lastFormationUpdate;
-    if (s.nextFormationUpdateDelay) t.nextFormationUpdateDelay = *s.nextFormationUpdateDelay;
     if (s.lastAttackX) t.lastAttackX = *s.lastAttackX;
     if (s.averageMilitaryPositionX) t.averageMilitaryPositionX = *s.averageMilitaryPositionX;
 
@@ -161,6 +168,9 @@ engine::Status StatusSynchronization::SetMatchInfo(const TeamSnapshot& s, std::i
         }
         SetUnitInfo(*s.units, t, s.unitSelected.value_or(-100));
     }
+    // After the units: building them lays the formation out again, which stamps these.
+    if (s.lastFormationUpdate) t.lastFormationUpdate = *s.lastFormationUpdate;
+    if (s.nextFormationUpdateDelay) t.nextFormationUpdateDelay = *s.nextFormationUpdateDelay;
 
     if (s.buildQueue) {
         t.buildQueue.clear();

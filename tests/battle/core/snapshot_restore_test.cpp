@@ -1,0 +1,112 @@
+// A battle's two side snapshots taken mid-match, packed as replays are, restore into a fresh
+// battle exactly (the restored sides capture back to the same text) and the restored match
+// goes on in lockstep: the same hashes frame by frame here, twice, and in another process.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "battle/core/match/status_synchronization.h"
+#include "battle_harness.h"
+
+using namespace ardenfall;
+using namespace ardenfall::testing_support;
+
+namespace {
+
+constexpr const char* kChildEnv = "ARDENFALL_SNAPSHOT_RESTORE_CHILD";
+constexpr int kSnapshotFrame = 500;
+constexpr int kContinueFrames = 400;
+
+// Both sides' snapshots after kSnapshotFrame logic frames of a scripted match, gzip + Base64.
+std::string TakeSnapshot() {
+    HeadlessBattle b(BattleMode::Match, 5, 10);
+    b.Run(kSnapshotFrame);
+    auto& sync = StatusSynchronization::instance();
+    const auto friendly = sync.GetMatchInfo(1);
+    const auto enemy = sync.GetMatchInfo(-1);
+    EXPECT_TRUE(friendly && enemy);
+    if (!friendly || !enemy) return {};
+    return StatusSynchronization::GZipCompressString(nlohmann::json::array({*friendly, *enemy}).dump());
+}
+
+struct Restored {
+    bool exact = false;  // the restored sides capture back to the snapshot's text
+    std::vector<std::uint64_t> hashes;
+};
+
+Restored Restore(const std::string& packed) {
+    Restored out;
+    const auto text = StatusSynchronization::GZipDecompressString(packed);
+    EXPECT_TRUE(text) << (text ? "" : text.error());
+    if (!text) return out;
+    const auto sides = nlohmann::json::parse(*text, nullptr, false);
+    EXPECT_TRUE(sides.is_array() && sides.size() == 2);
+    if (!sides.is_array() || sides.size() != 2) return out;
+
+    HeadlessBattle b(BattleMode::Match, 5, 10);
+    b.script.commands.clear();  // the match goes on from the snapshot alone
+    auto& sync = StatusSynchronization::instance();
+    const std::string f = sides[0].get<std::string>(), e = sides[1].get<std::string>();
+    const auto appliedF = sync.SetMatchInfo(f, 1);
+    const auto appliedE = sync.SetMatchInfo(e, -1);
+    EXPECT_TRUE(appliedF) << (appliedF ? "" : appliedF.error());
+    EXPECT_TRUE(appliedE) << (appliedE ? "" : appliedE.error());
+    const auto backF = sync.GetMatchInfo(1);
+    const auto backE = sync.GetMatchInfo(-1);
+    out.exact = backF && backE && *backF == f && *backE == e;
+    out.hashes = b.Run(kContinueFrames).hashes;
+    return out;
+}
+
+std::string Text(const std::vector<std::uint64_t>& hashes) {
+    std::string out;
+    char line[32];
+    for (std::uint64_t h : hashes) {
+        std::snprintf(line, sizeof line, "H %016" PRIx64 "\n", h);
+        out += line;
+    }
+    return out;
+}
+
+TEST(SnapshotRestore, RestoredMatchGoesOnInLockstepHereAndInAnotherProcess) {
+    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
+    const std::string packed = TakeSnapshot();
+    ASSERT_FALSE(packed.empty());
+    const Restored first = Restore(packed);
+    const Restored second = Restore(packed);
+    EXPECT_TRUE(first.exact) << "the restored sides capture back to the snapshot";
+    ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(kContinueFrames));
+    ASSERT_EQ(first.hashes, second.hashes);
+
+    // The second process reads the same packed text from a file.
+    const auto file = std::filesystem::temp_directory_path() / ("ardenfall_snapshot_" + std::to_string(getpid()));
+    std::ofstream(file) << packed;
+    setenv("ARDENFALL_SNAPSHOT_FILE", file.string().c_str(), 1);
+    int status = 0;
+    const std::string out = RunThisBinaryAgain(kChildEnv, "SnapshotRestore.ChildPrintsHashes", &status);
+    std::filesystem::remove(file);
+    EXPECT_EQ(status, 0);
+    std::string only;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("H ", 0) == 0) only += l + "\n";
+    }
+    EXPECT_TRUE(only == Text(first.hashes)) << "the second process differs";
+}
+
+TEST(SnapshotRestore, ChildPrintsHashes) {
+    if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
+    std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
+    std::stringstream packed;
+    packed << in.rdbuf();
+    std::fputs(Text(Restore(packed.str()).hashes).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
