@@ -80,6 +80,23 @@ Result<Json> parseJson(std::string_view text, JsonNumbers numbers) {
     return value;
 }
 
+Result<Json> parseJsonWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool tooDeep = false;
+    Json::parser_callback_t check = [&](int, Json::parse_event_t event, Json&) {
+        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
+            if (++depth > maxDepth) tooDeep = true;
+        } else if (event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end) {
+            --depth;
+        }
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(text.begin(), text.end(), check, /*allow_exceptions=*/false);
+    if (tooDeep) return fail("nested deeper than " + std::to_string(maxDepth));
+    if (parsed.is_discarded()) return fail("not JSON");
+    return parsed;
+}
+
 float jsonFloat(const Json& value, float fallback) {
     return value.is_number() ? static_cast<float>(value.get<double>()) : fallback;
 }

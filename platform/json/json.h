@@ -31,6 +31,10 @@ constexpr int kMaxJsonDepth = 256;
 // Parses UTF-8 JSON text. Errors name the byte offset of the fault.
 Result<Json> parseJson(std::string_view text, JsonNumbers numbers = JsonNumbers::Exact);
 
+// Parses text from another device, refusing it once it nests deeper than maxDepth
+// (errors "nested deeper than N" and "not JSON"); no exceptions, no second pass.
+Result<Json> parseJsonWithin(std::string_view text, int maxDepth);
+
 // Rounds every number of the tree to a 32-bit float (see above).
 void roundNumbersToFloat32(Json& value);
 

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "battle/core/match/frame_command.h"
+
 #include "battle/core/units/unit_type.h"
+#include "platform/json/json.h"
 
 namespace ardenfall {
 namespace {
@@ -231,26 +233,12 @@ FrameCommandRead ReadFrameCommand(std::string_view text, const FrameCommandLimit
         out.problem = "longer than " + std::to_string(limits.maxTextBytes) + " bytes";
         return out;
     }
-    int depth = 0;
-    bool tooDeep = false;
-    json::parser_callback_t check = [&](int, json::parse_event_t event, json&) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
-            if (++depth > kMaxDepth) tooDeep = true;
-        } else if (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end) {
-            --depth;
-        }
-        return !tooDeep;
-    };
-    const json parsed = json::parse(text.begin(), text.end(), check, /*allow_exceptions=*/false);
-    if (tooDeep) {
-        out.problem = "nested deeper than " + std::to_string(kMaxDepth);
+    auto parsed = platform::parseJsonWithin(text, kMaxDepth);
+    if (!parsed) {
+        out.problem = parsed.error();
         return out;
     }
-    if (parsed.is_discarded()) {
-        out.problem = "not JSON";
-        return out;
-    }
-    return ReadFrameCommandObject(parsed, limits);
+    return ReadFrameCommandObject(*parsed, limits);
 }
 
 }  // namespace ardenfall

@@ -16,6 +16,7 @@
 #include "battle/kinds/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "platform/json/json.h"
 
 namespace ardenfall {
 namespace {
@@ -414,20 +415,9 @@ engine::Result<TeamSnapshot> TeamSnapshot::FromText(std::string_view text, const
     if (text.size() > limits.maxTextBytes) {
         return engine::fail("snapshot: longer than " + std::to_string(limits.maxTextBytes) + " bytes");
     }
-    int depth = 0;
-    bool tooDeep = false;
-    json::parser_callback_t check = [&](int, json::parse_event_t event, json&) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
-            if (++depth > kMaxDepth) tooDeep = true;
-        } else if (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end) {
-            --depth;
-        }
-        return !tooDeep;
-    };
-    const json parsed = json::parse(text.begin(), text.end(), check, /*allow_exceptions=*/false);
-    if (tooDeep) return engine::fail("snapshot: nested deeper than " + std::to_string(kMaxDepth));
-    if (parsed.is_discarded()) return engine::fail("snapshot: not JSON");
-    return FromJson(parsed, limits);
+    auto parsed = platform::parseJsonWithin(text, kMaxDepth);
+    if (!parsed) return engine::fail("snapshot: " + parsed.error());
+    return FromJson(*parsed, limits);
 }
 
 }  // namespace ardenfall

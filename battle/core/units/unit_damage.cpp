@@ -14,6 +14,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_fix.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/log.h"
@@ -36,25 +37,16 @@ namespace ardenfall {
 namespace {
 
 using unit_tracks::AnimState;
+using unit_fix::Fix;
+using unit_fix::Fix64;
+using unit_fix::Seconds;
 
-// fix(x): x × 4096 toward zero; what does not fit gives the smallest integer.
-std::int32_t Fix(float x) {
-    const double v = static_cast<double>(x * 4096.0f);
-    if (!(v > -2147483649.0 && v < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-std::int64_t Fix64(float x) {
-    const double v = static_cast<double>(x) * 4096.0;
-    if (!(v > -9223372036854775808.0 && v < 9223372036854775807.0)) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
-}
 // trunc(x × 2^24) in 64 bits: a share of a Q12 value kept in Q12.
 std::int64_t Fix64Q24(float x) {
     const double v = static_cast<double>(x) * 16777216.0;
     if (!(v > -9223372036854775808.0 && v < 9223372036854775807.0)) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(v);
 }
-float Seconds(std::int64_t q12) { return FixedPoint::Q12ToFloat(q12); }
 // c × m / d toward zero, held within 64 bits: absurd amounts or multipliers saturate
 // instead of wrapping into a heal.
 std::int64_t MulDiv(std::int64_t c, std::int64_t m, std::int64_t d) {

@@ -14,6 +14,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_fix.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "battle/kinds/charge_indicator.h"
@@ -41,19 +42,9 @@ void SetPalette(Unit& unit, Color replace, Color with) {
     renderer->properties.setColor("_ColorBlackIsReplacedWith", engine::Color{with.r, with.g, with.b, with.a});
 }
 
-// fix(x): x × 4096 toward zero; what does not fit (infinities, NaN) gives the smallest
-// integer, the processor's own answer for an out-of-range conversion.
-std::int32_t Fix(float x) {
-    const double v = static_cast<double>(x * 4096.0f);
-    if (!(v > -2147483649.0 && v < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-std::int64_t Fix64(float x) {
-    const double v = static_cast<double>(x) * 4096.0;
-    if (!(v > -9223372036854775808.0 && v < 9223372036854775807.0)) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
-}
-float Seconds(std::int64_t q12) { return FixedPoint::Q12ToFloat(q12); }
+using unit_fix::Fix;
+using unit_fix::Fix64;
+using unit_fix::Seconds;
 
 std::int64_t Now() { return Fix(MatchHandle::time()); }
 

@@ -130,6 +130,30 @@ inline std::string RunThisBinaryAgain(const char* env, const std::string& filter
     return out;
 }
 
+// Per-frame hashes as lines "H <hex>", for comparing with a second process's output.
+inline std::string HashLines(const std::vector<std::uint64_t>& hashes) {
+    std::string out;
+    char line[32];
+    for (std::uint64_t h : hashes) {
+        std::snprintf(line, sizeof line, "H %016llx\n", static_cast<unsigned long long>(h));
+        out += line;
+    }
+    return out;
+}
+
+// The "H " lines of a process's output (gtest's own lines dropped).
+inline std::string HashLinesIn(const std::string& output) {
+    std::string only;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        if (output.compare(start, 2, "H ") == 0) only.append(output, start, end - start).push_back('\n');
+        start = end + 1;
+    }
+    return only;
+}
+
 class HeadlessBattle {
 public:
     static constexpr float kStatueHealth = 1500.0f;

@@ -1,7 +1,6 @@
 // A battle's two side snapshots taken mid-match, packed as replays are, restore into a fresh
 // battle exactly (the restored sides capture back to the same text) and the restored match
 // goes on in lockstep: the same hashes frame by frame here, twice, and in another process.
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,16 +63,6 @@ Restored Restore(const std::string& packed) {
     return out;
 }
 
-std::string Text(const std::vector<std::uint64_t>& hashes) {
-    std::string out;
-    char line[32];
-    for (std::uint64_t h : hashes) {
-        std::snprintf(line, sizeof line, "H %016" PRIx64 "\n", h);
-        out += line;
-    }
-    return out;
-}
-
 TEST(SnapshotRestore, RestoredMatchGoesOnInLockstepHereAndInAnotherProcess) {
     if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     const std::string packed = TakeSnapshot();
@@ -92,12 +81,7 @@ TEST(SnapshotRestore, RestoredMatchGoesOnInLockstepHereAndInAnotherProcess) {
     const std::string out = RunThisBinaryAgain(kChildEnv, "SnapshotRestore.ChildPrintsHashes", &status);
     std::filesystem::remove(file);
     EXPECT_EQ(status, 0);
-    std::string only;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.rfind("H ", 0) == 0) only += l + "\n";
-    }
-    EXPECT_TRUE(only == Text(first.hashes)) << "the second process differs";
+    EXPECT_TRUE(HashLinesIn(out) == HashLines(first.hashes)) << "the second process differs";
 }
 
 TEST(SnapshotRestore, ChildPrintsHashes) {
@@ -105,7 +89,7 @@ TEST(SnapshotRestore, ChildPrintsHashes) {
     std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
     std::stringstream packed;
     packed << in.rdbuf();
-    std::fputs(Text(Restore(packed.str()).hashes).c_str(), stdout);
+    std::fputs(HashLines(Restore(packed.str()).hashes).c_str(), stdout);
     std::fflush(stdout);
 }
 

@@ -1,11 +1,9 @@
 // Units in lockstep: a scripted match in which units of both sides spawn, walk, attack,
 // block, take every kind of status effect, die and go back to the pool gives the same
 // state hash frame by frame, twice in this process and once in another.
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -80,16 +78,6 @@ LockstepRun RunScripted() {
     return run;
 }
 
-std::string Text(const std::vector<std::uint64_t>& hashes) {
-    std::string out;
-    char line[32];
-    for (std::uint64_t h : hashes) {
-        std::snprintf(line, sizeof line, "H %016" PRIx64 "\n", h);
-        out += line;
-    }
-    return out;
-}
-
 TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
     if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     const LockstepRun first = RunScripted();
@@ -105,17 +93,12 @@ TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
     int status = 0;
     const std::string out = RunThisBinaryAgain(kChildEnv, "UnitLockstep.ChildPrintsHashes", &status);
     EXPECT_EQ(status, 0);
-    std::string only;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.rfind("H ", 0) == 0) only += l + "\n";
-    }
-    EXPECT_TRUE(only == Text(first.hashes)) << "the second process differs";
+    EXPECT_TRUE(HashLinesIn(out) == HashLines(first.hashes)) << "the second process differs";
 }
 
 TEST(UnitLockstep, ChildPrintsHashes) {
     if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    std::fputs(Text(RunScripted().hashes).c_str(), stdout);
+    std::fputs(HashLines(RunScripted().hashes).c_str(), stdout);
     std::fflush(stdout);
 }
 
