@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -10,20 +11,50 @@ namespace {
 constexpr int kGzipWindow = 15 + 16;  // 32 KiB window, gzip header and trailer
 }
 
+namespace {
+
+// A deflate state costs a quarter of a megabyte to set up; snapshots are compressed while a
+// match runs, so each thread keeps one per level and resets it between texts.
+class Deflater {
+public:
+    explicit Deflater(int level) {
+        if (deflateInit2(&stream_, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("zlib deflateInit2 failed");
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::string Compress(std::string_view bytes) {
+        deflateReset(&stream_);
+        const std::size_t bound = deflateBound(&stream_, static_cast<uLong>(bytes.size()));
+        if (buffer_.size() < bound) buffer_.resize(bound);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream_.avail_in = static_cast<uInt>(bytes.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+        stream_.avail_out = static_cast<uInt>(bound);
+        const int rc = deflate(&stream_, Z_FINISH);
+        if (rc != Z_STREAM_END) throw std::runtime_error("zlib deflate did not finish");
+        std::string out(buffer_.data(), stream_.total_out);
+        // A one-off huge text does not keep its buffer for the life of the thread.
+        if (buffer_.size() > kKeptBufferBytes) std::string().swap(buffer_);
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kKeptBufferBytes = 4u * 1024u * 1024u;
+    z_stream stream_{};
+    std::string buffer_;
+};
+
+}  // namespace
+
 std::string gzipCompress(std::string_view bytes, int level) {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("zlib deflateInit2 failed");
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int rc = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (rc != Z_STREAM_END) throw std::runtime_error("zlib deflate did not finish");
-    return out;
+    if (level < -1 || level > 9) throw std::invalid_argument("gzip: compression level " + std::to_string(level));
+    thread_local std::unique_ptr<Deflater> deflaters[11];
+    auto& d = deflaters[level + 1];
+    if (!d) d = std::make_unique<Deflater>(level);
+    return d->Compress(bytes);
 }
 
 Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes) {

@@ -84,7 +84,9 @@ void HashTeam(MatchStateHasher& h, const Team* t) {
         h.Add(std::int64_t{-1});
         return;
     }
-    TeamSnapshot snapshot = TeamSnapshot::Capture(*t);
+    // Hashed every frame: the capture's lists and texts are kept for the next one.
+    thread_local TeamSnapshot snapshot;
+    TeamSnapshot::CaptureInto(*t, snapshot);
     SnapshotHasher visit(h);
     snapshot.Visit(visit);
     h.Add(t->gold2);

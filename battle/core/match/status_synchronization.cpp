@@ -22,6 +22,7 @@
 #include "engine/core/transform.h"
 #include "platform/compress/gzip.h"
 #include "platform/compress/text_compression.h"
+#include "platform/prefs/preferences_store.h"
 #include "startup/cache/pools.h"
 
 namespace ardenfall {
@@ -135,6 +136,38 @@ engine::Result<std::string> StatusSynchronization::GetMatchInfo(std::int32_t tea
     const Team* side = SideOf(teamId);
     if (!side) return engine::fail("snapshot: no side " + std::to_string(teamId) + " in this battle");
     return TeamSnapshot::Capture(*side).ToText();
+}
+
+engine::Result<std::string> StatusSynchronization::GetPackedMatchInfo(std::int32_t teamId) const {
+    const Team* side = SideOf(teamId);
+    if (!side) return engine::fail("snapshot: no side " + std::to_string(teamId) + " in this battle");
+    // A full side's text is a few hundred kilobytes: each thread keeps its capture and text
+    // buffers instead of mapping fresh pages for every snapshot sent.
+    thread_local TeamSnapshot capture;
+    thread_local std::string text;
+    TeamSnapshot::CaptureInto(*side, capture);
+    text.clear();
+    capture.AppendText(text);
+    return GZipCompressString(text);
+}
+
+std::string StatusSynchronization::StoredSnapshot(platform::PreferencesStore& prefs, const std::string& key) const {
+    std::string text = prefs.getString(key);
+    if (text.empty()) return text;
+    auto read = TeamSnapshot::FromText(text, limits);
+    if (read) return text;
+    // Kept aside, never over another broken text: a player or a developer can still look.
+    constexpr int kBackups = 10;
+    std::string aside = key + "_broken";
+    for (int n = 1; n < kBackups && prefs.hasKey(aside) && prefs.getString(aside) != text; ++n) {
+        aside = key + "_broken" + std::to_string(n);
+    }
+    prefs.setString(aside, text);
+    prefs.deleteKey(key);
+    const auto saved = prefs.save();
+    engine::logger("match")->warn("stored snapshot \"{}\" does not read ({}); kept as \"{}\", the side stays as it is{}",
+                                  key, read.error(), aside, saved.ok() ? "" : "; saving failed: " + saved.error());
+    return {};
 }
 
 engine::Status StatusSynchronization::SetMatchInfo(std::string_view snapshot, std::int32_t teamId) {

@@ -12,6 +12,10 @@
 #include "battle/core/units/unit_type.h"
 #include "engine/core/result.h"
 
+namespace platform {
+class PreferencesStore;
+}
+
 namespace ardenfall {
 
 class Arrow;
@@ -47,6 +51,13 @@ public:
 
     // The snapshot of the friendly side (team id 1) or the enemy side (any other id).
     engine::Result<std::string> GetMatchInfo(std::int32_t teamId) const;
+    // The same, compressed to text as a snapshot is sent.
+    engine::Result<std::string> GetPackedMatchInfo(std::int32_t teamId) const;
+    // The side snapshot kept in the preferences store under `key` ("t1", "t2"), "" when
+    // there is none. A text that does not read as a side snapshot is kept aside under
+    // key + "_broken" (then "_broken1" .. when that holds another text), logged, and the
+    // key goes back to its default, empty: the side then stays as it is.
+    std::string StoredSnapshot(platform::PreferencesStore& prefs, const std::string& key) const;
     // Applies a snapshot text to the friendly side (team id 1) or the enemy side. A text that
     // does not read is rejected with the error and nothing changes.
     engine::Status SetMatchInfo(std::string_view snapshot, std::int32_t teamId);

@@ -254,8 +254,9 @@ std::string CheckRecords(const TeamSnapshot& s) {
     return {};
 }
 
-UnitSnapshot CaptureUnit(const Unit& u, const Team& team) {
-    UnitSnapshot s;
+// Fills s from the unit, every field: s may hold an earlier capture whose texts and
+// lists are reused.
+void CaptureUnit(const Unit& u, const Team& team, UnitSnapshot& s) {
     s.type = ToInt(u.type);
     s.maxhealth = u.maxHealth;
     s.health = u.health;
@@ -271,23 +272,33 @@ UnitSnapshot CaptureUnit(const Unit& u, const Team& team) {
         s.y = p.y;
     }
     s.id = u.id;
-    if (u.unitStatus) {
-        const auto& states = u.unitStatus->states;
-        for (std::size_t k = 0; k < states.size() && k < static_cast<std::size_t>(kSnapshotLayers); ++k) {
-            auto fill = [](LayerSnapshot& l, const UnitStateList& r, bool next) {
-                l.statue = r.unitState;
-                l.name = r.name;
-                l.endTime = r.endTime;
-                l.isLong = r.longState;
-                l.eventTime = r.eventTime;
-                l.isAction = r.isAction;
-                l.timeScale = r.timeScale;
-                l.pos = r.pos;
-                l.time = next ? r.delay : r.currentTime;
-            };
-            if (!states[k]) continue;
-            fill(s.layers[k], *states[k], false);
-            if (states[k]->next) fill(s.next[k], *states[k]->next, true);
+    const auto fill = [](LayerSnapshot& l, const UnitStateList& r, bool next) {
+        l.statue = r.unitState;
+        if (l.name) {
+            l.name->assign(r.name);
+        } else {
+            l.name.emplace(r.name);
+        }
+        l.endTime = r.endTime;
+        l.isLong = r.longState;
+        l.eventTime = r.eventTime;
+        l.isAction = r.isAction;
+        l.timeScale = r.timeScale;
+        l.pos = r.pos;
+        l.time = next ? r.delay : r.currentTime;
+    };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kSnapshotLayers); ++k) {
+        const UnitStateList* state = nullptr;
+        if (u.unitStatus && k < u.unitStatus->states.size()) state = u.unitStatus->states[k].get();
+        if (state) {
+            fill(s.layers[k], *state, false);
+        } else {
+            s.layers[k] = LayerSnapshot{};
+        }
+        if (state && state->next) {
+            fill(s.next[k], *state->next, true);
+        } else {
+            s.next[k] = LayerSnapshot{};
         }
     }
     s.lastDamagedTime = Trunc(u.lastDamagedTime);
@@ -299,20 +310,25 @@ UnitSnapshot CaptureUnit(const Unit& u, const Team& team) {
     s.slowStartTime = Trunc(u.slowStartTime);
     s.freezeStartTime = Trunc(u.freezeStartTime);
     s.hasBeenSlowed = u.hasBeenSlowed;
+    s.canBeFrozenAndSlowed.reset();
     s.hasBeenFrozen = u.hasBeenFrozen;
     s.unitSelected = &u == team.unitSelected;
     s.timeStunnedTill = u.timeStunnedTill;
+    s.forceX.reset();
+    s.forceY.reset();
     if (u.analogPhysics) {
         s.forceX = u.analogPhysics->force.x;
         s.forceY = u.analogPhysics->force.y;
     }
+    s.hasReleased.reset();
+    s.drawPower.reset();
     if (u.type == UnitType::ARCHER) {
         if (const auto* a = dynamic_cast<const Archer*>(&u)) {
             s.hasReleased = a->hasReleased;
             s.drawPower = a->drawPower;
         }
     }
-    return s;
+    s.minions.clear();
 }
 
 ArrowSnapshot CaptureArrow(const Arrow& a) {
@@ -361,6 +377,11 @@ const LayerSnapshot::Keys& LayerSnapshot::KeysOf(int layer, bool next) {
 
 TeamSnapshot TeamSnapshot::Capture(const Team& t) {
     TeamSnapshot s;
+    CaptureInto(t, s);
+    return s;
+}
+
+void TeamSnapshot::CaptureInto(const Team& t, TeamSnapshot& s) {
     s.state = static_cast<std::int32_t>(t.stance);
     s.gold = t.gold;
     s.pop = t.population;
@@ -374,30 +395,39 @@ TeamSnapshot TeamSnapshot::Capture(const Team& t) {
     s.nextFormationUpdateDelay = t.nextFormationUpdateDelay;
     s.lastAttackX = Trunc(t.lastAttackX);
     s.averageMilitaryPositionX = Trunc(t.averageMilitaryPositionX);
+    s.unitSelected.reset();
     if (t.unitSelected) s.unitSelected = t.unitSelected->id;
-    s.units.emplace();
-    s.units->reserve(t.units.size());
+    if (!s.units) s.units.emplace();
+    std::size_t n = 0;
     for (const Unit* u : t.units) {
-        if (u) s.units->push_back(CaptureUnit(*u, t));
+        if (!u) continue;
+        if (n == s.units->size()) s.units->emplace_back();
+        CaptureUnit(*u, t, (*s.units)[n++]);
     }
-    s.buildQueue.emplace();
+    s.units->resize(n);
+    if (!s.buildQueue) s.buildQueue.emplace();
+    s.buildQueue->clear();
     for (const auto& q : t.buildQueue) {
         s.buildQueue->push_back({ToInt(q.type), q.timeRemaining, q.buildTime});
     }
-    s.arrows.emplace();
+    if (!s.arrows) s.arrows.emplace();
+    s.arrows->clear();
     for (const Arrow* a : t.arrows) {
         if (a) s.arrows->push_back(CaptureArrow(*a));
     }
-    return s;
 }
 
 std::string TeamSnapshot::ToText() const {
     std::string out;
     out.reserve(1024 + (units ? units->size() * 1024 : 0));
+    AppendText(out);
+    return out;
+}
+
+void TeamSnapshot::AppendText(std::string& out) const {
     Writer w(out);
     const_cast<TeamSnapshot*>(this)->Visit(w);
     w.Close();
-    return out;
 }
 
 engine::Result<TeamSnapshot> TeamSnapshot::FromJson(const json& object, const SnapshotLimits& limits) {

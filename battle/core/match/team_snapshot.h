@@ -185,8 +185,12 @@ struct TeamSnapshot {
 
     // The side as it stands.
     static TeamSnapshot Capture(const Team& team);
+    // The same into an earlier capture, reusing its lists and texts: a match captures both
+    // sides every frame.
+    static void CaptureInto(const Team& team, TeamSnapshot& into);
     // The JSON text, keys in the fixed order.
     std::string ToText() const;
+    void AppendText(std::string& out) const;
     // Checked reading: a text that is not JSON, a value of the wrong type or range, an unknown
     // kind, an oversized list, or a mage's minion that is not an earlier minion of the same
     // list rejects the whole snapshot.

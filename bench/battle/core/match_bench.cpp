@@ -159,11 +159,17 @@ struct SnapshotSide {
             u.unitStatus->AddState(UnitStatus::STAND, 0, 0, 1, true, 0, {}, 1.0f, "Zazevovaro-Stand");
             side.units.push_back(&u);
         }
+        controller = &world.createObject("GameController").addComponent<GameController>();
+        controller->FriendlyTeam = &side;
     }
-    ~SnapshotSide() { MatchManager::instance().isOnMatch = false; }
+    ~SnapshotSide() {
+        controller->FriendlyTeam = nullptr;
+        MatchManager::instance().isOnMatch = false;
+    }
     engine::World world;
     Level::TeamVariables vars;
     Team side{nullptr, nullptr, 1, nullptr, &vars, nullptr};
+    GameController* controller = nullptr;
 };
 
 // Capturing a side of 200 units and writing its text: the baseline of the next one.
@@ -184,9 +190,9 @@ void BM_Snapshot200UnitsCompressed(benchmark::State& state) {
     SnapshotSide s;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string packed = StatusSynchronization::GZipCompressString(TeamSnapshot::Capture(s.side).ToText());
-        bytes = packed.size();
-        benchmark::DoNotOptimize(packed.data());
+        const auto packed = StatusSynchronization::instance().GetPackedMatchInfo(1);
+        bytes = packed ? packed->size() : 0;
+        benchmark::DoNotOptimize(bytes);
     }
     state.counters["packed_bytes"] = static_cast<double>(bytes);
 }

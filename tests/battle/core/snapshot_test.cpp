@@ -1,9 +1,12 @@
 // Side snapshots and the text compression they travel in.
 #include "battle/core/match/status_synchronization.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "platform/compress/base64.h"
+#include "platform/prefs/preferences_store.h"
 
 using namespace ardenfall;
 using nlohmann::json;
@@ -266,6 +270,52 @@ TEST_F(SnapshotBattle, CompressedSnapshotTravelsAndAppliesBack) {
     ASSERT_TRUE(sync().SetMatchInfo(*unpacked, 1));
     EXPECT_EQ(sides[0]->Gold(), 735);
     EXPECT_FALSE(sync().SetMatchInfo(packed, 1));  // still compressed: not JSON
+    // The packed form as sent is the same text compressed.
+    const auto sent = sync().GetPackedMatchInfo(-1);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*StatusSynchronization::GZipDecompressString(*sent), *sync().GetMatchInfo(-1));
+}
+
+// Stored side snapshots ("t1", "t2"): a text that does not read goes aside, never lost.
+TEST(StoredSnapshotTest, BrokenTextsAreKeptAsideAndTheKeyGoesBackToEmpty) {
+    const auto file = std::filesystem::temp_directory_path() / ("stored_snapshot_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        platform::PreferencesStore prefs(platform::PrefsDatabase::open(file));
+        const StatusSynchronization& sync = StatusSynchronization::instance();
+        EXPECT_EQ(sync.StoredSnapshot(prefs, "t1"), "");  // none stored
+
+        const std::string good = R"({"Gold":12,"State":1})";
+        prefs.setString("t1", good);
+        EXPECT_EQ(sync.StoredSnapshot(prefs, "t1"), good);
+        EXPECT_EQ(prefs.getString("t1"), good);
+        EXPECT_FALSE(prefs.hasKey("t1_broken"));
+
+        struct Case {
+            const char* text;
+            const char* keptAs;
+        };
+        const Case cases[] = {
+            {"{\"Gold\":", "t1_broken"},          // cut off
+            {"{\"Gold\":", "t1_broken"},          // the same again: one copy
+            {"[1,2]", "t1_broken1"},              // not an object
+            {R"({"Gold":"many"})", "t1_broken2"},  // wrong type
+        };
+        for (const Case& c : cases) {
+            prefs.setString("t1", c.text);
+            EXPECT_EQ(sync.StoredSnapshot(prefs, "t1"), "") << c.text;
+            EXPECT_FALSE(prefs.hasKey("t1")) << c.text;
+            EXPECT_EQ(prefs.getString(c.keptAs), c.text);
+        }
+        EXPECT_FALSE(prefs.hasUnsavedChanges());
+    }
+    // Still there after the store is reopened.
+    {
+        platform::PreferencesStore prefs(platform::PrefsDatabase::open(file));
+        EXPECT_EQ(prefs.getString("t1_broken1"), "[1,2]");
+        EXPECT_FALSE(prefs.hasKey("t1"));
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 }  // namespace
