@@ -1,6 +1,7 @@
 #include "battle/core/match/match_manager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud.h"
@@ -327,6 +328,19 @@ void MatchManager::Reply(bool isquit) {
     shouldOpenTimeController = shouldOpenUserLevel = false;
     matchTask.clear();
     timeControllerTime = timeControllerGold = 0;
+}
+
+engine::Status MatchManager::ResumeAt(std::int32_t relayFrame) {
+    // frameTime is 32 bits of 1/4096 s: about 145 hours of frames.
+    const std::int64_t frames = static_cast<std::int64_t>(relayFrame) - 1;
+    const std::int64_t time = frames * DeltaTime();
+    if (relayFrame < 1 || time > std::numeric_limits<std::int32_t>::max()) {
+        return engine::fail("match: cannot resume at relay frame " + std::to_string(relayFrame));
+    }
+    useFrame = relayFrame;
+    frameid = static_cast<std::int32_t>(frames);
+    frameTime = static_cast<std::int32_t>(time);
+    return {};
 }
 
 void MatchManager::SendFrameData(const nlohmann::json& command) {

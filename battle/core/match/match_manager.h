@@ -13,8 +13,9 @@
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/loadout_io.h"
-#include "online/game_mode.h"
+#include "engine/core/result.h"
 #include "engine/core/vec3.h"
+#include "online/game_mode.h"
 
 namespace engine {
 class Transform;
@@ -133,6 +134,10 @@ public:
     void RenderFrame();
     void EndGame(bool shouldRecord);
     void Reply(bool isquit);
+    // Sets the match clock as it stands when relay frame `relayFrame` is the next to apply,
+    // for a match rebuilt from side snapshots of that frame (times in a snapshot are match
+    // times). Frames below 1 are refused.
+    engine::Status ResumeAt(std::int32_t relayFrame);
     // Sends a frame command. In loop-back it goes into the relay cache for the next logic
     // frame (relay frame useFrame), as the sender wrote it; otherwise the object form first adds the sender's
     // "playerid", "teamPlayerId" and (unless given) "Team".

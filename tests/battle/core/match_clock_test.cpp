@@ -85,6 +85,31 @@ TEST_F(MatchClockTest, MatchTimeComesFromTheLoop) {
     mm.frameRate = 20;
 }
 
+// A match rebuilt from snapshots of a relay frame resumes the clock of that frame.
+TEST_F(MatchClockTest, ResumingSetsTheClockOfTheRelayFrame) {
+    struct Case {
+        std::int32_t relayFrame;
+        bool ok;
+        std::int32_t frameid, frameTime;
+    };
+    const Case cases[] = {
+        {1, true, 0, 0},
+        {501, true, 500, 500 * 204},
+        {0, false, 0, 0},
+        {-7, false, 0, 0},
+        {2000000000, false, 0, 0},  // beyond what the 32-bit match time holds
+    };
+    for (const Case& c : cases) {
+        mm.Reply(true);
+        mm.isOnMatch = true;
+        const auto resumed = mm.ResumeAt(c.relayFrame);
+        EXPECT_EQ(static_cast<bool>(resumed), c.ok) << c.relayFrame;
+        EXPECT_EQ(mm.frameid, c.frameid) << c.relayFrame;
+        EXPECT_EQ(mm.frameTime, c.frameTime) << c.relayFrame;
+        EXPECT_EQ(mm.useFrame, c.ok ? c.relayFrame : 1) << c.relayFrame;
+    }
+}
+
 TEST_F(MatchClockTest, OfflineUsesTheEngineAndLeavesTheCounter) {
     mm.isOnMatch = false;
     engine::World world;

@@ -1,6 +1,11 @@
-// A battle's two side snapshots taken mid-match, packed as replays are, restore into a fresh
-// battle exactly (the restored sides capture back to the same text) and the restored match
-// goes on in lockstep: the same hashes frame by frame here, twice, and in another process.
+// A battle's two side snapshots taken mid-match, packed as replays are with the relay frame
+// they belong to, restore into a fresh battle exactly (the restored sides capture back to the
+// same text, the match clock stands where it stood) and the restored match goes on in
+// lockstep: the same hashes frame by frame here, twice, and in another process.
+//
+// A side snapshot carries what its readers rely on, not every timer of the battle (bodies'
+// velocities, income and attack timers, the units' minds and pending timed actions stay out),
+// so the restored match is a lockstep match of its own rather than a replay of the original.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +27,13 @@ constexpr const char* kChildEnv = "ARDENFALL_SNAPSHOT_RESTORE_CHILD";
 constexpr int kSnapshotFrame = 500;
 constexpr int kContinueFrames = 400;
 
-// Both sides' snapshots after kSnapshotFrame logic frames of a scripted match, gzip + Base64.
-std::string TakeSnapshot() {
+struct Taken {
+    std::string packed;  // {"useFrame", "sides": [friendly, enemy]}, gzip + Base64
+    float time = 0.0f;  // the match time at the snapshot
+};
+
+// Both sides' snapshots after kSnapshotFrame logic frames of a scripted match.
+Taken TakeSnapshot() {
     HeadlessBattle b(BattleMode::Match, 5, 10);
     b.Run(kSnapshotFrame);
     auto& sync = StatusSynchronization::instance();
@@ -31,11 +41,14 @@ std::string TakeSnapshot() {
     const auto enemy = sync.GetMatchInfo(-1);
     EXPECT_TRUE(friendly && enemy);
     if (!friendly || !enemy) return {};
-    return StatusSynchronization::GZipCompressString(nlohmann::json::array({*friendly, *enemy}).dump());
+    const nlohmann::json record = {{"useFrame", MatchManager::instance().useFrame},
+                                   {"sides", nlohmann::json::array({*friendly, *enemy})}};
+    return {StatusSynchronization::GZipCompressString(record.dump()), MatchHandle::time()};
 }
 
 struct Restored {
     bool exact = false;  // the restored sides capture back to the snapshot's text
+    float time = -1.0f;  // the match time once restored
     std::vector<std::uint64_t> hashes;
 };
 
@@ -44,12 +57,16 @@ Restored Restore(const std::string& packed) {
     const auto text = StatusSynchronization::GZipDecompressString(packed);
     EXPECT_TRUE(text) << (text ? "" : text.error());
     if (!text) return out;
-    const auto sides = nlohmann::json::parse(*text, nullptr, false);
+    const auto record = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json sides = record.is_object() ? record.value("sides", nlohmann::json()) : nlohmann::json();
     EXPECT_TRUE(sides.is_array() && sides.size() == 2);
     if (!sides.is_array() || sides.size() != 2) return out;
 
+    // The script's later commands still come, as the relay would go on delivering them.
     HeadlessBattle b(BattleMode::Match, 5, 10);
-    b.script.commands.clear();  // the match goes on from the snapshot alone
+    const auto resumed = MatchManager::instance().ResumeAt(record.value("useFrame", 0));
+    EXPECT_TRUE(resumed) << (resumed ? "" : resumed.error());
+    out.time = MatchHandle::time();
     auto& sync = StatusSynchronization::instance();
     const std::string f = sides[0].get<std::string>(), e = sides[1].get<std::string>();
     const auto appliedF = sync.SetMatchInfo(f, 1);
@@ -65,11 +82,13 @@ Restored Restore(const std::string& packed) {
 
 TEST(SnapshotRestore, RestoredMatchGoesOnInLockstepHereAndInAnotherProcess) {
     if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
-    const std::string packed = TakeSnapshot();
+    const Taken taken = TakeSnapshot();
+    const std::string& packed = taken.packed;
     ASSERT_FALSE(packed.empty());
     const Restored first = Restore(packed);
     const Restored second = Restore(packed);
     EXPECT_TRUE(first.exact) << "the restored sides capture back to the snapshot";
+    EXPECT_EQ(first.time, taken.time) << "the match clock goes on from the snapshot's frame";
     ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(kContinueFrames));
     ASSERT_EQ(first.hashes, second.hashes);
 
