@@ -6,6 +6,8 @@
 // A side snapshot carries what its readers rely on, not every timer of the battle (bodies'
 // velocities, income and attack timers, the units' minds and pending timed actions stay out),
 // so the restored match is a lockstep match of its own rather than a replay of the original.
+// A device that must go on exactly as the others do chases the relay record instead: it
+// reaches the snapshot's sides to the byte and then goes on with the original's hashes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +111,86 @@ TEST(SnapshotRestore, ChildPrintsHashes) {
     std::stringstream packed;
     packed << in.rdbuf();
     std::fputs(HashLines(Restore(packed.str()).hashes).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------- chasing the relay record
+
+constexpr const char* kChaseChildEnv = "ARDENFALL_SNAPSHOT_CHASE_CHILD";
+
+// The snapshot of both sides at its relay frame, with the relay's record of the whole match.
+std::string PackWithRecord(const BattleScript& script, std::int32_t useFrame, const std::string& friendly,
+                           const std::string& enemy) {
+    nlohmann::json relay = nlohmann::json::object();
+    for (const auto& [frame, texts] : script.commands) relay[std::to_string(frame)] = texts;
+    const nlohmann::json record = {{"useFrame", useFrame}, {"sides", {friendly, enemy}}, {"relay", relay}};
+    return StatusSynchronization::GZipCompressString(record.dump());
+}
+
+struct Chased {
+    bool reached = false;  // both sides captured at the snapshot's frame match it to the byte
+    std::vector<std::uint64_t> hashes;  // the frames after it
+};
+
+// A fresh battle fed the relay record runs up to the snapshot's frame and on.
+Chased Chase(const std::string& packed) {
+    Chased out;
+    const auto text = StatusSynchronization::GZipDecompressString(packed);
+    if (!text) return out;
+    const auto record = nlohmann::json::parse(*text, nullptr, false);
+    if (!record.is_object() || !record.contains("relay") || !record.contains("sides")) return out;
+    HeadlessBattle b(BattleMode::Match, 0, 10);
+    b.script.commands.clear();
+    for (const auto& [frame, texts] : record["relay"].items()) {
+        b.script.commands[std::stoi(frame)] = texts.get<std::vector<std::string>>();
+    }
+    const int useFrame = record.value("useFrame", 1);
+    b.Run(useFrame - 1);
+    auto& sync = StatusSynchronization::instance();
+    const auto f = sync.GetMatchInfo(1), e = sync.GetMatchInfo(-1);
+    out.reached = MatchManager::instance().useFrame == useFrame && f && e && *f == record["sides"][0] &&
+                  *e == record["sides"][1];
+    out.hashes = b.Run(kContinueFrames).hashes;
+    return out;
+}
+
+TEST(SnapshotRestore, ChasingTheRelayRecordReachesTheSnapshotAndGoesOnAsTheOriginal) {
+    if (std::getenv(kChaseChildEnv) || std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
+    std::string packed;
+    std::vector<std::uint64_t> original;
+    {
+        HeadlessBattle b(BattleMode::Match, 7, 10);
+        b.Run(kSnapshotFrame);
+        auto& sync = StatusSynchronization::instance();
+        const auto f = sync.GetMatchInfo(1), e = sync.GetMatchInfo(-1);
+        ASSERT_TRUE(f && e);
+        packed = PackWithRecord(b.script, MatchManager::instance().useFrame, *f, *e);
+        original = b.Run(kContinueFrames).hashes;
+    }
+    ASSERT_EQ(original.size(), static_cast<std::size_t>(kContinueFrames));
+    const Chased here = Chase(packed);
+    EXPECT_TRUE(here.reached);
+    EXPECT_EQ(here.hashes, original);
+
+    const auto file = std::filesystem::temp_directory_path() / ("ardenfall_chase_" + std::to_string(getpid()));
+    std::ofstream(file) << packed;
+    setenv("ARDENFALL_SNAPSHOT_FILE", file.string().c_str(), 1);
+    int status = 0;
+    const std::string out = RunThisBinaryAgain(kChaseChildEnv, "SnapshotRestore.ChaseChildPrintsHashes", &status);
+    std::filesystem::remove(file);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("REACHED 1"), std::string::npos) << "the second process did not reach the snapshot";
+    EXPECT_TRUE(HashLinesIn(out) == HashLines(original)) << "the second process differs from the original";
+}
+
+TEST(SnapshotRestore, ChaseChildPrintsHashes) {
+    if (!std::getenv(kChaseChildEnv)) GTEST_SKIP() << "runs only as the second process";
+    std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
+    std::stringstream packed;
+    packed << in.rdbuf();
+    const Chased chased = Chase(packed.str());
+    std::printf("REACHED %d\n", chased.reached ? 1 : 0);
+    std::fputs(HashLines(chased.hashes).c_str(), stdout);
     std::fflush(stdout);
 }
 
