@@ -1,14 +1,18 @@
-// Ardenfall: opens the game window and runs the engine loop.
+// Ardenfall: reads the settings, opens the game window and runs the engine loop.
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "app/window_loop.h"
+#include "platform/settings/settings.h"
+#include "startup/game_settings.h"
 
 // Sanitizer builds: the system's D-Bus library keeps one buffer for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Ardenfall - stick-figure armies battling for their statues"};
-    ardenfall::LoopOptions options;
+namespace {
+
+void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", options.fullScreen, "Start in fullscreen (F11 toggles)");
@@ -18,6 +22,26 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame to this PNG file");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
-    CLI11_PARSE(cli, argc, argv);
-    return ardenfall::runWindowLoop(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ardenfall::LoopOptions options;
+    auto startup = platform::parseStartupOptions(argc, argv, [&](CLI::App& cli) { addWindowOptions(cli, options); });
+    if (!startup) {
+        std::fprintf(stderr, "ardenfall: %s\n", startup.error().c_str());
+        return 2;
+    }
+    if (startup->exitNow) {
+        std::fputs(startup->message.c_str(), stdout);
+        if (!startup->message.empty() && startup->message.back() != '\n') std::fputc('\n', stdout);
+        return startup->exitCode;
+    }
+    auto game = ardenfall::ApplySettings(startup->settings);
+    if (!game) {
+        std::fprintf(stderr, "ardenfall: %s\n", game.error().c_str());
+        return 2;
+    }
+    return ardenfall::runWindowLoop(options, **game);
 }

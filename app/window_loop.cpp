@@ -9,10 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/demo_scene.h"
-#include "platform/prefs/preferences_store.h"
-#include "platform/settings/user_dirs.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "startup/game_settings.h"
 #include "startup/game_start.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
@@ -27,7 +26,7 @@
 
 namespace ardenfall {
 
-int runWindowLoop(const LoopOptions& options) {
+int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
@@ -68,10 +67,6 @@ int runWindowLoop(const LoopOptions& options) {
     engine::RenderSystem renderSystem(world, window.device(), *font);
 
     // The game's start-up: the loading scene, the catalog check and the main menu.
-    auto prefsDatabase = platform::PrefsDatabase::open(platform::userDataDir() / "prefs.db");
-    platform::PreferencesStore prefs(prefsDatabase);
-    ardenfall::GameStartOptions startOptions;
-    startOptions.prefs = &prefs;
     std::unique_ptr<ardenfall::GameSession> game;
     std::unique_ptr<platform::AssetCatalog> showcaseCatalog;
     std::shared_ptr<platform::SceneLoad> showcaseLoad;
@@ -89,7 +84,7 @@ int runWindowLoop(const LoopOptions& options) {
         showcaseLoad = catalog.loadScene(world.scenes(), "Assets/_Scenes/FigureShowcase.scene",
                                          engine::LoadSceneMode::Single, true);
     } else {
-        game = ardenfall::startGame(world, startOptions);
+        game = ardenfall::startGame(world, gameSettings.startOptions());
     }
 
     // The demo scene stands in until the start-up flow puts a camera into the world.

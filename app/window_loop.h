@@ -5,6 +5,8 @@
 
 namespace ardenfall {
 
+class GameSettings;
+
 struct LoopOptions {
     int width = 1280;
     int height = 720;
@@ -16,7 +18,8 @@ struct LoopOptions {
     bool showcase = false;       // the figure showcase scene instead of the game's start-up
 };
 
-// Returns the process exit code.
-int runWindowLoop(const LoopOptions& options);
+// Runs the game's start-up with the stores and folders the settings gave. Returns the
+// process exit code.
+int runWindowLoop(const LoopOptions& options, GameSettings& game);
 
 }  // namespace ardenfall

@@ -1,6 +1,7 @@
 #pragma once
 // The preferences store the game's records are saved in, set once at start-up. Without
 // one (tests that do not care) reads answer the defaults and writes are dropped.
+#include "platform/prefs/encrypted_store.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace ardenfall {
@@ -9,9 +10,14 @@ class GamePrefs {
 public:
     static platform::PreferencesStore* store() { return store_; }
     static void setStore(platform::PreferencesStore* store) { store_ = store; }
+    // The sealed store for texts that must not be read or changed outside the game; null
+    // when there is none (no key file).
+    static platform::EncryptedStore* sealedStore() { return sealed_; }
+    static void setSealedStore(platform::EncryptedStore* store) { sealed_ = store; }
 
 private:
     static inline platform::PreferencesStore* store_ = nullptr;
+    static inline platform::EncryptedStore* sealed_ = nullptr;
 };
 
 }  // namespace ardenfall

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,24 @@ std::vector<const Secret*> Settings::secrets() const { return {&multiplayer.clie
 
 std::filesystem::path defaultSettingsFile() { return userConfigDir() / "settings.json"; }
 
+namespace {
+
+// Dotted names of the keys in `given` that `known` (the defaults as JSON) lacks. An empty
+// object among the defaults is a map (log.levels) and takes any key.
+void collectUnknownKeys(const Json& given, const Json& known, const std::string& prefix,
+                        std::vector<std::string>& unknown) {
+    for (const auto& [key, value] : given.items()) {
+        const std::string name = prefix.empty() ? key : prefix + "." + key;
+        auto it = known.find(key);
+        if (it == known.end())
+            unknown.push_back(name);
+        else if (value.is_object() && it->is_object() && !it->empty())
+            collectUnknownKeys(value, *it, name, unknown);
+    }
+}
+
+}  // namespace
+
 Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
     Settings settings;
     std::error_code ec;
@@ -66,6 +85,11 @@ Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
     if (!json.ok()) return fail("settings file " + file.string() + ": " + json.error());
     if (Status s = readRecordInto(json.value(), settings); !s.ok())
         return fail("settings file " + file.string() + ": " + s.error());
+    std::vector<std::string> unknown;
+    if (json.value().is_object()) collectUnknownKeys(json.value(), recordToJson(Settings{}), "", unknown);
+    for (const std::string& key : unknown)
+        engine::logger("settings")->warn("settings file {}: no setting is called {}; it is ignored", file.string(),
+                                         key);
     struct stat info {};
     bool holdsSecret = std::any_of(settings.secrets().begin(), settings.secrets().end(),
                                    [](const Secret* s) { return !s->empty(); });
@@ -86,7 +110,20 @@ bool isHostName(const std::string& host) {
 
 }  // namespace
 
-Status validateSettings(const Settings& s) {
+namespace {
+
+bool isLogLevel(const std::string& name) {
+    // from_str answers "off" for anything it does not know.
+    return name == "off" || spdlog::level::from_str(name) != spdlog::level::off;
+}
+
+bool isHttpAddress(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"})
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::strlen(scheme)) return true;
+    return false;
+}
+
+std::vector<std::string> problemsOf(const Settings& s) {
     std::vector<std::string> problems;
     auto host = [&](const char* name, const std::string& value) {
         if (!isHostName(value)) problems.push_back(std::string(name) + " must be a host name, got \"" + value + "\"");
@@ -113,10 +150,34 @@ Status validateSettings(const Settings& s) {
     if (!s.misc.developerAccessCode.empty() && s.misc.developerAccessCode.reveal().size() != 8)
         problems.push_back("misc.developerAccessCode must be 8 characters");
     if (s.paths.prefsFile.empty()) problems.push_back("paths.prefsFile must not be empty");
+    // A zero cap would refuse every frame command or loadout from the other devices.
+    if (s.limits.maxFrameCommandBytes == 0) problems.push_back("limits.maxFrameCommandBytes must be above 0");
+    if (s.limits.maxLoadoutBytes == 0) problems.push_back("limits.maxLoadoutBytes must be above 0");
+    if (!isLogLevel(s.log.level))
+        problems.push_back("log.level must be trace, debug, info, warn, error, critical or off, got \"" + s.log.level +
+                           "\"");
+    for (const auto& [name, level] : s.log.levels)
+        if (!isLogLevel(level)) problems.push_back("log.levels." + name + " is not a log level: \"" + level + "\"");
+    if (s.log.fileMaxBytes == 0 || s.log.fileCount == 0)
+        problems.push_back("log: fileMaxBytes and fileCount must be above 0");
+    if (!s.content.catalogUrl.empty() && !isHttpAddress(s.content.catalogUrl))
+        problems.push_back("content.catalogUrl must be an http:// or https:// address, got \"" + s.content.catalogUrl +
+                           "\"");
+    return problems;
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : "") + problems[i];
+    return text;
+}
+
+}  // namespace
+
+Status validateSettings(const Settings& s) {
+    std::vector<std::string> problems = problemsOf(s);
     if (problems.empty()) return {};
-    std::string message = "settings: ";
-    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
-    return fail(message);
+    return fail("settings: " + joined(problems));
 }
 
 std::string redactedSettingsText(const Settings& settings) { return recordToJson(settings).dump(2); }
@@ -155,13 +216,19 @@ Status applyOverride(Settings& settings, const std::string& assignment) {
 }  // namespace
 
 Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv) {
+    return parseStartupOptions(argc, argv, nullptr);
+}
+
+Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv, const StartupOptionAdder& addOptions) {
     StartupOptions options;
-    CLI::App app("Ardenfall", "ardenfall");
+    CLI::App app("Ardenfall - stick-figure armies battling for their statues", "ardenfall");
     std::string settingsFile = defaultSettingsFile().string();
     std::string dataDir, keyFile, assetsDir, logLevel, logFile, channel;
     bool developerBuild = false;
     std::vector<std::string> overrides;
-    app.add_option("--settings", settingsFile, "settings file (JSON)");
+    if (addOptions) addOptions(app);
+    app.option_defaults()->group("Settings");
+    CLI::Option* settingsOption = app.add_option("--settings", settingsFile, "settings file (JSON)");
     app.add_option("--data-dir", dataDir, "folder of the saved preferences");
     app.add_option("--key-file", keyFile, "key file of the sealed preferences");
     app.add_option("--assets", assetsDir, "assets folder");
@@ -182,6 +249,9 @@ Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv) {
     }
 
     options.settingsFile = settingsFile;
+    std::error_code ec;
+    if (settingsOption->count() > 0 && !std::filesystem::exists(options.settingsFile, ec))
+        engine::logger("settings")->warn("settings file {} does not exist; the defaults apply", settingsFile);
     Result<Settings> loaded = loadSettingsFile(options.settingsFile);
     if (!loaded.ok()) return fail(loaded.error());
     Settings settings = std::move(loaded.value());
@@ -196,7 +266,8 @@ Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv) {
     if (!logFile.empty()) settings.log.file = logFile;
     if (!channel.empty()) settings.channel.channel = channel;
     if (developerBuild) settings.channel.developerBuild = true;
-    if (Status s = validateSettings(settings); !s.ok()) return fail(s.error());
+    if (std::vector<std::string> problems = problemsOf(settings); !problems.empty())
+        return fail("settings file " + settingsFile + " with the command line: " + joined(problems));
 
     for (const Secret* secret : settings.secrets()) registerSecretForRedaction(secret->reveal());
     options.settings = std::move(settings);

@@ -10,6 +10,7 @@
 // reserved ".example" domain, so nothing leaves the machine until they are set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "platform/log/log_setup.h"
 #include "platform/log/secret.h"
 #include "platform/result.h"
+
+namespace CLI {
+class App;
+}
 
 namespace platform {
 
@@ -149,10 +154,12 @@ std::filesystem::path defaultSettingsFile();
 
 // Reads a settings file over the defaults. A missing file gives the defaults; a file
 // that is not JSON, or a key of the wrong kind, is an error naming the file and key.
+// Keys that no setting has are logged (a misspelt key would otherwise keep its default
+// unnoticed).
 Result<Settings> loadSettingsFile(const std::filesystem::path& file);
 
 // Checks values that would break the game later (empty hosts, bad ports, a secret of
-// the wrong form ...).
+// the wrong form, an unknown log level, a zero limit ...). The message names every key.
 Status validateSettings(const Settings& settings);
 
 // The settings as JSON with every secret shown as "[redacted]".
@@ -167,12 +174,18 @@ struct StartupOptions {
     std::string message;  // help text, printed settings or the error
 };
 
+// Adds a program's own options (window size, frame rate ...) to the one command line;
+// they are filled in by the same parse and listed by --help.
+using StartupOptionAdder = std::function<void(CLI::App&)>;
+
 // Parses the command line (CLI11): --settings FILE, --data-dir, --key-file, --assets,
 // --log-level, --log-file, --channel, --developer-build, --print-settings and
 // --set KEY=VALUE (dotted key, JSON or plain text value; repeatable). The secret
 // ARDENFALL_CLIENT_SECRET may also come from the environment, so it need not sit in
-// the file. Registers every secret for log scrubbing. An error is a start-up failure
-// with a message for the player.
+// the file. A --settings file that does not exist is logged and the defaults apply.
+// Registers every secret for log scrubbing. An error is a start-up failure with a
+// message for the player naming the file and the key.
 Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv);
+Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv, const StartupOptionAdder& addOptions);
 
 }  // namespace platform

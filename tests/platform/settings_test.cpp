@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -19,14 +20,34 @@ using platform_test::TempDir;
 
 const std::string kSecret = "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
 
-Result<StartupOptions> parse(std::vector<std::string> args) {
+Result<StartupOptions> parse(std::vector<std::string> args, const StartupOptionAdder& addOptions = nullptr) {
     args.insert(args.begin(), "ardenfall");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return parseStartupOptions(static_cast<int>(argv.size()), argv.data());
+    if (!addOptions) return parseStartupOptions(static_cast<int>(argv.size()), argv.data());
+    return parseStartupOptions(static_cast<int>(argv.size()), argv.data(), addOptions);
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// Sends every log line to `lines` while it lives; the default set-up afterwards, so no
+// logger is left writing to a stream that has gone.
+class CapturedLog {
+public:
+    CapturedLog() {
+        LogSettings quiet;
+        quiet.console = false;
+        EXPECT_TRUE(configureLogging(quiet, {std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_)}).ok());
+    }
+    ~CapturedLog() { EXPECT_TRUE(configureLogging(LogSettings{}).ok()); }
+    std::string text() {
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
+        return lines_.str();
+    }
+
+private:
+    std::ostringstream lines_;
+};
 
 TEST(Settings, DefaultsCarryTheGamesFixedValuesAndAddresses) {
     Settings s;
@@ -111,10 +132,7 @@ TEST(Settings, SecretsAreNeverPrintedOrLogged) {
     TempDir dir;
     auto file = dir / "settings.json";
     writeFile(file, R"({"multiplayer":{"clientSecret":")" + kSecret + R"("},"misc":{"developerAccessCode":"A1B2C3D4"}})");
-    std::ostringstream lines;
-    LogSettings quiet;
-    quiet.console = false;
-    ASSERT_TRUE(configureLogging(quiet, {std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)}).ok());
+    CapturedLog log;
 
     auto options = parse({"--settings", file.string(), "--print-settings"});
     ASSERT_TRUE(options.ok()) << options.error();
@@ -126,9 +144,9 @@ TEST(Settings, SecretsAreNeverPrintedOrLogged) {
 
     // Registered at start-up: a careless log line cannot leak them.
     engine::logger("online")->error("service refused client secret {} and code {}", kSecret, "A1B2C3D4");
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
-    EXPECT_EQ(lines.str().find(kSecret), std::string::npos) << lines.str();
-    EXPECT_EQ(lines.str().find("A1B2C3D4"), std::string::npos) << lines.str();
+    const std::string lines = log.text();
+    EXPECT_EQ(lines.find(kSecret), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("A1B2C3D4"), std::string::npos) << lines;
 }
 
 TEST(Settings, ClientSecretMayComeFromTheEnvironment) {
@@ -138,6 +156,104 @@ TEST(Settings, ClientSecretMayComeFromTheEnvironment) {
     unsetenv("ARDENFALL_CLIENT_SECRET");
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_EQ(options->settings.multiplayer.clientSecret.reveal(), kSecret);
+}
+
+// A program's own options (the window's) ride on the same command line as the settings.
+struct WindowFlags {
+    int width = 1280;
+    bool fullScreen = false;
+    StartupOptionAdder adder() {
+        return [this](CLI::App& cli) {
+            cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
+            cli.add_flag("--fullscreen", fullScreen, "Start in fullscreen");
+        };
+    }
+};
+
+TEST(Settings, CallersOptionsShareTheOneCommandLine) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    writeFile(file, R"({"limits":{"maxLoadoutBytes":9000}})");
+    WindowFlags window;
+    auto options = parse({"--width", "800", "--settings", file.string(), "--fullscreen", "--set",
+                          "limits.maxFrameCommandBytes=4096"},
+                         window.adder());
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_FALSE(options->exitNow);
+    EXPECT_EQ(window.width, 800);
+    EXPECT_TRUE(window.fullScreen);
+    EXPECT_EQ(options->settings.limits.maxLoadoutBytes, 9000u);
+    EXPECT_EQ(options->settings.limits.maxFrameCommandBytes, 4096u);
+
+    WindowFlags narrow;
+    auto refused = parse({"--width", "100", "--settings", file.string()}, narrow.adder());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("command line"), std::string::npos) << refused.error();
+    EXPECT_NE(refused.error().find("--width"), std::string::npos) << refused.error();
+
+    WindowFlags helped;
+    auto help = parse({"--help"}, helped.adder());
+    ASSERT_TRUE(help.ok()) << help.error();
+    EXPECT_TRUE(help->exitNow);
+    EXPECT_EQ(help->exitCode, 0);
+    for (const char* flag : {"--width", "--fullscreen", "--settings", "--set", "--print-settings", "--log-level"})
+        EXPECT_NE(help->message.find(flag), std::string::npos) << flag << " missing from\n" << help->message;
+
+    WindowFlags printed;
+    auto print = parse({"--settings", file.string(), "--width", "640", "--print-settings"}, printed.adder());
+    ASSERT_TRUE(print.ok()) << print.error();
+    EXPECT_TRUE(print->exitNow);
+    EXPECT_NE(print->message.find("\"maxLoadoutBytes\": 9000"), std::string::npos) << print->message;
+}
+
+TEST(Settings, ABadValueInTheFileNamesTheFileAndTheKey) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    struct Case {
+        const char* text;
+        const char* key;
+    };
+    for (const Case& c : {Case{R"({"limits":{"maxFrameCommandBytes":0}})", "limits.maxFrameCommandBytes"},
+                          Case{R"({"limits":{"maxLoadoutBytes":0}})", "limits.maxLoadoutBytes"},
+                          Case{R"({"limits":{"maxLoadoutBytes":"big"}})", "limits.maxLoadoutBytes: expected a number"},
+                          Case{R"({"limits":{"maxFrameCommandBytes":-5}})", "limits.maxFrameCommandBytes"},
+                          Case{R"({"log":{"level":"loud"}})", "log.level"},
+                          Case{R"({"log":{"levels":{"net":"chatty"}}})", "log.levels.net"},
+                          Case{R"({"log":{"fileMaxBytes":0}})", "fileMaxBytes"},
+                          Case{R"({"content":{"catalogUrl":"ftp://content.example.org"}})", "content.catalogUrl"},
+                          Case{R"({"paths":{"prefsFile":""}})", "paths.prefsFile"},
+                          Case{R"([1, 2])", "settings.json"}}) {
+        writeFile(file, c.text);
+        auto options = parse({"--settings", file.string()});
+        ASSERT_FALSE(options.ok()) << c.text;
+        EXPECT_NE(options.error().find(c.key), std::string::npos) << options.error();
+        EXPECT_NE(options.error().find(file.string()), std::string::npos) << options.error();
+    }
+    // A value the file gets wrong but the command line puts right is fine.
+    writeFile(file, R"({"limits":{"maxFrameCommandBytes":0}})");
+    auto mended = parse({"--settings", file.string(), "--set", "limits.maxFrameCommandBytes=1024"});
+    ASSERT_TRUE(mended.ok()) << mended.error();
+    EXPECT_EQ(mended->settings.limits.maxFrameCommandBytes, 1024u);
+}
+
+TEST(Settings, MisspeltKeysAndAMissingNamedFileAreLogged) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    writeFile(file, R"({"limits":{"maxFrameCommandByte":4096,"maxLoadoutBytes":9000},"limit":{},
+                        "log":{"levels":{"net":"debug"}}})");
+    CapturedLog log;
+    auto options = parse({"--settings", file.string()});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->settings.limits.maxLoadoutBytes, 9000u);
+    EXPECT_EQ(options->settings.log.levels.at("net"), "debug");
+    auto missing = parse({"--settings", (dir / "nowhere.json").string()});
+    ASSERT_TRUE(missing.ok()) << missing.error();
+    const std::string lines = log.text();
+    EXPECT_NE(lines.find("no setting is called limits.maxFrameCommandByte"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("no setting is called limit;"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("limits.maxLoadoutBytes"), std::string::npos) << "a known key is not reported\n" << lines;
+    EXPECT_EQ(lines.find("log.levels.net"), std::string::npos) << "subsystem levels take any name\n" << lines;
+    EXPECT_NE(lines.find("nowhere.json does not exist"), std::string::npos) << lines;
 }
 
 TEST(UserDirs, FollowXdgVariablesAndFallBackBelowHome) {

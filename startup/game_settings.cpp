@@ -1,0 +1,127 @@
+#include "startup/game_settings.h"
+
+#include <filesystem>
+
+#include "battle/core/match/loadout_settings.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/tables/unit_table_files.h"
+#include "battle/core/tables/unit_table_services.h"
+#include "engine/core/log.h"
+#include "platform/log/log_setup.h"
+#include "platform/prefs/secret_key.h"
+#include "services/gconfig_data.h"
+#include "services/qv_callback.h"
+#include "startup/game_prefs.h"
+
+namespace ardenfall {
+namespace {
+
+std::shared_ptr<spdlog::logger> log() { return engine::logger("settings"); }
+
+// The host of "scheme://host[:port][/path]".
+std::string hostOf(const std::string& url) {
+    std::size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::size_t end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool isReservedExampleHost(const std::string& host) {
+    const std::string suffix = ".example";
+    return host == "example" ||
+           (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
+void applyChannel(const platform::Settings& settings) {
+    // The host's channel state, read later on Android, still wins over the setting.
+    if (!settings.channel.channel.empty()) QvCallback::Channel = settings.channel.channel;
+    QvCallback::onlineVesion = settings.channel.onlineProtocolVersion;
+    GConfigdata::versionId = settings.channel.versionText;
+
+    // Only the channel answers are ours; whatever a layer installed for the rest stays.
+    UnitTableServices services = UnitTableServices::Current();
+    services.channel = [] { return QvCallback::Channel; };
+    services.isDeveloperBuild = [developer = settings.channel.developerBuild] {
+        return developer || QvCallback::IsDebug() || QvCallback::IsEditor();
+    };
+    UnitTableServices::Install(std::move(services));
+}
+
+}  // namespace
+
+GameSettings::~GameSettings() {
+    if (GamePrefs::sealedStore() == sealed_.get()) GamePrefs::setSealedStore(nullptr);
+}
+
+std::string ContentServerFromSettings(const platform::Settings& settings) {
+    std::string url = settings.content.catalogUrl;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    if (url.empty() || isReservedExampleHost(hostOf(url))) return "";
+    return url;
+}
+
+platform::HttpClientOptions HttpClientOptionsFromSettings(const platform::Settings& settings) {
+    platform::HttpClientOptions options;
+    options.connectTimeoutMs = settings.limits.httpConnectTimeoutMs;
+    options.timeoutMs = settings.limits.httpTimeoutMs;
+    options.maxReplyBytes = static_cast<std::size_t>(settings.limits.httpMaxReplyBytes);
+    return options;
+}
+
+platform::WebSocketOptions WebSocketOptionsFromSettings(const platform::Settings& settings) {
+    platform::WebSocketOptions options;
+    options.connectTimeoutMs = settings.limits.httpConnectTimeoutMs;
+    options.maxMessageBytes = static_cast<std::size_t>(settings.limits.webSocketMaxMessageBytes);
+    return options;
+}
+
+platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Settings& settings,
+                                                              std::vector<spdlog::sink_ptr> extraLogSinks) {
+    namespace fs = std::filesystem;
+    if (platform::Status s = platform::configureLogging(settings.log, std::move(extraLogSinks)); !s.ok())
+        return platform::fail("settings log: " + s.error());
+
+    std::error_code ec;
+    const fs::path assets = settings.assetsDir();
+    if (!fs::is_directory(assets, ec))
+        return platform::fail("settings paths.assetsDir: the assets folder " + assets.string() + " does not exist");
+    SetUnitTablesDirectory(settings);
+
+    MatchManager& match = MatchManager::instance();
+    match.frameCommandLimits = FrameCommandLimitsFromSettings(settings);
+    match.loadoutLimits = LoadoutLimitsFromSettings(settings);
+
+    applyChannel(settings);
+
+    auto applied = std::unique_ptr<GameSettings>(new GameSettings());
+    applied->database_ = platform::PrefsDatabase::open(settings.prefsFile());
+    if (!applied->database_->available())
+        log()->error("preferences {}: {}; nothing will be saved this run", settings.prefsFile().string(),
+                     applied->database_->openError());
+    else if (applied->database_->readOnly())
+        log()->warn("preferences {} are read-only; nothing will be saved this run", settings.prefsFile().string());
+    if (!applied->database_->movedAside().empty())
+        log()->warn("preferences {} were damaged and were moved to {}", settings.prefsFile().string(),
+                    applied->database_->movedAside().string());
+    applied->prefs_ = std::make_unique<platform::PreferencesStore>(applied->database_);
+
+    auto key = platform::loadOrCreateKeyFile(settings.keyFile());
+    if (key.ok())
+        applied->sealed_ = std::make_unique<platform::EncryptedStore>(applied->database_, std::move(key).value());
+    else
+        log()->error("sealed preferences are off this run: {}", key.error());
+    GamePrefs::setSealedStore(applied->sealed_.get());
+
+    GameStartOptions& start = applied->startOptions_;
+    start.prefs = applied->prefs_.get();
+    start.dataDir = settings.dataDir().string();
+    start.contentServer = ContentServerFromSettings(settings);
+    if (start.contentServer.empty() && !settings.content.catalogUrl.empty())
+        log()->info("content.catalogUrl {} is a placeholder; content updates are off", settings.content.catalogUrl);
+
+    log()->info("settings applied: data {}, assets {}, channel \"{}\"{}", settings.dataDir().string(), assets.string(),
+                QvCallback::Channel, settings.channel.developerBuild ? ", developer build" : "");
+    return applied;
+}
+
+}  // namespace ardenfall
