@@ -7,6 +7,7 @@
 #include "battle/core/tables/unit_table_files.h"
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
+#include "platform/compress/gzip.h"
 #include "platform/log/log_setup.h"
 #include "platform/prefs/secret_key.h"
 #include "services/gconfig_data.h"
@@ -90,6 +91,7 @@ platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Se
     MatchManager& match = MatchManager::instance();
     match.frameCommandLimits = FrameCommandLimitsFromSettings(settings);
     match.loadoutLimits = LoadoutLimitsFromSettings(settings);
+    platform::setMaxDecompressedBytes(static_cast<std::size_t>(settings.limits.maxDecompressedBytes));
 
     applyChannel(settings);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the settings into force when the game starts, all in one place: logging, the
 // preferences database and the key of its sealed store, the assets folder, the content
-// server, the bounds on what other devices send, the channel and the version. Later
+// server, the bounds on what other devices send (frame commands, loadouts, compressed
+// snapshots and replays), the channel and the version. Later
 // code reads its own state (MatchManager, QvCallback, the unit tables ...) and never
 // the settings themselves.
 #include <memory>

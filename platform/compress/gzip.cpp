@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -55,6 +56,15 @@ std::string gzipCompress(std::string_view bytes, int level) {
     auto& d = deflaters[level + 1];
     if (!d) d = std::make_unique<Deflater>(level);
     return d->Compress(bytes);
+}
+
+namespace {
+std::atomic<std::size_t> configuredMaxDecompressedBytes{kDefaultMaxDecompressedBytes};
+}
+
+std::size_t maxDecompressedBytes() { return configuredMaxDecompressedBytes.load(std::memory_order_relaxed); }
+void setMaxDecompressedBytes(std::size_t maxBytes) {
+    configuredMaxDecompressedBytes.store(maxBytes, std::memory_order_relaxed);
 }
 
 Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes) {

@@ -9,9 +9,13 @@
 namespace platform {
 
 // Default cap on what one decompression may produce; replays and snapshots are far
-// smaller, a "gzip bomb" far larger. The setting compression.max_decompressed_bytes
-// overrides it.
+// smaller, a "gzip bomb" far larger. The setting limits.maxDecompressedBytes replaces it
+// at start-up.
 constexpr std::size_t kDefaultMaxDecompressedBytes = 64u * 1024u * 1024u;
+
+// The cap of a decompression that names none (safe from any thread).
+std::size_t maxDecompressedBytes();
+void setMaxDecompressedBytes(std::size_t maxBytes);
 
 // zlib levels: the default trades speed for size; the fastest is for data sent while a
 // match runs.
@@ -22,6 +26,6 @@ std::string gzipCompress(std::string_view bytes, int level = kDefaultCompression
 
 // Fails on a stream that is not gzip, is truncated, fails its checksum, has trailing
 // bytes, or would produce more than `maxBytes`.
-Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes = kDefaultMaxDecompressedBytes);
+Result<std::string> gzipDecompress(std::string_view gzip, std::size_t maxBytes = maxDecompressedBytes());
 
 }  // namespace platform

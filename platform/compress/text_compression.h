@@ -15,6 +15,6 @@ std::string compressToText(std::string_view text, int level = kDefaultCompressio
 
 // Fails on text that is not Base64, bytes that are not gzip, a result beyond `maxBytes`
 // (a setting) or a result that is not valid UTF-8.
-Result<std::string> decompressFromText(std::string_view text, std::size_t maxBytes = kDefaultMaxDecompressedBytes);
+Result<std::string> decompressFromText(std::string_view text, std::size_t maxBytes = maxDecompressedBytes());
 
 }  // namespace platform

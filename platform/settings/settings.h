@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/compress/gzip.h"
 #include "platform/json/record.h"
 #include "platform/log/log_setup.h"
 #include "platform/log/secret.h"
@@ -37,7 +38,7 @@ struct PathSettings {
 };
 
 struct LimitSettings {
-    std::uint64_t maxDecompressedBytes = 64ull * 1024 * 1024;  // cap on any gzip result
+    std::uint64_t maxDecompressedBytes = kDefaultMaxDecompressedBytes;  // cap on any gzip result
     std::int32_t httpConnectTimeoutMs = 10000;
     std::int32_t httpTimeoutMs = 30000;  // whole transfer
     std::uint64_t httpMaxReplyBytes = 16ull * 1024 * 1024;

@@ -16,9 +16,11 @@
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/status_synchronization.h"
 #include "battle/core/tables/unit_table_files.h"
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
+#include "platform/compress/gzip.h"
 #include "platform/log/log_setup.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
@@ -53,12 +55,18 @@ platform::Result<platform::StartupOptions> parse(std::vector<std::string> args) 
 // the log lines of the test are kept.
 class GameSettingsTest : public testing::Test {
 protected:
+    void SetUp() override {
+        channel_ = QvCallback::Channel;
+        onlineVersion_ = QvCallback::onlineVesion;
+        versionId_ = GConfigdata::versionId;
+    }
     void TearDown() override {
         MatchManager::instance().frameCommandLimits = {};
         MatchManager::instance().loadoutLimits = {};
-        QvCallback::Channel = "";
-        QvCallback::onlineVesion = 31;
-        GConfigdata::versionId = "2024.1.5";
+        platform::setMaxDecompressedBytes(platform::kDefaultMaxDecompressedBytes);
+        QvCallback::Channel = channel_;
+        QvCallback::onlineVesion = onlineVersion_;
+        GConfigdata::versionId = versionId_;
         UnitTableServices::Install({});
         SetUnitTablesDirectory(fs::path());
         GamePrefs::setSealedStore(nullptr);
@@ -77,6 +85,9 @@ protected:
 
 private:
     std::ostringstream lines_;
+    std::string channel_;
+    std::int32_t onlineVersion_ = 0;
+    std::string versionId_;
 };
 
 TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndChannel) {
@@ -84,7 +95,7 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     writeFile(settingsFile, R"({
       "paths": {"dataDir": ")" + (dir / "data").string() + R"(", "prefsFile": "saves/game.db",
                 "keyFile": ")" + (dir / "keys/sealed.key").string() + R"("},
-      "limits": {"maxFrameCommandBytes": 4096, "maxLoadoutBytes": 20000},
+      "limits": {"maxFrameCommandBytes": 4096, "maxLoadoutBytes": 20000, "maxDecompressedBytes": 1000},
       "log": {"level": "debug", "console": false, "file": ")" + (dir / "logs/game.log").string() + R"("},
       "content": {"catalogUrl": "http://127.0.0.1:8123/content/"},
       "channel": {"channel": "vivo", "versionText": "2025.2.0", "onlineProtocolVersion": 32}
@@ -104,6 +115,12 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     EXPECT_FALSE(ReadFrameCommand(longCommand).command) << "beyond the default cap";
     EXPECT_TRUE(ReadFrameCommand(longCommand, MatchManager::instance().frameCommandLimits).command)
         << ReadFrameCommand(longCommand, MatchManager::instance().frameCommandLimits).problem;
+
+    // Snapshots and replays from other devices are unpacked under the configured cap.
+    const std::string packed = StatusSynchronization::GZipCompressString(std::string(1500, 'u'));
+    auto unpacked = StatusSynchronization::GZipDecompressString(packed);
+    ASSERT_FALSE(unpacked.ok());
+    EXPECT_NE(unpacked.error().find("limit of 1000 bytes"), std::string::npos) << unpacked.error();
 
     // The preferences live where the settings say, and the game's start uses them.
     EXPECT_EQ(game.prefsDatabase().file(), dir / "data/saves/game.db");
@@ -197,6 +214,20 @@ TEST_F(GameSettingsTest, AnUnusableKeyFileLeavesThePlainPreferencesWorking) {
     (*applied)->prefs().setString("gdata", "x");
     EXPECT_TRUE((*applied)->prefs().save().ok());
     EXPECT_NE(logText().find("sealed preferences are off"), std::string::npos) << logText();
+}
+
+// The settings' defaults are the values the code falls back on without them.
+TEST(SettingsDefaults, MatchTheDefaultsOfWhatTheyConfigure) {
+    const platform::LimitSettings limits;
+    EXPECT_EQ(limits.maxFrameCommandBytes, kDefaultMaxFrameCommandBytes);
+    EXPECT_EQ(limits.maxLoadoutBytes, kDefaultMaxLoadoutBytes);
+    EXPECT_EQ(limits.maxDecompressedBytes, platform::kDefaultMaxDecompressedBytes);
+    EXPECT_EQ(limits.httpConnectTimeoutMs, platform::HttpClientOptions{}.connectTimeoutMs);
+    EXPECT_EQ(limits.httpTimeoutMs, platform::HttpClientOptions{}.timeoutMs);
+    EXPECT_EQ(limits.httpMaxReplyBytes, platform::HttpClientOptions{}.maxReplyBytes);
+    EXPECT_EQ(limits.webSocketMaxMessageBytes, platform::WebSocketOptions{}.maxMessageBytes);
+    EXPECT_EQ(platform::ChannelSettings{}.onlineProtocolVersion, QvCallback::onlineVesion);
+    EXPECT_EQ(platform::ChannelSettings{}.versionText, GConfigdata::versionId);
 }
 
 TEST(ContentServerFromSettings, PlaceholderAddressesMeanNoUpdates) {
