@@ -221,7 +221,7 @@ Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv) {
 
 Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv, const StartupOptionAdder& addOptions) {
     StartupOptions options;
-    CLI::App app("Ardenfall - stick-figure armies battling for their statues", "ardenfall");
+    CLI::App app("Ardenfall", "ardenfall");
     std::string settingsFile = defaultSettingsFile().string();
     std::string dataDir, keyFile, assetsDir, logLevel, logFile, channel;
     bool developerBuild = false;
