@@ -76,7 +76,7 @@ struct FrameCommand {
 
     // GENERAL_COMMAND
     std::string hand;
-    std::optional<std::int32_t> stance;  // 0..2
+    std::optional<std::int32_t> stance;  // a stance-control step: 1 forward, any other back
     std::optional<std::int32_t> lastUnitStanceType;
     std::optional<std::int32_t> lastUnitStance;
     bool lastIsCenter = false;

@@ -37,6 +37,17 @@ void FrameCommandEffects::SelectInterfaceUnit(Unit* unit) const {
     }
 }
 
+void FrameCommandEffects::SetKindStance(std::int32_t step, UnitType kind, Team::Stance lastStance, bool isCenter,
+                                        Team& team, std::int32_t player) const {
+    if (setKindStance) return setKindStance(step, kind, lastStance, isCenter, team, player);
+    UserInterface::SetUnitsStance(step, kind, lastStance, isCenter, team, player);
+}
+
+void FrameCommandEffects::SetUnitStance(std::int32_t step, Unit& unit, bool isCenter) const {
+    if (setUnitStance) return setUnitStance(step, unit, isCenter);
+    UserInterface::SetUnitsStance(step, unit, isCenter);
+}
+
 void FrameCommandEffects::GeneralCommand(Unit& unit, std::string_view hand) const {
     if (generalCommand) return generalCommand(unit, hand);
     SelectedUnit* selector = unit.selectedUnit.get();
@@ -300,17 +311,15 @@ private:
     }
 
     void StanceCommand() {
-        const auto s = static_cast<Team::Stance>(*c_.stance);
+        const std::int32_t s = *c_.stance;
         if (c_.lastUnitStanceType) {
             if (side_->direction == mm_.teamId && player() == mm_.playerId) {
                 fx_.SelectInterfaceUnit(nullptr);
             } else {
                 Select(nullptr);
             }
-            if (fx_.setKindStance) {
-                fx_.setKindStance(s, static_cast<UnitType>(*c_.lastUnitStanceType),
-                                  static_cast<Team::Stance>(*c_.lastUnitStance), c_.lastIsCenter, *side_, player());
-            }
+            fx_.SetKindStance(s, static_cast<UnitType>(*c_.lastUnitStanceType),
+                              static_cast<Team::Stance>(*c_.lastUnitStance), c_.lastIsCenter, *side_, player());
             return;
         }
         if (c_.selectUnit) {
@@ -318,7 +327,7 @@ private:
             Unit* u = FindById(own, *c_.selectUnit);
             if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.selectUnit) + " of the player");
             u->shouldTeamController(true);
-            if (fx_.setUnitStance) fx_.setUnitStance(s, *u, u->isCenter);
+            fx_.SetUnitStance(s, *u, u->isCenter);
             return;
         }
         Unit* u = FindById(side_->units, *c_.unit);

@@ -31,11 +31,12 @@ struct FrameCommandEffects {
     std::function<void(Unit&, bool flag)> showUnitController;
 
     // --- stance controls of the interface (battle state; every device) ---
-    // UserInterface::SetUnitsStance for a team player's units of one kind.
-    std::function<void(Team::Stance, UnitType, Team::Stance lastStance, bool isCenter, Team&, std::int32_t player)>
+    // UserInterface::SetUnitsStance for a team player's units of one kind (the default
+    // without a hook).
+    std::function<void(std::int32_t step, UnitType, Team::Stance lastStance, bool isCenter, Team&, std::int32_t player)>
         setKindStance;
-    // UserInterface::SetUnitsStance for one unit.
-    std::function<void(Team::Stance, Unit&, bool isCenter)> setUnitStance;
+    // UserInterface::SetUnitsStance for one unit (the default without a hook).
+    std::function<void(std::int32_t step, Unit&, bool isCenter)> setUnitStance;
 
     // --- unit kinds (battle state; every device) ---
     std::function<void(Unit&, SpecialMove)> specialMove;
@@ -45,9 +46,12 @@ struct FrameCommandEffects {
     // target selection). Without a hook, the unit's own selector (SelectedUnit).
     std::function<void(Unit&, std::string_view hand)> generalCommand;
 
-    // The two above with their fall-backs.
+    // The hooks above with their fall-backs.
     void SelectInterfaceUnit(Unit* unit) const;
     void GeneralCommand(Unit& unit, std::string_view hand) const;
+    void SetKindStance(std::int32_t step, UnitType kind, Team::Stance lastStance, bool isCenter, Team& team,
+                       std::int32_t player) const;
+    void SetUnitStance(std::int32_t step, Unit& unit, bool isCenter) const;
 
     static FrameCommandEffects& Installed();
 };

@@ -182,8 +182,8 @@ private:
     void ReadGeneralCommand(FrameCommand& c) const {
         c.hand = Required(Text("hand"), "hand");
         if (c.hand == "stance") {
+            // A step of the stance controls: 1 forward, any other value back.
             c.stance = Required(Int("stance"), "stance");
-            if (*c.stance < 0 || *c.stance > 2) throw OutOfRange("stance", *c.stance);
             if (Has("lastUnitStanceType")) {
                 c.lastUnitStanceType = Kind("lastUnitStanceType", true);
                 c.lastUnitStance = Required(Int("lastUnitStance"), "lastUnitStance");

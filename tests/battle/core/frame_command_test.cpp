@@ -18,6 +18,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
@@ -340,12 +341,12 @@ TEST_F(FrameCommandBattle, GeneralStanceCommands) {
     EXPECT_FLOAT_EQ(alone.lastPosition(), 7.5f);
     EXPECT_FALSE(alone.isAlone);
 
-    std::vector<std::pair<Team::Stance, Unit*>> given;
-    fx.setUnitStance = [&](Team::Stance s, Unit& u, bool) { given.emplace_back(s, &u); };
+    std::vector<std::pair<std::int32_t, Unit*>> given;
+    fx.setUnitStance = [&](std::int32_t s, Unit& u, bool) { given.emplace_back(s, &u); };
     Run(R"({"HandType":7,"hand":"stance","stance":0,"selectUnit":1})");
     EXPECT_TRUE(alone.shouldTeamController());
     ASSERT_EQ(given.size(), 1u);
-    EXPECT_EQ(given[0], (std::pair<Team::Stance, Unit*>{Team::Stance::GARRISON, &alone}));
+    EXPECT_EQ(given[0], (std::pair<std::int32_t, Unit*>{0, &alone}));
 
     Run(R"({"HandType":7,"hand":"teamController","unit":0,"flag":true})");
     EXPECT_FALSE(lender.shouldTeamController());
@@ -461,6 +462,91 @@ TEST_F(FrameCommandBattle, LocalSelectionReachesTheBattleInterface) {
     EXPECT_EQ(ui.UnitSelected(), &u);
     Run(R"({"HandType":7,"hand":"stance","stance":1,"lastUnitStanceType":1,"lastUnitStance":2,"lastIsCenter":false})");
     EXPECT_EQ(ui.UnitSelected(), nullptr);
+}
+
+// The stance controls' steps, as every device runs them from the frame command.
+TEST_F(FrameCommandBattle, StanceStepsOfOneUnitFollowTheTowerRule) {
+    engine::Object& towerObject = world.createObject("tower");
+    towerObject.transform().setPosition({3.0f, 0.0f, 0.0f});
+    Tower& tower = towerObject.addComponent<Tower>();
+    enum Where { DEFEND_POS, CASTLE, TOWER, UNCHANGED };
+    using S = Team::Stance;
+    struct Case {
+        S stance;
+        bool isCenter, hasTower;
+        std::int32_t step;
+        S expectStance;
+        bool expectCenter;
+        Where where;
+    };
+    const Case cases[] = {
+        {S::GARRISON, false, false, 1, S::DEFEND, false, DEFEND_POS},
+        {S::GARRISON, false, false, 0, S::GARRISON, false, UNCHANGED},
+        {S::DEFEND, false, false, 1, S::ATTACK, false, CASTLE},
+        {S::DEFEND, false, true, 1, S::ATTACK, true, TOWER},
+        {S::DEFEND, true, true, 1, S::ATTACK, false, CASTLE},
+        {S::DEFEND, true, true, -1, S::DEFEND, false, DEFEND_POS},
+        {S::DEFEND, false, true, 0, S::GARRISON, false, CASTLE},
+        {S::ATTACK, true, true, 1, S::ATTACK, false, CASTLE},
+        {S::ATTACK, false, true, 1, S::ATTACK, false, UNCHANGED},
+        {S::ATTACK, false, false, 2, S::DEFEND, false, DEFEND_POS},
+        {S::ATTACK, false, true, 2, S::DEFEND, true, TOWER},
+    };
+    Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    for (const Case& c : cases) {
+        friendly->tower = c.hasTower ? &tower : nullptr;
+        u.stance = c.stance;
+        u.isCenter = c.isCenter;
+        u.isAlone = false;
+        u.lastPosition(-99.0f);
+        UserInterface::SetUnitsStance(c.step, u, c.isCenter);
+        const float expectX = c.where == DEFEND_POS ? friendly->GetDefendPositionX()
+                              : c.where == CASTLE   ? -40.0f
+                              : c.where == TOWER    ? 3.0f
+                                                    : -99.0f;
+        const auto at = ::testing::Message() << "stance " << static_cast<int>(c.stance) << " centre " << c.isCenter
+                                             << " tower " << c.hasTower << " step " << c.step;
+        EXPECT_EQ(u.stance, c.expectStance) << at;
+        EXPECT_EQ(u.isCenter, c.expectCenter) << at;
+        EXPECT_FLOAT_EQ(u.lastPosition(), expectX) << at;
+        EXPECT_TRUE(u.isAlone) << at;
+    }
+    friendly->tower = nullptr;
+}
+
+TEST_F(FrameCommandBattle, KindStepsMoveTheGroupAndAGeneralLeadsItsFollowers) {
+    // Without hooks, the command steps the player's group of the kind on every device.
+    std::vector<Unit*> group;
+    for (int i = 0; i < 3; ++i) {
+        Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+        u.stance = Team::Stance::GARRISON;
+        group.push_back(&u);
+    }
+    Unit& loner = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    loner.isAlone = true;
+    loner.stance = Team::Stance::ATTACK;
+    Unit& otherPlayers = AddUnit(*friendly, UnitType::ZAZEVOVARO, 2);
+    otherPlayers.stance = Team::Stance::GARRISON;
+    // The group's own stance counts, not the one the sender remembered; a unit standing alone
+    // rejoins its kind.
+    Run(R"({"HandType":7,"hand":"stance","stance":1,"lastUnitStanceType":1,"lastUnitStance":2,"lastIsCenter":false})");
+    for (Unit* u : group) EXPECT_EQ(u->stance, Team::Stance::DEFEND);
+    EXPECT_EQ(loner.stance, Team::Stance::DEFEND);
+    EXPECT_FALSE(loner.isAlone);
+    EXPECT_EQ(otherPlayers.stance, Team::Stance::GARRISON);
+
+    Unit& general = AddUnit(*friendly, UnitType::DERAROV);
+    general.stance = Team::Stance::GARRISON;
+    general.isAlone = true;
+    Unit& follower = AddUnit(*friendly, UnitType::RARUZEZE);
+    follower.stance = Team::Stance::ATTACK;
+    general.generalLeadList = {&follower};
+    UserInterface::SetUnitsStance(1, UnitType::DERAROV, Team::Stance::GARRISON, false, *friendly, 1);
+    EXPECT_EQ(general.stance, Team::Stance::DEFEND);
+    EXPECT_FALSE(general.isAlone);
+    EXPECT_EQ(follower.stance, Team::Stance::DEFEND);
+    EXPECT_FLOAT_EQ(follower.lastPosition(), general.lastPosition());
+    EXPECT_TRUE(follower.isAlone);
 }
 
 }  // namespace
