@@ -29,6 +29,25 @@ constexpr const char* kChildEnv = "ARDENFALL_SNAPSHOT_RESTORE_CHILD";
 constexpr int kSnapshotFrame = 500;
 constexpr int kContinueFrames = 400;
 
+// Runs this binary again with `env` set and only the test `filter`; the child reads `packed`
+// from the file ARDENFALL_SNAPSHOT_FILE names (ReadPassedFile).
+std::string RunChildWith(const char* env, const std::string& filter, const std::string& packed, int* status) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ardenfall_snapshot_" + std::to_string(getpid()) + "_" + filter.substr(filter.find('.') + 1));
+    std::ofstream(file) << packed;
+    setenv("ARDENFALL_SNAPSHOT_FILE", file.string().c_str(), 1);
+    std::string out = RunThisBinaryAgain(env, filter, status);
+    std::filesystem::remove(file);
+    return out;
+}
+
+std::string ReadPassedFile() {
+    std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
+    std::stringstream packed;
+    packed << in.rdbuf();
+    return packed.str();
+}
+
 struct Taken {
     std::string packed;  // {"useFrame", "sides": [friendly, enemy]}, gzip + Base64
     float time = 0.0f;  // the match time at the snapshot
@@ -95,22 +114,15 @@ TEST(SnapshotRestore, RestoredMatchGoesOnInLockstepHereAndInAnotherProcess) {
     ASSERT_EQ(first.hashes, second.hashes);
 
     // The second process reads the same packed text from a file.
-    const auto file = std::filesystem::temp_directory_path() / ("ardenfall_snapshot_" + std::to_string(getpid()));
-    std::ofstream(file) << packed;
-    setenv("ARDENFALL_SNAPSHOT_FILE", file.string().c_str(), 1);
     int status = 0;
-    const std::string out = RunThisBinaryAgain(kChildEnv, "SnapshotRestore.ChildPrintsHashes", &status);
-    std::filesystem::remove(file);
+    const std::string out = RunChildWith(kChildEnv, "SnapshotRestore.ChildPrintsHashes", packed, &status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(HashLinesIn(out) == HashLines(first.hashes)) << "the second process differs";
 }
 
 TEST(SnapshotRestore, ChildPrintsHashes) {
     if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
-    std::stringstream packed;
-    packed << in.rdbuf();
-    std::fputs(HashLines(Restore(packed.str()).hashes).c_str(), stdout);
+    std::fputs(HashLines(Restore(ReadPassedFile()).hashes).c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -172,12 +184,8 @@ TEST(SnapshotRestore, ChasingTheRelayRecordReachesTheSnapshotAndGoesOnAsTheOrigi
     EXPECT_TRUE(here.reached);
     EXPECT_EQ(here.hashes, original);
 
-    const auto file = std::filesystem::temp_directory_path() / ("ardenfall_chase_" + std::to_string(getpid()));
-    std::ofstream(file) << packed;
-    setenv("ARDENFALL_SNAPSHOT_FILE", file.string().c_str(), 1);
     int status = 0;
-    const std::string out = RunThisBinaryAgain(kChaseChildEnv, "SnapshotRestore.ChaseChildPrintsHashes", &status);
-    std::filesystem::remove(file);
+    const std::string out = RunChildWith(kChaseChildEnv, "SnapshotRestore.ChaseChildPrintsHashes", packed, &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("REACHED 1"), std::string::npos) << "the second process did not reach the snapshot";
     EXPECT_TRUE(HashLinesIn(out) == HashLines(original)) << "the second process differs from the original";
@@ -185,10 +193,7 @@ TEST(SnapshotRestore, ChasingTheRelayRecordReachesTheSnapshotAndGoesOnAsTheOrigi
 
 TEST(SnapshotRestore, ChaseChildPrintsHashes) {
     if (!std::getenv(kChaseChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    std::ifstream in(std::getenv("ARDENFALL_SNAPSHOT_FILE"));
-    std::stringstream packed;
-    packed << in.rdbuf();
-    const Chased chased = Chase(packed.str());
+    const Chased chased = Chase(ReadPassedFile());
     std::printf("REACHED %d\n", chased.reached ? 1 : 0);
     std::fputs(HashLines(chased.hashes).c_str(), stdout);
     std::fflush(stdout);
