@@ -108,10 +108,6 @@ bool isHostName(const std::string& host) {
     });
 }
 
-}  // namespace
-
-namespace {
-
 bool isLogLevel(const std::string& name) {
     // from_str answers "off" for anything it does not know.
     return name == "off" || spdlog::level::from_str(name) != spdlog::level::off;
