@@ -2,6 +2,7 @@
 
 #include "online/match_data.h"
 #include "progress/campaign_data.h"
+#include "progress/skin_shop_controller.h"
 #include "social/user_info_box.h"
 
 namespace ardenfall {
@@ -11,7 +12,11 @@ std::vector<UnitType> GameLoadoutSource::UnitTeamTypes() const { return MatchDat
 std::int32_t GameLoadoutSource::UnitTeamStatueType() const { return MatchData::Instance().GetCurUnitTeam().statueType; }
 
 std::optional<std::string> GameLoadoutSource::CurrentSkinName(UnitType kind) const {
-    return currentSkinName ? currentSkinName(kind) : std::nullopt;
+    if (currentSkinName) return currentSkinName(kind);
+    auto& shop = SkinShopController::Instance();
+    Skin* skin = shop.GetCurrentSkin(kind);
+    if (!skin || skin == shop.None()) return std::nullopt;
+    return skin->Name();
 }
 
 std::optional<std::int32_t> GameLoadoutSource::UpgradeLevel(std::string_view key) const {

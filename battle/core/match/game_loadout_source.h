@@ -10,8 +10,8 @@ namespace ardenfall {
 
 class GameLoadoutSource : public LoadoutSource {
 public:
-    // Name of the skin shop's current skin for a kind; none without one. The skin shop
-    // installs it; until then no kind has a current skin.
+    // Name of the current skin for a kind; none without one. Without a hook, the skin
+    // shop's (SkinShopController::GetCurrentSkin).
     static inline std::function<std::optional<std::string>(UnitType)> currentSkinName;
 
     std::vector<UnitType> UnitTeamTypes() const override;

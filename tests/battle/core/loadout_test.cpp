@@ -12,6 +12,7 @@
 #include "online/match_config.h"
 #include "online/match_data.h"
 #include "progress/campaign_data.h"
+#include "progress/skin_shop_controller.h"
 #include "social/user_info_box.h"
 
 namespace ardenfall {
@@ -451,6 +452,25 @@ TEST_F(MatchPlayerInfoTest, LoadoutComesFromTheOnlineSlotAndTheCampaignSlotRetur
   EXPECT_EQ(CampaignData::saveSlotIndex, 2);
   EXPECT_EQ(CampaignData::GetUpgradeLevel("statue_income"), 1);
   EXPECT_EQ(CampaignData::FindUpgradeLevel("miner_bag"), std::nullopt);
+}
+
+// Without a hook the skins come from the skin shop: its current unit skins only.
+TEST_F(MatchPlayerInfoTest, SkinsComeFromTheSkinShopByDefault) {
+  SkinShopController::Reset();
+  auto& shop = SkinShopController::Instance();
+  Skin lava;
+  lava.unitType = static_cast<std::int32_t>(UnitType::ZAZEVOVARO);
+  lava.name_ = "Lava Zazevovaro";
+  Skin leaf;
+  leaf.unitType = static_cast<std::int32_t>(UnitType::ARCHER);
+  leaf.name_ = "Leaf Archer";
+  shop.skinsByUnit[lava.unitType] = {&lava};
+  shop.skinsByUnit[leaf.unitType] = {&leaf};
+  shop.skinSaveData.currentSkinForEachUnit = {{lava.unitType, "Lava Zazevovaro"}, {leaf.unitType, "Missing Archer"}};
+  MatchData::Instance().unitTeams[LevelMode::NORMAL] = {{UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER}, 0};
+  const auto j = json::parse(MatchManager::instance().GetPlayerInfo());
+  EXPECT_EQ(j["skins"], json({{"ZAZEVOVARO", "Lava Zazevovaro"}}));
+  SkinShopController::Reset();
 }
 
 TEST_F(MatchPlayerInfoTest, NothingUnlockedIsPointLevelZero) {
