@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "platform/prefs/broken_record.h"
 #include "startup/game_prefs.h"
 
 namespace ardenfall {
@@ -20,7 +21,9 @@ void UserData::Load() {
     if (text.empty()) return;
     auto record = nlohmann::json::parse(text, nullptr, false);
     if (!record.is_object()) {
-        engine::logger("services")->warn("{}: the user record is not a JSON object; starting afresh", kKey);
+        const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey);
+        engine::logger("services")->warn("{}: the user record is not a JSON object; kept as \"{}\", starting afresh",
+                                         kKey, aside);
         return;
     }
     if (auto it = record.find("FSceneDelayed"); it != record.end() && it->is_number())

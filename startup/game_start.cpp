@@ -15,6 +15,7 @@
 #include "frontend/main_menu.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/settings/user_dirs.h"
+#include "progress/achievements_data.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
 #include "services/qv_callback.h"
@@ -89,6 +90,7 @@ std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOpti
 
     GamePrefs::setStore(options.prefs);
     InGameTips::store = options.prefs;
+    AchievementsData::InstallBattleHooks();
     ArdenfallAnalytics::Configure((dataDir / "analytics.jsonl").string(), options.analyticsEnabled);
     AssetCache::installPoolSources();
     UserData::Load();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/prefs/broken_record.h"
 #include "tests/platform/temp_dir.h"
 
 namespace platform {
@@ -73,6 +74,30 @@ TEST(PreferencesStore, ValuesAreVisibleAtOnceAndOnlySavedOnesSurviveAReopen) {
     EXPECT_FLOAT_EQ(store.getFloat("uiSize"), 0.75f);
     EXPECT_EQ(store.getString("campaign0"), R"({"level":3})");
     EXPECT_FALSE(store.hasKey("gdata")) << "a value set after the last save must not be on disk";
+}
+
+// A record that does not read moves aside, each different text to a key of its own.
+TEST(PreferencesStore, BrokenRecordsMoveAsideAndAreNeverLost) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    {
+        auto store = openStore(file);
+        std::vector<std::string> keptAs;
+        for (int i = 0; i < 12; ++i) {
+            store.setString("record", "broken " + std::to_string(i));
+            keptAs.push_back(keepBrokenRecordAside(store, "record"));
+            EXPECT_FALSE(store.hasKey("record"));
+        }
+        EXPECT_EQ(keptAs[0], "record_broken");
+        EXPECT_EQ(keptAs[1], "record_broken1");
+        EXPECT_EQ(keptAs[9], "record_broken9");
+        EXPECT_EQ(keptAs[11], "record_broken9");  // all taken: the last is reused
+        EXPECT_EQ(store.getString("record_broken1"), "broken 1");
+        EXPECT_FALSE(store.hasUnsavedChanges());
+    }
+    auto reopened = openStore(file);
+    EXPECT_EQ(reopened.getString("record_broken"), "broken 0");
+    EXPECT_EQ(reopened.getString("record_broken9"), "broken 11");
 }
 
 TEST(PreferencesStore, GetOfAnotherKindOrMissingKeyAnswersTheDefault) {

@@ -22,7 +22,7 @@
 #include "engine/core/transform.h"
 #include "platform/compress/gzip.h"
 #include "platform/compress/text_compression.h"
-#include "platform/prefs/preferences_store.h"
+#include "platform/prefs/broken_record.h"
 #include "startup/cache/pools.h"
 
 namespace ardenfall {
@@ -156,17 +156,10 @@ std::string StatusSynchronization::StoredSnapshot(platform::PreferencesStore& pr
     if (text.empty()) return text;
     auto read = TeamSnapshot::FromText(text, limits);
     if (read) return text;
-    // Kept aside, never over another broken text: a player or a developer can still look.
-    constexpr int kBackups = 10;
-    std::string aside = key + "_broken";
-    for (int n = 1; n < kBackups && prefs.hasKey(aside) && prefs.getString(aside) != text; ++n) {
-        aside = key + "_broken" + std::to_string(n);
-    }
-    prefs.setString(aside, text);
-    prefs.deleteKey(key);
-    const auto saved = prefs.save();
+    std::string saveError;
+    const std::string aside = platform::keepBrokenRecordAside(prefs, key, &saveError);
     engine::logger("match")->warn("stored snapshot \"{}\" does not read ({}); kept as \"{}\", the side stays as it is{}",
-                                  key, read.error(), aside, saved.ok() ? "" : "; saving failed: " + saved.error());
+                                  key, read.error(), aside, saveError.empty() ? "" : "; saving failed: " + saveError);
     return {};
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// A stored record that no longer reads (cut off by a crash, written by a broken build, edited
+// by hand) is never thrown away: it moves aside so the game can start afresh and the text
+// can still be looked at or mended.
+#include <string>
+
+#include "platform/prefs/preferences_store.h"
+
+namespace platform {
+
+// Moves the text under `key` to key + "_broken" (or "_broken1" .. "_broken9" when that holds
+// another text; the last one is reused once all are taken), removes `key` and saves the
+// store. Returns the key the text is kept under, and the save's error in *saveError (may be
+// null) when the save failed; the move stays in memory then and the next save retries it.
+std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError = nullptr);
+
+}  // namespace platform
