@@ -1,6 +1,7 @@
 #include "online/fight_back.h"
 
 #include "engine/core/log.h"
+#include "platform/prefs/broken_record.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace ardenfall {
@@ -23,11 +24,17 @@ void FightBack::SaveData() {
         engine::logger("online")->warn("replay not stored: no preferences store");
         return;
     }
-    store->setString("FightBack" + id, ToJson().dump());
+    // Commands are other devices' texts: a stray byte that is not UTF-8 must not stop the save.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    store->setString("FightBack" + id, ToJson().dump(-1, ' ', false, kReplace));
     auto list = nlohmann::json::parse(store->getString("FightBackListv1", "[]"), nullptr, false);
-    if (!list.is_array()) list = nlohmann::json::array();
+    if (!list.is_array()) {
+        const std::string aside = platform::keepBrokenRecordAside(*store, "FightBackListv1");
+        engine::logger("online")->warn("replay list does not read; kept as \"{}\", starting a new one", aside);
+        list = nlohmann::json::array();
+    }
     list.push_back(id);
-    store->setString("FightBackListv1", list.dump());
+    store->setString("FightBackListv1", list.dump(-1, ' ', false, kReplace));
 }
 
 }  // namespace ardenfall

@@ -13,6 +13,7 @@
 #include "engine/render/render_fields.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
+#include "online/fight_back.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/settings/user_dirs.h"
 #include "progress/achievements_data.h"
@@ -90,6 +91,7 @@ std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOpti
 
     GamePrefs::setStore(options.prefs);
     InGameTips::store = options.prefs;
+    FightBack::store = options.prefs;
     AchievementsData::InstallBattleHooks();
     ArdenfallAnalytics::Configure((dataDir / "analytics.jsonl").string(), options.analyticsEnabled);
     AssetCache::installPoolSources();
