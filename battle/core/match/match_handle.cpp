@@ -34,7 +34,14 @@ std::map<UnitType, MatchHandle::KindActions> MatchHandle::kindActions;
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves: the passes and the clock, called for every unit many
+// times a frame, keep its address.
+MatchManager& Match() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+
+bool OnMatch() { return Match().isOnMatch; }
 
 // The two sides in pass order: the player's side first.
 std::array<Team*, 2> Sides() {
@@ -53,22 +60,26 @@ bool IsUnexplodedBomber(const Unit& u);
 // ---------------------------------------------------------------- clock
 
 float MatchHandle::deltaTime() {
-    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().DeltaTime());
+    const MatchManager& mm = Match();
+    if (mm.isOnMatch) return FixedPoint::Q12ToFloat(mm.DeltaTime());
     return engine_clock::DeltaTime();
 }
 
 float MatchHandle::fixedDeltaTime() {
-    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().FixedDeltaTime());
+    const MatchManager& mm = Match();
+    if (mm.isOnMatch) return FixedPoint::Q12ToFloat(mm.FixedDeltaTime());
     return engine_clock::FixedDeltaTime();
 }
 
 float MatchHandle::time() {
-    if (OnMatch()) return FixedPoint::Q12ToFloat(MatchManager::instance().frameTime);
+    const MatchManager& mm = Match();
+    if (mm.isOnMatch) return FixedPoint::Q12ToFloat(mm.frameTime);
     return engine_clock::Time();
 }
 
 std::int32_t MatchHandle::IntTime() {
-    if (OnMatch()) return MatchManager::instance().frameTime;
+    const MatchManager& mm = Match();
+    if (mm.isOnMatch) return mm.frameTime;
     return FixedPoint::FloatToQ12(engine_clock::Time());
 }
 
@@ -96,7 +107,7 @@ std::int32_t MatchHandle::Random(std::int32_t id) {
 }
 
 std::int32_t MatchHandle::RandomByMatch() {
-    const std::int32_t frame = MatchManager::instance().frameid;
+    const std::int32_t frame = Match().frameid;
     RandomTimes = (RandomTimes + 1) % 4096;
     const std::int32_t f = ((frame % 4096) + 4096) % 4096;
     return (Random(f) + Random(RandomTimes)) % 4096;
@@ -134,7 +145,7 @@ bool Present(const T* p) {
 }
 
 void AdvanceTimeline(Unit& u) {
-    if (u.unitStatus) u.unitStatus->UpdateState(MatchManager::instance().DeltaTime());
+    if (u.unitStatus) u.unitStatus->UpdateState(Match().DeltaTime());
 }
 
 }  // namespace

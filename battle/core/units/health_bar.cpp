@@ -115,7 +115,12 @@ void HealthBar::registerComponents() {
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Attaches a new bar object to the unit, hidden until the unit's health changes.
 void AttachBar(Unit& unit, engine::Object& go) {
@@ -162,7 +167,7 @@ void Unit::UpdateHealthBar() {
     const float max = MaxHealth();
     bool hide = std::fabs(health - max) < 1.0f ||
                 MatchHandle::time() - lastHealthChange >= healthBarShowTimeAfterChange;
-    if (MatchManager::instance().isMultip() && type != Type::STATUE) hide = false;
+    if (TheMatch().isMultip() && type != Type::STATUE) hide = false;
     engine::Object& go = healthBar->gameObject();
     const float share = max != 0.0f ? health / max : 0.0f;
     if (hide) {

@@ -37,7 +37,12 @@ std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<do
 // Animation lengths as timeline durations.
 std::int32_t Fix32(float seconds) { return FixedPoint::FloatToQ12(seconds); }
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 std::int64_t SinceFix(float then) { return Fix(MatchHandle::time()) - Fix(then); }
 

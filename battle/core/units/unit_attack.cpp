@@ -39,7 +39,12 @@ std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<do
 // Positions, ranges and lengths in 1/4096; an infinite value counts as 0.
 std::int32_t Fix32(float v) { return std::isinf(v) ? 0 : FixedPoint::FloatToQ12(v); }
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 
 // +1 when x lies at or to the right of the unit, else -1.
@@ -54,7 +59,7 @@ std::int32_t Speed(const Unit& u) {
     return VInt2(v.x, v.y).magnitude();
 }
 
-bool SkinsApply() { return MatchManager::instance().CanUseSkin(1, 1); }
+bool SkinsApply() { return TheMatch().CanUseSkin(1, 1); }
 
 const std::vector<Barricade*>* BattleBarricades() {
     GameController* gc = GameController::Instance;

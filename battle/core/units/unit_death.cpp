@@ -32,7 +32,12 @@ namespace ardenfall {
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Steered by its own team player's stick, not by its AI or a general's command.
 bool IsPlayerControlled(const Unit& u) {
@@ -41,7 +46,7 @@ bool IsPlayerControlled(const Unit& u) {
     return selected == &u && !u.isInCommandSelectTarget && !u._shouldTeamController;
 }
 
-bool SkinsApply() { return MatchManager::instance().CanUseSkin(1, 1); }
+bool SkinsApply() { return TheMatch().CanUseSkin(1, 1); }
 
 bool SkinRaisesDead(const Unit& u) {
     const Skin* skin = u.GetCurrentSkin();
@@ -135,7 +140,7 @@ void Unit::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflicto
     }
 
     // A kill of the other side's unit by the local player's steered unit.
-    if (OnMatch() && team && team->direction != MatchManager::instance().teamId && inflictor &&
+    if (OnMatch() && team && team->direction != TheMatch().teamId && inflictor &&
         IsPlayerControlled(*inflictor)) {
         auto& best = RankConfig::Instance().maxAchievement;
         best[MatchAchievementReward::AchievementType::CONTROL_ROLE_KILL_NUM] += 1.0f;
@@ -173,7 +178,7 @@ void Unit::PlayDeathAnimation(bool isHeadShot, float dir, bool isSpearHeadShot) 
         engine::Transform& figure = skeletonAnimation->transform();
         const float duration = entry->duration() / 2.0f;
         if (OnMatch()) {
-            MatchManager::instance().tweenMoveMatches.emplace_back(&figure, engine::Vec3{0, 0, 0}, duration);
+            TheMatch().tweenMoveMatches.emplace_back(&figure, engine::Vec3{0, 0, 0}, duration);
         } else {
             startRoutine(BringFigureDown(duration));
         }
@@ -200,7 +205,7 @@ void Unit::RemoveTheSwooshLater() {
     auto clear = [self] {
         if (Unit* u = self.get()) u->RemoveTheSwoosh();
     };
-    if (OnMatch()) MatchManager::instance().AddInvok(2048, clear);
+    if (OnMatch()) TheMatch().AddInvok(2048, clear);
     else invoke(clear, 0.5f, "RemoveTheSwoosh");
 }
 
@@ -226,7 +231,7 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
         }
         engine::Ref<Unit> self(this);
         engine::Ref<Unit> killer(ownSkin ? nullptr : inflictor);
-        MatchManager::instance().AddInvok(8192, [self, killer, side, ownSkin] {
+        TheMatch().AddInvok(8192, [self, killer, side, ownSkin] {
             Unit* u = self.get();
             if (!u) return;
             // Without its killer nothing rises; the body still goes back to the pool.
@@ -247,7 +252,7 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
         Unit* u = self.get();
         if (u && u->IsDead()) u->Remove();
     };
-    if (OnMatch()) MatchManager::instance().AddInvok(static_cast<std::int32_t>(delay) * 4096, removeBody);
+    if (OnMatch()) TheMatch().AddInvok(static_cast<std::int32_t>(delay) * 4096, removeBody);
     else invoke(removeBody, delay, "Remove");
 }
 
@@ -274,7 +279,7 @@ void Unit::RiseOnTeam(Team* side, bool immediate) {
         undead->isSpawnedFromUndeadSkin = true;
         undead->Position(Position());
         if (immediate) undead->SyncPositionToPhysics(false);
-        if (!immediate || MatchManager::instance().shouldUseEffect) {
+        if (!immediate || TheMatch().shouldUseEffect) {
             const FixedPoint::VInt3 p(undead->Position());
             const FixedPoint::VInt3 at{p.x, p.y + 409, p.z + p.y - 409};
             if (engine::Object* dirt = Pools::GetEffect("DirtRise")) dirt->transform().setPosition(at.vec3());

@@ -37,9 +37,14 @@ using FixedPoint::VInt2;
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 bool MatchLoopDrives() {
-    const auto& mm = MatchManager::instance();
+    const auto& mm = TheMatch();
     return mm.isOnMatch && mm.isUnifiedCall;
 }
 
@@ -265,7 +270,7 @@ void Unit::Heal(std::int32_t amount, bool canCure, bool /*isLifeSteal*/) {
     const std::int64_t healed = Fix64(health) + static_cast<std::int64_t>(amount) * 4096;
     health = std::min(FromFix(healed), MaxHealth());
 
-    if (MatchManager::instance().shouldUseEffect) {
+    if (TheMatch().shouldUseEffect) {
         engine::Renderer* renderer = gameObject().getComponentInChildren<engine::Renderer>();
         if (renderer) {
             const engine::Bounds b = renderer->worldBounds();

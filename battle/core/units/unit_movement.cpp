@@ -42,7 +42,12 @@ using FixedPoint::VInt3;
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
 std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f)); }
@@ -86,7 +91,7 @@ void Unit::BaseRun(float x, float y, bool shouldFaceDirection) {
     const std::int64_t r = wrap::Add(FloatToQ12(runPower), wrap::Mul(extraRunPower, 4096));
     float limit = static_cast<float>(r) / 4096.0f;
     const bool userControlled = IsUserControlled();
-    const bool skinsApply = userControlled && MatchManager::instance().CanUseSkin(1, 1);
+    const bool skinsApply = userControlled && TheMatch().CanUseSkin(1, 1);
     const Skin* skinInUse = skinsApply ? GetCurrentSkin() : nullptr;
     if (skinInUse && skinInUse->hasUserControlledExtraSpeed) {
         limit = Product24(FloatToQ12(USER_CONTROLLED_EXTRA_SPEED) * r);

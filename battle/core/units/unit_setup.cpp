@@ -37,7 +37,12 @@ namespace ardenfall {
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
+// The match singleton never moves; the unit rules ask for it many times a frame.
+MatchManager& TheMatch() {
+    static MatchManager& manager = MatchManager::instance();
+    return manager;
+}
+bool OnMatch() { return TheMatch().isOnMatch; }
 
 MemoryManager* Memory() {
     GameController* gc = GameController::Instance;
@@ -45,7 +50,7 @@ MemoryManager* Memory() {
 }
 
 // The local side is the one whose direction is the match's team id (1 offline).
-bool IsLocalSide(const Team* team) { return team && team->direction == MatchManager::instance().teamId; }
+bool IsLocalSide(const Team* team) { return team && team->direction == TheMatch().teamId; }
 
 // The figure's own track time as fixed point, truncated.
 std::int32_t FixLength(float seconds) { return FixedPoint::TruncToInt32(static_cast<double>(seconds) * 4096.0); }
@@ -193,7 +198,7 @@ void Unit::Init(Team* team_) {
 
     if (onMatch) {
         currentSkin = SkinShopController::Instance().SkinFromChoice(
-            prefabType, MatchManager::instance().GetCurrentSkin(type, team ? team->direction : 0, teamPlayerId));
+            prefabType, TheMatch().GetCurrentSkin(type, team ? team->direction : 0, teamPlayerId));
     } else {
         GameController* gc = GameController::Instance;
         const bool playerSide = gc && team && team == gc->FriendlyTeam;
@@ -289,7 +294,7 @@ bool Unit::CanHide() const {
 float Unit::MaxHealth() const {
     std::int64_t h = FixedPoint::TruncToInt64(static_cast<double>(maxHealth) * 4096.0) *
                      FixedPoint::TruncToInt64(static_cast<double>(healthMutliplier) * 4096.0) / 4096;
-    if (MatchManager::instance().CanUseSkin(1, 1)) {
+    if (TheMatch().CanUseSkin(1, 1)) {
         const Skin* skin = GetCurrentSkin();
         if (skin && skin->hasExtraHealth)
             h = h * FixedPoint::TruncToInt64(static_cast<double>(SKIN_HEALTH_EXTRA) * 4096.0) / 4096;
@@ -391,7 +396,7 @@ bool Unit::IsInStandAnimation() const {
 }
 
 void Unit::SelectedUnit() {
-    if (!CanHide() && MatchManager::instance().shouldUseEffect) {
+    if (!CanHide() && TheMatch().shouldUseEffect) {
         SoundManager::PlaySoundUserInterface("UnitSelected");
         const bool large = type == Type::GIANT_BOSS || type == Type::GIANT_LEADER;
         if (engine::Object* effect = Pools::GetEffect(large ? "UnitSelectLarge" : "UnitSelect")) {
