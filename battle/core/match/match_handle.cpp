@@ -1,5 +1,7 @@
 #include "battle/core/match/match_handle.h"
 
+#include <array>
+
 #include "battle/control/game_controller.h"
 #include "battle/control/hud.h"
 #include "battle/control/level.h"
@@ -106,11 +108,27 @@ std::int32_t MatchHandle::Random(std::int32_t id) {
     return v;
 }
 
+namespace {
+
+// Random(id) for the ids the draws use, worked out once.
+std::int32_t TabledRandom(std::int32_t id) {
+    static const std::array<std::int32_t, 4096> table = [] {
+        std::array<std::int32_t, 4096> t{};
+        for (std::int32_t i = 0; i < 4096; ++i) t[static_cast<std::size_t>(i)] = MatchHandle::Random(i);
+        return t;
+    }();
+    // A counter restored out of range is mixed as before.
+    if (id < 0 || id >= 4096) return MatchHandle::Random(id);
+    return table[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
 std::int32_t MatchHandle::RandomByMatch() {
     const std::int32_t frame = Match().frameid;
     RandomTimes = (RandomTimes + 1) % 4096;
     const std::int32_t f = ((frame % 4096) + 4096) % 4096;
-    return (Random(f) + Random(RandomTimes)) % 4096;
+    return (TabledRandom(f) + TabledRandom(RandomTimes)) % 4096;
 }
 
 std::int32_t MatchHandle::Range(std::int32_t min, std::int32_t max) {
