@@ -1,6 +1,7 @@
 #include "battle/core/match/match_handle.h"
 
 #include <array>
+#include <cstdint>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud.h"
@@ -31,6 +32,7 @@ std::vector<Unit*> MatchHandle::dieUnit;
 std::vector<HudUnitButton*> MatchHandle::hudUnitButtons;
 std::vector<AnalogPhysics*> MatchHandle::analogPhysics;
 std::vector<Spell*> MatchHandle::spells;
+std::uint64_t MatchHandle::unitFixedPass = 0;
 std::function<void(const std::string&)> MatchHandle::commandReader;
 std::map<UnitType, MatchHandle::KindActions> MatchHandle::kindActions;
 
@@ -263,6 +265,8 @@ void MatchHandle::FixedRenderFrame() {
         if (Present(analogPhysics[i])) analogPhysics[i]->UpdateLogic(mm.FixedDeltaTime());
     }
 
+    static std::uint64_t passes = 0;
+    unitFixedPass = ++passes;
     const auto sides = Sides();
     for (Team* side : sides) {
         if (!side) continue;
@@ -295,6 +299,7 @@ void MatchHandle::FixedRenderFrame() {
             }
         }
     }
+    unitFixedPass = 0;
     for (std::size_t i = 0; i < spells.size(); ++i) {
         if (Present(spells[i])) spells[i]->FxiedUpdateLogic();
     }

@@ -27,6 +27,9 @@ public:
     static std::vector<HudUnitButton*> hudUnitButtons;
     static std::vector<AnalogPhysics*> analogPhysics;
     static std::vector<Spell*> spells;
+    // Non-zero while the physics pass steps the units, a new value each pass: what a unit
+    // rule gathers once for the whole pass is kept under it.
+    static std::uint64_t unitFixedPass;
 
     // --- clock ---
     static float deltaTime();

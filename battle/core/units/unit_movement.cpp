@@ -3,7 +3,9 @@
 // depth scale and facing. Offline the body is the engine's rigid body; in a match it is
 // the unit's integer body, whose position feeds the unit's interpolation target.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "battle/control/battlefield_presenter.h"
 #include "battle/control/game_constants.h"
@@ -283,11 +285,54 @@ void Unit::PreventFromGoingPastBarricades() {
     }
 }
 
+namespace {
+
+// The enemy's Derarov units in list order. Within one physics pass of the match loop no
+// unit object is freed and none changes kind, so the list gathered for a side holds as
+// long as the side's list is the one it was gathered from.
+const std::vector<Unit*>& Derarovs(const Team& side) {
+    struct Gathered {
+        const Team* side = nullptr;
+        std::uint64_t pass = 0;
+        std::vector<Unit*> listed;
+        std::vector<Unit*> derarovs;
+    };
+    static std::array<Gathered, 2> kept;
+    static std::vector<Unit*> scratch;
+    const std::uint64_t pass = MatchHandle::unitFixedPass;
+    const auto gather = [&side](std::vector<Unit*>& out) -> std::vector<Unit*>& {
+        out.clear();
+        for (Unit* g : side.units) {
+            if (g && g->type == Unit::Type::DERAROV) out.push_back(g);
+        }
+        return out;
+    };
+    if (pass == 0) return gather(scratch);
+    for (Gathered& k : kept) {
+        if (k.side == &side && k.pass == pass && k.listed == side.units) return k.derarovs;
+    }
+    // Take the slot of the other side's list from an earlier pass, else the first.
+    Gathered* slot = &kept[0];
+    for (Gathered& k : kept) {
+        if (k.side == &side || k.pass != pass) {
+            slot = &k;
+            break;
+        }
+    }
+    slot->side = &side;
+    slot->pass = pass;
+    slot->listed = side.units;
+    gather(slot->derarovs);
+    return slot->derarovs;
+}
+
+}  // namespace
+
 void Unit::PreventFromGoingPastDerarov() {
     if (!team || !team->enemyTeam) return;
     const float w = static_cast<float>(FloatToQ12(BARRICADE_WIDTH));
-    for (Unit* g : team->enemyTeam->units) {
-        if (!g || g->type != Type::DERAROV || g->generalLeadList.size() <= 3) continue;
+    for (Unit* g : Derarovs(*team->enemyTeam)) {
+        if (g->generalLeadList.size() <= 3) continue;
         const auto* general = dynamic_cast<const Raruzeze*>(g);
         if (!general || !general->IsInStandIn()) continue;
         const engine::Vec3 own = Position();
