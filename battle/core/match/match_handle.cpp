@@ -1,6 +1,7 @@
 #include "battle/core/match/match_handle.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "battle/control/game_controller.h"
@@ -362,13 +363,31 @@ FixedPoint::VInt3 Between(const FixedPoint::VInt3& current, const FixedPoint::VI
 
 engine::Vec3 ToVec3(const FixedPoint::VInt3& v) { return {v.fx(), v.fy(), v.fz()}; }
 
+bool SameBits(const engine::Vec3& a, const engine::Vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// A top-level object stores the world position as given: setting the one it already has
+// would only make its whole figure work its placement out again.
+void PlaceDrawn(engine::Transform& t, const engine::Vec3& p) {
+    if (!t.parent() && SameBits(t.localPosition(), p)) return;
+    t.setPosition(p);
+}
+
+void ScaleDrawn(engine::Transform& t, const engine::Vec3& s) {
+    if (SameBits(t.localScale(), s)) return;
+    t.setLocalScale(s);
+}
+
 template <class T>
 void MoveDrawn(T& o, float f) {
     if (!o.canFrameMove) return;
     if (f != 0.0f) {
-        o.transform().setPosition(ToVec3(Between(o.currentFramePos, o.nextFramePos, f)));
+        PlaceDrawn(o.transform(), ToVec3(Between(o.currentFramePos, o.nextFramePos, f)));
     } else {
-        o.transform().setPosition(ToVec3(o.nextFramePos));
+        PlaceDrawn(o.transform(), ToVec3(o.nextFramePos));
         o.canFrameMove = false;
     }
 }
@@ -385,9 +404,9 @@ void MatchHandle::AnimationRenderFrameMove(float factor) {
             if (u->canFramescale) {
                 engine::Transform* target = u->ScaleTarget();
                 if (factor != 0.0f) {
-                    if (target) target->setLocalScale(ToVec3(Between(u->currentScale, u->nextScale, factor)));
+                    if (target) ScaleDrawn(*target, ToVec3(Between(u->currentScale, u->nextScale, factor)));
                 } else {
-                    if (target) target->setLocalScale(ToVec3(u->nextScale));
+                    if (target) ScaleDrawn(*target, ToVec3(u->nextScale));
                     u->canFramescale = false;
                 }
             }

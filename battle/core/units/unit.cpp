@@ -1,5 +1,8 @@
 #include "battle/core/units/unit.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "battle/ai/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -51,7 +54,17 @@ std::int32_t Unit::RunPower() const {
 }
 
 engine::Vec3 Unit::Position() const { return transform().position(); }
-void Unit::Position(engine::Vec3 p) { transform().setPosition(p); }
+void Unit::Position(engine::Vec3 p) {
+    engine::Transform& t = transform();
+    // A top-level unit keeps the position as given: setting the one it has would only make
+    // its whole figure work its placement out again (units held at a wall, every frame).
+    if (!t.parent() && std::bit_cast<std::uint32_t>(t.localPosition().x) == std::bit_cast<std::uint32_t>(p.x) &&
+        std::bit_cast<std::uint32_t>(t.localPosition().y) == std::bit_cast<std::uint32_t>(p.y) &&
+        std::bit_cast<std::uint32_t>(t.localPosition().z) == std::bit_cast<std::uint32_t>(p.z)) {
+        return;
+    }
+    t.setPosition(p);
+}
 
 bool Unit::IsDead() const { return Fix(health) <= 0; }
 
