@@ -89,22 +89,18 @@ void UnitStatus::AddState(UnitState state, std::int32_t /*delay*/, std::int32_t 
     current->next = std::move(follower);
 }
 
-UnitStatus::UnitState UnitStatus::GetState(std::int32_t layer) const {
-    const UnitStateList* r = GetUnitState(layer);
-    return r ? static_cast<UnitState>(r->unitState) : NONE;
-}
-
-UnitStateList* UnitStatus::GetUnitState(std::int32_t layer) const {
-    if (layer < 0 || layer >= static_cast<std::int32_t>(states.size())) return nullptr;
-    return states[static_cast<std::size_t>(layer)].get();
-}
-
 void UnitStatus::UpdateState(std::int32_t time) {
     for (std::size_t i = 0; i < states.size(); ++i) {
-        // Hold the record: an event action may replace layers while it runs.
-        std::shared_ptr<UnitStateList> record = states[i];
-        if (auto follower = record->Advance(time)) {
-            if (i < states.size() && states[i] == record) states[i] = std::move(follower);
+        UnitStateList* record = states[i].get();
+        if (record->state1) {
+            // Hold the record: an event action may replace layers while it runs.
+            const std::shared_ptr<UnitStateList> held = states[i];
+            if (auto follower = record->Advance(time)) {
+                if (i < states.size() && states[i] == held) states[i] = std::move(follower);
+            }
+        } else if (auto follower = record->Advance(time)) {
+            // Without an action nothing else runs: the record is still this layer's.
+            states[i] = std::move(follower);
         }
     }
 }

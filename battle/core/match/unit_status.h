@@ -76,8 +76,15 @@ public:
                   bool isLong = false, std::int32_t eventTime = 0, std::function<void()> action = {},
                   float timeScale = 1.0f, std::string_view name = {}, std::int32_t tag = 0);
 
-    UnitState GetState(std::int32_t layer) const;
-    UnitStateList* GetUnitState(std::int32_t layer) const;
+    // Asked many times a frame by every unit's rules: kept inline.
+    UnitState GetState(std::int32_t layer) const {
+        const UnitStateList* r = GetUnitState(layer);
+        return r ? static_cast<UnitState>(r->unitState) : NONE;
+    }
+    UnitStateList* GetUnitState(std::int32_t layer) const {
+        if (layer < 0 || layer >= static_cast<std::int32_t>(states.size())) return nullptr;
+        return states[static_cast<std::size_t>(layer)].get();
+    }
 
     // Advances every layer by `time` (1/4096 s); the logic pass calls it with 204.
     void UpdateState(std::int32_t time);
