@@ -4,6 +4,7 @@
 
 #include "battle/core/match/loadout_settings.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/status_synchronization.h"
 #include "battle/core/tables/unit_table_files.h"
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
@@ -91,6 +92,7 @@ platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Se
     MatchManager& match = MatchManager::instance();
     match.frameCommandLimits = FrameCommandLimitsFromSettings(settings);
     match.loadoutLimits = LoadoutLimitsFromSettings(settings);
+    StatusSynchronization::instance().limits = SnapshotLimitsFromSettings(settings);
     platform::setMaxDecompressedBytes(static_cast<std::size_t>(settings.limits.maxDecompressedBytes));
 
     applyChannel(settings);

@@ -149,6 +149,7 @@ std::vector<std::string> problemsOf(const Settings& s) {
     // A zero cap would refuse every frame command or loadout from the other devices.
     if (s.limits.maxFrameCommandBytes == 0) problems.push_back("limits.maxFrameCommandBytes must be above 0");
     if (s.limits.maxLoadoutBytes == 0) problems.push_back("limits.maxLoadoutBytes must be above 0");
+    if (s.limits.maxSnapshotBytes == 0) problems.push_back("limits.maxSnapshotBytes must be above 0");
     if (!isLogLevel(s.log.level))
         problems.push_back("log.level must be trace, debug, info, warn, error, critical or off, got \"" + s.log.level +
                            "\"");

@@ -45,6 +45,7 @@ struct LimitSettings {
     std::uint64_t webSocketMaxMessageBytes = 4ull * 1024 * 1024;
     std::uint64_t maxLoadoutBytes = 8192;  // a player's loadout text from another device
     std::uint64_t maxFrameCommandBytes = 2048;  // one frame command from another device
+    std::uint64_t maxSnapshotBytes = 4ull * 1024 * 1024;  // one side snapshot (JSON text)
 };
 
 // The publisher's servers (HTTPS) and its WebSocket endpoint.
@@ -137,7 +138,7 @@ struct Settings {
 ARDENFALL_RECORD(PathSettings, dataDir, prefsFile, keyFile, assetsDir)
 ARDENFALL_RECORD(LogSettings, level, levels, console, file, fileMaxBytes, fileCount)
 ARDENFALL_RECORD(LimitSettings, maxDecompressedBytes, httpConnectTimeoutMs, httpTimeoutMs, httpMaxReplyBytes,
-                 webSocketMaxMessageBytes, maxLoadoutBytes, maxFrameCommandBytes)
+                 webSocketMaxMessageBytes, maxLoadoutBytes, maxFrameCommandBytes, maxSnapshotBytes)
 ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisherRoot, webSocketPath,
                  devWebSocketHost, devWebSocketPort, popupAdUrl)
 ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,

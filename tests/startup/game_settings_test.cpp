@@ -63,6 +63,7 @@ protected:
     void TearDown() override {
         MatchManager::instance().frameCommandLimits = {};
         MatchManager::instance().loadoutLimits = {};
+        StatusSynchronization::instance().limits = {};
         platform::setMaxDecompressedBytes(platform::kDefaultMaxDecompressedBytes);
         QvCallback::Channel = channel_;
         QvCallback::onlineVesion = onlineVersion_;
@@ -95,7 +96,8 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     writeFile(settingsFile, R"({
       "paths": {"dataDir": ")" + (dir / "data").string() + R"(", "prefsFile": "saves/game.db",
                 "keyFile": ")" + (dir / "keys/sealed.key").string() + R"("},
-      "limits": {"maxFrameCommandBytes": 4096, "maxLoadoutBytes": 20000, "maxDecompressedBytes": 1000},
+      "limits": {"maxFrameCommandBytes": 4096, "maxLoadoutBytes": 20000, "maxDecompressedBytes": 1000,
+                 "maxSnapshotBytes": 64},
       "log": {"level": "debug", "console": false, "file": ")" + (dir / "logs/game.log").string() + R"("},
       "content": {"catalogUrl": "http://127.0.0.1:8123/content/"},
       "channel": {"channel": "vivo", "versionText": "2025.2.0", "onlineProtocolVersion": 32}
@@ -111,6 +113,7 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     // The bounds on what other devices send.
     EXPECT_EQ(MatchManager::instance().frameCommandLimits.maxTextBytes, 4096u);
     EXPECT_EQ(MatchManager::instance().loadoutLimits.maxTextBytes, 20000u);
+    EXPECT_EQ(StatusSynchronization::instance().limits.maxTextBytes, 64u);
     const std::string longCommand = R"({"HandType":6})" + std::string(3000, ' ');
     EXPECT_FALSE(ReadFrameCommand(longCommand).command) << "beyond the default cap";
     EXPECT_TRUE(ReadFrameCommand(longCommand, MatchManager::instance().frameCommandLimits).command)
@@ -221,6 +224,7 @@ TEST(SettingsDefaults, MatchTheDefaultsOfWhatTheyConfigure) {
     const platform::LimitSettings limits;
     EXPECT_EQ(limits.maxFrameCommandBytes, kDefaultMaxFrameCommandBytes);
     EXPECT_EQ(limits.maxLoadoutBytes, kDefaultMaxLoadoutBytes);
+    EXPECT_EQ(limits.maxSnapshotBytes, SnapshotLimits{}.maxTextBytes);
     EXPECT_EQ(limits.maxDecompressedBytes, platform::kDefaultMaxDecompressedBytes);
     EXPECT_EQ(limits.httpConnectTimeoutMs, platform::HttpClientOptions{}.connectTimeoutMs);
     EXPECT_EQ(limits.httpTimeoutMs, platform::HttpClientOptions{}.timeoutMs);

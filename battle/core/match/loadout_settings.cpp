@@ -16,4 +16,10 @@ FrameCommandLimits FrameCommandLimitsFromSettings(const platform::Settings& sett
   return limits;
 }
 
+SnapshotLimits SnapshotLimitsFromSettings(const platform::Settings& settings) {
+  SnapshotLimits limits;
+  limits.maxTextBytes = static_cast<std::size_t>(settings.limits.maxSnapshotBytes);
+  return limits;
+}
+
 }  // namespace ardenfall

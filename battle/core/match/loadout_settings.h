@@ -1,9 +1,10 @@
 #pragma once
-// Bounds on what other devices send (loadouts, frame commands), taken from the game's
-// settings file.
+// Bounds on what other devices send (loadouts, frame commands, side snapshots), taken from
+// the game's settings file.
 
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
+#include "battle/core/match/team_snapshot.h"
 
 namespace platform {
 struct Settings;
@@ -13,5 +14,6 @@ namespace ardenfall {
 
 LoadoutLimits LoadoutLimitsFromSettings(const platform::Settings& settings);
 FrameCommandLimits FrameCommandLimitsFromSettings(const platform::Settings& settings);
+SnapshotLimits SnapshotLimitsFromSettings(const platform::Settings& settings);
 
 }  // namespace ardenfall
