@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/control/battlefield_presenter.h"
@@ -458,8 +459,17 @@ void Unit::UpdateBattleFieldScale() {
 engine::Transform* Unit::ScaleTarget() const {
     if (!skeletonAnimation) return nullptr;
     engine::Transform& figure = skeletonAnimation->transform();
-    // The element kinds scale the holder of their figure.
-    if (dynamic_cast<const Element*>(this) && figure.parent()) return figure.parent();
+    // The element kinds scale the holder of their figure. Whether a unit is one follows
+    // from its class alone, so the answer for the class last asked about is kept: the
+    // render pass asks for every unit each frame.
+    static const std::type_info* lastClass = nullptr;
+    static bool lastIsElement = false;
+    const std::type_info& own = typeid(*this);
+    if (lastClass != &own) {
+        lastIsElement = dynamic_cast<const Element*>(this) != nullptr;
+        lastClass = &own;
+    }
+    if (lastIsElement && figure.parent()) return figure.parent();
     return &figure;
 }
 
