@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud.h"
@@ -267,7 +268,14 @@ void MatchHandle::FixedRenderFrame() {
     }
 
     static std::uint64_t passes = 0;
-    unitFixedPass = ++passes;
+    // Ends with the unit and archer steps, also when one of them throws.
+    struct UnitPass {
+        UnitPass() { unitFixedPass = ++passes; }
+        ~UnitPass() { unitFixedPass = 0; }
+        UnitPass(const UnitPass&) = delete;
+        UnitPass& operator=(const UnitPass&) = delete;
+    };
+    std::optional<UnitPass> unitPass(std::in_place);
     const auto sides = Sides();
     for (Team* side : sides) {
         if (!side) continue;
@@ -300,7 +308,7 @@ void MatchHandle::FixedRenderFrame() {
             }
         }
     }
-    unitFixedPass = 0;
+    unitPass.reset();
     for (std::size_t i = 0; i < spells.size(); ++i) {
         if (Present(spells[i])) spells[i]->FxiedUpdateLogic();
     }
