@@ -1,5 +1,7 @@
 #include "battle/core/match/match_state_hash.h"
 
+#include <array>
+#include <bit>
 #include <string_view>
 
 #include "battle/control/game_controller.h"
@@ -14,12 +16,31 @@
 
 namespace ardenfall {
 
+namespace {
+
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+// kPrime^n: an FNV-1a step over a zero byte is a bare multiplication, so a run of zero bytes
+// is one multiplication by the power.
+constexpr std::array<std::uint64_t, 9> kPrimePowers = [] {
+    std::array<std::uint64_t, 9> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kPrime;
+    return p;
+}();
+
+}  // namespace
+
+// FNV-1a over the value's eight bytes, low byte first. Most values are small, so the high
+// zero bytes are folded into one step; the hash is the same as byte by byte.
 void MatchStateHasher::Add(std::int64_t v) {
     auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) {
+    const int bytes = u == 0 ? 0 : (64 - std::countl_zero(u) + 7) / 8;
+    for (int i = 0; i < bytes; ++i) {
         h_ ^= (u >> (i * 8)) & 0xFFu;
-        h_ *= 1099511628211ull;
+        h_ *= kPrime;
     }
+    h_ *= kPrimePowers[static_cast<std::size_t>(8 - bytes)];
 }
 
 void MatchStateHasher::AddFix(float v) { Add(FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f))); }

@@ -34,6 +34,21 @@ using FixedPoint::VInt3;
 
 namespace {
 
+// The hasher is FNV-1a over each value's eight bytes, low byte first, whatever shortcut it takes.
+TEST(MatchStateHasherTest, EqualsPlainFnvOverEightBytes) {
+    const std::int64_t values[] = {0, 1, 255, 256, 65535, -1, -2, 1ll << 56, (1ll << 56) - 1, INT64_MIN, INT64_MAX, 4096};
+    MatchStateHasher hasher;
+    std::uint64_t plain = 1469598103934665603ull;
+    for (std::int64_t v : values) {
+        hasher.Add(v);
+        for (int i = 0; i < 8; ++i) {
+            plain ^= (static_cast<std::uint64_t>(v) >> (i * 8)) & 0xFFu;
+            plain *= 1099511628211ull;
+        }
+        EXPECT_EQ(hasher.value(), plain) << v;
+    }
+}
+
 constexpr int kLogicFrames = 400;
 constexpr const char* kChildEnv = "ARDENFALL_DETERMINISM_CHILD";
 
