@@ -71,6 +71,14 @@ void registerUnitComponents() {
         .field("customAttackSpeedModifier", &Unit::customAttackSpeedModifier)
         .field("hasUserControlSpeedBoost", &Unit::hasUserControlSpeedBoost)
         .field("healthPercentageToSkirmishUntil", &Unit::healthPercentageToSkirmishUntil)
+        .field("healthMutliplier", &Unit::healthMutliplier)
+        .field("damageMultiplier", &Unit::damageMultiplier)
+        .field("attackRangeMultiplier", &Unit::attackRangeMultiplier)
+        .field("ProtectEndTime", &Unit::ProtectEndTime)
+        .field("ProtectPower", &Unit::ProtectPower)
+        // status effects
+        .field("canNotBeStunned", &Unit::canNotBeStunned)
+        .field("poisonTimePeriod", &Unit::poisonTimePeriod)
         // movement
         .field("runModifier", &Unit::runModifier)
         .field("stoppingDrag", &Unit::stoppingDrag)
@@ -109,9 +117,11 @@ void registerUnitComponents() {
         .field("hitBackMidSmall", &Unit::hitBackMidSmall)
         .field("hitBackMidBig", &Unit::hitBackMidBig)
         .field("neutralAnimationAfterBlocking", &Unit::neutralAnimationAfterBlocking)
+        .field("hitAnimationAlpha", &Unit::hitAnimationAlpha)
         // appearance, sound and health bar
         .field("bloodColor", &Unit::bloodColor)
         .field("enemyBloodColor", &Unit::enemyBloodColor)
+        .field("poisonDamageColor", &Unit::poisonDamageColor)
         .field("replaceColor", &Unit::replaceColor)
         .field("friendlyColor", &Unit::friendlyColor)
         .field("enemyColor", &Unit::enemyColor)

@@ -38,6 +38,27 @@ TEST_F(UnitFixture, SpawnGivesAnInitialisedUnitOnItsSide) {
     EXPECT_EQ(u.ai->unit, &u);
 }
 
+// Templates may give these values of a kind; a template that leaves them out keeps the defaults.
+TEST(UnitTemplateFields, TuningValuesComeFromTheTemplate) {
+    registerUnitComponents();
+    auto tmpl = engine::Template::parse(R"({"name": "Tuned", "components": [{"type": "Unit", "fields": {
+        "healthMutliplier": 1.5, "damageMultiplier": 2.0, "attackRangeMultiplier": 1.25, "canNotBeStunned": true,
+        "poisonTimePeriod": 3.0, "hitAnimationAlpha": 0.5, "poisonDamageColor": [0.1, 0.9, 0.2, 1.0],
+        "ProtectEndTime": 4.0, "ProtectPower": 0.3}}]})", "tuned");
+    ASSERT_TRUE(tmpl) << tmpl.error();
+    const Unit* u = (*tmpl)->root().getComponent<Unit>();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->healthMutliplier, 1.5f);
+    EXPECT_EQ(u->damageMultiplier, 2.0f);
+    EXPECT_EQ(u->attackRangeMultiplier, 1.25f);
+    EXPECT_TRUE(u->canNotBeStunned);
+    EXPECT_EQ(u->poisonTimePeriod, 3.0f);
+    EXPECT_EQ(u->hitAnimationAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(u->poisonDamageColor.g, 0.9f);
+    EXPECT_EQ(u->ProtectEndTime, 4.0f);
+    EXPECT_EQ(u->ProtectPower, 0.3f);
+}
+
 TEST_F(UnitFixture, CreateUnitTakesThePoolObjectOfTheKind) {
     struct Case {
         UnitType asked;
