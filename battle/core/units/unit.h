@@ -703,17 +703,27 @@ public:
                   bool isOnlyInFront, bool hitBarricade, std::vector<Unit*>& out) const;
 
     private:
-        struct Entry {
-            std::int32_t x, y;     // Q12 position
-            std::int32_t order;    // place in the side's list
-            Unit* unit;
+        // key: (Q12 x with its sign bit flipped) << 32 | place in the side's list, so one
+        // unsigned compare orders by x, then list order.
+        struct Spot {
+            std::uint64_t key;
+            std::int32_t x, y;  // Q12
         };
-        std::vector<Entry> byX_;
-        std::vector<std::int32_t> xs_;     // byX_'s x, packed for the binary search
-        std::vector<const Unit*> listed_;  // the side's list at the last full build
-        bool duplicates_ = false;          // a unit listed more than once
-        mutable std::vector<Entry> hits_;
-        void PackXs();
+        std::vector<Spot> spots_;    // sorted by key; later copies of a listed unit left out
+        std::vector<Unit*> listed_;  // the side's list at the last full build
+        // x cut into equal buckets from bucketBase_, each 2^bucketShift_ wide: the first spot
+        // of each, and spots_.size() last, so a search starts near its place at once.
+        std::vector<std::uint32_t> firstInBucket_;
+        std::int64_t bucketBase_ = 0;
+        int bucketShift_ = 0;
+        // An asker's y from closeYFrom_ on, closeYCount_ values, is within 2^30 of every spot's.
+        std::int64_t closeYFrom_ = 0;
+        std::uint64_t closeYCount_ = 0;
+        mutable std::vector<std::uint32_t> hits_;  // list places found by the running search
+        void Relist(const std::vector<Unit*>& units);
+        // The units at x in [lo, hi) nearer than limit to (px, py), into out in list order.
+        void Collect(std::int64_t lo, std::int64_t hi, std::int32_t px, std::int32_t py, std::int32_t limit,
+                     std::size_t most, std::vector<Unit*>& out) const;
     };
 
     // --- creation and per-spawn set-up ---

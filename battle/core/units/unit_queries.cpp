@@ -1,7 +1,10 @@
 // What the AI, the unit kinds and the side ask of a unit: the area search, recent damage,
 // attack progress, whether it may run or cheer, and the setters of level overrides.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "battle/control/game_controller.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -59,21 +62,38 @@ bool InFront(float directionFacing, std::int32_t candidateX, std::int32_t positi
     return side == directionFacing;
 }
 
-// Magnitude of the fixed-point 2-vector between two points; the cheap |dx| test first
-// (a magnitude is never below |dx|).
+// Whether the fixed-point 2-vector (dx, dy) is shorter than limit. Its magnitude is the
+// floor of the square root, so it is below limit exactly when the square sum is below
+// limit²; beyond 2^62 the root no longer fits 32 bits: ask it.
+// dx² + dy², which fits 64 unsigned bits for any two 32-bit values.
+std::uint64_t SquareSum(std::int32_t dx, std::int32_t dy) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(dx) * dx) +
+           static_cast<std::uint64_t>(static_cast<std::int64_t>(dy) * dy);
+}
+
+bool NearerThan(std::int32_t dx, std::int32_t dy, std::int32_t limit) {
+    const std::uint64_t s = SquareSum(dx, dy);
+    if (s < (std::uint64_t{1} << 62)) return s < static_cast<std::uint64_t>(static_cast<std::int64_t>(limit) * limit);
+    return VInt2{dx, dy}.magnitude() < limit;
+}
+
+// Distance of (ax, ay) to p below limit; the cheap |dx| test first (a magnitude is never
+// below |dx|).
 bool Within(std::int32_t ax, std::int32_t ay, const VInt2& p, std::int32_t limit) {
     const std::int64_t dx = static_cast<std::int64_t>(ax) - p.x;
     if (dx >= limit || -dx >= limit || limit <= 0) return false;
     // The difference as VInt2 subtraction takes it (wrapping in 32 bits).
-    const VInt2 d{FixedPoint::wrap::Sub(ax, p.x), FixedPoint::wrap::Sub(ay, p.y)};
-    const std::int64_t s = static_cast<std::int64_t>(d.x) * d.x + static_cast<std::int64_t>(d.y) * d.y;
-    // The magnitude is the floor of the square root, so it is below limit exactly when the
-    // square sum is below limit²; beyond 2^62 the root no longer fits 32 bits: ask it.
-    if (s < (std::int64_t{1} << 62)) return s < static_cast<std::int64_t>(limit) * limit;
-    return d.magnitude() < limit;
+    return NearerThan(FixedPoint::wrap::Sub(ax, p.x), FixedPoint::wrap::Sub(ay, p.y), limit);
 }
 
-VInt2 Q12Of(engine::Vec3 v) { return VInt2(v); }
+// FloatToQ12 with its usual case first: a product within 32 bits truncates as it is.
+std::int32_t ToQ12(float v) {
+    const float scaled = v * 4096.0f;
+    if (std::fabs(scaled) < 2147483648.0f) return static_cast<std::int32_t>(scaled);
+    return FloatToQ12(v);
+}
+
+VInt2 Q12Of(engine::Vec3 v) { return VInt2{ToQ12(v.x), ToQ12(v.y)}; }
 
 void AppendBarricades(const Unit& asking, const VInt2& p, float range, bool isOnlyInFront,
                       std::vector<Unit*>& collected) {
@@ -100,7 +120,7 @@ std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::in
     std::vector<Unit*> collected;
     if (numCanHit <= 0) return collected;
     const VInt2 p = Q12Of(position);
-    const std::int32_t limit = FloatToQ12(range);
+    const std::int32_t limit = ToQ12(range);
     if (selectTeam) {
         for (Unit* u : selectTeam->units) {
             if (!u) continue;
@@ -117,57 +137,127 @@ std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::in
 }
 
 namespace {
-template <class E>
-bool ByX(const E& a, const E& b) {
-    return a.x != b.x ? a.x < b.x : a.order < b.order;
+
+constexpr std::uint64_t KeyOf(std::int32_t x, std::size_t place) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) ^ 0x80000000u) << 32 |
+           static_cast<std::uint32_t>(place);
 }
+constexpr std::int32_t XOf(std::uint64_t key) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32) ^ 0x80000000u);
+}
+constexpr std::uint32_t PlaceOf(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
+
+// Beyond this difference in x or y, squares may leave the range where the magnitude test
+// is the plain squared one.
+constexpr std::int64_t kFar = std::int64_t{1} << 30;
+
+void Order(std::uint32_t& a, std::uint32_t& b) {
+    const std::uint32_t low = std::min(a, b);
+    b = std::max(a, b);
+    a = low;
+}
+
+// Sorts n list places; up to 8 through fixed networks of compare-exchanges (the unused
+// slots, up to 8, are filled past the largest place), more by sorting as far as the cut.
+void SortPlaces(std::uint32_t* h, std::size_t n, std::size_t most) {
+    if (n <= 1) return;
+    if (n > 8) {
+        std::partial_sort(h, h + std::min(n, most), h + n);
+        return;
+    }
+    const std::size_t width = n <= 4 ? 4 : 8;
+    for (std::size_t i = n; i < width; ++i) h[i] = std::numeric_limits<std::uint32_t>::max();
+    if (width == 4) {
+        Order(h[0], h[1]), Order(h[2], h[3]);
+        Order(h[0], h[2]), Order(h[1], h[3]);
+        Order(h[1], h[2]);
+        return;
+    }
+    Order(h[0], h[2]), Order(h[1], h[3]), Order(h[4], h[6]), Order(h[5], h[7]);
+    Order(h[0], h[4]), Order(h[1], h[5]), Order(h[2], h[6]), Order(h[3], h[7]);
+    Order(h[0], h[1]), Order(h[2], h[3]), Order(h[4], h[5]), Order(h[6], h[7]);
+    Order(h[2], h[4]), Order(h[3], h[5]);
+    Order(h[1], h[4]), Order(h[3], h[6]);
+    Order(h[1], h[2]), Order(h[3], h[4]), Order(h[5], h[6]);
+}
+
 }  // namespace
+
+void Unit::TargetIndex::Relist(const std::vector<Unit*>& units) {
+    listed_.assign(units.begin(), units.end());
+    // A unit listed twice is collected at its first place only, so later copies are not
+    // searched at all.
+    std::vector<std::pair<const Unit*, std::size_t>> byUnit;
+    byUnit.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i]) byUnit.emplace_back(units[i], i);
+    }
+    std::sort(byUnit.begin(), byUnit.end());
+    spots_.clear();
+    spots_.reserve(byUnit.size());
+    for (std::size_t i = 0; i < byUnit.size(); ++i) {
+        if (i > 0 && byUnit[i].first == byUnit[i - 1].first) continue;
+        spots_.push_back({KeyOf(0, byUnit[i].second), 0, 0});
+    }
+    hits_.resize(std::max<std::size_t>(spots_.size(), 8));
+}
 
 void Unit::TargetIndex::Build(const Team* selectTeam) {
     if (!selectTeam) {
-        byX_.clear();
-        xs_.clear();
+        spots_.clear();
         listed_.clear();
-        duplicates_ = false;
+        firstInBucket_.clear();
         return;
     }
     const std::vector<Unit*>& units = selectTeam->units;
     const bool sameList = listed_.size() == units.size() && std::equal(units.begin(), units.end(), listed_.begin());
-    if (sameList) {
-        for (Entry& e : byX_) {
-            const VInt2 q = Q12Of(e.unit->Position());
-            e.x = q.x;
-            e.y = q.y;
-        }
-        // Insertion sort: linear for the few swaps one step of movement makes.
-        for (std::size_t i = 1; i < byX_.size(); ++i) {
-            const Entry e = byX_[i];
-            std::size_t j = i;
-            for (; j > 0 && ByX(e, byX_[j - 1]); --j) byX_[j] = byX_[j - 1];
-            byX_[j] = e;
-        }
-        PackXs();
-        return;
+    if (!sameList) Relist(units);
+    Spot* spots = spots_.data();
+    const std::size_t n = spots_.size();
+    std::int32_t lowestY = std::numeric_limits<std::int32_t>::max();
+    std::int32_t highestY = std::numeric_limits<std::int32_t>::min();
+    for (std::size_t k = 0; k < n; ++k) {
+        Spot& s = spots[k];
+        const std::uint32_t place = PlaceOf(s.key);
+        const engine::Vec3 at = listed_[place]->Position();
+        s.x = ToQ12(at.x);
+        s.y = ToQ12(at.y);
+        s.key = KeyOf(s.x, place);
+        lowestY = std::min(lowestY, s.y);
+        highestY = std::max(highestY, s.y);
     }
-    listed_.assign(units.begin(), units.end());
-    byX_.clear();
-    byX_.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        Unit* u = units[i];
-        if (!u) continue;
-        const VInt2 q = Q12Of(u->Position());
-        byX_.push_back({q.x, q.y, static_cast<std::int32_t>(i), u});
+    // After one step the last order is nearly right: each spot moves back past the few it
+    // overtook (insertion sort). A new list, or a layout shuffled far (a restored snapshot,
+    // a long jump), is sorted afresh; keys are unique, so both give the same order.
+    bool sortAfresh = !sameList;
+    std::size_t budget = 4 * n + 64;
+    for (std::size_t k = 1; k < n && !sortAfresh; ++k) {
+        if (!(spots[k].key < spots[k - 1].key)) continue;
+        const Spot s = spots[k];
+        std::size_t j = k;
+        for (; j > 0 && s.key < spots[j - 1].key; --j) spots[j] = spots[j - 1];
+        spots[j] = s;
+        if (k - j > budget) sortAfresh = true;
+        else budget -= k - j;
     }
-    std::sort(byX_.begin(), byX_.end(), ByX<Entry>);
-    std::vector<const Unit*> sorted(listed_);
-    std::sort(sorted.begin(), sorted.end());
-    duplicates_ = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-    PackXs();
-}
+    if (sortAfresh) std::sort(spots, spots + n, [](const Spot& a, const Spot& b) { return a.key < b.key; });
+    closeYFrom_ = std::int64_t{highestY} - kFar + 1;
+    closeYCount_ = static_cast<std::uint64_t>(std::max<std::int64_t>(std::int64_t{lowestY} + kFar - closeYFrom_, 0));
 
-void Unit::TargetIndex::PackXs() {
-    xs_.resize(byX_.size());
-    for (std::size_t i = 0; i < byX_.size(); ++i) xs_[i] = byX_[i].x;
+    // About one spot a bucket: a power of two at least the count.
+    const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(n, 1));
+    bucketBase_ = n ? spots[0].x : 0;
+    const std::uint64_t span = n ? static_cast<std::uint64_t>(spots[n - 1].x - bucketBase_) : 0;
+    bucketShift_ = 0;
+    while ((span >> bucketShift_) >= buckets) ++bucketShift_;
+    firstInBucket_.resize(buckets + 1);
+    std::uint32_t* first = firstInBucket_.data();
+    std::size_t b = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<std::uint64_t>(spots[k].x - bucketBase_) >> bucketShift_);
+        for (; b <= at; ++b) first[b] = static_cast<std::uint32_t>(k);
+    }
+    for (; b <= buckets; ++b) first[b] = static_cast<std::uint32_t>(n);
 }
 
 std::vector<Unit*> Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float range,
@@ -181,36 +271,67 @@ void Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float ra
                              bool isOnlyInFront, bool hitBarricade, std::vector<Unit*>& out) const {
     out.clear();
     if (numCanHit <= 0) return;
-    const VInt2 p = Q12Of(position);
-    const std::int32_t limit = FloatToQ12(range);
-    hits_.clear();
-    if (limit > 0) {
-        // Only x in (p.x − limit, p.x + limit) can be nearer than limit; in front only, the
-        // half the asker faces ([p.x, …) facing +1, (…, p.x) facing −1).
-        std::int64_t lo = static_cast<std::int64_t>(p.x) - limit;  // exclusive
-        std::int64_t hi = static_cast<std::int64_t>(p.x) + limit;  // exclusive
-        if (isOnlyInFront) {
-            if (asking.directionFacing == 1.0f) lo = static_cast<std::int64_t>(p.x) - 1;
-            else if (asking.directionFacing == -1.0f) hi = p.x;
-            else hi = lo;  // a facing of neither sign has no front
+    const std::size_t most = static_cast<std::size_t>(numCanHit);
+    const VInt2 p{ToQ12(position.x), ToQ12(position.y)};
+    const std::int32_t limit = ToQ12(range);
+    // Only x in [lo, hi) can be nearer than limit; in front only, the half the asker faces
+    // ([p.x, …) facing +1, (…, p.x) facing −1; a facing of neither sign has no front).
+    std::int64_t lo = static_cast<std::int64_t>(p.x) - limit + 1;
+    std::int64_t hi = static_cast<std::int64_t>(p.x) + limit;
+    if (isOnlyInFront) {
+        if (asking.directionFacing == 1.0f) lo = p.x;
+        else if (asking.directionFacing == -1.0f) hi = p.x;
+        else hi = lo;
+    }
+    // Most searches reach no unit of the side at all: those skip the scan.
+    if (limit > 0 && lo < hi && !spots_.empty() && hi > spots_.front().x && lo <= spots_.back().x) {
+        Collect(lo, hi, p.x, p.y, limit, most, out);
+    }
+    // Barricades follow the units, so a list already full takes none.
+    if (hitBarricade && out.size() < most) {
+        AppendBarricades(asking, p, range, isOnlyInFront, out);
+        if (out.size() > most) out.resize(most);
+    }
+}
+
+[[gnu::noinline]] void Unit::TargetIndex::Collect(std::int64_t lo, std::int64_t hi, std::int32_t px, std::int32_t py,
+                                                  std::int32_t limit, std::size_t most,
+                                                  std::vector<Unit*>& out) const {
+    // From the first spot of lo's bucket to the last of (hi − 1)'s: the few spots there
+    // outside [lo, hi) are walked over like the others, without a branch of their own.
+    const std::size_t lastBucket = firstInBucket_.size() - 2;
+    auto bucketOf = [&](std::int64_t x) {
+        const std::uint64_t offset = static_cast<std::uint64_t>(std::max<std::int64_t>(x - bucketBase_, 0));
+        return static_cast<std::size_t>(std::min<std::uint64_t>(offset >> bucketShift_, lastBucket));
+    };
+    const Spot* s = spots_.data() + firstInBucket_[bucketOf(lo)];
+    const Spot* const end = spots_.data() + firstInBucket_[bucketOf(hi - 1) + 1];
+    const std::uint64_t width = static_cast<std::uint64_t>(hi - lo);
+    std::uint32_t* hits = hits_.data();
+    std::size_t found = 0;
+    if (limit < kFar && static_cast<std::uint64_t>(py - closeYFrom_) < closeYCount_) {
+        // In the window |dx| < 2^30 and every |dy| < 2^30: square sums stay below 2^61,
+        // where the magnitude test is exactly the squared one.
+        const std::int64_t limitSquared = static_cast<std::int64_t>(limit) * limit;
+        for (; s != end; ++s) {
+            const bool inWindow = static_cast<std::uint64_t>(s->x - lo) < width;
+            const std::int64_t dx = FixedPoint::wrap::Sub(s->x, px);
+            const std::int64_t dy = s->y - py;
+            hits[found] = PlaceOf(s->key);
+            found += inWindow & (dx * dx + dy * dy < limitSquared);
         }
-        const auto first = std::upper_bound(xs_.begin(), xs_.end(), lo,
-                                            [](std::int64_t v, std::int32_t x) { return v < x; });
-        for (auto it = byX_.begin() + (first - xs_.begin()); it != byX_.end() && it->x < hi; ++it) {
-            if (!Within(it->x, it->y, p, limit)) continue;
-            if (isOnlyInFront && !InFront(asking.directionFacing, it->x, p.x)) continue;
-            hits_.push_back(*it);
+    } else {
+        for (; s != end; ++s) {
+            if (static_cast<std::uint64_t>(s->x - lo) >= width) continue;
+            // In the window |dx| < limit, so dx is the exact difference.
+            hits[found] = PlaceOf(s->key);
+            found += NearerThan(s->x - px, FixedPoint::wrap::Sub(s->y, py), limit);
         }
     }
-    // Back into the side's list order; a unit listed twice is collected at its first place.
-    if (hits_.size() > 1) {
-        std::sort(hits_.begin(), hits_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    }
-    for (const Entry& hit : hits_) {
-        if (!duplicates_ || std::find(out.begin(), out.end(), hit.unit) == out.end()) out.push_back(hit.unit);
-    }
-    if (hitBarricade) AppendBarricades(asking, p, range, isOnlyInFront, out);
-    if (out.size() > static_cast<std::size_t>(numCanHit)) out.resize(static_cast<std::size_t>(numCanHit));
+    // Back into the side's list order, as far as the cut.
+    SortPlaces(hits, found, most);
+    const std::size_t kept = std::min(found, most);
+    for (std::size_t i = 0; i < kept; ++i) out.push_back(listed_[hits[i]]);
 }
 
 // ---------------------------------------------------------------- recent damage

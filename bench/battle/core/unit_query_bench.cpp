@@ -92,6 +92,35 @@ void BM_TargetFindingSortedIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetFindingSortedIndex)->Unit(benchmark::kMicrosecond);
 
+// The snapshot alone: both sides re-read, order checked, buckets refilled.
+void BM_TargetIndexBuildOnly(benchmark::State& state) {
+    Battlefield& f = Field();
+    Unit::TargetIndex friendlyIndex, enemyIndex;
+    for (auto _ : state) {
+        friendlyIndex.Build(&f.friendly);
+        enemyIndex.Build(&f.enemy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TargetIndexBuildOnly)->Unit(benchmark::kMicrosecond);
+
+// The searches alone, over snapshots taken once.
+void BM_TargetIndexSearchOnly(benchmark::State& state) {
+    Battlefield& f = Field();
+    Unit::TargetIndex friendlyIndex, enemyIndex;
+    friendlyIndex.Build(&f.friendly);
+    enemyIndex.Build(&f.enemy);
+    std::vector<Unit*> hits;
+    for (auto _ : state) {
+        for (Unit* u : f.askers) {
+            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
+            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
+            benchmark::DoNotOptimize(hits.data());
+        }
+    }
+}
+BENCHMARK(BM_TargetIndexSearchOnly)->Unit(benchmark::kMicrosecond);
+
 // Every unit takes a small step before the search (back and forth, so the field stays
 // put), as in a battle: the index repairs its order instead of sorting afresh. The step
 // alone is measured below; the search costs the difference.

@@ -2,6 +2,7 @@
 // progress, running, cheering and the setters of level overrides.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +236,97 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesTheLinearSearchOnRandomLayouts) {
     enemy.units.push_back(enemy.units[3]);
     enemy.units.insert(enemy.units.begin(), nullptr);
     compare("after the list changed");
+}
+
+// Many steps in a row, the order repaired each time, with now and then a jump that
+// reshuffles the side (mirrored, so repairing would cost too much); counts up to 20 and
+// wide ranges so that long hit lists are cut too.
+TEST_F(UnitQueriesTest, SortedIndexFollowsManyStepsAndJumps) {
+    WithController();
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> xs(-60, 60), ys(-24, 0), counts(-1, 20), pick(0, 5), step(-3, 3);
+    const float ranges[] = {0.25f, 1.0f, 1.5f, 2.0f, 4.0f, 9.0f};
+    for (int i = 0; i < 150; ++i) Make("u" + std::to_string(i), xs(rng) / 4.0f, ys(rng) / 4.0f, &enemy);
+    for (int i = 0; i < 4; ++i) MakeBarricade("B" + std::to_string(i), xs(rng) / 4.0f, -2.5f);
+    Unit& asker = Make("asker", 0, 0);
+    Unit::TargetIndex index;
+    std::vector<Unit*> out;
+    for (int round = 0; round < 30; ++round) {
+        if (round % 10 == 9) {
+            for (Unit* u : enemy.units) {
+                const engine::Vec3 p = u->Position();
+                u->transform().setPosition({-p.x, p.y, 0});
+            }
+        } else if (round > 0) {
+            for (Unit* u : enemy.units) {
+                const engine::Vec3 p = u->Position();
+                u->transform().setPosition({p.x + step(rng) / 16.0f, p.y + step(rng) / 16.0f, 0});
+            }
+        }
+        index.Build(&enemy);
+        for (int q = 0; q < 300; ++q) {
+            asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
+            const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
+            const float range = ranges[pick(rng)];
+            const std::int32_t n = counts(rng);
+            const bool front = pick(rng) % 2;
+            const bool barricades = pick(rng) == 0;
+            index.Find(asker, p, range, n, front, barricades, out);
+            ASSERT_EQ(out, asker.FindTargets(p, range, n, &enemy, front, barricades)) << "round " << round << ", query " << q;
+        }
+    }
+}
+
+// Positions and ranges at the ends of fixed point: saturated x, y far apart (beyond where
+// squares stay small), ranges of thousands of units, NaN positions and a facing of
+// neither sign.
+TEST_F(UnitQueriesTest, SortedIndexMatchesAtTheEndsOfFixedPoint) {
+    WithController();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float coords[] = {0.0f, 0.5f, -0.5f, 3.0f, 262143.0f, 262144.5f, -262144.5f, 400000.0f, -400000.0f,
+                            524287.0f, -524288.0f, 1e7f, -1e7f, nan};
+    int i = 0;
+    for (float x : coords) {
+        for (float y : coords) Make("u" + std::to_string(i++), x, y, &enemy);
+    }
+    MakeBarricade("B", 262144.0f, 0.0f);
+    Unit& asker = Make("asker", 0, 0);
+    Unit::TargetIndex index;
+    index.Build(&enemy);
+    const float ranges[] = {0.0f, 1.0f, 3.5f, 262144.0f, 300000.0f, 524288.0f, 1e9f, -1.0f, nan};
+    const float facings[] = {1.0f, -1.0f, 0.5f, nan};
+    std::vector<Unit*> out;
+    for (float x : coords) {
+        for (float y : coords) {
+            for (float range : ranges) {
+                for (float facing : facings) {
+                    asker.directionFacing = facing;
+                    for (bool front : {false, true}) {
+                        const engine::Vec3 p{x, y, 0};
+                        index.Find(asker, p, range, 1000, front, true, out);
+                        ASSERT_EQ(out, asker.FindTargets(p, range, 1000, &enemy, front, true))
+                            << "at " << x << ", " << y << " range " << range << " facing " << facing;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(UnitQueriesTest, SortedIndexOfNoSideOrAnEmptySideFindsBarricadesOnly) {
+    WithController();
+    MakeBarricade("B", 1, 0);
+    Unit& asker = Make("asker", 0, 0);
+    Unit::TargetIndex index;
+    const std::vector<std::string> onlyBarricade{"B"};
+    EXPECT_EQ(Names(index.Find(asker, {0, 0, 0}, 1, 10, false, true)), onlyBarricade);  // never built
+    index.Build(&enemy);
+    EXPECT_EQ(Names(index.Find(asker, {0, 0, 0}, 1, 10, false, true)), onlyBarricade);
+    Make("a", 0.5f, 0, &enemy);
+    index.Build(&enemy);
+    EXPECT_EQ(Names(index.Find(asker, {0, 0, 0}, 1, 10, false, true)), (std::vector<std::string>{"a", "B"}));
+    index.Build(nullptr);
+    EXPECT_EQ(Names(index.Find(asker, {0, 0, 0}, 1, 10, false, true)), onlyBarricade);
 }
 
 // ---------------------------------------------------------------- recent damage
