@@ -9,6 +9,7 @@ once, by name, and checked by tests/platform/assets/figure_art_test.cpp.
 Run: tools/catalog_art/make_figures.py  (rewrites the JSON files; commit them).
 """
 import json
+import math
 import os
 
 INK = "1c1c1cff"
@@ -39,6 +40,7 @@ BONES = [
 
 # Slots back to front: name, bone, set-up attachment.
 SLOTS = [
+    ("root", "root", None),  # the selection star under the feet
     ("bag", "torso", None),
     ("Quiver1", "torso", None),
     ("leg_upper_back", "leg_upper_back", "limb"),
@@ -53,6 +55,7 @@ SLOTS = [
     ("leg_lower_front", "leg_lower_front", "shin"),
     ("Arrow1", "hand_front", None),
     ("weapon", "hand_front", None),
+    ("Swoosh", "hand_front", None),  # the blade's trail while a blow lands
     ("arm_upper_front", "arm_upper_front", "limb"),
     ("arm_lower_front", "arm_lower_front", "limb"),
     ("shield", "hand_front", None),
@@ -69,6 +72,26 @@ def poly(points, color):
 
 def shape(*parts):
     return {"type": "shape", "parts": list(parts)}
+
+
+def star(radius, color):
+    """A five-pointed star lying on the ground (flattened), with a soft shadow under it."""
+    squash = 0.35
+    shadow = [(round(radius * 1.2 * math.cos(i * math.pi / 8), 3), round(radius * 0.3 * math.sin(i * math.pi / 8), 3))
+              for i in range(16)]
+    points = []
+    for i in range(10):
+        a = math.pi / 2 + i * math.pi / 5
+        r = radius if i % 2 == 0 else radius * 0.42
+        points.append((round(r * math.cos(a), 3), round(r * math.sin(a) * squash, 3)))
+    return shape(poly(shadow, "00000059"), poly(points, color))
+
+
+def swoosh():
+    """A pale crescent around the weapon's tip, along the path of a swing."""
+    outer = [(round(0.62 * math.cos(math.radians(a)), 3), round(0.62 * math.sin(math.radians(a)), 3)) for a in range(40, 141, 10)]
+    inner = [(round(0.42 * math.cos(math.radians(a)), 3), round(0.42 * math.sin(math.radians(a)), 3)) for a in range(140, 39, -10)]
+    return shape(poly(outer + inner, "ffffff59"))
 
 
 def bone_length(name):
@@ -105,6 +128,8 @@ def skins():
                                          poly([(-0.005, 0.45), (0.045, 0.45), (0.02, 0.51)], STEEL))}
     default["shield"] = {"shield": shape(poly([(0.02, -0.2), (0.08, -0.18), (0.1, 0), (0.08, 0.2), (0.02, 0.22), (-0.02, 0)], "6b4a2aff"),
                                          {"kind": "circle", "center": [0.05, 0.01], "radius": 0.03, "color": GOLD})}
+    default["root"] = {"Starwdropshadow": star(0.32, "f2c230ff"), "StarEnemy": star(0.32, "d23c32ff")}
+    default["Swoosh"] = {"Swoosh": swoosh()}
     default["bag"] = {"bag": shape(poly([(0.05, -0.04), (0.25, -0.06), (0.27, -0.2), (0.07, -0.22)], "9c7a4aff"))}
     default["Quiver1"] = {"Quiver1": shape(poly([(0.02, -0.05), (0.34, -0.12), (0.34, -0.18), (0.02, -0.11)], "7a4a22ff"),
                                            {"kind": "line", "from": [0.32, -0.13], "to": [0.42, -0.12], "width": 0.01, "color": "e8e8e8ff"})}
@@ -189,7 +214,10 @@ def swing(duration, hit, windup, strike, follow=None, name_sound="Swing", sound_
             (hit + (duration - hit) * 0.4, follow, EASE), (duration, STAND, "linear")]
     events = [ev(round(sound_at if sound_at is not None else wind_t, 4), "Sound", string=name_sound, float=0.6),
               ev(hit, "Hit")]
-    return anim(duration, keys, events, translate=translate)
+    # The trail shows from just before the blow lands until the follow-through.
+    trail = {"Swoosh": {"attachment": [{"time": round(hit * 0.8, 4), "name": "Swoosh"},
+                                       {"time": round(hit + (duration - hit) * 0.4, 4), "name": None}]}}
+    return anim(duration, keys, events, slots=trail, translate=translate)
 
 
 def death(duration, forward, jolt=0.0, head=0):

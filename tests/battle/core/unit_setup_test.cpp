@@ -481,12 +481,27 @@ TEST(UnitSelection, InAMatchTheTimelineHoldsTheSelectForNineTenths) {
     EXPECT_FALSE(u.IsInStandAnimation());
 }
 
-TEST_F(UnitFixture, StarWithoutARootSlotDoesNothing) {
-    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
-    EXPECT_EQ(u.starSlot, nullptr);  // the figure has no "root" slot
-    u.SetStar(true);
-    u.SetStar(false);
-    EXPECT_EQ(u.swooshSlot, nullptr);
+// The selection star sits under the feet: the local side's gold, the other side's red.
+TEST_F(UnitFixture, SelectionStarShowsTheSideAndTheSwooshClears) {
+    Unit& mine = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    Unit& theirs = battle.SpawnEnemy(UnitType::ZAZEVOVARO);
+    ASSERT_NE(mine.starSlot, nullptr);
+    ASSERT_NE(theirs.starSlot, nullptr);
+    EXPECT_EQ(mine.starSlot->attachment, nullptr);
+    mine.SetStar(true);
+    theirs.SetStar(true);
+    ASSERT_NE(mine.starSlot->attachment, nullptr);
+    ASSERT_NE(theirs.starSlot->attachment, nullptr);
+    EXPECT_EQ(mine.starSlot->attachment->name, "Starwdropshadow");
+    EXPECT_EQ(theirs.starSlot->attachment->name, "StarEnemy");
+    mine.SetStar(false);
+    EXPECT_EQ(mine.starSlot->attachment, nullptr);
+
+    ASSERT_NE(mine.swooshSlot, nullptr);
+    mine.skeletonAnimation->skeleton().setAttachment("Swoosh", "Swoosh");
+    ASSERT_NE(mine.swooshSlot->attachment, nullptr);
+    mine.RemoveTheSwoosh();
+    EXPECT_EQ(mine.swooshSlot->attachment, nullptr);
 }
 
 TEST_F(UnitFixture, SideColoursFollowTheLocalSide) {
