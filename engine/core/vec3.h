@@ -1,6 +1,8 @@
 #pragma once
 // 3D vector of the object model: positions carry a depth z (2D objects sort by it).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -38,5 +40,13 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 }
 constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+
+// Bit for bit the same value (0 and -0 differ, a NaN equals its own copy): what a transform
+// already stores need not be set again.
+inline bool sameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 }  // namespace engine

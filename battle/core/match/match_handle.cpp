@@ -1,7 +1,6 @@
 #include "battle/core/match/match_handle.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -371,21 +370,15 @@ FixedPoint::VInt3 Between(const FixedPoint::VInt3& current, const FixedPoint::VI
 
 engine::Vec3 ToVec3(const FixedPoint::VInt3& v) { return {v.fx(), v.fy(), v.fz()}; }
 
-bool SameBits(const engine::Vec3& a, const engine::Vec3& b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
 // A top-level object stores the world position as given: setting the one it already has
 // would only make its whole figure work its placement out again.
 void PlaceDrawn(engine::Transform& t, const engine::Vec3& p) {
-    if (!t.parent() && SameBits(t.localPosition(), p)) return;
+    if (!t.parent() && engine::sameBits(t.localPosition(), p)) return;
     t.setPosition(p);
 }
 
 void ScaleDrawn(engine::Transform& t, const engine::Vec3& s) {
-    if (SameBits(t.localScale(), s)) return;
+    if (engine::sameBits(t.localScale(), s)) return;
     t.setLocalScale(s);
 }
 

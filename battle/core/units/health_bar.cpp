@@ -3,7 +3,6 @@
 #include "battle/core/units/health_bar.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -124,12 +123,6 @@ MatchManager& TheMatch() {
 }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
-bool SameBits(const engine::Vec3& a, const engine::Vec3& b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
 // Attaches a new bar object to the unit, hidden until the unit's health changes.
 void AttachBar(Unit& unit, engine::Object& go) {
     go.transform().setParent(&unit.transform(), false);
@@ -233,7 +226,7 @@ void Unit::SetHealthBarPositionBox2D(bool isFirst) {
     const float s = BattlefieldPresenter::BattlefieldScale(Position().y);
     // A bar that stays where it was leaves its subtree's placement as worked out.
     const engine::Vec3 scale = originalHealthBarScale * s;
-    if (!SameBits(bar.localScale(), scale)) bar.setLocalScale(scale);
+    if (!engine::sameBits(bar.localScale(), scale)) bar.setLocalScale(scale);
     const Rect& r = matchBodyCollider;
     const float f = healthBarHeadOffset + m * (c + r.y + r.height);
     float x = bar.localPosition().x;
@@ -242,7 +235,7 @@ void Unit::SetHealthBarPositionBox2D(bool isFirst) {
         RenderLayer::SetRenderLayer(&healthBar->gameObject(), Position().y - 0.01f);
     }
     const engine::Vec3 place{x, k + s * f, 0.0f};
-    if (!SameBits(bar.localPosition(), place)) bar.setLocalPosition(place);
+    if (!engine::sameBits(bar.localPosition(), place)) bar.setLocalPosition(place);
     const std::int64_t h = FixedPoint::TruncToInt64(static_cast<double>(r.height) * 4096.0);
     height = static_cast<float>(static_cast<double>(h * 3686) / 16777216.0);
 }

@@ -1,6 +1,5 @@
 #include "battle/core/units/unit.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "battle/ai/ai.h"
@@ -58,9 +57,7 @@ void Unit::Position(engine::Vec3 p) {
     engine::Transform& t = transform();
     // A top-level unit keeps the position as given: setting the one it has would only make
     // its whole figure work its placement out again (units held at a wall, every frame).
-    if (!t.parent() && std::bit_cast<std::uint32_t>(t.localPosition().x) == std::bit_cast<std::uint32_t>(p.x) &&
-        std::bit_cast<std::uint32_t>(t.localPosition().y) == std::bit_cast<std::uint32_t>(p.y) &&
-        std::bit_cast<std::uint32_t>(t.localPosition().z) == std::bit_cast<std::uint32_t>(p.z)) {
+    if (!t.parent() && engine::sameBits(t.localPosition(), p)) {
         return;
     }
     t.setPosition(p);
