@@ -157,28 +157,37 @@ void Order(std::uint32_t& a, std::uint32_t& b) {
     a = low;
 }
 
-// Sorts n list places; up to 8 through fixed networks of compare-exchanges (the unused
-// slots, up to 8, are filled past the largest place), more by sorting as far as the cut.
+// Sorts n list places as far as the first `most`. Up to 8 go through fixed networks of
+// compare-exchanges (the unused slots, up to 8, are filled past the largest place); with a
+// cut of at most 8, the first 8 are sorted so and each later one is let into the first
+// `most` when it belongs there; longer cuts are sorted as far as they reach.
 void SortPlaces(std::uint32_t* h, std::size_t n, std::size_t most) {
     if (n <= 1) return;
-    if (n > 8) {
+    if (n > 8 && most > 8) {
         std::partial_sort(h, h + std::min(n, most), h + n);
         return;
     }
-    const std::size_t width = n <= 4 ? 4 : 8;
-    for (std::size_t i = n; i < width; ++i) h[i] = std::numeric_limits<std::uint32_t>::max();
-    if (width == 4) {
+    if (n <= 4) {
+        for (std::size_t i = n; i < 4; ++i) h[i] = std::numeric_limits<std::uint32_t>::max();
         Order(h[0], h[1]), Order(h[2], h[3]);
         Order(h[0], h[2]), Order(h[1], h[3]);
         Order(h[1], h[2]);
         return;
     }
+    for (std::size_t i = n; i < 8; ++i) h[i] = std::numeric_limits<std::uint32_t>::max();
     Order(h[0], h[2]), Order(h[1], h[3]), Order(h[4], h[6]), Order(h[5], h[7]);
     Order(h[0], h[4]), Order(h[1], h[5]), Order(h[2], h[6]), Order(h[3], h[7]);
     Order(h[0], h[1]), Order(h[2], h[3]), Order(h[4], h[5]), Order(h[6], h[7]);
     Order(h[2], h[4]), Order(h[3], h[5]);
     Order(h[1], h[4]), Order(h[3], h[6]);
     Order(h[1], h[2]), Order(h[3], h[4]), Order(h[5], h[6]);
+    for (std::size_t i = 8; i < n; ++i) {
+        const std::uint32_t v = h[i];
+        if (!(v < h[most - 1])) continue;
+        std::size_t j = most - 1;
+        for (; j > 0 && v < h[j - 1]; --j) h[j] = h[j - 1];
+        h[j] = v;
+    }
 }
 
 }  // namespace
