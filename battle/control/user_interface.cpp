@@ -104,7 +104,7 @@ void UserInterface::SetUnitsStance(std::int32_t step, Unit& unit, bool isCenter)
 void UserInterface::SetUnitsStance(std::int32_t step, UnitType kind, Team::Stance stance, bool isCenter, Team& team,
                                    std::int32_t playerId) {
     const bool forward = step == 1;
-    const std::vector<Unit*> list = playerId == 1 ? team.unitsTeam1 : team.unitsTeam2;
+    const std::vector<Unit*>& list = playerId == 1 ? team.unitsTeam1 : team.unitsTeam2;
     if (kind == UnitType::ZOZODO || kind == UnitType::KORUVES || kind == UnitType::DERAROV) {
         for (Unit* general : list) {
             if (!general || general->type != kind) continue;

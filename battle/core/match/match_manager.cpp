@@ -146,7 +146,7 @@ void MatchManager::UpdateChaseLevel() {
     shouldUseAudio = !quiet;
 }
 
-void MatchManager::RunLogicFrame() {
+void MatchManager::RunDueActions() {
     // Entries appended by a running action are seen in the same walk.
     for (std::size_t i = 0; i < invokMatches.size();) {
         const InvokMatch& entry = invokMatches[i];
@@ -158,6 +158,10 @@ void MatchManager::RunLogicFrame() {
             ++i;
         }
     }
+}
+
+void MatchManager::RunLogicFrame() {
+    RunDueActions();
     for (std::size_t i = 0; i < tweenMoveMatches.size();) {
         if (tweenMoveMatches[i].Update()) {
             tweenMoveMatches.erase(tweenMoveMatches.begin() + static_cast<std::ptrdiff_t>(i));

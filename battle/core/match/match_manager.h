@@ -182,6 +182,8 @@ public:
 
     // Appends a timed action (delay in 1/4096 s from now).
     void AddInvok(std::int32_t delay, std::function<void()> action);
+    // Runs and removes every timed action that is due, as a logic frame starts.
+    void RunDueActions();
 
     MatchManager(const MatchManager&) = delete;
     MatchManager& operator=(const MatchManager&) = delete;

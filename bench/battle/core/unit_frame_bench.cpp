@@ -174,15 +174,7 @@ struct BenchBattle {
     static void LogicFrame() {
         auto& mm = MatchManager::instance();
         MatchHandle::AnimationRenderFrameMove(0.0f);
-        for (std::size_t i = 0; i < mm.invokMatches.size();) {
-            if (mm.frameTime >= mm.invokMatches[i].startTime + mm.invokMatches[i].delay) {
-                auto action = std::move(mm.invokMatches[i].action);
-                mm.invokMatches.erase(mm.invokMatches.begin() + static_cast<std::ptrdiff_t>(i));
-                if (action) action();
-            } else {
-                ++i;
-            }
-        }
+        mm.RunDueActions();
         mm.RenderEvent();
         MatchHandle::RenderFrame();
         mm.RenderFrame();

@@ -71,6 +71,19 @@ void BM_TargetFindingLinear(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetFindingLinear)->Unit(benchmark::kMicrosecond);
 
+// Every asker searches the other side's snapshot; the number of hits found.
+std::size_t SearchAll(Battlefield& f, const Unit::TargetIndex& friendlyIndex, const Unit::TargetIndex& enemyIndex,
+                      std::vector<Unit*>& hits) {
+    std::size_t found = 0;
+    for (Unit* u : f.askers) {
+        const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
+        other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
+        found += hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    return found;
+}
+
 void BM_TargetFindingSortedIndex(benchmark::State& state) {
     Battlefield& f = Field();
     Unit::TargetIndex friendlyIndex, enemyIndex;
@@ -80,12 +93,7 @@ void BM_TargetFindingSortedIndex(benchmark::State& state) {
         // One snapshot per side and step; every asker searches it.
         friendlyIndex.Build(&f.friendly);
         enemyIndex.Build(&f.enemy);
-        for (Unit* u : f.askers) {
-            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
-            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
-            found += hits.size();
-            benchmark::DoNotOptimize(hits.data());
-        }
+        found += SearchAll(f, friendlyIndex, enemyIndex, hits);
     }
     state.counters["askers"] = static_cast<double>(f.askers.size());
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
@@ -112,11 +120,7 @@ void BM_TargetIndexSearchOnly(benchmark::State& state) {
     enemyIndex.Build(&f.enemy);
     std::vector<Unit*> hits;
     for (auto _ : state) {
-        for (Unit* u : f.askers) {
-            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
-            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
-            benchmark::DoNotOptimize(hits.data());
-        }
+        benchmark::DoNotOptimize(SearchAll(f, friendlyIndex, enemyIndex, hits));
     }
 }
 BENCHMARK(BM_TargetIndexSearchOnly)->Unit(benchmark::kMicrosecond);
@@ -152,12 +156,7 @@ void BM_TargetFindingSortedIndexAfterStep(benchmark::State& state) {
         dx = -dx;
         friendlyIndex.Build(&f.friendly);
         enemyIndex.Build(&f.enemy);
-        for (Unit* u : f.askers) {
-            const Unit::TargetIndex& other = u->team == &f.friendly ? enemyIndex : friendlyIndex;
-            other.Find(*u, u->Position(), kReach, kMostHit, true, false, hits);
-            found += hits.size();
-            benchmark::DoNotOptimize(hits.data());
-        }
+        found += SearchAll(f, friendlyIndex, enemyIndex, hits);
     }
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }

@@ -11,6 +11,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "fuzz/battle/core/fuzz_battle.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/match_handle.h"
@@ -25,9 +26,7 @@ namespace {
 
 using namespace ardenfall;
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzing::Check;
 
 void CheckRanges(const FrameCommand& c, const FrameCommandLimits& limits) {
     Check(static_cast<int>(c.kind) >= 0 && static_cast<int>(c.kind) <= 7);
@@ -46,18 +45,8 @@ void CheckRanges(const FrameCommand& c, const FrameCommandLimits& limits) {
 }
 
 // Two sides with a few units of the kinds the commands name most.
-struct Battle {
-    Battle() {
-        world.makeCurrent();
-        auto& mm = MatchManager::instance();
-        mm.isOnMatch = true;
-        controller = &world.createObject("GameController").addComponent<GameController>();
-        friendly = std::make_unique<Team>(&world.createObject("left"), nullptr, 1, nullptr, &vars, nullptr);
-        enemy = std::make_unique<Team>(&world.createObject("right"), nullptr, -1, nullptr, &vars, nullptr);
-        friendly->enemyTeam = enemy.get();
-        enemy->enemyTeam = friendly.get();
-        controller->FriendlyTeam = friendly.get();
-        controller->EnemyTeam = enemy.get();
+struct Battle : fuzzing::TwoSides {
+    Battle() : TwoSides(true) {
         std::int32_t id = 0;
         for (Team* t : {friendly.get(), enemy.get()}) {
             for (UnitType kind : {UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::GIANT, UnitType::RARUZEZE}) {
@@ -72,18 +61,12 @@ struct Battle {
             }
         }
     }
-    engine::World world;
-    Level::TeamVariables vars;
-    GameController* controller = nullptr;
-    std::unique_ptr<Team> friendly, enemy;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Every bad input logs a line; at fuzzing speed that is only noise.
-    static const bool quiet = (spdlog::set_level(spdlog::level::off), true);
-    (void)quiet;
+    fuzzing::QuietLogs();
     static Battle battle;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const FrameCommandLimits limits;

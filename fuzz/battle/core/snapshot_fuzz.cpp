@@ -11,6 +11,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "fuzz/battle/core/fuzz_battle.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/status_synchronization.h"
 #include "battle/core/match/team_snapshot.h"
@@ -25,19 +26,11 @@ namespace {
 
 using namespace ardenfall;
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzing::Check;
 
 // Two sides whose units and arrows are plain components of a test world.
-struct Battle {
+struct Battle : fuzzing::TwoSides {
     Battle() {
-        world.makeCurrent();
-        controller = &world.createObject("GameController").addComponent<GameController>();
-        friendly = std::make_unique<Team>(&world.createObject("left"), nullptr, 1, nullptr, &vars, nullptr);
-        enemy = std::make_unique<Team>(&world.createObject("right"), nullptr, -1, nullptr, &vars, nullptr);
-        controller->FriendlyTeam = friendly.get();
-        controller->EnemyTeam = enemy.get();
         auto& sync = StatusSynchronization::instance();
         sync.buildUnit = [this](Team& t, UnitType kind) {
             engine::Object& o = world.createObject("unit");
@@ -54,18 +47,12 @@ struct Battle {
             return &a;
         };
     }
-    engine::World world;
-    Level::TeamVariables vars;
-    GameController* controller = nullptr;
-    std::unique_ptr<Team> friendly, enemy;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Every bad input logs a line; at fuzzing speed that is only noise.
-    static const bool quiet = (spdlog::set_level(spdlog::level::off), true);
-    (void)quiet;
+    fuzzing::QuietLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The compressed form: decoding fails cleanly or gives text that packs back to itself.

@@ -77,15 +77,7 @@ protected:
     static void RunMatchUntil(std::int32_t t) {
         auto& mm = MatchManager::instance();
         while (mm.frameTime < t) {
-            for (std::size_t i = 0; i < mm.invokMatches.size();) {
-                if (mm.frameTime >= mm.invokMatches[i].startTime + mm.invokMatches[i].delay) {
-                    auto action = std::move(mm.invokMatches[i].action);
-                    mm.invokMatches.erase(mm.invokMatches.begin() + static_cast<std::ptrdiff_t>(i));
-                    if (action) action();
-                } else {
-                    ++i;
-                }
-            }
+            mm.RunDueActions();
             mm.frameTime += 204;
         }
     }

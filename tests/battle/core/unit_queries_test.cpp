@@ -195,6 +195,32 @@ TEST_F(UnitQueriesTest, BarricadesNeedABattleController) {
     EXPECT_TRUE(asker.FindTargets({0, 0, 0}, 2, 10, &enemy, false, true).empty());
 }
 
+// Random searches (facing, place, range, count, front only, barricades) put to the sorted
+// index and to the linear search, which must agree exactly: order and cut included.
+struct RandomQueries {
+    std::mt19937& rng;
+    std::uniform_int_distribution<int>& xs;
+    std::uniform_int_distribution<int>& ys;
+    std::uniform_int_distribution<int>& counts;
+    std::uniform_int_distribution<int>& pick;  // also indexes the ranges
+    const float* ranges;
+
+    void ExpectIndexMatchesLinear(const Unit::TargetIndex& index, Unit& asker, Team& side, int count,
+                                  const std::string& stage) {
+        std::vector<Unit*> out;
+        for (int q = 0; q < count; ++q) {
+            asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
+            const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
+            const float range = ranges[pick(rng)];
+            const std::int32_t n = counts(rng);
+            const bool front = pick(rng) % 2;
+            const bool barricades = pick(rng) == 0;
+            index.Find(asker, p, range, n, front, barricades, out);
+            ASSERT_EQ(out, asker.FindTargets(p, range, n, &side, front, barricades)) << stage << ", query " << q;
+        }
+    }
+};
+
 // Random crowded layouts (many equal x, units at the edge of the range): the index gives
 // exactly the linear search's answer, order and cut included.
 TEST_F(UnitQueriesTest, SortedIndexMatchesTheLinearSearchOnRandomLayouts) {
@@ -209,19 +235,10 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesTheLinearSearchOnRandomLayouts) {
     for (int i = 0; i < 6; ++i) MakeBarricade("B" + std::to_string(i), xs(rng) / 4.0f, -2.5f);
     Unit& asker = Make("asker", 0, 0);
     Unit::TargetIndex index;
-    std::vector<Unit*> out;
+    RandomQueries queries{rng, xs, ys, counts, pick, ranges};
     auto compare = [&](const char* stage) {
         index.Build(&enemy);
-        for (int q = 0; q < 1000; ++q) {
-            asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
-            const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
-            const float range = ranges[pick(rng)];
-            const std::int32_t n = counts(rng);
-            const bool front = pick(rng) % 2;
-            const bool barricades = pick(rng) == 0;
-            index.Find(asker, p, range, n, front, barricades, out);
-            ASSERT_EQ(out, asker.FindTargets(p, range, n, &enemy, front, barricades)) << stage << ", query " << q;
-        }
+        queries.ExpectIndexMatchesLinear(index, asker, enemy, 1000, stage);
     };
     compare("first build");
     // One step of movement: the same list, its order repaired in place.
@@ -250,7 +267,7 @@ TEST_F(UnitQueriesTest, SortedIndexFollowsManyStepsAndJumps) {
     for (int i = 0; i < 4; ++i) MakeBarricade("B" + std::to_string(i), xs(rng) / 4.0f, -2.5f);
     Unit& asker = Make("asker", 0, 0);
     Unit::TargetIndex index;
-    std::vector<Unit*> out;
+    RandomQueries queries{rng, xs, ys, counts, pick, ranges};
     for (int round = 0; round < 30; ++round) {
         if (round % 10 == 9) {
             for (Unit* u : enemy.units) {
@@ -264,16 +281,8 @@ TEST_F(UnitQueriesTest, SortedIndexFollowsManyStepsAndJumps) {
             }
         }
         index.Build(&enemy);
-        for (int q = 0; q < 300; ++q) {
-            asker.directionFacing = pick(rng) % 2 ? 1.0f : -1.0f;
-            const engine::Vec3 p{xs(rng) / 4.0f, ys(rng) / 4.0f, 0};
-            const float range = ranges[pick(rng)];
-            const std::int32_t n = counts(rng);
-            const bool front = pick(rng) % 2;
-            const bool barricades = pick(rng) == 0;
-            index.Find(asker, p, range, n, front, barricades, out);
-            ASSERT_EQ(out, asker.FindTargets(p, range, n, &enemy, front, barricades)) << "round " << round << ", query " << q;
-        }
+        queries.ExpectIndexMatchesLinear(index, asker, enemy, 300, "round " + std::to_string(round));
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
