@@ -185,6 +185,10 @@ void Transform::attachTo(Transform* parent, int index) {
     auto& siblings = parent->children_;
     if (index < 0 || index >= static_cast<int>(siblings.size())) siblings.push_back(this);
     else siblings.insert(siblings.begin() + index, this);
+    // The cached world values were worked out without this parent; a clean node would
+    // also let a later markDirty of the parent stop short of it.
+    dirty_ = false;
+    markDirty();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {

@@ -134,6 +134,17 @@ TEST_F(Templates, InstantiateUnderAParentKeepsTheTemplatesLocalValues) {
     EXPECT_EQ(a.transform().position(), (engine::Vec3{101, 2, 3}));
 }
 
+TEST_F(Templates, ChildrenWithoutAPositionOfTheirOwnStandWhereTheirParentStands) {
+    auto unit = get("unit");
+    ASSERT_TRUE(unit);
+    // In the template itself and in a copy: Body gives no position, so it stands at Unit's.
+    EXPECT_EQ(unit->root().findChild("Body")->transform().position(), (engine::Vec3{1, 2, 3}));
+    Object& a = world.instantiate(*unit);
+    EXPECT_EQ(a.findChild("Body/Arm")->transform().position(), (engine::Vec3{1, 2, 3}));
+    a.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(a.findChild("Body/Arm")->transform().position(), (engine::Vec3{5, 0, 0}));
+}
+
 TEST_F(Templates, NestedTemplatesWithOverrides) {
     library.add("squad", json::parse(R"({
         "name": "Squad",
