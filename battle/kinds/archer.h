@@ -1,5 +1,6 @@
 #pragma once
 // The archer kind (and the wall's castle archers).
+#include "battle/core/match/unit_status.h"
 #include "battle/core/units/unit.h"
 
 namespace ardenfall {
@@ -28,6 +29,13 @@ public:
 
     // Updates the drawn-back pose while the shot is held.
     virtual void UpdateDrawBack() {}
+
+    // The animation pass: the draw first, so that its pose does not put the bow back to the
+    // animation's angle.
+    void PoseDrawAndAim(std::int32_t drawLayer) override {
+        if (!hasReleased && unitStatus && unitStatus->GetState(drawLayer) == UnitStatus::ATTACK) UpdateDrawBack();
+        PoseBowBone(currentAim);
+    }
 };
 
 }  // namespace ardenfall

@@ -52,7 +52,8 @@ std::int64_t IntMath::SqrtLong(std::int64_t a) {
     return static_cast<std::int64_t>(Sqrt64(static_cast<std::uint64_t>(a)));
 }
 
-std::int32_t IntMath::Sqrt(std::int64_t a) { return static_cast<std::int32_t>(SqrtLong(a)); }
+// A root of 2^31 or more (sums from the very ends of the 32-bit range) keeps its low 32 bits.
+std::int32_t IntMath::Sqrt(std::int64_t a) { return wrap::Low32(SqrtLong(a)); }
 
 VFactor IntMath::atan2(std::int32_t y, std::int32_t x) {
     constexpr std::int64_t kHalfPi = 15708;

@@ -10,6 +10,10 @@ namespace ardenfall::FixedPoint {
 
 namespace {
 std::int64_t Sq(std::int32_t v) { return static_cast<std::int64_t>(v) * v; }
+// Each square fits 64 bits, their sum need not: near the ends of the 32-bit range it wraps
+// like the layer's other overflowing paths (a wrapped, negative sum has root 0).
+std::int64_t SumSq(std::int32_t a, std::int32_t b) { return wrap::Add(Sq(a), Sq(b)); }
+std::int64_t SumSq(std::int32_t a, std::int32_t b, std::int32_t c) { return wrap::Add(SumSq(a, b), Sq(c)); }
 }  // namespace
 
 VInt3::VInt3(float fx_, float fy_, float fz_) : x(FloatToQ12(fx_)), y(FloatToQ12(fy_)), z(FloatToQ12(fz_)) {}
@@ -18,13 +22,13 @@ float VInt3::fx() const { return Q12ToFloat(x); }
 float VInt3::fy() const { return Q12ToFloat(y); }
 float VInt3::fz() const { return Q12ToFloat(z); }
 
-std::int32_t VInt3::magnitude() const { return IntMath::Sqrt(Sq(x) + Sq(y) + Sq(z)); }
+std::int32_t VInt3::magnitude() const { return IntMath::Sqrt(SumSq(x, y, z)); }
 
 VInt3& VInt3::NormalizeTo(std::int32_t m) {
     const std::int32_t a = wrap::Mul(x, 100);
     const std::int32_t b = wrap::Mul(y, 100);
     const std::int32_t c = wrap::Mul(z, 100);
-    const std::int64_t s = Sq(a) + Sq(b) + Sq(c);
+    const std::int64_t s = SumSq(a, b, c);
     if (s == 0) return *this;
     const std::int64_t l = IntMath::Sqrt(s);
     x = static_cast<std::int32_t>(IntMath::Divide(static_cast<std::int64_t>(a) * m, l));
@@ -70,12 +74,12 @@ VInt2::VInt2(double dx, double dy) : x(DoubleToQ12(dx)), y(DoubleToQ12(dy)) {}
 float VInt2::fx() const { return Q12ToFloat(x); }
 float VInt2::fy() const { return Q12ToFloat(y); }
 
-std::int32_t VInt2::magnitude() const { return IntMath::Sqrt(Sq(x) + Sq(y)); }
+std::int32_t VInt2::magnitude() const { return IntMath::Sqrt(SumSq(x, y)); }
 
 void VInt2::Normalize() {
     const std::int32_t a = wrap::Mul(x, 100);
     const std::int32_t b = wrap::Mul(y, 100);
-    const std::int64_t s = Sq(a) + Sq(b);
+    const std::int64_t s = SumSq(a, b);
     if (s == 0) return;
     const std::int64_t l = IntMath::Sqrt(s);
     x = static_cast<std::int32_t>(IntMath::Divide(static_cast<std::int64_t>(a) * 4096, l));

@@ -38,7 +38,8 @@ struct VInt3 {
     float fy() const;
     float fz() const;
 
-    // IntMath::Sqrt of the 64-bit sum of squares.
+    // IntMath::Sqrt of the 64-bit sum of squares; near the ends of the 32-bit range the sum
+    // wraps (a negative sum gives 0).
     std::int32_t magnitude() const;
 
     // Rescales this vector to length m (through ×100 for precision) and returns it;

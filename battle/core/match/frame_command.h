@@ -62,7 +62,7 @@ struct FrameCommand {
 
     // ROLE_HANDLE
     bool run = false;
-    float positionX = 0.0f, positionY = 0.0f;  // finite; bounded by the steered unit's speed
+    float positionX = 0.0f, positionY = 0.0f;  // |v| < 2^19, so v × 4096 fits 32 bits; bounded by the steered unit's speed
     bool handle = false;
     bool otherHandle = false;
     std::uint8_t specialMoves = 0;           // bit per SpecialMove whose key is true

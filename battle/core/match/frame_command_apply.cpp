@@ -8,6 +8,7 @@
 #include "battle/control/selected_unit.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/int_math.h"
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_handle.h"
@@ -221,10 +222,12 @@ private:
     }
 
     // The stick vector is at most 1.3 × the unit's run power per component; a little slack
-    // for the sender's float arithmetic.
+    // for the sender's float arithmetic. The reader has kept the vector inside the Q12
+    // range, so these conversions are exact.
     bool MoveInRange(const Unit& u) const {
-        const std::int64_t limit = static_cast<std::int64_t>(std::trunc(static_cast<double>(u.runPower) * 4096.0)) * 13 / 10 + 410;
-        auto q12 = [](float v) { return static_cast<std::int64_t>(std::trunc(static_cast<double>(v) * 4096.0)); };
+        const std::int64_t run = FixedPoint::TruncToInt32(static_cast<double>(u.runPower) * 4096.0);
+        const std::int64_t limit = run * 13 / 10 + 410;
+        auto q12 = [](float v) { return FixedPoint::TruncToInt64(static_cast<double>(v) * 4096.0); };
         return std::llabs(q12(c_.positionX)) <= limit && std::llabs(q12(c_.positionY)) <= limit;
     }
 
@@ -265,16 +268,18 @@ private:
     void Aim(Unit& u) {
         auto* a = dynamic_cast<Archer*>(&u);
         if (!a) return LogRefused(c_, "the steered unit cannot aim");
-        const bool dragging = c_.ondrag.value_or(false) && side_->direction == mm_.teamId;
         if (c_.facing) a->directionFacing = static_cast<float>(d_ * *c_.facing);
         if (c_.userControllerAim) a->userControllerAim = *c_.userControllerAim;
         if (c_.drawPower) {
-            const auto from = static_cast<std::int64_t>(std::trunc(static_cast<double>(a->drawPower) * 4096.0));
-            const auto to = static_cast<std::int64_t>(std::trunc(static_cast<double>(*c_.drawPower) * 4096.0));
+            // The archer's own draw may have come from a snapshot with any finite value.
+            const auto from = FixedPoint::TruncToInt64(static_cast<double>(a->drawPower) * 4096.0);
+            const auto to = FixedPoint::TruncToInt64(static_cast<double>(*c_.drawPower) * 4096.0);
             a->drawPower = static_cast<float>(FixedPoint::IntMath::Lerp(from, to, std::int64_t{2}, std::int64_t{10})) / 4096.0f;
         }
+        // "ondrag" only tells the sender's controls that the aim comes from a drag: the aim
+        // is battle state and lands on every device alike, the sender's included.
         if (c_.isAiming.value_or(false)) {
-            if (c_.aim && !dragging) a->targetAim = *c_.aim;
+            if (c_.aim) a->targetAim = *c_.aim;
             if (c_.power && fx_.drawBow) fx_.drawBow(*a, *c_.power);
         } else if (c_.isReleaseAttack.value_or(false)) {
             if (c_.aim) a->currentAim = *c_.aim;

@@ -138,13 +138,24 @@ private:
         return v;
     }
 
+    // A stick component the battle turns into Q12: |v| × 4096 must fit 32 bits (the
+    // multiplication by 4096 is exact, so the test on the float is).
+    std::optional<float> Position(const char* key) const {
+        const auto v = Float(key);
+        if (v && !(std::fabs(*v) < kQ12Range)) {
+            throw Refused(std::string("\"") + key + "\" does not fit the battle's fixed point");
+        }
+        return v;
+    }
+    static constexpr float kQ12Range = 524288.0f;  // 2^31 / 4096
+
     void ReadUnitControl(FrameCommand& c) const {
         c.run = True("Run");
         c.handle = True("Handle");
         if (!c.run && !c.handle) throw Refused("unit control without \"Run\" or \"Handle\"");
         if (c.run) {
-            c.positionX = Required(Float("PositionX"), "PositionX");
-            c.positionY = Required(Float("PositionY"), "PositionY");
+            c.positionX = Required(Position("PositionX"), "PositionX");
+            c.positionY = Required(Position("PositionY"), "PositionY");
         }
         if (!c.handle) return;
         c.otherHandle = True("OtherHandle");

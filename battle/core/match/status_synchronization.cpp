@@ -2,8 +2,10 @@
 
 #include "battle/core/match/status_synchronization.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/user_interface.h"
@@ -13,8 +15,10 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/archer.h"
 #include "battle/kinds/arrow.h"
 #include "engine/core/log.h"
@@ -99,6 +103,33 @@ void ApplyLayer(Unit& u, int k, const LayerSnapshot& l, const LayerSnapshot& nex
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- figures of rebuilt units
+
+void StatusSynchronization::PlayOnFigure(Unit& u, int track, const std::string& name, bool loop, float timeScale,
+                                         float time) {
+    SkeletonAnimation* figure = u.skeletonAnimation;
+    if (!figure || !figure->hasSkeleton() || track < 0) return;
+    platform::AnimationState& state = figure->state();
+    // Cleared first, so the restored animation is not mixed in from the set-up pose.
+    state.clearTrack(track);
+    if (!name.empty()) {
+        if (platform::TrackEntry* entry = state.setAnimation(track, name, loop)) {
+            entry->timeScale = timeScale;
+            entry->setTrackTime(time);
+        } else {
+            engine::logger("match")->debug("snapshot: unit {} has no animation \"{}\"", u.id, name);
+        }
+    }
+    figure->refreshPose();
+}
+
+void StatusSynchronization::QueueOnFigure(Unit& u, int track, const std::string& name, bool loop, float delay) {
+    SkeletonAnimation* figure = u.skeletonAnimation;
+    if (!figure || !figure->hasSkeleton() || track < 0 || name.empty()) return;
+    if (MatchManager::instance().isOnMatch) return;
+    figure->state().addAnimation(track, name, loop, delay);
+}
 
 StatusSynchronization& StatusSynchronization::instance() {
     static StatusSynchronization sync;
@@ -204,6 +235,13 @@ engine::Status StatusSynchronization::SetMatchInfo(const TeamSnapshot& s, std::i
         for (const QueueSnapshot& q : *s.buildQueue) {
             if (!q.type) continue;
             const auto kind = static_cast<UnitType>(*q.type);
+            // The queue takes only what it could have taken itself: a kind without a unit
+            // record would come due with nothing to build it from.
+            if (!UnitLockData::GetUnitConfData(kind)) {
+                engine::logger("match")->warn("snapshot: side {} queue entry {} skipped: no unit record", t.direction,
+                                              to_string(kind));
+                continue;
+            }
             t.buildQueue.push_back({kind, q.timeRemaining.value_or(0.0f), q.buildTime.value_or(0.0f)});
             // The per-kind count follows the queue, so cancelling and the build buttons agree with it.
             ++t.numberOfUnitsInBuildQueues[kind];
@@ -246,6 +284,9 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
     // Let go of the steered units first: they are about to be switched off.
     t.UnitSelected(nullptr);
     t.UnitSelected2(nullptr);
+    // The rebuilt units cost no population, military included: the snapshot's own count
+    // (applied before the units) stands.
+    const std::int32_t military = t.militaryPopulation;
     Unit* statue = t.statue;
     for (Unit* u : t.units) {
         if (u && u != statue) u->gameObject().setActive(false);
@@ -337,6 +378,13 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
             default:
                 break;
         }
+    }
+    t.militaryPopulation = military;
+    // Units built from now on must not take a restored unit's id: selections, controller
+    // commands, arrows' shooters and minions all find units by id. The counter never goes back.
+    for (const Unit* u : t.units) {
+        if (!u || u->id < Team::UnitId) continue;
+        Team::UnitId = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{u->id} + 1, INT32_MAX));
     }
 }
 

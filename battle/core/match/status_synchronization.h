@@ -63,6 +63,7 @@ public:
     engine::Status SetMatchInfo(std::string_view snapshot, std::int32_t teamId);
     engine::Status SetMatchInfo(const TeamSnapshot& snapshot, std::int32_t teamId);
     // Rebuilds the side's units from their snapshots; selectedId names team player 1's unit.
+    // The unit id counter ends past every restored id.
     void SetUnitInfo(const std::vector<UnitSnapshot>& units, Team& team, std::int32_t selectedId);
     // Collects one part of a snapshot sent in parts ("...|statussync|side|index|count|frame|text")
     // while isWaitSync holds. A part that does not fit the announced count, or repeats one
@@ -75,10 +76,18 @@ public:
     std::function<Arrow*(Team&, const ArrowSnapshot&, Unit* shooter)> makeArrow;
     // Gives a rebuilt mage its minions.
     std::function<void(Unit& mage, const std::vector<Unit*>& minions)> giveMinions;
-    // Plays a rebuilt layer's animation on the unit's skeleton track (the skeleton layer
-    // installs it): name, looping, time scale and track time in seconds; an empty name clears.
-    std::function<void(Unit&, int track, const std::string& name, bool loop, float timeScale, float time)> playTrack;
-    std::function<void(Unit&, int track, const std::string& name, bool loop, float delay)> queueTrack;
+    // Plays a rebuilt layer's animation on the unit's figure track: name, looping, time scale
+    // and track time in seconds; an empty name clears the track. The default poses the figure
+    // at that time at once (no mix from what it showed before).
+    using PlayTrack = std::function<void(Unit&, int track, const std::string& name, bool loop, float timeScale, float time)>;
+    // Queues a rebuilt layer's follower after `delay` seconds. The default queues it on the
+    // figure offline only: in a match the timeline hands over and the unit's upkeep plays the
+    // follower, since a figure hands over by the rendered frames' clock.
+    using QueueTrack = std::function<void(Unit&, int track, const std::string& name, bool loop, float delay)>;
+    static void PlayOnFigure(Unit& unit, int track, const std::string& name, bool loop, float timeScale, float time);
+    static void QueueOnFigure(Unit& unit, int track, const std::string& name, bool loop, float delay);
+    PlayTrack playTrack = PlayOnFigure;
+    QueueTrack queueTrack = QueueOnFigure;
 
     // Empty collector and default hooks (between tests).
     static void Reset();

@@ -225,8 +225,8 @@ private:
     std::string& error_;
 };
 
-// Checks that need the whole record: layer states, and mages naming earlier minions.
-std::string CheckRecords(const TeamSnapshot& s) {
+// Checks that need the whole record: layer states, unit ids, and mages naming earlier minions.
+std::string CheckRecords(const TeamSnapshot& s, const SnapshotLimits& limits) {
     if (s.state && (*s.state < 0 || *s.state > 2)) return "snapshot: \"State\" is not a stance";
     if (!s.units) return {};
     std::vector<std::int32_t> minionsSoFar;
@@ -240,6 +240,7 @@ std::string CheckRecords(const TeamSnapshot& s) {
                 }
             }
         }
+        if (u.id && *u.id >= limits.maxUnitId) return at + "id\" " + std::to_string(*u.id) + " is beyond the unit ids";
         if (!u.type) continue;
         const auto kind = static_cast<UnitType>(*u.type);
         if (kind == UnitType::DORURURU) {
@@ -436,7 +437,7 @@ engine::Result<TeamSnapshot> TeamSnapshot::FromJson(const json& object, const Sn
     std::string error;
     Reader r(object, limits, "", error);
     s.Visit(r);
-    if (error.empty()) error = CheckRecords(s);
+    if (error.empty()) error = CheckRecords(s, limits);
     if (!error.empty()) return engine::fail(std::move(error));
     return s;
 }

@@ -27,6 +27,9 @@ struct SnapshotLimits {
     std::size_t maxUnits = 1000;
     std::size_t maxArrows = 2000;
     std::size_t maxQueue = 200;
+    // Unit ids at or above it are refused: a restored id moves the side's unit counter past
+    // it, and the counter must keep room for the units still to come.
+    std::int32_t maxUnitId = 1 << 30;
 };
 
 inline constexpr int kSnapshotLayers = 5;
@@ -192,8 +195,8 @@ struct TeamSnapshot {
     std::string ToText() const;
     void AppendText(std::string& out) const;
     // Checked reading: a text that is not JSON, a value of the wrong type or range, an unknown
-    // kind, an oversized list, or a mage's minion that is not an earlier minion of the same
-    // list rejects the whole snapshot.
+    // kind, an oversized list, a unit id beyond the limit, or a mage's minion that is not an
+    // earlier minion of the same list rejects the whole snapshot.
     static engine::Result<TeamSnapshot> FromText(std::string_view text, const SnapshotLimits& limits = {});
     static engine::Result<TeamSnapshot> FromJson(const nlohmann::json& object, const SnapshotLimits& limits = {});
 };

@@ -93,6 +93,32 @@ void CountOut(std::map<UnitType, std::int32_t>& counts, UnitType kind) {
     if (it != counts.end()) --it->second;
 }
 
+// Starts merging the first free element of each part kind in team player id's list; the
+// merge settles gold and population itself. False, with nothing changed, when a part is
+// missing or already merging.
+bool StartMerge(Team& team, const std::vector<UnitType>& parts, UnitType target, std::int32_t id) {
+    std::vector<Unit*> slots(4, nullptr);
+    const std::vector<Unit*>& list = PlayerUnits(team, id);
+    for (std::size_t i = 0; i < parts.size() && i < slots.size(); ++i) {
+        for (Unit* u : list) {
+            if (!u || u->type != parts[i]) continue;
+            auto* element = dynamic_cast<Element*>(u);
+            if (element && element->CanFit()) {
+                slots[i] = u;
+                break;
+            }
+        }
+        if (!slots[i]) return false;
+    }
+    bool first = true;
+    for (Unit* u : slots) {
+        if (!u) continue;
+        static_cast<Element*>(u)->StartFitWith(slots, first ? target : UnitType::NONE);
+        first = false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Team::OwnSide() const { return MatchManager::instance().teamId == direction; }
@@ -140,6 +166,9 @@ std::int32_t Team::SkinnedCost(UnitType unitType, std::int32_t cost, std::int32_
 
 bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     if (!AcceptPlayer(id, "QueueUnit") || !AcceptKind(unitType, "QueueUnit")) return false;
+    // A merged kind is not trained, so it has no record of its own: it is made from the
+    // elements already on the field, or not at all.
+    if (const std::vector<UnitType>* fit = GetUnitFitTypes(unitType)) return StartMerge(*this, *fit, unitType, id);
     const UnitLockData* conf = UnitLockData::GetUnitConfData(unitType);
     if (!conf) return false;
     const MatchManager& mm = MatchManager::instance();
@@ -192,12 +221,9 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     if (total > static_cast<float>(playerGold)) return false;
     if (!generalRise && overPopulation) return false;
 
-    const std::vector<UnitType>* fit = GetUnitFitTypes(unitType);
-    if (!fit) {
-        // Direct writes: the queue raises no gold or population event.
-        playerGold -= static_cast<std::int32_t>(std::floor(total));
-        playerPopulation += generalRise ? 0 : conf->pupolationnum;
-    }
+    // Direct writes: the queue raises no gold or population event.
+    playerGold -= static_cast<std::int32_t>(std::floor(total));
+    playerPopulation += generalRise ? 0 : conf->pupolationnum;
 
     if (population == limit && OwnSide() && mm.playerId == id) {
         TeamServices::Unlock(TeamServices::AchievementType::MAX_POPULATION);
@@ -216,35 +242,8 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
         }
     }
 
-    if (!fit) {
-        (id == 1 ? buildQueue : buildQueue2).push_back(UnitBuildQueue{unitType, bt, bt});
-        ++(id == 1 ? numberOfUnitsInBuildQueues : numberOfUnitsInBuildQueues2)[unitType];
-        return true;
-    }
-
-    // A merged kind is made from free elements already on the field; the merge settles
-    // gold and population itself.
-    std::vector<Unit*> slots(4, nullptr);
-    const std::vector<Unit*>& list = PlayerUnits(*this, id);
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < fit->size() && i < slots.size(); ++i) {
-        for (Unit* u : list) {
-            if (!u || u->type != (*fit)[i]) continue;
-            auto* element = dynamic_cast<Element*>(u);
-            if (element && element->CanFit()) {
-                slots[i] = u;
-                ++found;
-                break;
-            }
-        }
-    }
-    if (found < fit->size()) return true;
-    bool first = true;
-    for (Unit* u : slots) {
-        if (!u) continue;
-        static_cast<Element*>(u)->StartFitWith(slots, first ? unitType : UnitType::NONE);
-        first = false;
-    }
+    (id == 1 ? buildQueue : buildQueue2).push_back(UnitBuildQueue{unitType, bt, bt});
+    ++(id == 1 ? numberOfUnitsInBuildQueues : numberOfUnitsInBuildQueues2)[unitType];
     return true;
 }
 

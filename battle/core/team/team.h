@@ -225,8 +225,8 @@ public:
 
     // --- build queues and unit creation (build_queue.cpp, unit_creation.cpp) ---
     // Tests the kind against the unit table, gold and the population limit, pays and queues
-    // it for team player id. A merged element kind starts the merge instead (true even when
-    // the parts are not all there). False when refused.
+    // it for team player id. A merged element kind starts the merge of free elements instead,
+    // and is true only when one started. False when refused.
     bool QueueUnit(UnitType unitType, bool generalRise, std::int32_t id);
     // Cancels the newest queued entry of the kind, with a refund.
     void DeQueueUnit(UnitType unitType, std::int32_t id);

@@ -150,10 +150,11 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
 
     UpdateFormation(false, id);
 
-    if (includePopulation) {
-        PlayerPopulation(*this, id) += unit->population();
-        if (ShouldCountAsMilitaryPopulation(unitType)) militaryPopulation += unit->population();
-    }
+    // A queued unit paid its team player's population when it was queued; the side's military
+    // count is of units on the field, so every built unit joins it, as RemoveUnit takes every
+    // removed one off it again.
+    if (includePopulation) PlayerPopulation(*this, id) += unit->population();
+    if (ShouldCountAsMilitaryPopulation(unitType)) militaryPopulation += unit->population();
 
     unit->customAttackSpeedModifier = 1.0f;
     unit->scaleModifier = 1.0f;
@@ -234,7 +235,7 @@ void Team::RemoveUnit(Unit* unit) {
 
     const bool towerKing = unit->type == UnitType::KING && tower;
     if (!towerKing) PlayerPopulation(*this, id) -= unit->population();
-    if (unit->type != UnitType::MINER && !towerKing) militaryPopulation -= unit->population();
+    if (ShouldCountAsMilitaryPopulation(unit->type)) militaryPopulation -= unit->population();
     UpdateFormation(false, id);
     ++unitsLost;
 }

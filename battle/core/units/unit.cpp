@@ -65,11 +65,9 @@ void Unit::Position(engine::Vec3 p) {
 
 bool Unit::IsDead() const { return Fix(health) <= 0; }
 
-// ---------------------------------------------------------------- behaviour of the unit rules
-// The base behaviour of these operations belongs to the unit's creation, movement,
-// animation, combat, damage, status and targeting rules; until those land here they
-// leave the unit as it is.
-
-void Unit::AnimationStep(float) {}
+void Unit::StartLife() {
+    ++life;
+    killedThisLife = false;
+}
 
 }  // namespace ardenfall

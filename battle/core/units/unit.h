@@ -2,7 +2,7 @@
 // Base of every fighting body of a battle: soldiers, workers, statues, the centre tower,
 // barricades, shields and undead. An engine component on a pooled object, so one
 // instance lives through many spawns. The unit kinds subclass it and override the
-// virtual operations below, which are declared in their fixed slot order.
+// virtual operations below.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -320,93 +320,102 @@ public:
     float deadScaleModifier = 1.0f;
     float deadDamageMultiplier = 1.0f;
 
-    // ================= virtual operations, slots 4 to 85 =================
-    /* 4 */ virtual bool IsMatchController() const;
-    /* 5 */ virtual bool CanUseFrameMove() const { return true; }
-    /* 6 */ virtual bool CanHide() const;
-    /* 7 */ virtual bool GetIsBeingReaped() const { return isBeingReaped; }
-    /* 8 */ virtual void SetIsBeingReaped(bool value) { isBeingReaped = value; }
-    /* 9 */ virtual bool ShouldUseSimpleColliderMode() const;
-    /* 10 */ virtual void Mine() {}
-    /* 11 */ void awake() override;  // the creation step
-    /* 12 */ virtual void UpdateBattleFieldScale();
-    /* 13 */ virtual void Init(Team* team);
-    /* 14 */ virtual void UnitAnimationEvent(TrackEntry* trackEntry, const AnimationEvent* e);
-    /* 15 */ virtual void SetToSetupPose();
-    /* 16 */ virtual void CreateHealthBar();
-    /* 17 */ virtual void SetHealthBarPositionBox2D(bool isFirst);
-    /* 18 */ virtual void SetHealthBarPosition(bool isFirst);
-    /* 19 */ virtual void SetSlots(SkeletonRenderer* s);
-    /* 20 */ virtual void SetSlot(SkeletonRenderer* s, const std::string& slot, const std::string& attachment);
-    /* 21 */ virtual void SetSlot(SkeletonGraphic* s, const std::string& slot, const std::string& attachment);
-    /* 22 */ virtual bool MustRunAtFullTimeScale() const;
-    /* 23 */ virtual void LateUpdateLogic() {}
-    /* 24 */ virtual void FixedUpdateLogic();  // the fixed-step logic
-    /* 25 */ virtual void GeneralUpdateFormation();
-    /* 26 */ virtual float AttackAddForceScale() const { return 1.0f; }
-    /* 27 */ virtual void PushOffStatues() {}
-    /* 28 */ virtual void PreventFromGoingPastTie();
-    /* 29 */ virtual void PreventFromGoingPastBarricades();
-    /* 30 */ virtual void PreventFromGoingPastDerarov();
-    /* 31 */ virtual void PushApart() {}
-    /* 32 */ virtual void Poison(std::int32_t amount);
-    /* 33 */ virtual void FaceDirection(float direction);
-    /* 34 */ virtual void UpdateHealthBar();
-    /* 35 */ virtual float GetRunModifier() const;
-    /* 36 */ void update() override;  // the frame entry
-    /* 37 */ virtual void UpdateLogic();
-    /* 38 */ virtual void SetRenderLayer();
-    /* 39 */ virtual void UpdateRunStandIdleAnimations();
-    /* 40 */ virtual void RunUpdate();
-    /* 41 */ virtual void RunUpdateWhenPreviouslyWasStanding();
-    /* 42 */ virtual void DirectionFacingUpdate();
-    /* 43 */ virtual void UpdateDrag();
-    /* 44 */ virtual void Run(float x, float y, bool shouldFaceDirection);
-    /* 45 */ virtual bool IsStunned() const;
-    /* 46 */ virtual bool CanAttack() const;
-    /* 47 */ virtual bool StanceAllowsAttacking() const;
-    /* 48 */ virtual void Attack();
-    /* 49 */ virtual float DetermineAttackSpeed() const;
-    /* 50 */ virtual bool ReleaseAttack() { return true; }
-    /* 51 */ virtual bool CanBlockAttack() const;
-    /* 52 */ virtual void Hit();
-    /* 53 */ virtual Unit* HitWithDamage(float damage, DamageType damageType);
-    /* 54 */ virtual void SplashDamage(engine::Vec3 position, float amount, Unit* targetHit);
-    /* 55 */ virtual bool CanBePushed() const { return true; }
-    /* 56 */ virtual void SplashDamageUnit(Unit* unit, float amount);
-    /* 57 */ virtual Unit* FindTargetHit(float attackRange, float attackRangeSecondLine);
-    /* 58 */ virtual bool CanReceiveReflectDamage() const { return true; }
-    /* 59 */ virtual void DamagedATarget();
-    /* 60 */ virtual void Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
-                                 DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation,
-                                 bool canApplyDamageToback);
-    /* 61 */ virtual bool CanApplyHitAnimation() const { return !isInStone; }
-    /* 62 */ virtual void ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
-    /* 63 */ virtual std::string SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
-    /* 64 */ virtual void Freeze();
-    /* 65 */ virtual bool CanBeFrozen() const { return !_isBoss; }
-    /* 66 */ virtual void Slow(bool showEffect, float timeToSlowFor);
-    /* 67 */ virtual void UpdateSlow();
-    /* 68 */ virtual float GetSlowTimeScale() const { return SLOW_TIMESCALE; }
-    /* 69 */ virtual void Burn(float burnAmount);
-    /* 70 */ virtual void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor);
-    /* 71 */ virtual void Remove();
-    /* 72 */ virtual bool IsAtEndOfAttackAnimationAndSoCanNotChangeDirections() const;
-    /* 73 */ virtual bool IsAttacking(bool checkIfCloseToFinishing) const;
-    /* 74 */ virtual bool IsAttackingWhileBlocking() const;
-    /* 75 */ virtual bool CanRun() const;
-    /* 76 */ virtual bool IsInGeneralLeader() const;
-    /* 77 */ virtual bool UpdatePlayerInterface() { return false; }
-    /* 78 */ virtual void Stun(float t, bool shouldFall);
-    /* 79 */ virtual void SetSlotsFromCampaignData(SkeletonAnimation* skeletonAnimation,
-                                                   bool shouldUseCampaignUpgradeLevel) {}
-    /* 80 */ virtual void SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) {}
-    /* 81 */ virtual bool IsMassive() const { return false; }
-    /* 82 */ virtual bool CanCheer() const;
-    /* 83 */ virtual void Stone(float time);
-    /* 84 */ virtual std::vector<Unit*> FindTargets(engine::Vec3 position, float range, std::int32_t numCanHit,
-                                                    Team* selectTeam, bool isOnlyInFront, bool hitBarricade);
-    /* 85 */ virtual bool IsInElectric() const;
+    // --- one life of the pooled object ---
+    // Init starts a new life. The delayed steps of a death (the body's removal, its rising,
+    // the weapon trail) carry the life they belong to and do nothing once the pool has
+    // handed the object out again.
+    std::uint32_t life = 0;
+    // Kill has run in this life: a second call (a level ending a unit that has just died)
+    // changes nothing.
+    bool killedThisLife = false;
+
+    // --- what unit kinds override ---
+    virtual bool IsMatchController() const;
+    virtual bool CanUseFrameMove() const { return true; }
+    virtual bool CanHide() const;
+    virtual bool GetIsBeingReaped() const { return isBeingReaped; }
+    virtual void SetIsBeingReaped(bool value) { isBeingReaped = value; }
+    virtual bool ShouldUseSimpleColliderMode() const;
+    virtual void Mine() {}
+    void awake() override;  // the creation step
+    virtual void UpdateBattleFieldScale();
+    virtual void Init(Team* team);
+    virtual void UnitAnimationEvent(TrackEntry* trackEntry, const AnimationEvent* e);
+    virtual void SetToSetupPose();
+    virtual void CreateHealthBar();
+    virtual void SetHealthBarPositionBox2D(bool isFirst);
+    virtual void SetHealthBarPosition(bool isFirst);
+    virtual void SetSlots(SkeletonRenderer* s);
+    virtual void SetSlot(SkeletonRenderer* s, const std::string& slot, const std::string& attachment);
+    virtual void SetSlot(SkeletonGraphic* s, const std::string& slot, const std::string& attachment);
+    virtual bool MustRunAtFullTimeScale() const;
+    virtual void LateUpdateLogic() {}
+    virtual void FixedUpdateLogic();  // the fixed-step logic
+    virtual void GeneralUpdateFormation();
+    virtual float AttackAddForceScale() const { return 1.0f; }
+    virtual void PushOffStatues() {}
+    virtual void PreventFromGoingPastTie();
+    virtual void PreventFromGoingPastBarricades();
+    virtual void PreventFromGoingPastDerarov();
+    virtual void PushApart() {}
+    virtual void Poison(std::int32_t amount);
+    virtual void FaceDirection(float direction);
+    virtual void UpdateHealthBar();
+    virtual float GetRunModifier() const;
+    void update() override;  // the frame entry
+    virtual void UpdateLogic();
+    virtual void SetRenderLayer();
+    virtual void UpdateRunStandIdleAnimations();
+    virtual void RunUpdate();
+    virtual void RunUpdateWhenPreviouslyWasStanding();
+    virtual void DirectionFacingUpdate();
+    virtual void UpdateDrag();
+    virtual void Run(float x, float y, bool shouldFaceDirection);
+    virtual bool IsStunned() const;
+    virtual bool CanAttack() const;
+    virtual bool StanceAllowsAttacking() const;
+    virtual void Attack();
+    virtual float DetermineAttackSpeed() const;
+    virtual bool ReleaseAttack() { return true; }
+    virtual bool CanBlockAttack() const;
+    virtual void Hit();
+    virtual Unit* HitWithDamage(float damage, DamageType damageType);
+    virtual void SplashDamage(engine::Vec3 position, float amount, Unit* targetHit);
+    virtual bool CanBePushed() const { return true; }
+    virtual void SplashDamageUnit(Unit* unit, float amount);
+    virtual Unit* FindTargetHit(float attackRange, float attackRangeSecondLine);
+    virtual bool CanReceiveReflectDamage() const { return true; }
+    virtual void DamagedATarget();
+    virtual void Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
+                        DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation,
+                        bool canApplyDamageToback);
+    virtual bool CanApplyHitAnimation() const { return !isInStone; }
+    virtual void ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
+    virtual std::string SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
+    virtual void Freeze();
+    virtual bool CanBeFrozen() const { return !_isBoss; }
+    virtual void Slow(bool showEffect, float timeToSlowFor);
+    virtual void UpdateSlow();
+    virtual float GetSlowTimeScale() const { return SLOW_TIMESCALE; }
+    virtual void Burn(float burnAmount);
+    virtual void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor);
+    virtual void Remove();
+    virtual bool IsAtEndOfAttackAnimationAndSoCanNotChangeDirections() const;
+    virtual bool IsAttacking(bool checkIfCloseToFinishing) const;
+    virtual bool IsAttackingWhileBlocking() const;
+    virtual bool CanRun() const;
+    virtual bool IsInGeneralLeader() const;
+    virtual bool UpdatePlayerInterface() { return false; }
+    virtual void Stun(float t, bool shouldFall);
+    virtual void SetSlotsFromCampaignData(SkeletonAnimation* skeletonAnimation,
+                                          bool shouldUseCampaignUpgradeLevel) {}
+    virtual void SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) {}
+    virtual bool IsMassive() const { return false; }
+    virtual bool CanCheer() const;
+    virtual void Stone(float time);
+    virtual std::vector<Unit*> FindTargets(engine::Vec3 position, float range, std::int32_t numCanHit,
+                                           Team* selectTeam, bool isOnlyInFront, bool hitBarricade);
+    virtual bool IsInElectric() const;
 
     // Offline entry points of the engine; in a match the match loop calls the logic itself.
     void lateUpdate() override;   // the late entry
@@ -552,8 +561,14 @@ public:
     // The two steps the match loop still gives a unit it does not drive.
     void HealWhenGarrisonedFixedUpdate();
     void PoisonFixedUpdate();
-    // One rendered frame of the skeleton (the animation pass).
+    // One rendered frame of the figure in a match (the animation pass): advances it by the
+    // frame's real time; the bow kinds then pose their draw and aim (PoseDrawAndAim).
     void AnimationStep(float dt);
+    // A bow kind's part of the animation pass: its held draw while its timeline layer
+    // `drawLayer` is in ATTACK, then its bow from the aim (PoseBowBone). Presentation only.
+    virtual void PoseDrawAndAim(std::int32_t drawLayer) {}
+    // Turns the bow bone ("bone3") to `aim` degrees on the 1/4096 grid, less its 4 degree rest.
+    void PoseBowBone(float aim);
     // The transform whose local scale the interpolation pass sets: the skeleton's object
     // (its parent for the element kinds); null without a skeleton.
     engine::Transform* ScaleTarget() const;
@@ -657,6 +672,8 @@ public:
     void RemoveTheSwoosh();
     // Leaves the side and the battle without a death: no sound, animation, count or rising.
     void RemoveWithoutKilling();
+    // Init's first step: a new life, not killed yet.
+    void StartLife();
     // Steps of Kill and of rising.
     void PlayDeathAnimation(bool isHeadShot, float dir, bool isSpearHeadShot);
     engine::Routine BringFigureDown(float duration);

@@ -1,7 +1,9 @@
 // A unit's body animation (run, stand, idle, the stop transition), its facing, its block
 // overlay and its drag. Offline the skeleton's tracks are the truth; in a match every
 // animation started here is also written to the unit's animation timeline, and the
-// queries read the timeline, which advances by match time on every device alike.
+// queries read the timeline, which advances by match time on every device alike. In a
+// match the figure itself moves on by the rendered frames' real time (AnimationStep), so
+// nothing the rules decide may hang on how far it has got.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -180,7 +182,11 @@ void Unit::StandAfterWasPreviouslyRunning() {
         const std::string transition = RandomAnimation(transitionToStandAnimations);
         PlayAnimation(transition, false, 1.0f, 0, false, false);
         const std::int32_t length = FullLength(*this, 0);
-        PlayAnimation(s, true, 1.0f, 0, true, false);
+        // In a match the figure would hand over to a queued stand when its real-time clock
+        // got there, and the body's length read by the block upkeep would then differ from
+        // device to device. The timeline's queued stand takes over instead, and the stand
+        // upkeep then plays it.
+        if (!OnMatch()) PlayAnimation(s, true, 1.0f, 0, true, false);
         Record(*this, UnitStatus::TRANSITION_TO_STAND, s, length, 0, false);
         if (unitStatus) unitStatus->AddState(UnitStatus::STAND, length, 0, 0, true, 0, {}, 1.0f, {});
     } else {
@@ -392,6 +398,42 @@ void Unit::UpdateDrag() {
     } else if (rigidbody2d) {
         rigidbody2d->setDrag(drag);
     }
+}
+
+// ---------------------------------------------------------------- the match's figure step
+
+namespace {
+
+// The bow kinds and the timeline layer whose attack state is their draw.
+bool DrawLayer(UnitType kind, std::int32_t& layer) {
+    switch (kind) {
+        case UnitType::ARCHER:
+        case UnitType::NOKTARIS:
+        case UnitType::ZOZODO: layer = 1; return true;
+        case UnitType::ASHEN_GIANT: layer = 0; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void Unit::AnimationStep(float dt) {
+    SkeletonAnimation* figure = skeletonAnimation;
+    if (!figure || !figure->hasSkeleton()) return;
+    // The engine's clock stands still in a match; from here on this pass moves the figure.
+    figure->drivenByEngine = false;
+    figure->step(dt);
+    if (std::int32_t layer = 0; DrawLayer(type, layer)) PoseDrawAndAim(layer);
+}
+
+void Unit::PoseBowBone(float aim) {
+    if (!skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
+    platform::Skeleton& skeleton = skeletonAnimation->skeleton();
+    platform::Bone* bone = skeleton.findBone("bone3");
+    if (!bone) return;
+    const std::int64_t q = FixedPoint::TruncToInt64(static_cast<double>(aim) * 4096.0);
+    bone->rotation = static_cast<float>(static_cast<double>(q - 16384) / 4096.0);
+    skeleton.updateWorldTransform();
 }
 
 }  // namespace ardenfall

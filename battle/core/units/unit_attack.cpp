@@ -254,7 +254,11 @@ void Unit::Block() {
         platform::AnimationState* state = AnimState(*this);
         TrackEntry* body = Current(*this, 0);
         const bool running = IsRunning();
-        if (state && body && !state->getCurrent(1)) {
+        // In a match an overlay's fade ends by the rendered frames' clock, so the block track
+        // counts as free when the timeline's layer 1 holds no state.
+        const bool overlay = OnMatch() ? unitStatus && unitStatus->GetState(1) != UnitStatus::NONE
+                                       : state && state->getCurrent(1);
+        if (state && body && !overlay) {
             const UnitStateList* layer0 = unitStatus ? unitStatus->GetUnitState(0) : nullptr;
             const bool standing = body->name().find("Stand") != std::string::npos ||
                                   (layer0 && layer0->name.find("Stand") != std::string::npos);

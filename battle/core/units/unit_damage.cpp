@@ -19,6 +19,7 @@
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
@@ -91,6 +92,12 @@ float RendererZ(const Unit& unit) {
         return renderer->gameObject().transform().position().z;
     }
     return unit.Position().z;
+}
+
+// The chips' counts come from a generator of their own, never from the match source.
+engine::Random& ChipRandom() {
+    static engine::Random random;
+    return random;
 }
 
 void Unlock(Unit::AchievementType achievement) {
@@ -268,10 +275,11 @@ void Unit::CreateParticleDamageEffects(float amount, Unit* inflictor, const Dama
         CreateBloodSplat(amount, inflictor, damageParameters);
         return;
     }
+    // Chips are only a look: nothing here may touch the match state, since a device without
+    // the emitter (a server, a replay, a level without one) skips all of it.
     StoneParticleSystem* stone = StoneParticleSystem::instance;
     if (!stone) return;
-    // The wait decides a draw of the match source, so it runs on the battle clock (engine
-    // time offline, match time in a match: the engine clock stands still there).
+    // The wait runs on the battle clock: in a match the engine clock stands still.
     const float now = MatchHandle::time();
     if (now - stone->lastDamagedTime < 0.3f) return;
     if (!inflictor) return;
@@ -291,10 +299,10 @@ void Unit::CreateParticleDamageEffects(float amount, Unit* inflictor, const Dama
             shapeLength(0.4f);
             emitter.setPosition(*damageParameters->arrowHitLocation);
         }
-        count = 2 + MatchHandle::Range(0, 3);
+        count = 2 + ChipRandom().range(0, 3);
     } else {
         emitter.setPosition({at.x, at.y, RendererZ(*this)});
-        count = 1 + MatchHandle::Range(0, 2);
+        count = 1 + ChipRandom().range(0, 2);
     }
     if (particles) particles->emit(count);
 }

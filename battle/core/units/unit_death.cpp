@@ -3,6 +3,7 @@
 // delayed calls offline and timed actions in a match, so every device removes and raises
 // the same bodies in the same logic frame.
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/ai/king_ai.h"
 #include "battle/control/game_controller.h"
@@ -80,6 +81,11 @@ void HideHealthBar(Unit& u) {
 // ---------------------------------------------------------------- death
 
 void Unit::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) {
+    // One death per life: a second call would list the body twice for the match loop, draw
+    // again, count the kill again and raise a second undead.
+    if (killedThisLife) return;
+    killedThisLife = true;
+
     hasBeenSlowed = false;
     slowStartTime = -524288.0f;
     timeSlowStops = -524288.0f;
@@ -202,8 +208,8 @@ engine::Routine Unit::BringFigureDown(float duration) {
 
 void Unit::RemoveTheSwooshLater() {
     engine::Ref<Unit> self(this);
-    auto clear = [self] {
-        if (Unit* u = self.get()) u->RemoveTheSwoosh();
+    auto clear = [self, life = life] {
+        if (Unit* u = self.get(); u && u->life == life) u->RemoveTheSwoosh();
     };
     if (OnMatch()) TheMatch().AddInvok(2048, clear);
     else invoke(clear, 0.5f, "RemoveTheSwoosh");
@@ -231,9 +237,10 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
         }
         engine::Ref<Unit> self(this);
         engine::Ref<Unit> killer(ownSkin ? nullptr : inflictor);
-        TheMatch().AddInvok(8192, [self, killer, side, ownSkin] {
+        TheMatch().AddInvok(8192, [self, killer, side, ownSkin, life = life] {
             Unit* u = self.get();
-            if (!u) return;
+            // The pool may have handed the object out again meanwhile: that unit is alive.
+            if (!u || u->life != life) return;
             // Without its killer nothing rises; the body still goes back to the pool.
             if (!ownSkin && !killer) {
                 u->Remove();
@@ -247,10 +254,11 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
     if (!gameObject().activeInHierarchy()) return;
     const float delay = BodyDelay();
     engine::Ref<Unit> self(this);
-    // Only a body is removed: a unit set up again in the meantime is alive.
-    auto removeBody = [self] {
+    // Only this life's body is removed: a unit set up again in the meantime is alive, or
+    // lies dead with a delay of its own.
+    auto removeBody = [self, life = life] {
         Unit* u = self.get();
-        if (u && u->IsDead()) u->Remove();
+        if (u && u->life == life && u->IsDead()) u->Remove();
     };
     if (OnMatch()) TheMatch().AddInvok(static_cast<std::int32_t>(delay) * 4096, removeBody);
     else invoke(removeBody, delay, "Remove");
@@ -259,8 +267,10 @@ void Unit::DetermineRemoveOrSpawnAsDead(Unit* inflictor) {
 void Unit::SpawnAsUndeadOnTeam(Team* teamToSpawnOn) { RiseOnTeam(teamToSpawnOn, true); }
 
 engine::Routine Unit::SpawnAsUndeadOnTeam(Team* teamToSpawnOn, float delay) {
+    const std::uint32_t dying = life;
     engine::WaitSeconds wait{delay};
     co_await wait;
+    if (life != dying) co_return;
     RiseOnTeam(teamToSpawnOn, false);
 }
 
@@ -300,6 +310,8 @@ void Unit::Remove() {
 }
 
 void Unit::RemoveWithoutKilling() {
+    // This life ends here: a later Kill must not list or raise a body that is gone.
+    killedThisLife = true;
     if (team) team->RemoveUnit(this);
     SetStar(false);
     setEnabled(false);

@@ -145,6 +145,7 @@ void Unit::RemoveAllArrows() {
 }
 
 void Unit::Init(Team* team_) {
+    StartLife();
     team = team_;
     const bool onMatch = OnMatch();
     if (!hasInited) {

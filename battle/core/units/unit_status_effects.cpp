@@ -220,7 +220,16 @@ void Unit::Stun(float t, bool shouldFall) {
 // ---------------------------------------------------------------- stone
 
 void Unit::Stone(float time) {
-    stoneEndTime = Seconds(Fix64(MatchHandle::time()) + Fix64(time));
+    const std::int64_t end = Fix64(MatchHandle::time()) + Fix64(time);
+    // While petrified the tracks already stand at 0: saving their scales again would keep
+    // the figure frozen for good once the stone ends. A new petrification only extends it.
+    // (IsInStone ends one whose time is up first, restoring the scales.)
+    if (IsInStone()) {
+        if (end > Fix64(stoneEndTime)) stoneEndTime = Seconds(end);
+        _shouldTeamController = true;
+        return;
+    }
+    stoneEndTime = Seconds(end);
     if (platform::AnimationState* state = AnimState(*this)) {
         for (int track = 0; state->getCurrent(track) != nullptr; ++track) {
             platform::TrackEntry* entry = state->getCurrent(track);

@@ -36,7 +36,7 @@ void CheckRanges(const FrameCommand& c, const FrameCommandLimits& limits) {
     if (c.state) Check(*c.state >= 0 && *c.state <= 2);
     if (c.role) Check(*c.role >= 0 && *c.role <= limits.deselectRole);
     if (c.spellType) Check(*c.spellType >= 0 && *c.spellType <= limits.maxSpellItem);
-    Check(std::isfinite(c.positionX) && std::isfinite(c.positionY));
+    Check(std::fabs(c.positionX) < 524288.0f && std::fabs(c.positionY) < 524288.0f);  // v × 4096 fits 32 bits
     if (c.power) Check(*c.power >= 0.0f && *c.power <= 1.0f);
     if (c.drawPower) Check(*c.drawPower >= 0.0f && *c.drawPower <= 1.0f);
     if (c.aim) Check(std::fabs(*c.aim) <= 360.0f);

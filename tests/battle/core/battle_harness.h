@@ -27,6 +27,7 @@
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "engine/physics/physics_scene.h"
+#include "second_process.h"
 #include "unit_fixture.h"
 
 namespace ardenfall::testing_support {
@@ -112,23 +113,6 @@ struct BattleOutcome {
     int frames = 0;
     float seconds = 0.0f;
 };
-
-// Runs this test binary again as a second process with `env`=1 set and only the test
-// `filter`, and returns what it printed; *status gets its exit status.
-inline std::string RunThisBinaryAgain(const char* env, const std::string& filter, int* status) {
-    const std::string cmd = std::string(env) + "=1 /proc/" + std::to_string(getpid()) +
-                            "/exe --gtest_filter=" + filter + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buf[1 << 16];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    *status = pclose(pipe);
-    return out;
-}
 
 // Per-frame hashes as lines "H <hex>", for comparing with a second process's output.
 inline std::string HashLines(const std::vector<std::uint64_t>& hashes) {

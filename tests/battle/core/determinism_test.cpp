@@ -27,8 +27,10 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "online/from_server.h"
+#include "second_process.h"
 
 using namespace ardenfall;
+using namespace ardenfall::testing_support;
 using FixedPoint::VInt2;
 using FixedPoint::VInt3;
 
@@ -50,7 +52,7 @@ TEST(MatchStateHasherTest, EqualsPlainFnvOverEightBytes) {
 }
 
 constexpr int kLogicFrames = 400;
-constexpr const char* kChildEnv = "ARDENFALL_DETERMINISM_CHILD";
+constexpr const char* kSecondProcess = "DeterminismHashes";
 
 // A unit that exercises every deterministic service: random draws in its frame logic,
 // a timeline whose event pushes its body, and a steady run force in its fixed step.
@@ -224,8 +226,13 @@ std::string HashesText(const std::vector<std::uint64_t>& hashes) {
     return out;
 }
 
+// The second process of SameRelayFramesSameStateAcrossPacingAndProcesses.
+[[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
+    std::fputs(HashesText(RunMatch(kJittery).hashes).c_str(), stdout);
+    std::fflush(stdout);
+});
+
 TEST(DeterminismTest, SameRelayFramesSameStateAcrossPacingAndProcesses) {
-    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     const MatchRun steady = RunMatch(kSteady);
     const MatchRun jittery = RunMatch(kJittery);
     const auto& first = steady.hashes;
@@ -235,15 +242,9 @@ TEST(DeterminismTest, SameRelayFramesSameStateAcrossPacingAndProcesses) {
     EXPECT_NE(steady.renderedFrames, jittery.renderedFrames);
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "logic frame " << i;
 
-    // A second process: this binary again, running only the child case.
-    const std::string cmd = std::string(kChildEnv) + "=1 /proc/" + std::to_string(getpid()) +
-                            "/exe --gtest_filter=DeterminismTest.ChildPrintsHashes 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string childOut;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) childOut.append(buf, n);
-    const int status = pclose(pipe);
+    // A second process: this binary again, running only its second-process case.
+    int status = 0;
+    const std::string childOut = RunSecondProcess(kSecondProcess, &status);
     EXPECT_EQ(status, 0);
     std::string hashesOnly;
     std::istringstream lines(childOut);
@@ -257,12 +258,6 @@ TEST(DeterminismTest, SameRelayFramesSameStateAcrossPacingAndProcesses) {
     EXPECT_GT(steady.units, 50u);
     EXPECT_EQ(steady.draws, jittery.draws);
     EXPECT_EQ(first.back(), kGoldenFinalHash) << std::hex << first.back();
-}
-
-TEST(DeterminismTest, ChildPrintsHashes) {
-    if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    std::fputs(HashesText(RunMatch(kJittery).hashes).c_str(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace

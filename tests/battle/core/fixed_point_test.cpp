@@ -154,6 +154,47 @@ TEST(VInt3Test, MagnitudeAndNormalize) {
     EXPECT_EQ(n.NormalizeTo(1000), VInt3(-1000, 0, 0));
 }
 
+// Near the ends of the 32-bit range the sums of squares wrap in 64 bits, and a root of 2^31
+// keeps its low 32 bits, as the layer's other overflowing paths do: defined, and the same on
+// every peer. kWrap × 100 is 2^31 × 25, so its ×100 step wraps to exactly INT32_MIN.
+constexpr std::int32_t kMin = INT32_MIN;
+constexpr std::int32_t kMax = INT32_MAX;
+constexpr std::int32_t kWrap = 536870912;
+
+struct ExtremeCase {
+    VInt3 v;
+    std::int32_t magnitude;
+    VInt3 normalized;  // NormalizeTo(4096)
+};
+
+class ExtremeVInt3Test : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeVInt3Test, MagnitudeAndNormalizeWrapDefined) {
+    const ExtremeCase& c = GetParam();
+    EXPECT_EQ(c.v.magnitude(), c.magnitude);
+    VInt3 n = c.v;
+    EXPECT_EQ(n.NormalizeTo(4096), c.normalized);
+    // The same figures as a VInt2 when z is 0.
+    if (c.v.z == 0) {
+        const VInt2 v2(c.v.x, c.v.y);
+        EXPECT_EQ(v2.magnitude(), c.magnitude);
+        EXPECT_EQ(v2.normalized(), VInt2(c.normalized.x, c.normalized.y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndsOfTheRange, ExtremeVInt3Test,
+    ::testing::Values(ExtremeCase{{kMin, 0, 0}, kMin, {kMin, 0, 0}},            // ×100 wraps to 0: unchanged
+                      ExtremeCase{{kMax, 0, 0}, kMax, {-4096, 0, 0}},           // ×100 wraps to -100
+                      ExtremeCase{{kMax, kMax, 0}, -1257966798, {-2905, -2905, 0}},
+                      ExtremeCase{{kMax, kMin, 0}, -1257966797, {-4096, 0, 0}},
+                      ExtremeCase{{kMin, kMin, 0}, 0, {kMin, kMin, 0}},         // the sum wraps to INT64_MIN
+                      ExtremeCase{{kMin, kMin, kMin}, 0, {kMin, kMin, kMin}},
+                      ExtremeCase{{kMax, kMax, kMax}, 0, {-2368, -2368, -2368}},
+                      ExtremeCase{{kWrap, 0, 0}, kWrap, {4096, 0, 0}},
+                      ExtremeCase{{kWrap, kWrap, 0}, 759250124, {0, 0, 0}},     // wrapped ×100 sum: root 0
+                      ExtremeCase{{kWrap, kWrap, kWrap}, 929887696, {0, 0, 0}}));
+
 TEST(VInt2Test, NormalizeMagnitudeAndArithmetic) {
     const VInt2 v(3 * 4096, 4 * 4096);
     EXPECT_EQ(v.magnitude(), 20480);

@@ -1,8 +1,10 @@
 // Formation order of a side's units, and the controller's side update order.
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "battle/ai/ai.h"
 #include "battle/ai/formation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
@@ -100,6 +102,51 @@ TEST(GameControllerTest, InitedNeedsTheStatuesTheLevelKindNeeds) {
     EXPECT_EQ(enemy.maxWincondition, 14);
     mm.isOnMatch = false;
     MatchConfig::instance().levelMode = LevelMode::NORMAL;
+}
+
+// Notes the side of each unit whose AI steps, in the order they step.
+class OrderAi : public Ai {
+public:
+    OrderAi(Unit* u, std::vector<int>* steps) : Ai(u), steps_(steps) {}
+    void Update() override { steps_->push_back(unit->team->direction); }
+
+private:
+    std::vector<int>* steps_;
+};
+
+// Neither side may always act first: on odd frames the enemy side steps first, on even
+// frames the friendly side, the same on every device.
+TEST(GameControllerTest, SidesStepInAnOrderThatAlternatesWithTheFrame) {
+    engine::World world;
+    auto& gc = world.createObject("gc").addComponent<GameController>();
+    auto& level = world.createObject("level").addComponent<Level>();
+    level.levelType = Level::LEVEL_TYPE::SANDBOX;
+    Level::TeamVariables vars;
+    Team friendly(nullptr, nullptr, 1, nullptr, &vars, nullptr);
+    Team enemy(nullptr, nullptr, -1, nullptr, &vars, nullptr);
+    friendly.enemyTeam = &enemy;
+    enemy.enemyTeam = &friendly;
+    gc.FriendlyTeam = &friendly;
+    gc.EnemyTeam = &enemy;
+    gc.hasSetup = true;
+    gc.canStart = true;
+    std::vector<int> steps;
+    for (Team* side : {&friendly, &enemy}) {
+        side->stance = side->stance2 = Team::Stance::GARRISON;
+        auto& u = world.createObject("u").addComponent<Unit>();
+        u.team = side;
+        u.ai = std::unique_ptr<Ai>(std::make_unique<OrderAi>(&u, &steps));
+        side->units.push_back(&u);
+    }
+    for (int frame = 1; frame <= 4; ++frame) {
+        gc.UpdateLogic();
+        ASSERT_EQ(gc.frameid, frame);
+        steps.clear();
+        gc.FixedUpdateLogic();
+        const std::vector<int> expected = frame % 2 ? std::vector<int>{-1, 1} : std::vector<int>{1, -1};
+        EXPECT_EQ(steps, expected) << "frame " << frame;
+    }
+    gc.FriendlyTeam = gc.EnemyTeam = nullptr;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "online/from_server.h"
 #include "online/match_config.h"
 #include "platform/settings/settings.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using nlohmann::json;
@@ -315,15 +316,66 @@ TEST_F(FrameCommandBattle, ArcherAimDrawAndRelease) {
     EXPECT_FLOAT_EQ(a.drawPower, 819.0f / 4096.0f);  // a fifth of the way, in Q12
     EXPECT_FLOAT_EQ(a.directionFacing, -1.0f);
     EXPECT_TRUE(a.userControllerAim);
-    // While the local player drags, its own aim is not overwritten.
+    // A dragged aim is battle state like any other, also for the sender's own side.
+    ASSERT_EQ(mm.teamId, friendly->direction);
     Run(R"({"HandType":5,"Handle":true,"isAiming":true,"aim":50,"ondrag":true})");
-    EXPECT_FLOAT_EQ(a.targetAim, 30.0f);
+    EXPECT_FLOAT_EQ(a.targetAim, 50.0f);
     Run(R"({"HandType":5,"Handle":true,"isAiming":false,"isReleaseAttack":true,"aim":12,"power":0.75})");
     EXPECT_FLOAT_EQ(a.currentAim, 12.0f);
     EXPECT_FLOAT_EQ(a.drawPower, 0.75f);
     EXPECT_FLOAT_EQ(a.targetAim, 0.0f);
     EXPECT_EQ(forgotten, 1);
 }
+
+// Move commands: the stick vector must fit the battle's fixed point before anything converts
+// it, and then stay within the steered unit's speed. A refused one logs one line and leaves
+// the move as it was.
+struct MoveCase {
+    const char* name;
+    const char* text;
+    bool read;      // the reader takes it
+    bool accepted;  // the move is stored
+};
+
+class MoveCommandTest : public FrameCommandBattle, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveCommandTest, HugePositionsAreRefusedBeforeConverting) {
+    const MoveCase& c = GetParam();
+    Unit& u = AddUnit(*friendly, UnitType::ZAZEVOVARO);
+    friendly->UnitSelected(&u);
+    friendly->unitSelectedShouldMove = {0.25f, 0.5f, 0.0f};
+    EXPECT_EQ(ReadFrameCommand(std::string_view(c.text)).command.has_value(), c.read);
+    const std::uint64_t before = MatchStateHash();
+    const std::size_t lines = LogLines();
+    Run(c.text);
+    const engine::Vec3 move = friendly->unitSelectedShouldMove;
+    if (c.accepted) {
+        const json j = json::parse(c.text);
+        EXPECT_FLOAT_EQ(move.x, j["PositionX"].get<float>());
+        EXPECT_FLOAT_EQ(move.y, j["PositionY"].get<float>());
+        EXPECT_EQ(LogLines(), lines);
+    } else {
+        EXPECT_FLOAT_EQ(move.x, 0.25f);
+        EXPECT_FLOAT_EQ(move.y, 0.5f);
+        EXPECT_EQ(LogLines(), lines + 1);
+        EXPECT_EQ(MatchStateHash(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MoveCommandTest,
+    ::testing::Values(
+        MoveCase{"Huge", R"({"HandType":5,"Run":true,"PositionX":1e30,"PositionY":0})", false, false},
+        MoveCase{"HugeNegative", R"({"HandType":5,"Run":true,"PositionX":0,"PositionY":-1e30})", false, false},
+        MoveCase{"FloatMax", R"({"HandType":5,"Run":true,"PositionX":3.4028234e38,"PositionY":-3.4028234e38})", false,
+                 false},
+        MoveCase{"TenBillion", R"({"HandType":5,"Run":true,"PositionX":-1e10,"PositionY":1})", false, false},
+        MoveCase{"FirstBeyondQ12", R"({"HandType":5,"Run":true,"PositionX":524288,"PositionY":0})", false, false},
+        MoveCase{"LastInsideQ12", R"({"HandType":5,"Run":true,"PositionX":0,"PositionY":524287.9})", true, false},
+        MoveCase{"BeyondTheSpeed", R"({"HandType":5,"Run":true,"PositionX":-70,"PositionY":0})", true, false},
+        MoveCase{"Normal", R"({"HandType":5,"Run":true,"PositionX":-41.5,"PositionY":12.25})", true, true},
+        MoveCase{"Released", R"({"HandType":5,"Run":true,"PositionX":0,"PositionY":0})", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameCommandBattle, GeneralStanceCommands) {
     Unit& lender = AddUnit(*friendly, UnitType::ZAZEVOVARO);
@@ -547,6 +599,51 @@ TEST_F(FrameCommandBattle, KindStepsMoveTheGroupAndAGeneralLeadsItsFollowers) {
     EXPECT_EQ(follower.stance, Team::Stance::DEFEND);
     EXPECT_FLOAT_EQ(follower.lastPosition(), general.lastPosition());
     EXPECT_TRUE(follower.isAlone);
+}
+
+// ---------------------------------------------------------------- two devices
+
+struct AimDevice {
+    float targetAim = 0.0f;           // right after the command
+    std::uint64_t hash = 0;           // 40 logic frames later
+    float laterTargetAim = 0.0f, laterCurrentAim = 0.0f, laterDrawPower = 0.0f;
+};
+
+// One device of a match (loop-back) whose own side is `teamId`: team 1's archer is sent a
+// dragged aim by team 1's player, then the match runs on.
+AimDevice RunAimDevice(std::int32_t teamId) {
+    testing_support::UnitBattle battle(testing_support::BattleMode::Match);
+    MatchManager& mm = MatchManager::instance();
+    mm.teamId = teamId;
+    auto* archer = dynamic_cast<Archer*>(&battle.SpawnFriendly(UnitType::ARCHER, {-6.0f, -3.5f, 0.0f}));
+    EXPECT_NE(archer, nullptr);
+    if (!archer) return {};
+    battle.SpawnEnemy(UnitType::ZAZEVOVARO, {6.0f, -3.5f, 0.0f});
+    battle.friendly->UnitSelected(archer);
+    battle.LogicFrames(2);
+    mm.SendFrameData(std::string(
+        R"({"HandType":5,"Team":1,"teamPlayerId":1,"Handle":true,"isAiming":true,"isReleaseAttack":false,)"
+        R"("aim":35,"power":0.6,"DrawPower":0.8,"facing":1,"userControllerAim":true,"ondrag":true})"));
+    battle.LogicFrames(1);
+    AimDevice out;
+    out.targetAim = archer->targetAim;
+    battle.LogicFrames(40);
+    out.hash = MatchStateHash();
+    out.laterTargetAim = archer->targetAim;
+    out.laterCurrentAim = archer->currentAim;
+    out.laterDrawPower = archer->drawPower;
+    return out;
+}
+
+TEST(FrameCommandDevicesTest, DraggedAimLandsAlikeOnTheSendersDeviceAndTheOthers) {
+    const AimDevice sender = RunAimDevice(1);
+    const AimDevice other = RunAimDevice(-1);
+    EXPECT_FLOAT_EQ(other.targetAim, 35.0f);
+    EXPECT_EQ(sender.targetAim, other.targetAim);
+    EXPECT_EQ(sender.laterTargetAim, other.laterTargetAim);
+    EXPECT_EQ(sender.laterCurrentAim, other.laterCurrentAim);
+    EXPECT_EQ(sender.laterDrawPower, other.laterDrawPower);
+    EXPECT_EQ(sender.hash, other.hash);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // A whole battle of the core on its own: built through frame commands and build queues,
 // ordered by stance commands, fought until a statue falls; offline on the engine clock
 // and as a match, where every logic frame's state hash must repeat exactly, in this
-// process and in another, for many scripts.
+// process and in another, for many scripts, and match the hashes pinned below.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,30 @@ using namespace ardenfall::testing_support;
 
 namespace {
 
-constexpr const char* kChildEnv = "ARDENFALL_HEADLESS_BATTLE_CHILD";
+// ---------------------------------------------------------------- pinned hashes
+// The state hash of one scripted match (seed kPinnedSeed, kPinnedUnitsPerSide units a side)
+// at fixed logic frames, and where the battle ends. A change here means devices built before
+// it would desync with devices built after: re-pin only for a deliberate change of battle
+// rules, with the new values printed by the failing test.
+constexpr std::uint32_t kPinnedSeed = 7;
+constexpr int kPinnedUnitsPerSide = 8;
+struct PinnedHash {
+    int frame;  // 0-based logic frame, the hash taken after it ran
+    std::uint64_t hash;
+};
+constexpr PinnedHash kPinnedHashes[] = {
+    {0, 0x9e71f439a5e4c5afull},
+    {60, 0xbd09f1b2eaadba86ull},
+    {200, 0x925d54d705b690beull},
+    {400, 0x5884e86aab7c7805ull},
+    {800, 0x634e8c3e3a5548d8ull},
+};
+constexpr int kPinnedFrames = 1128;  // logic frames until a statue fell
+constexpr int kPinnedLoserDirection = 1;
+constexpr std::uint64_t kPinnedFinalHash = 0xd0afc6de824bd013ull;
+// ----------------------------------------------------------------
+
+constexpr const char* kSecondProcess = "HeadlessBattleHashes";
 constexpr int kMaxLogicFrames = 20 * 60 * 6;  // six minutes of battle
 constexpr int kSeeds = 50;
 
@@ -39,8 +62,13 @@ BattleOutcome RunMatch(std::uint32_t seed, int unitsPerSide = 8) {
     return b.Run(kMaxLogicFrames);
 }
 
+// The second process of FiftySeedsRepeatInThisProcessAndAnother.
+[[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) std::fputs(HashesText(seed, RunMatch(seed)).c_str(), stdout);
+    std::fflush(stdout);
+});
+
 TEST(HeadlessBattle, OfflineBattleEndsWhenAStatueFalls) {
-    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     HeadlessBattle b(BattleMode::Offline, 7);
     const BattleOutcome o = b.Run(kMaxLogicFrames);
     ASSERT_NE(o.loser, nullptr) << "no statue fell in " << o.frames << " logic frames";
@@ -51,7 +79,6 @@ TEST(HeadlessBattle, OfflineBattleEndsWhenAStatueFalls) {
 }
 
 TEST(HeadlessBattle, MatchBattleEndsAndRepeatsFrameByFrame) {
-    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     const BattleOutcome first = RunMatch(7);
     const BattleOutcome second = RunMatch(7);
     ASSERT_NE(first.loserDirection, 0) << "no statue fell in " << first.frames << " logic frames";
@@ -62,7 +89,6 @@ TEST(HeadlessBattle, MatchBattleEndsAndRepeatsFrameByFrame) {
 
 // Fifty scripts, each twice here and once in a second process: identical hashes.
 TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
-    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     std::string here;
     int decided = 0;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
@@ -75,7 +101,7 @@ TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
     EXPECT_GE(decided, kSeeds * 9 / 10) << "most scripted battles end with a fallen statue";
 
     int status = 0;
-    const std::string childOut = RunThisBinaryAgain(kChildEnv, "HeadlessBattle.ChildPrintsHashes", &status);
+    const std::string childOut = RunSecondProcess(kSecondProcess, &status);
     EXPECT_EQ(status, 0);
     std::string hashesOnly;
     std::istringstream lines(childOut);
@@ -88,10 +114,47 @@ TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
     EXPECT_TRUE(hashesOnly == here) << "the second process differs";
 }
 
-TEST(HeadlessBattle, ChildPrintsHashes) {
-    if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) std::fputs(HashesText(seed, RunMatch(seed)).c_str(), stdout);
-    std::fflush(stdout);
+// The pinned match is a real battle: both sides build through their queues, take every
+// stance, and their units fight under the unit rules until a statue falls. Its hashes at
+// the pinned frames and at the end are those in the table at the top.
+TEST(HeadlessBattle, PinnedMatchGivesThePinnedHashes) {
+    HeadlessBattle b(BattleMode::Match, kPinnedSeed, kPinnedUnitsPerSide);
+    int mostUnits[2] = {0, 0};
+    // Sides start defending: a defence counts once the side has garrisoned.
+    bool garrisoned[2] = {false, false}, defended[2] = {false, false}, attacked[2] = {false, false};
+    b.onFrame = [&](int) {
+        for (int s = 0; s < 2; ++s) {
+            const Team& side = s == 0 ? *b.friendly : *b.enemy;
+            mostUnits[s] = std::max(mostUnits[s], static_cast<int>(side.units.size()));
+            garrisoned[s] = garrisoned[s] || side.stance == Team::Stance::GARRISON;
+            defended[s] = defended[s] || (garrisoned[s] && side.stance == Team::Stance::DEFEND);
+            attacked[s] = attacked[s] || side.stance == Team::Stance::ATTACK;
+        }
+    };
+    const BattleOutcome o = b.Run(kMaxLogicFrames);
+    ASSERT_EQ(static_cast<int>(o.hashes.size()), o.frames);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_GE(mostUnits[s], kPinnedUnitsPerSide / 2) << "side " << s << " built its queue";
+        EXPECT_TRUE(garrisoned[s] && defended[s] && attacked[s]) << "side " << s << " took the scripted stances";
+    }
+
+    // Every mismatch at once, in the table's own form, so a deliberate re-pin is one paste.
+    std::string actual;
+    char line[96];
+    bool same = true;
+    for (const PinnedHash& p : kPinnedHashes) {
+        ASSERT_LT(p.frame, o.frames) << "the battle ended before a pinned frame";
+        const std::uint64_t h = o.hashes[static_cast<std::size_t>(p.frame)];
+        same = same && h == p.hash;
+        std::snprintf(line, sizeof line, "    {%d, 0x%016" PRIx64 "ull},\n", p.frame, h);
+        actual += line;
+    }
+    same = same && o.frames == kPinnedFrames && o.loserDirection == kPinnedLoserDirection &&
+           o.hashes.back() == kPinnedFinalHash;
+    std::snprintf(line, sizeof line, "frames %d, loser %d, final 0x%016" PRIx64 "ull\n", o.frames, o.loserDirection,
+                  o.hashes.back());
+    actual += line;
+    EXPECT_TRUE(same) << "the pinned match changed; it now gives:\n" << actual;
 }
 
 }  // namespace

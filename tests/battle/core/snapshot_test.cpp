@@ -15,6 +15,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/team_snapshot.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
@@ -60,6 +61,7 @@ protected:
         mm.Reply(true);
         mm.isOnMatch = true;
         StatusSynchronization::Reset();
+        UnitLockData::InitUnitUnlockData();  // the shipped table: a rebuilt queue keeps only its kinds
         controller = &world.createObject("GameController").addComponent<GameController>();
         for (int i = 0; i < 2; ++i) {
             sides[i] = std::make_unique<Team>(&world.createObject("castle"), nullptr, i == 0 ? 1 : -1, nullptr, &vars,
@@ -216,6 +218,7 @@ TEST_F(SnapshotBattle, MalformedSnapshotsAreRejectedAndChangeNothing) {
         R"({"units":[{"type":1,"statue0":99}]})",
         R"({"units":[{"type":1,"name0":7}]})",
         R"({"units":[{"type":4,"id":2,"minion0":9},{"type":0,"id":9}]})",  // the minion comes later
+        R"({"units":[{"type":1,"id":1073741824}]})",                     // leaves the unit counter no room
         R"({"units":[[{"type":1}]]})",
         R"({"buildQueue":[{"type":2,"timeRemaining":true}]})",
         R"({"arrows":[{"type":2,"HasStopped":"no"}]})",

@@ -1,8 +1,11 @@
 // The battle's structures: statue (damage rules, attacker cap, shield, income, health,
 // crowns, sash), statue auras, shield, barricade, castle archers, tower and fog line.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/structures/fog.h"
@@ -13,9 +16,14 @@
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/structures/tower.h"
 #include "battle/kinds/archer.h"
+#include "engine/render/particle_system.h"
 #include "online/match_config.h"
 #include "progress/campaign_data.h"
 #include "progress/statue_skin.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/text_renderer.h"
+#include "startup/effects/effect_markers.h"
+#include "startup/effects/effects_registry.h"
 #include "unit_fixture.h"
 
 using namespace ardenfall;
@@ -76,6 +84,46 @@ TEST(Statue, ShieldTakesATenthAndMinionsHalf) {
     // A tenth of 15 in 1/4096 units, cut toward zero: 6144 / 4096.
     EXPECT_FLOAT_EQ(HealthLost(statue, 15.0f, &sword), 6144.0f / 4096.0f);
     EXPECT_FLOAT_EQ(HealthLost(statue, 15.0f, &minion), 6144.0f / 4096.0f);  // shield first: no halving on top
+}
+
+// What one device of a match records of three blows on a statue, half a second apart.
+struct StatueBlows {
+    std::int32_t draws = 0;
+    float health = 0;
+    int chips = 0;  // the most stone chips in the air at once
+};
+
+StatueBlows StrikeStatueThrice(bool withStoneEmitter) {
+    StructureBattle b(BattleMode::Match);
+    engine::ParticleSystem* particles = nullptr;
+    if (withStoneEmitter) {
+        engine::Object& o = b.battle.world.createObject("StoneParticles");
+        particles = &o.addComponent<engine::ParticleSystem>();
+        o.addComponent<StoneParticleSystem>();
+    }
+    b.battle.LogicFrames(1);  // the emitter's start step makes it the battle's own
+    EXPECT_EQ(StoneParticleSystem::instance != nullptr, withStoneEmitter);
+    Unit& sword = b.battle.SpawnFriendly(UnitType::ZAZEVOVARO, {30.0f, -3.5f, 0.0f});
+    StatueBlows seen;
+    for (int i = 0; i < 3; ++i) {
+        HealthLost(*b.enemyStatue, 15.0f, &sword);
+        if (particles) seen.chips = std::max(seen.chips, particles->particleCount());
+        b.battle.LogicFrames(10);  // 2040/4096 s
+    }
+    seen.draws = MatchHandle::RandomTimes;
+    seen.health = b.enemyStatue->health;
+    return seen;
+}
+
+// Stone chips are only a look: a device without the emitter (a server, a replay, a level
+// without one) must make the same match draws as one that shows them.
+TEST(Statue, DevicesWithAndWithoutTheStoneEmitterStayInStep) {
+    const StatueBlows shown = StrikeStatueThrice(true);
+    const StatueBlows headless = StrikeStatueThrice(false);
+    EXPECT_GT(shown.chips, 0);
+    EXPECT_EQ(shown.draws, headless.draws);
+    EXPECT_EQ(shown.health, headless.health);
+    EXPECT_LE(shown.health, 1000.0f - 3 * 15.0f);  // the blows themselves landed
 }
 
 TEST(Statue, ShieldLastsEightSecondsAndRestarts) {
@@ -463,6 +511,124 @@ TEST(Fog, FollowsTheFrontAndDenseFogOnlyMovesItOut) {
     EXPECT_FLOAT_EQ(o.transform().position().x, 20.0f);
     EXPECT_TRUE(fog.CanHide(21.0f, 0.0f));
     EXPECT_FALSE(fog.CanHide(19.0f, 0.0f));
+}
+
+// --- the shipped statue and the pop-ups ----------------------------------------------------
+
+// The game's template assets/templates/<relative>.template.
+engine::TemplateRef ShippedTemplate(const std::string& relative) {
+    const std::filesystem::path file =
+        std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates" / (relative + ".template");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto tmpl = engine::Template::parse(text.str(), file.string());
+    EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+    return tmpl ? *tmpl : nullptr;
+}
+
+// The texts of the pooled pop-ups of that name now showing.
+std::vector<std::string> ShownPopUps(UnitBattle& battle, const std::string& name) {
+    std::vector<std::string> texts;
+    auto it = battle.pools->_effectsPool.find(name);
+    if (it == battle.pools->_effectsPool.end()) return texts;
+    for (engine::Object* o : it->second->pool) {
+        if (!o->activeSelf()) continue;
+        const auto* t = o->getComponentInChildren<engine::TextRenderer>(true);
+        texts.push_back(t ? t->text : "(no text)");
+    }
+    return texts;
+}
+
+// A battle that shows the game's own pop-up templates.
+struct PopUpBattle : StructureBattle {
+    explicit PopUpBattle(BattleMode mode) : StructureBattle(mode) {
+        registerEffectComponents();
+        for (const char* name : {"GoldIncome", "VFX_Spirit_Spawn"}) EXPECT_NE(battle.AddEffectTemplate(name), nullptr);
+    }
+};
+
+TEST(Statue, IncomeShowsTheGoldPopUpForTheLocalSideOnly) {
+    PopUpBattle b(BattleMode::Match);
+    Team& side = *b.battle.friendly;
+    b.friendlyStatue->lastPassiveIncomeTime = b.enemyStatue->lastPassiveIncomeTime = MatchHandle::time();
+    const int gold = side.Gold(), enemyGold = b.battle.enemy->Gold();
+    for (int i = 0; i < 120 && side.Gold() == gold; ++i) b.battle.LogicFrames(1);
+    ASSERT_EQ(side.Gold(), gold + 5);
+    EXPECT_EQ(b.battle.enemy->Gold(), enemyGold + 5);  // paid in the same frame, shown only on its own device
+    EXPECT_EQ(ShownPopUps(b.battle, "GoldIncome"), std::vector<std::string>{"+5"});
+}
+
+TEST(Tower, TheHoldersGoldAndItsSpawnsShowTheirEffects) {
+    PopUpBattle b(BattleMode::Offline);
+    b.friendlyStatue->isPassiveIncomeEnabled = b.enemyStatue->isPassiveIncomeEnabled = false;
+    Tower& tower = MakeTower(b);
+    tower.bar = 2;
+    b.battle.SpawnFriendly(UnitType::ZAZEVOVARO, {0.5f, -3.5f, 0.0f});
+    tower.UpdateLogic();  // reaches 0: owned
+    ASSERT_EQ(tower.bar, 0);
+    Team& side = *b.battle.friendly;
+    const int gold = side.Gold();
+    for (int i = 0; i < 60 * 12 && side.Gold() == gold; ++i) {
+        b.battle.Frame();
+        tower.UpdateLogic();
+    }
+    ASSERT_EQ(side.Gold(), gold + 20);
+    EXPECT_EQ(ShownPopUps(b.battle, "GoldIncome"), std::vector<std::string>{"+20"});
+
+    tower.CreateUnits(UnitType::RARUZEZE, 1);
+    ASSERT_EQ(ShownPopUps(b.battle, "VFX_Spirit_Spawn").size(), 1u);
+    const engine::Object* spirit = b.battle.pools->_effectsPool.at("VFX_Spirit_Spawn")->pool.front();
+    EXPECT_FLOAT_EQ(spirit->transform().position().x, tower.Position().x);
+    for (const auto* r : spirit->getComponentsInChildren<engine::Renderer>(true)) EXPECT_EQ(r->sortingLayerName(), "Stage");
+}
+
+TEST(Statue, TheShippedStatuesCarryTheirBarOverTheHeadAndTheCrownOfTheIncomeLevel) {
+    struct Case {
+        const char* tmpl;
+        bool friendly;
+    };
+    for (const Case c : {Case{"structures/FriendlyStatue", true}, Case{"structures/EnemyStatue", false}}) {
+        PopUpBattle b(BattleMode::Offline);
+        b.friendlyStatue->isPassiveIncomeEnabled = b.enemyStatue->isPassiveIncomeEnabled = false;
+        CampaignData::SetUpgradeLevel("statue_income", 2);
+        auto tmpl = ShippedTemplate(c.tmpl);
+        ASSERT_TRUE(tmpl);
+        engine::Object& o = engine::Object::instantiate(tmpl->root());
+        const float x = c.friendly ? -30.0f : 30.0f;
+        o.transform().setPosition({x, -3.5f, 0.0f});
+        Team& side = c.friendly ? *b.battle.friendly : *b.battle.enemy;
+        Statue& statue = *o.getComponent<Statue>();
+        statue.Init(&side);
+        side.units.push_back(&statue);
+
+        // The picture is 3.72 tall on its plinth; the bar floats 0.65 over it.
+        ASSERT_NE(statue.healthBar, nullptr);
+        const engine::Vec3 bar = statue.healthBar->transform().position();
+        EXPECT_NEAR(bar.y, -3.5f + 3.72f + 0.65f, 0.02f) << c.tmpl;
+        EXPECT_NEAR(bar.x, x, 0.02f) << c.tmpl;
+        EXPECT_FLOAT_EQ(o.transform().localScale().x, c.friendly ? 1.0f : -1.0f) << c.tmpl;  // faces the field
+        const auto* crowns = o.getComponentInChildren<CrownView>(true);
+        ASSERT_NE(crowns, nullptr);
+        ASSERT_EQ(crowns->crowns.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(crowns->crowns[i]->activeSelf(), c.friendly && i == 1) << c.tmpl << " crown " << i;
+
+        // Offline the pop-up rises from the top of the collider around the picture.
+        const int gold = side.Gold();
+        for (int i = 0; i < 60 * 7 && side.Gold() == gold; ++i) b.battle.Frame();
+        ASSERT_EQ(side.Gold(), gold + 5 * 3) << c.tmpl;  // 5 s of the base and two levels of income
+        const auto shown = ShownPopUps(b.battle, "GoldIncome");
+        if (c.friendly) {
+            ASSERT_EQ(shown, std::vector<std::string>{"+15"});
+            const engine::Object* popUp = b.battle.pools->_effectsPool.at("GoldIncome")->pool.front();
+            EXPECT_NEAR(popUp->transform().position().x, x + 0.3f, 0.02f);
+            EXPECT_NEAR(popUp->transform().position().y, -3.5f + 3.72f, 0.02f);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        CampaignData::SetUpgradeLevel("statue_income", 0);
+    }
 }
 
 }  // namespace

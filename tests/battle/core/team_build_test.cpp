@@ -59,7 +59,7 @@ public:
     static std::vector<Figures> Defaults() {
         return {{UnitType::MINER, 5, 150, 1},       {UnitType::ZAZEVOVARO, 5, 100, 1}, {UnitType::ARCHER, 4, 300, 2},
                 {UnitType::GIANT, 20, 1500, 3},     {UnitType::CRAWLER, 3, 100, 1},   {UnitType::DERAROV, 30, 900, 4},
-                {UnitType::ZOMBIE_RISER, 2, 50, 1}, {UnitType::ELEMENT_TREE, 6, 200, 2}};
+                {UnitType::ZOMBIE_RISER, 2, 50, 1}};
     }
 };
 
@@ -249,33 +249,75 @@ TEST_F(BuildTest, CancelTakesBackTheNewestEntryWithARefund) {
     EXPECT_EQ(side().buildQueue.size(), 2u);
 }
 
-TEST_F(BuildTest, MergedElementNeedsEveryFreePartAndChargesNothing) {
-    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ELEMENT_CHROME)->size(), 4u);
-    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ZAZEVOVARO), nullptr);
-    auto make = [&](UnitType kind) -> Element& {
+// Merged elements, with the shipped unit table (which has no records for most merged kinds):
+// a request starts the merge of the first free element of each part, charges nothing and
+// queues nothing, and is taken only when a merge started.
+class MergeTest : public BuildTest, public ::testing::WithParamInterface<UnitType> {
+protected:
+    void SetUp() override {
+        BuildTest::SetUp();
+        UnitLockData::ClearForReload();
+        UnitLockData::InitUnitUnlockData();
+        side().gold = 5000;
+    }
+    Element& Make(UnitType kind, int player = 1) {
         auto& e = battle.world.createObject("element").addComponent<Element>();
         e.type = kind;
-        side().unitsTeam1.push_back(&e);
+        e.teamPlayerId = player;
+        (player == 1 ? side().unitsTeam1 : side().unitsTeam2).push_back(&e);
         return e;
-    };
-    Element& water = make(UnitType::ELEMENT_WATER);
-    side().gold = 1000;
-    EXPECT_TRUE(side().QueueUnit(UnitType::ELEMENT_TREE, false, 1));
-    EXPECT_TRUE(water.CanFit());
-    EXPECT_EQ(side().gold, 1000);
-    EXPECT_EQ(side().population, 0);
-    EXPECT_TRUE(side().buildQueue.empty());
+    }
+    void ExpectNothingCharged() {
+        EXPECT_EQ(side().gold, 5000);
+        EXPECT_EQ(side().population, 0);
+        EXPECT_TRUE(side().buildQueue.empty());
+        EXPECT_EQ(side().NumberOfUnitsInBuildQueue(GetParam(), 1), 0);
+    }
+};
 
-    Element& busy = make(UnitType::ELEMENT_EARTH);
+TEST_P(MergeTest, TakenOnlyWhenEveryPartIsFree) {
+    const UnitType target = GetParam();
+    const std::vector<UnitType>& parts = *Team::GetUnitFitTypes(target);
+    EXPECT_FALSE(side().QueueUnit(target, false, 1));  // no parts at all
+    ExpectNothingCharged();
+
+    // Every part but the last, plus a last part that is already merging and one that
+    // belongs to the other team player: still no merge.
+    std::vector<Element*> free;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) free.push_back(&Make(parts[i]));
+    Element& busy = Make(parts.back());
     busy.StartFitWith({&busy}, UnitType::ELEMENT_LAVA);
-    Element& earth = make(UnitType::ELEMENT_EARTH);
-    EXPECT_TRUE(side().QueueUnit(UnitType::ELEMENT_TREE, false, 1));
-    EXPECT_EQ(water.fitTargetType, UnitType::ELEMENT_TREE);
-    EXPECT_EQ(earth.fitTargetType, UnitType::NONE);
-    EXPECT_FALSE(earth.CanFit());
-    ASSERT_EQ(water.fitUnits.size(), 4u);
-    EXPECT_EQ(water.fitUnits[1], &earth);
-    EXPECT_EQ(side().gold, 1000);
+    Make(parts.back(), 2);
+    EXPECT_FALSE(side().QueueUnit(target, false, 1));
+    for (Element* e : free) EXPECT_TRUE(e->CanFit());
+    ExpectNothingCharged();
+
+    free.push_back(&Make(parts.back()));
+    EXPECT_TRUE(side().QueueUnit(target, false, 1));
+    ExpectNothingCharged();
+    for (std::size_t i = 0; i < free.size(); ++i) {
+        EXPECT_FALSE(free[i]->CanFit());
+        EXPECT_EQ(free[i]->fitTargetType, i == 0 ? target : UnitType::NONE) << i;
+        ASSERT_EQ(free[i]->fitUnits.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(free[i]->fitUnits[k], k < free.size() ? free[k] : nullptr) << i << " slot " << k;
+        }
+    }
+    EXPECT_EQ(busy.fitTargetType, UnitType::ELEMENT_LAVA);
+    // The parts are taken now: a second request finds none.
+    EXPECT_FALSE(side().QueueUnit(target, false, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedTable, MergeTest,
+                         ::testing::Values(UnitType::ELEMENT_TREE, UnitType::ELEMENT_LAVA, UnitType::ELEMENT_FIRE_STORM,
+                                           UnitType::ELEMENT_HURRICANE, UnitType::ELEMENT_CHROME),
+                         [](const auto& info) { return std::string(to_string(info.param)); });
+
+TEST_F(BuildTest, OnlyMergedKindsHaveAMergeList) {
+    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ELEMENT_CHROME)->size(), 4u);
+    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ELEMENT_TREE)->size(), 2u);
+    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ZAZEVOVARO), nullptr);
+    EXPECT_EQ(Team::GetUnitFitTypes(UnitType::ELEMENT_WATER), nullptr);
 }
 
 TEST_F(BuildTest, TournamentGiantAvatarMakesGiantsCheaperAndFaster) {
@@ -658,6 +700,48 @@ TEST_F(BuildTest, RemovingAUnitGivesBackItsPopulationOnce) {
     side().RemoveUnit(m);
     EXPECT_EQ(side().population, 0);
     EXPECT_EQ(side().militaryPopulation, 0);
+}
+
+// The side's military count is of the units on the field, whichever way they came: queued
+// (their team player paid the population when queueing), raised by a level or spell without
+// population, or made with it. Taking each away brings the count back to 0, never below.
+TEST_F(BuildTest, MilitaryPopulationFollowsTheUnitsOnTheFieldWhicheverWayTheyCame) {
+    enum class Way { QUEUED, WITHOUT_POPULATION, WITH_POPULATION };
+    struct Case {
+        const char* name;
+        UnitType kind;
+        Way way;
+        int military;
+    };
+    const Case cases[] = {
+        {"queued sword", UnitType::ZAZEVOVARO, Way::QUEUED, 1},
+        {"queued archer", UnitType::ARCHER, Way::QUEUED, 2},
+        {"queued miner", UnitType::MINER, Way::QUEUED, 0},
+        {"raised sword", UnitType::ZAZEVOVARO, Way::WITHOUT_POPULATION, 1},
+        {"made giant", UnitType::GIANT, Way::WITH_POPULATION, 3},
+    };
+    side().gold = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit* unit = nullptr;
+        if (c.way == Way::QUEUED) {
+            ASSERT_TRUE(side().QueueUnit(c.kind, false, 1));
+            EXPECT_EQ(side().militaryPopulation, 0) << "not on the field while queued";
+            side().buildQueue[0].timeRemaining = 0.0f;
+            side().UpdateBuildQueues(1, nullptr);
+            ASSERT_EQ(side().units.size(), 1u);
+            unit = side().units[0];
+        } else {
+            unit = side().BuildUnit(c.kind, c.way == Way::WITH_POPULATION, nullptr, nullptr, 1);
+            ASSERT_NE(unit, nullptr);
+        }
+        EXPECT_EQ(side().militaryPopulation, c.military);
+        side().RemoveUnit(unit);
+        EXPECT_EQ(side().militaryPopulation, 0);
+        side().RemoveUnit(unit);  // a second report of the same death
+        EXPECT_EQ(side().militaryPopulation, 0);
+        ASSERT_TRUE(side().units.empty());
+    }
 }
 
 TEST_F(BuildTest, FollowerLeavesItsGeneralsList) {

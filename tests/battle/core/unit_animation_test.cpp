@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/ai/ai.h"
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
+#include "battle/core/match/match_state_hash.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/structures/castle_archers.h"
+#include "battle/kinds/archer.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -227,9 +231,9 @@ TEST_P(TransitionTest, DefendersAtRestFacingForwardPlayTheTransitionFirst) {
     }
     EXPECT_EQ(body->name(), "Transition-To-Stand");
     EXPECT_FALSE(body->loop);
-    ASSERT_NE(body->next(), nullptr);
-    EXPECT_EQ(body->next()->name(), "Stand");
-    EXPECT_TRUE(body->next()->loop);
+    // The figure queues nothing in a match: it would hand over by its own clock, at another
+    // logic frame on every device. The timeline queues the stand.
+    EXPECT_EQ(body->next(), nullptr);
     EXPECT_EQ(layer->unitState, UnitStatus::TRANSITION_TO_STAND);
     EXPECT_EQ(layer->name, "Stand");
     EXPECT_EQ(layer->endTime, 1638);  // the transition's 0.4 s
@@ -238,11 +242,30 @@ TEST_P(TransitionTest, DefendersAtRestFacingForwardPlayTheTransitionFirst) {
     EXPECT_EQ(layer->next->unitState, UnitStatus::STAND);
     EXPECT_TRUE(layer->next->longState);
 
-    // The queued stand is left to start by itself, not replaced by the stand upkeep.
+    // The queued stand is left to start by itself, not replaced by the stand upkeep; once
+    // the timeline has handed over, the upkeep plays it on the figure.
     u.StandAndIdleUpdate();
     EXPECT_EQ(TrackName(u, 0), "Transition-To-Stand");
     u.unitStatus->UpdateState(204);
     EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::STAND);
+    u.StandAndIdleUpdate();
+    EXPECT_EQ(TrackName(u, 0), "Stand");
+    EXPECT_TRUE(Track(u, 0)->loop);
+}
+
+TEST_F(OfflineAnimation, OfflineTheFigureQueuesTheStandBehindTheTransition) {
+    Unit& u = Sword();
+    u.stance = Team::Stance::DEFEND;
+    u.directionFacing = 1.0f;
+    u.lastDamagedTime = -3.0f;
+    u._lastTimeDamagedATarget = -3.0f;
+    u.StandAfterWasPreviouslyRunning();
+    const platform::TrackEntry* body = Track(u, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->name(), "Transition-To-Stand");
+    ASSERT_NE(body->next(), nullptr);
+    EXPECT_EQ(body->next()->name(), "Stand");
+    EXPECT_TRUE(body->next()->loop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -875,5 +898,206 @@ TEST(UnitAnimationFrames, ARunningUnitInAMatchStandsOnceItStopsAndTheTimelineFol
     EXPECT_TRUE(stood);
     EXPECT_EQ(TrackName(u, 0), "Stand");
 }
+
+// ---------------------------------------------------------------- the match's animation pass
+
+// The rotation the pass gives the bow bone for an aim: the aim on the 1/4096 grid, less 4.
+float Bone3For(float aim) {
+    return static_cast<float>(FixedPoint::TruncToInt64(static_cast<double>(aim) * 4096.0) - 16384) / 4096.0f;
+}
+
+const platform::Bone& Bone3(Unit& u) {
+    const platform::Bone* bone = u.skeletonAnimation->skeleton().findBone("bone3");
+    EXPECT_NE(bone, nullptr);
+    static const platform::Bone none;
+    return bone ? *bone : none;
+}
+
+// In a match the engine's clock stands still: only the match loop, once per rendered frame
+// and by that frame's real time, moves the figures.
+TEST(MatchAnimationPass, AWalkingFigureMovesByEachRenderedFramesRealTime) {
+    UnitBattle battle(BattleMode::Match);
+    battle.world.time().setTimeScale(0.0f);
+    auto& mm = MatchManager::instance();
+    Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+    battle.world.step(0.0f);
+    mm.Update(0.0f);  // logic frame 0 runs at once; the next one is due 0.05 s later
+    ASSERT_EQ(mm.frameid, 1);
+    u.analogPhysics->velocity = VInt2(4096, 0);
+    u.lastRunCommand = MatchHandle::time();
+    u.RunUpdateWhenPreviouslyWasStanding();
+    platform::TrackEntry* run = Track(u, 0);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(u.IsRunning());
+    const std::vector<platform::Bone> before = u.skeletonAnimation->skeleton().bones();
+
+    float expected = run->trackTime();
+    for (float dt : {0.016f, 0.011f, 0.02f}) {
+        battle.world.step(dt);  // the engine's own frame moves nothing at time scale 0
+        mm.Update(dt);
+        expected += dt * run->timeScale;
+        ASSERT_EQ(mm.frameid, 1) << "no logic frame was due";
+        EXPECT_FLOAT_EQ(run->trackTime(), expected);
+    }
+    const std::vector<platform::Bone>& after = u.skeletonAnimation->skeleton().bones();
+    ASSERT_EQ(after.size(), before.size());
+    bool posed = false;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        posed = posed || after[i].rotation != before[i].rotation || after[i].worldX != before[i].worldX;
+    }
+    EXPECT_TRUE(posed) << "the figure's pose follows its animation";
+
+    // A frame longer than 0.1 s is dropped whole, the figure with it.
+    mm.Update(0.25f);
+    EXPECT_FLOAT_EQ(run->trackTime(), expected);
+}
+
+// Stands in for an archer kind: counts its draw-pose updates.
+class DrawCountingArcher : public Archer {
+public:
+    void UpdateDrawBack() override { ++drawBacks; }
+    int drawBacks = 0;
+};
+
+struct AimCase {
+    const char* name;
+    UnitType kind;
+    int attackLayer;  // the timeline layer in ATTACK, -1 for none
+    bool released;
+    int drawBacks;    // per rendered frame
+    bool aims;        // the bow bone follows the aim
+};
+
+class AimPassTest : public ::testing::TestWithParam<AimCase> {};
+
+TEST_P(AimPassTest, DrawsWhileTheShotIsHeldAndPosesTheBowFromTheAim) {
+    const AimCase& c = GetParam();
+    UnitBattle battle(BattleMode::Match);
+    engine::Object& o = battle.world.createObject("archer");
+    auto& a = o.addComponent<DrawCountingArcher>();
+    engine::Object& figureObject = battle.world.createObject("Skeleton");
+    figureObject.transform().setParent(&o.transform());
+    auto& figure = figureObject.addComponent<platform::SkeletonRenderer>();
+    figure.setSkeletonAddress("Assets/Skeletons/archer.skeleton.json");
+    ASSERT_TRUE(figure.hasSkeleton());
+    a.skeletonAnimation = &figure;
+    a.type = c.kind;
+    a.health = 80.0f;
+    a.team = battle.friendly.get();
+    a.unitStatus = std::make_unique<UnitStatus>(c.kind, 0);
+    if (c.attackLayer >= 0) a.unitStatus->SetState(UnitStatus::ATTACK, "attack1", 4096, c.attackLayer, true);
+    a.hasReleased = c.released;
+    a.currentAim = 17.3f;
+    a.targetAim = 40.0f;  // the aim eases there in the kind's logic; the bow shows where it is now
+    battle.friendly->units.push_back(&a);
+    const float rest = figure.skeleton().data().bones[static_cast<std::size_t>(
+        figure.skeleton().data().findBone("bone3"))].rotation;
+
+    auto& mm = MatchManager::instance();
+    for (int frame = 1; frame <= 3; ++frame) {
+        mm.Update(0.01f);
+        EXPECT_EQ(a.drawBacks, c.drawBacks * frame);
+    }
+    EXPECT_FLOAT_EQ(Bone3(a).rotation, c.aims ? Bone3For(17.3f) : rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AimPassTest,
+    ::testing::Values(AimCase{"archer_drawing", UnitType::ARCHER, 1, false, 1, true},
+                      AimCase{"archer_released", UnitType::ARCHER, 1, true, 0, true},
+                      AimCase{"archer_not_attacking", UnitType::ARCHER, -1, false, 0, true},
+                      AimCase{"archer_body_attacking", UnitType::ARCHER, 0, false, 0, true},
+                      AimCase{"zozodo_drawing", UnitType::ZOZODO, 1, false, 1, true},
+                      AimCase{"noktaris_drawing", UnitType::NOKTARIS, 1, false, 1, true},
+                      AimCase{"ashen_giant_throwing", UnitType::ASHEN_GIANT, 0, false, 1, true},
+                      AimCase{"ashen_giant_upper_layer", UnitType::ASHEN_GIANT, 1, false, 0, true},
+                      AimCase{"archis_is_no_bow_kind_here", UnitType::ARCHIS, 1, false, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bow of a side's archer and of its castle archers follows the aim from one rendered
+// frame to the next, with the figure's world placement worked out again.
+TEST(MatchAnimationPass, TheBowFollowsTheAimFrameByFrame) {
+    UnitBattle battle(BattleMode::Match);
+    auto& archer = static_cast<Archer&>(battle.SpawnFriendly(UnitType::ARCHER));
+    battle.friendly->castleArchers = std::make_unique<CastleArchers>(battle.friendly.get());
+    ASSERT_FALSE(battle.friendly->castleArchers->archers.empty());
+    Archer& wall = *battle.friendly->castleArchers->archers.front();
+    auto& mm = MatchManager::instance();
+    mm.Update(0.0f);
+    float lastWorld = 0.0f;
+    bool first = true;
+    for (float aim : {5.0f, 12.5f, -8.25f, 33.3f}) {
+        archer.currentAim = aim;
+        wall.currentAim = aim;
+        mm.Update(0.01f);
+        EXPECT_FLOAT_EQ(Bone3(archer).rotation, Bone3For(aim)) << aim;
+        EXPECT_FLOAT_EQ(Bone3(wall).rotation, Bone3For(aim)) << aim;
+        const float world = Bone3(archer).worldRotation();
+        if (!first) {
+            EXPECT_NE(world, lastWorld) << "the world placement follows the bone";
+        }
+        lastWorld = world;
+        first = false;
+    }
+}
+
+// What the rules decide must not hang on how far the figure has been drawn: each case runs
+// twice, with the figure held still and drawn well ahead, and ends in the same match state.
+struct DrawnAheadCase {
+    const char* name;
+    void (*before)(Unit&, MatchManager&);
+    void (*after)(Unit&, MatchManager&);
+};
+
+class DrawnAheadTest : public ::testing::TestWithParam<DrawnAheadCase> {};
+
+TEST_P(DrawnAheadTest, TheMatchStateIsTheSame) {
+    const DrawnAheadCase& c = GetParam();
+    const auto run = [&](bool drawn) {
+        UnitBattle battle(BattleMode::Match);
+        auto& mm = MatchManager::instance();
+        mm.frameTime = kNow;
+        Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
+        c.before(u, mm);
+        for (int frame = 0; drawn && frame < 6; ++frame) MatchHandle::AnimationRenderFrame(0.09f);
+        c.after(u, mm);
+        return MatchStateHash();
+    };
+    EXPECT_EQ(run(false), run(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawnAheadTest,
+    ::testing::Values(
+        // The overlay's fade takes 0.4 s of drawing; a block right after it starts the same.
+        DrawnAheadCase{"block_again_after_the_overlay_faded",
+                       [](Unit& u, MatchManager& mm) {
+                           u.skeletonAnimation->state().setAnimation(0, "Stand", true);
+                           u.unitStatus->SetState(UnitStatus::STAND, "Stand", 8192, 0, true);
+                           u.unitStatus->GetUnitState(0)->currentTime = 1000;
+                           u.Block();
+                           u.InBlockUpdate();
+                           mm.frameTime += 2048;
+                           u.NotBlockingUpdate();
+                       },
+                       [](Unit& u, MatchManager& mm) {
+                           mm.frameTime += 204;
+                           u.Block();
+                       }},
+        // The stop transition lasts 0.4 s of drawing; blocking after it holds for the
+        // length of the body the rules started, not of what the figure shows by then.
+        DrawnAheadCase{"block_after_the_stop_transition",
+                       [](Unit& u, MatchManager&) {
+                           u.stance = Team::Stance::DEFEND;
+                           u.directionFacing = 1.0f;
+                           u.lastDamagedTime = Ago(12288);
+                           u._lastTimeDamagedATarget = Ago(12288);
+                           u.StandAfterWasPreviouslyRunning();
+                       },
+                       [](Unit& u, MatchManager&) {
+                           u.Block();
+                           u.InBlockUpdate();
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -526,10 +526,13 @@ TEST_F(DamageTest, StructuresThrowStoneChipsAtMostEveryThirdOfASecond) {
     StoneParticleSystem::instance = nullptr;
 }
 
-TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReactionAndChips) {
-    // Lockstep: every device must make the same draws, in the same order.
+TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReaction) {
+    // Lockstep: every device must make the same draws, in the same order, whether or not
+    // it shows stone chips.
     engine::Object& o = world.createObject("stones");
+    auto& particles = o.addComponent<engine::ParticleSystem>();
     auto& stones = o.addComponent<StoneParticleSystem>();
+    stones.particleSystem = &particles;
     StoneParticleSystem::instance = &stones;
     Probe& attacker = Spawn(friendly, 0);
     auto draws = [](auto&& blow) {
@@ -546,10 +549,11 @@ TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReactionAndChips) {
     EXPECT_EQ(draws([&] { Hit(soldier, 1, &attacker); }), 1);
     Probe& statue = Spawn(enemy, 3, -1);
     statue.type = Unit::Type::STATUE;
-    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 1);  // the chips' count
+    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 0);  // chips, but their count is no match draw
+    EXPECT_GT(particles.particleCount(), 0);
     EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 0);  // within 0.3 s: no chips
-    At(10.31f);  // match time, the same on every device
-    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 1);
+    At(10.31f);
+    EXPECT_EQ(draws([&] { Hit(statue, 1, &attacker); }), 0);
     StoneParticleSystem::instance = nullptr;
 }
 
@@ -649,19 +653,36 @@ TEST_F(DamageTest, FireFromAnAttackerSetsABurnAndEndsASlow) {
     EXPECT_FALSE(victim.hasBeenSlowed);
 }
 
-TEST_F(DamageTest, BurnSkinBurnsOnlyForTheSteeredUnit) {
+// Skins whose effect on the victim only the player's steered unit brings.
+struct SteeredSkinCase {
+    const char* name;
+    bool Skin::*flag;
+    bool (*applied)(const Unit& victim);
+};
+
+class SteeredSkinEffect : public DamageTest, public ::testing::WithParamInterface<SteeredSkinCase> {};
+
+TEST_P(SteeredSkinEffect, OnlyTheSteeredUnitBringsIt) {
+    const SteeredSkinCase& c = GetParam();
     Probe& attacker = Spawn(friendly, 0);
     Probe& victim = Spawn(enemy, 1, -1);
-    Skin& lava = MakeSkin("Lava");
-    lava.hasUserControlledBurn = true;
-    attacker.currentSkin = &lava;
+    Skin& skin = MakeSkin(c.name);
+    skin.*c.flag = true;
+    attacker.currentSkin = &skin;
     Hit(victim, 1, &attacker);
-    EXPECT_FALSE(victim.IsBurnt());
+    EXPECT_FALSE(c.applied(victim)) << "an AI-driven attacker";
     Steer(attacker);
     Hit(victim, 1, &attacker);
-    EXPECT_TRUE(victim.IsBurnt());
-    EXPECT_FLOAT_EQ(victim._currentBurnDamagePerSecond, 8);
+    EXPECT_TRUE(c.applied(victim)) << "the steered attacker";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, SteeredSkinEffect,
+    ::testing::Values(SteeredSkinCase{"Lava", &Skin::hasUserControlledBurn,
+                                      [](const Unit& v) { return v.IsBurnt() && v._currentBurnDamagePerSecond == 8; }},
+                      SteeredSkinCase{"Ice", &Skin::hasUserControlledFreeze,
+                                      [](const Unit& v) { return v.IsFrozen(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamageTest, IceSlowSkinPutsOutABurnOtherSlowSkinsDoNot) {
     Probe& attacker = Spawn(friendly, 0);
@@ -681,19 +702,6 @@ TEST_F(DamageTest, IceSlowSkinPutsOutABurnOtherSlowSkinsDoNot) {
     Hit(victim, 1, &attacker);
     EXPECT_FALSE(victim.IsBurnt());
     EXPECT_FLOAT_EQ(victim.burnStartTime, -4);
-}
-
-TEST_F(DamageTest, FreezeSkinFreezesOnlyForTheSteeredUnit) {
-    Probe& attacker = Spawn(friendly, 0);
-    Probe& victim = Spawn(enemy, 1, -1);
-    Skin& ice = MakeSkin("Ice");
-    ice.hasUserControlledFreeze = true;
-    attacker.currentSkin = &ice;
-    Hit(victim, 1, &attacker);
-    EXPECT_FALSE(victim.IsFrozen());
-    Steer(attacker);
-    Hit(victim, 1, &attacker);
-    EXPECT_TRUE(victim.IsFrozen());
 }
 
 TEST_F(DamageTest, SkinsDoNothingWhereTheMatchForbidsThem) {
@@ -846,6 +854,43 @@ TEST_P(DamageShown, BloodFliesAwayFromTheAttacker) {
         if (b->transform().position().x == attacker->Position().x) {
             EXPECT_FLOAT_EQ(b->transform().localScale().x, -1);
         }
+    }
+}
+
+// A blow worth more than half the maximum health throws the strong splat. The share is
+// worked out in 64 bits (200 × 2^24 does not fit 32) and a maximum of 0 divides nothing.
+TEST_P(DamageShown, StrongBloodForABlowOfMoreThanHalfTheMaximum) {
+    struct Case {
+        float maxHealth, amount;
+        bool strong;
+    };
+    const Case cases[] = {
+        {1000, 600, true},
+        {1000, 400, false},
+        {300, 200, true},
+        {300, 150, false},  // exactly half is still the small splat
+        {0, 10, false},     // no maximum: no share at all
+    };
+    float x = 1.0f;
+    for (const Case& c : cases) {
+        x += 2.0f;  // each victim's splat is found at its own place
+        Unit& target = battle->SpawnEnemy(UnitType::ZAZEVOVARO, {x, -3.5f, 0.0f});
+        target.lastHurricanTime = -100.0f;
+        target.maxHealth = c.maxHealth;
+        // Full health, or some without a maximum: the blow never takes the unit below 0,
+        // which would make any splat strong.
+        target.health = c.maxHealth > 0 ? c.maxHealth : 100.0f;
+        ASSERT_FLOAT_EQ(target.MaxHealth(), c.maxHealth);
+        target.Damage(c.amount, 1, attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
+        ASSERT_FLOAT_EQ(target.health, (c.maxHealth > 0 ? c.maxHealth : 100.0f) - c.amount) << c.maxHealth;
+        DirectionalBlood* splat = nullptr;
+        for (DirectionalBlood* b : Shown<DirectionalBlood>()) {
+            if (b->transform().position().x == x) splat = b;
+        }
+        ASSERT_NE(splat, nullptr) << c.maxHealth << " " << c.amount;
+        // The strong splat takes the big blood's time to land.
+        const float landing = c.strong ? splat->timeToAnimateOverBigBlood : splat->timeToAnimateOverSmallBlood;
+        EXPECT_EQ(splat->_timeToAnimateOver, landing) << c.maxHealth << " " << c.amount;
     }
 }
 

@@ -402,6 +402,11 @@ TEST_F(UnitDeathTest, RemoveWithoutKillingLeavesNoBody) {
     EXPECT_EQ(Track0(u), "Stand");  // no death animation
     EXPECT_TRUE(MatchHandle::dieUnit.empty());
     EXPECT_TRUE(MatchManager::instance().invokMatches.empty());  // nothing pending
+
+    // Its life is over: a later Kill lists no body that nothing would ever take away.
+    u.Kill(false, 1, false, nullptr);
+    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchManager::instance().invokMatches.empty());
 }
 
 TEST_F(UnitDeathTest, RemoveOutsideABattleStillDeactivates) {
@@ -544,6 +549,98 @@ TEST(UnitRisingTest, SteeredKillersSkinRaisesTheBodyOnTheKillersSideTwoSecondsLa
     EXPECT_FALSE(victim.gameObject().activeSelf());  // the body made way for it
     EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &victim), 0);
     EXPECT_EQ(FindRisen(*battle.enemy, UnitType::ZOMBIE_RUNNER), nullptr);
+}
+
+std::size_t CountRisen(Team& side, UnitType kind) {
+    return static_cast<std::size_t>(std::count_if(side.units.begin(), side.units.end(), [kind](const Unit* u) {
+        return u && u->type == kind && u->isSpawnedFromUndeadSkin;
+    }));
+}
+
+// A second Kill of the same life (a level ending a unit that has just died) changes
+// nothing: no second entry in the dying list, no draw, no second kill counted, no second
+// undead.
+class KilledTwice : public ::testing::TestWithParam<BattleMode> {};
+
+TEST_P(KilledTwice, ListedOnceCountedOnceAndRisesOnce) {
+    UnitBattle battle(GetParam());
+    RankConfig::Reset();
+    MatchManager::instance().canUseSkin = true;
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    killer.currentSkin = &RaisingSkin(battle);
+    SteerInBattle(killer);
+    ASSERT_FALSE(victim.deathAnimations.empty());  // the death animation is a draw in a match
+    if (battle.onMatch()) {
+        battle.LogicFrames(1);
+    } else {
+        battle.Frame();
+    }
+
+    victim.Kill(false, 1, false, &killer);
+    const std::int32_t draws = MatchHandle::RandomTimes;
+    victim.Kill(false, 1, false, &killer);
+    EXPECT_EQ(MatchHandle::RandomTimes, draws);
+    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &victim),
+              battle.onMatch() ? 1 : 0);
+    const float kills = battle.onMatch() ? 1.0f : 0.0f;  // a ladder count of matches only
+    EXPECT_EQ(RankConfig::Instance().maxAchievement[Achievement::CONTROL_ROLE_KILL_NUM], kills);
+    EXPECT_EQ(battle.friendly->controllerUnitKill, battle.onMatch() ? 1 : 0);
+
+    if (battle.onMatch()) {  // past the 2 s of the rising
+        battle.LogicFrames(45);
+    } else {
+        battle.Frames(135);
+    }
+    EXPECT_EQ(CountRisen(*battle.friendly, UnitType::ZOMBIE), 1u);
+    EXPECT_FALSE(victim.gameObject().activeSelf());
+    RankConfig::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KilledTwice, ::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+
+TEST(UnitRisingTest, ABodyHandedOutAgainBeforeItRisesStaysTheNewUnit) {
+    UnitBattle battle(BattleMode::Match);
+    MatchManager::instance().canUseSkin = true;
+    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
+    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    killer.currentSkin = &RaisingSkin(battle);
+    SteerInBattle(killer);
+    battle.LogicFrames(1);
+    victim.Kill(false, 1, false, &killer);
+    battle.LogicFrames(10);
+    victim.Remove();  // a level clears the field before the body rises
+
+    Unit& again = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {14.0f, -3.5f, 0.0f});
+    ASSERT_EQ(&again, &victim);  // the pool hands the same object out
+    battle.LogicFrames(45);      // past the rising the first life scheduled
+
+    EXPECT_EQ(CountRisen(*battle.friendly, UnitType::ZOMBIE), 0u);
+    EXPECT_TRUE(again.gameObject().activeSelf());
+    EXPECT_FALSE(again.IsDead());
+    EXPECT_EQ(std::count(battle.enemy->units.begin(), battle.enemy->units.end(), &again), 1);
+}
+
+TEST(UnitRisingTest, ABodyGoesAfterItsOwnDelayNotAnEarlierLifes) {
+    UnitBattle battle(BattleMode::Offline);
+    Unit& first = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
+    battle.Frame();
+    MemoryManager& memory = *battle.controller->memoryManager;
+    memory.units = 40;
+    memory.unitActives = 37;  // 3 free: a body stays 3 s
+    first.Kill(false, -1, false, nullptr);
+    battle.Frames(10, 0.1f);
+    first.Remove();
+    Unit& again = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {10.0f, -3.5f, 0.0f});
+    ASSERT_EQ(&again, &first);
+    ASSERT_EQ(memory.unitActives, 37);
+    battle.Frames(10, 0.1f);
+    again.Kill(false, -1, false, nullptr);  // 2 s in: this body goes at 5 s
+    battle.Frames(12, 0.1f);                // past the first life's 3 s
+    EXPECT_TRUE(again.gameObject().activeSelf());
+    battle.Frames(20, 0.1f);
+    EXPECT_FALSE(again.gameObject().activeSelf());
 }
 
 TEST(UnitRisingTest, OwnSkinRaisesTheBodyOnItsOwnSideOffline) {

@@ -35,11 +35,20 @@ TEST_F(UnitFixture, WithoutABarTemplateTheUnitHasNoBarAndBarStepsDoNothing) {
     AssetCache::HealthBarCanvas = nullptr;
     Unit& u = battle.SpawnFriendly(UnitType::MINER);  // the blocking load finds no catalog
     EXPECT_EQ(u.healthBar, nullptr);
+    // A box to measure, so a step that went on without a bar would set the height.
+    auto& box = u.gameObject().addComponent<engine::BoxCollider2D>();
+    box.setSize({0.4f, 1.2f});
+    u.boxCollider2d = &box;
+    const float heightBefore = u.height;
     u.health = 1.0f;
     u.lastHealthChange = MatchHandle::time();
     u.UpdateHealthBar();
     u.SetHealthBarPosition(true);
     u.SetHealthBarPositionBox2D(true);
+    EXPECT_EQ(u.healthBar, nullptr);
+    EXPECT_EQ(u.gameObject().getComponentInChildren<HealthBar>(true), nullptr) << "no bar was made on the way";
+    EXPECT_FLOAT_EQ(u.height, heightBefore) << "nothing was placed or measured";
+    EXPECT_FLOAT_EQ(u.health, 1.0f);
 }
 
 TEST_F(UnitFixture, AnAsynchronousBarLoadThatFailsLeavesTheUnitWithoutABar) {

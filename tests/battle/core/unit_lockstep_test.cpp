@@ -3,9 +3,10 @@
 // state hash frame by frame, twice in this process and once in another.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
-#include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace ardenfall::testing_support;
 
 namespace {
 
-constexpr const char* kChildEnv = "ARDENFALL_UNIT_LOCKSTEP_CHILD";
+constexpr const char* kSecondProcess = "UnitLockstepHashes";
 constexpr int kFrames = 1600;
 
 struct LockstepRun {
@@ -29,12 +30,18 @@ struct LockstepRun {
 
 // Every 40 logic frames one unit of each side (taken in list order) gets the next status
 // effect or a block: the same units on every device, since the lists are in lockstep.
-LockstepRun RunScripted() {
+// `extraRendered` stands for another device's rendered frames: before each logic frame it
+// runs that many more animation passes of that length.
+LockstepRun RunScripted(const std::function<std::pair<int, float>(int frame)>& extraRendered = {}) {
     HeadlessBattle b(BattleMode::Match, 11, 10);
     LockstepRun run;
     // A pooled unit that left its side's list and comes back in a later build was reused.
     std::set<const Unit*> listed, gone;
     b.onFrame = [&](int frame) {
+        if (extraRendered) {
+            const auto [passes, dt] = extraRendered(frame);
+            for (int i = 0; i < passes; ++i) MatchHandle::AnimationRenderFrame(dt);
+        }
         std::set<const Unit*> now;
         for (Team* side : {b.friendly.get(), b.enemy.get()}) {
             for (Unit* u : side->units) {
@@ -78,8 +85,13 @@ LockstepRun RunScripted() {
     return run;
 }
 
+// The second process of ScriptedUnitsRepeatInThisProcessAndAnother.
+[[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
+    std::fputs(HashLines(RunScripted().hashes).c_str(), stdout);
+    std::fflush(stdout);
+});
+
 TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
-    if (std::getenv(kChildEnv)) GTEST_SKIP() << "child run";
     const LockstepRun first = RunScripted();
     const LockstepRun second = RunScripted();
     ASSERT_FALSE(first.hashes.empty());
@@ -91,15 +103,28 @@ TEST(UnitLockstep, ScriptedUnitsRepeatInThisProcessAndAnother) {
     EXPECT_GT(first.reused, 0) << "dead units went back to the pool and were built again";
 
     int status = 0;
-    const std::string out = RunThisBinaryAgain(kChildEnv, "UnitLockstep.ChildPrintsHashes", &status);
+    const std::string out = RunSecondProcess(kSecondProcess, &status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(HashLinesIn(out) == HashLines(first.hashes)) << "the second process differs";
 }
 
-TEST(UnitLockstep, ChildPrintsHashes) {
-    if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the second process";
-    std::fputs(HashLines(RunScripted().hashes).c_str(), stdout);
-    std::fflush(stdout);
+// The figures are drawn by the rendered frames, which differ from device to device: how
+// often and how far the animation pass moves them must leave the match exactly as it was.
+TEST(UnitLockstep, TheAnimationPassLeavesTheMatchAsItIs) {
+    const LockstepRun plain = RunScripted();
+    const LockstepRun fast = RunScripted([](int frame) {
+        return std::pair{frame * 7 % 5, 0.004f + 0.009f * static_cast<float>(frame % 4)};
+    });
+    // Long frames between two logic frames: fades end and queued animations take over early.
+    const LockstepRun slow = RunScripted([](int) { return std::pair{5, 0.09f}; });
+    ASSERT_FALSE(plain.hashes.empty());
+    ASSERT_EQ(fast.hashes.size(), plain.hashes.size());
+    ASSERT_EQ(slow.hashes.size(), plain.hashes.size());
+    for (std::size_t i = 0; i < plain.hashes.size(); ++i) {
+        ASSERT_EQ(fast.hashes[i], plain.hashes[i]) << "frame " << i;
+        ASSERT_EQ(slow.hashes[i], plain.hashes[i]) << "frame " << i;
+    }
+    EXPECT_GE(plain.blocks, 2);
 }
 
 }  // namespace

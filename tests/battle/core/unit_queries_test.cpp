@@ -204,6 +204,8 @@ struct RandomQueries {
     std::uniform_int_distribution<int>& counts;
     std::uniform_int_distribution<int>& pick;  // also indexes the ranges
     const float* ranges;
+    int asked = 0;
+    int answered = 0;  // queries that found at least one target
 
     void ExpectIndexMatchesLinear(const Unit::TargetIndex& index, Unit& asker, Team& side, int count,
                                   const std::string& stage) {
@@ -217,7 +219,14 @@ struct RandomQueries {
             const bool barricades = pick(rng) == 0;
             index.Find(asker, p, range, n, front, barricades, out);
             ASSERT_EQ(out, asker.FindTargets(p, range, n, &side, front, barricades)) << stage << ", query " << q;
+            ++asked;
+            answered += out.empty() ? 0 : 1;
         }
+    }
+
+    // Agreeing on empty answers proves little: a good share of the queries must find something.
+    void ExpectManyAnswered(int percent) const {
+        EXPECT_GE(answered * 100, asked * percent) << answered << " of " << asked << " queries found a target";
     }
 };
 
@@ -253,6 +262,7 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesTheLinearSearchOnRandomLayouts) {
     enemy.units.push_back(enemy.units[3]);
     enemy.units.insert(enemy.units.begin(), nullptr);
     compare("after the list changed");
+    queries.ExpectManyAnswered(50);
 }
 
 // Many steps in a row, the order repaired each time, with now and then a jump that
@@ -284,6 +294,7 @@ TEST_F(UnitQueriesTest, SortedIndexFollowsManyStepsAndJumps) {
         queries.ExpectIndexMatchesLinear(index, asker, enemy, 300, "round " + std::to_string(round));
         if (::testing::Test::HasFatalFailure()) return;
     }
+    queries.ExpectManyAnswered(50);
 }
 
 // Positions and ranges at the ends of fixed point: saturated x, y far apart (beyond where
@@ -305,6 +316,7 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesAtTheEndsOfFixedPoint) {
     const float ranges[] = {0.0f, 1.0f, 3.5f, 262144.0f, 300000.0f, 524288.0f, 1e9f, -1.0f, nan};
     const float facings[] = {1.0f, -1.0f, 0.5f, nan};
     std::vector<Unit*> out;
+    int asked = 0, answered = 0;
     for (float x : coords) {
         for (float y : coords) {
             for (float range : ranges) {
@@ -315,11 +327,14 @@ TEST_F(UnitQueriesTest, SortedIndexMatchesAtTheEndsOfFixedPoint) {
                         index.Find(asker, p, range, 1000, front, true, out);
                         ASSERT_EQ(out, asker.FindTargets(p, range, 1000, &enemy, front, true))
                             << "at " << x << ", " << y << " range " << range << " facing " << facing;
+                        ++asked;
+                        answered += out.empty() ? 0 : 1;
                     }
                 }
             }
         }
     }
+    EXPECT_GE(answered * 100, asked * 40) << answered << " of " << asked << " queries found a target";
 }
 
 TEST_F(UnitQueriesTest, SortedIndexOfNoSideOrAnEmptySideFindsBarricadesOnly) {

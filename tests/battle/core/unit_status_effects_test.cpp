@@ -456,6 +456,41 @@ TEST_F(StatusTest, StoneFreezesEveryTrackAndHandsTheUnitBackUntilItEnds) {
     EXPECT_FLOAT_EQ(side->r, u.friendlyColor.r);
 }
 
+TEST_F(StatusTest, ASecondStoneOnlyExtendsThePetrification) {
+    Unit& u = Spawn(friendly, 0);
+    State(u).setAnimation(0, "Run", true);
+    State(u).setAnimation(1, "Block", true)->timeScale = 0.7f;
+    auto scales = [&u] {
+        return std::vector<float>{State(u).getCurrent(0)->timeScale, State(u).getCurrent(1)->timeScale};
+    };
+    const std::int32_t start = Now();
+    u.Stone(2);
+    At(start + 4096);
+    u.Stone(2);  // the tracks stand at 0 now: their scales are not saved again
+    EXPECT_FLOAT_EQ(u.stoneEndTime, 13);
+    EXPECT_EQ(scales(), (std::vector<float>{0, 0}));
+    At(start + 2 * 4096 + 410);  // past the first end
+    EXPECT_TRUE(u.IsInStone());
+    At(start + 3 * 4096 + 410);
+    EXPECT_FALSE(u.IsInStone());
+    EXPECT_EQ(scales(), (std::vector<float>{1, 0.7f}));
+
+    // A shorter petrification within a longer one keeps the longer end.
+    const std::int32_t longer = Now();
+    u.Stone(3);
+    At(longer + 4096);
+    u.Stone(1);
+    EXPECT_FLOAT_EQ(u.stoneEndTime, static_cast<float>(longer + 3 * 4096) / 4096);
+
+    // A petrification whose time is up but nobody asked yet ends before the next one starts,
+    // so the next one saves the real scales.
+    At(Now() + 5 * 4096);
+    u.Stone(1);
+    At(Now() + 4096 + 1);
+    EXPECT_FALSE(u.IsInStone());
+    EXPECT_EQ(scales(), (std::vector<float>{1, 0.7f}));
+}
+
 TEST_F(StatusTest, StoneEndsInTheOtherSidesColour) {
     Unit& u = Spawn(enemy, 0);
     u.Stone(1);
