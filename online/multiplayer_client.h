@@ -1,7 +1,8 @@
 #pragma once
-// The vendor multiplayer service as the game uses it. The service SDK cannot be shipped,
-// so the online layer implements this over its own transport; tests use a fake. Every
-// call reports the service's integer result code (0 = success).
+// The calls a match makes on the multiplayer service: relay-frame input, control texts
+// and leaving the room. MatchConfig holds the client; the game ships no implementation and
+// sets none, so without one MatchConfig makes no calls (tests install a fake). Every call
+// reports the service's integer result code (0 = success).
 #include <string>
 #include <vector>
 

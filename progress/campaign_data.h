@@ -1,12 +1,15 @@
 #pragma once
 // The player's saved campaign progress as the battle and the online loadout read it: the
-// active save slot (one per game mode) and each slot's upgrade levels.
+// active save slot (one per game mode), each slot's upgrade levels and the unit ownership
+// digits of the global record ("gdata").
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
 
@@ -52,7 +55,23 @@ public:
     static bool IsInMatchMode() { return saveSlotIndex == MATCH_SLOT; }
     static bool IsInCampaignMode() { return saveSlotIndex < 4; }
 
-    // Slot 0 active, every slot empty (between tests).
+    // Unit ownership, one digit per kind in the global record: 9 owned, 1 to 8 trial battles
+    // left, 0 locked. Every kind reads 9 in a developer build.
+    static std::int32_t GetUnitUnlockedState(UnitType unittype);
+    // Ignored unless num is 0..9. Stores the digit (lengthening the text as needed), copies
+    // it into the kind's unit-table record (not the tower's) and saves the record.
+    static void UpdateUnitUnlockedState(UnitType unittype, std::int32_t num);
+    // The digits as stored, read from the preferences on first use.
+    static const std::string& UnitUnlockedState();
+    // Writes the global record to the preferences and commits them.
+    static void Save();
+
+    // Gives the unit tables their unlock digits and active save slot from here. Called
+    // where the game starts, after the preferences store is set: the record is read afresh
+    // from that store.
+    static void InstallUnitTableServices();
+
+    // Slot 0 active, every slot empty, the global record not yet read (between tests).
     static void Reset();
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// The publisher HTTP client component on "QvPrefab". Requests go through the platform's
-// HTTP service; here it registers itself so the publisher calls can find it.
+// The publisher's HTTP client slot on "QvPrefab": it only keeps `instance` pointing at
+// itself while it lives. It sends no requests, and nothing in the game reads `instance`.
 #include "engine/core/component.h"
 
 namespace ardenfall {

@@ -80,10 +80,14 @@ void QvCallback::InitQvPrefab() {
     engine::Object::dontDestroyOnLoad(&partner);
 }
 
-void QvCallback::applyLanguage() {
+bool QvCallback::applyLanguage() {
     auto& loc = ::platform::Localizer::global();
-    if (isChineseOnly) loc.setCurrentLanguage("Chinese (Simplified)");
-    else if (loc.currentLanguage() == "Chinese (Simplified)") loc.setCurrentLanguage("English");
+    std::string wanted;
+    if (isChineseOnly) wanted = "Chinese (Simplified)";
+    else if (loc.currentLanguage() == "Chinese (Simplified)") wanted = "English";
+    if (wanted.empty() || loc.setCurrentLanguage(wanted)) return true;
+    engine::logger("services")->error("the channel's interface language \"{}\" is not available", wanted);
+    return false;
 }
 
 void QvCallback::GetChannelState() {

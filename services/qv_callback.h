@@ -52,7 +52,8 @@ public:
 
 private:
     static std::string callHost(const std::string& method);
-    static void applyLanguage();
+    // False (logged) when the channel's language has no texts.
+    static bool applyLanguage();
 };
 
 }  // namespace ardenfall

@@ -18,7 +18,7 @@ namespace {
 struct LoaderState {
     platform::AssetCatalog* catalog = nullptr;
     std::string contentDir;
-    std::map<std::string, AssetHandlePtr, std::less<>> caches;
+    std::map<AssetCacheKey, AssetHandlePtr> caches;
 };
 
 LoaderState& state() {
@@ -128,14 +128,14 @@ void AA::Reset() {
     updateKeys.clear();
 }
 
-const std::map<std::string, AssetHandlePtr, std::less<>>& AA::caches() { return state().caches; }
+const std::map<AssetCacheKey, AssetHandlePtr>& AA::caches() { return state().caches; }
 
 engine::TemplateResolver AA::TemplateResolver() {
     return [](std::string_view address) -> engine::Result<std::shared_ptr<const engine::Template>> {
         std::string converted = ConvertAssetPath(std::string(address));
         auto& caches = state().caches;
-        if (auto it = caches.find(converted); it != caches.end() && it->second->succeeded() && it->second->result() &&
-                                              it->second->result()->tmpl)
+        if (auto it = caches.find(AssetCacheKey{AssetLoadKind::Single, converted});
+            it != caches.end() && it->second->succeeded() && it->second->result() && it->second->result()->tmpl)
             return it->second->result()->tmpl;
         if (!state().catalog) return engine::fail(converted + ": no asset catalog");
         auto asset = state().catalog->loadAssetNow(converted);
@@ -221,13 +221,14 @@ AssetHandlePtr AA::startCatalogLoad(const std::string& key, bool group) {
 AssetHandlePtr AA::cachedLoad(const std::string& key, bool group, std::function<void(const AssetHandle&)> onComplete,
                               std::function<void()> onFailed, bool autoUnload) {
     auto& caches = state().caches;
+    const AssetCacheKey cacheKey{group ? AssetLoadKind::Group : AssetLoadKind::Single, key};
     const char* kind = group ? "LoadAssetsAsync" : "LoadAssetAsync";
-    if (auto it = caches.find(key); it != caches.end()) {
+    if (auto it = caches.find(cacheKey); it != caches.end()) {
         AssetHandlePtr handle = it->second;
         if (DebugFlag)
             trace(std::string("cached ") + kind + (group ? " Beging load label async :" : " Beging load async :") + key);
         if (handle->isDone()) {
-            // A failed load hands null here, without a second attempt or message.
+            // Only loads that succeeded stay cached.
             if (DebugFlag) trace(std::string("cached Completed ") + kind + (group ? " label : " : ":") + key);
             if (onComplete) onComplete(*handle);
             return handle;
@@ -245,10 +246,21 @@ AssetHandlePtr AA::cachedLoad(const std::string& key, bool group, std::function<
     if (DebugFlag)
         trace(std::string("add cache ") + kind + (group ? " Beging load async label :" : " Beging load async :") + key);
     AssetHandlePtr handle = startCatalogLoad(key, group);
-    caches[key] = handle;
-    handle->onCompleted([key, group, kind, onComplete, onFailed, autoUnload](AssetHandle& h) {
+    caches[cacheKey] = handle;
+    // Runs before any request's callback, so a request that retries from its onFailed
+    // already finds the failed handle gone. A failure may be passing (a download, a
+    // content update on its way): the next request asks the catalog again.
+    handle->onCompleted([cacheKey](AssetHandle& h) {
+        if (h.succeeded()) return;
+        const std::string& key = cacheKey.key;
+        log()->error("{}", cacheKey.kind == AssetLoadKind::Group ? "Load label " + key + " failed!"
+                                                                 : "Load " + key + " failed!");
+        auto& caches = state().caches;
+        if (auto it = caches.find(cacheKey); it != caches.end() && it->second.get() == &h) caches.erase(it);
+        h.release();
+    });
+    handle->onCompleted([key, group, onComplete, onFailed, autoUnload](AssetHandle& h) {
         if (!h.succeeded()) {
-            log()->error("{}", group ? "Load label " + key + " failed!" : "Load " + key + " failed!");
             if (onFailed) onFailed();
             return;
         }
@@ -256,7 +268,9 @@ AssetHandlePtr AA::cachedLoad(const std::string& key, bool group, std::function<
             trace(std::string("add cache ") + (group ? "LoadAssetsAsync Completed load async label :"
                                                      : "Completed load LoadAssetAsync :") + key);
         if (onComplete) onComplete(h);
-        if (autoUnload) UnLoadAsset(key);
+        if (!autoUnload) return;
+        if (group) UnLoadAssets(key);
+        else UnLoadAsset(key);
     });
     return handle;
 }
@@ -316,13 +330,23 @@ void AA::loadAddress(std::function<void(engine::Object*)> action, const std::str
     LoadAssetWait<engine::Object>(ConvertAssetPath(address), std::move(action)).detach();
 }
 
-void AA::UnLoadAsset(const std::string& address) {
+namespace {
+
+// The entry goes first: whoever holds the handle keeps reading its results, and a second
+// unload of the same key finds nothing to release again.
+void unload(const AssetCacheKey& key) {
     auto& caches = state().caches;
-    auto it = caches.find(address);
+    auto it = caches.find(key);
     if (it == caches.end()) return;
     AssetHandlePtr handle = it->second;
     caches.erase(it);
     handle->release();
 }
+
+}  // namespace
+
+void AA::UnLoadAsset(const std::string& address) { unload({AssetLoadKind::Single, address}); }
+
+void AA::UnLoadAssets(const std::string& key) { unload({AssetLoadKind::Group, key}); }
 
 }  // namespace ardenfall

@@ -3,8 +3,8 @@
 // through here. Short resource paths become catalog addresses, loads come in every shape
 // the game's code wants (blocking, callback, awaitable, per-frame routine; one address or
 // one label), and a process-wide cache of load handles makes each asset a one-time
-// catalog load. Failed loads stay cached too, so a missing asset is asked for (and
-// logged) once. Main thread only.
+// catalog load. A failed load is not kept: its requests hear of the failure and the next
+// request asks the catalog again. Main thread only.
 //
 // A load's value depends on what the caller asks for (the T of the generic forms):
 //   engine::Object      the template's root (a prototype, never a live object); with
@@ -121,6 +121,15 @@ using AssetValueT = typename AssetValue<T>::type;
 
 enum class AssetMergeMode { None = 0, UseFirst = 0, Union = 1, Intersection = 2 };
 
+// The handle cache keys on the kind of load as well as the text: a label and an address
+// may share a name, and their loads give different things.
+enum class AssetLoadKind { Single, Group };
+struct AssetCacheKey {
+    AssetLoadKind kind = AssetLoadKind::Single;
+    std::string key;
+    auto operator<=>(const AssetCacheKey&) const = default;
+};
+
 class AA {
 public:
     using MergeMode = AssetMergeMode;
@@ -139,7 +148,7 @@ public:
     static platform::AssetCatalog* Catalog();
     // Forgets every cached handle and the scene and update state (between tests).
     static void Reset();
-    static const std::map<std::string, AssetHandlePtr, std::less<>>& caches();
+    static const std::map<AssetCacheKey, AssetHandlePtr>& caches();
     // Resolves nested template references met in templates and scenes.
     static engine::TemplateResolver TemplateResolver();
 
@@ -180,6 +189,7 @@ public:
     static engine::Object* loadAddress(const std::string& address, engine::Transform* parent);
     // Converts the address and hands the template to `action` when it arrives.
     static void loadAddress(std::function<void(engine::Object*)> action, const std::string& address);
+    // Drops the cached load of one address (not a label of that name) and releases it.
     static void UnLoadAsset(const std::string& address);
 
     // --- groups ---
@@ -193,6 +203,8 @@ public:
         } : std::function<void(const AssetHandle&)>{};
         return cachedLoad(key, true, std::move(done), std::move(onFailed), autoUnload);
     }
+    // Drops the cached group load of a label or address and releases it.
+    static void UnLoadAssets(const std::string& key);
     template <class T = engine::Object>
     static engine::Task<std::vector<AssetValueT<T>>> LoadAssetsWait(
         std::function<void(std::vector<AssetValueT<T>>)> action, std::string key, bool copy = false) {

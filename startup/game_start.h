@@ -1,8 +1,9 @@
 #pragma once
 // The one call that starts the game in a world: opens the asset catalog, hands it and the
-// preferences to the game's loaders, registers the game's components and the loading
-// scene, and switches to "LoginScene". From there the start-up runs frame by frame until
-// the main menu. The session must outlive the world's frames.
+// preferences to the game's loaders (the figures' skeletons and the interface texts
+// included), registers the game's components and the loading scene, and switches to
+// "LoginScene". From there the start-up runs frame by frame until the main menu. The
+// session must outlive the world's frames.
 #include <memory>
 #include <string>
 

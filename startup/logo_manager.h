@@ -1,18 +1,20 @@
 #pragma once
 // The loading scene's logo (Chinese or other) with the version label, and the version
 // history label.
-#include <string>
-
 #include "engine/core/component.h"
+
+namespace engine {
+class Object;
+class TextRenderer;
+}  // namespace engine
 
 namespace ardenfall {
 
 class logomanager : public engine::Component {
 public:
-    engine::Object* logoc = nullptr;  // shown when the interface language is Chinese
-    engine::Object* logo = nullptr;   // shown otherwise
-    std::string version;              // what the version label shows
-    bool hasVersion = true;
+    engine::Object* logoc = nullptr;            // shown when the interface language is Chinese
+    engine::Object* logo = nullptr;             // shown otherwise
+    engine::TextRenderer* version = nullptr;    // the version label, when the scene has one
 
     void start() override;
     void update() override;
@@ -20,8 +22,12 @@ public:
 
 class VersionManager : public engine::Component {
 public:
-    std::string context;
+    engine::TextRenderer* context = nullptr;  // shows the version history
+
     void onEnable() override;
 };
+
+// Registers "logomanager" and "VersionManager" with their scene fields (idempotent).
+void registerLogoComponents();
 
 }  // namespace ardenfall

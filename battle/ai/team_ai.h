@@ -1,6 +1,7 @@
 #pragma once
-// The strategic AI of a computer-controlled side: what to build, when to garrison,
-// defend or attack. The level runs it.
+// What the battle keeps of a computer-controlled side's AI: the side it plays for and
+// when that side last built a unit (the enemy side's build step writes it). The level
+// holds one per side; nothing steps it: it makes no decisions.
 
 namespace ardenfall {
 

@@ -5,6 +5,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "engine/core/world.h"
 #include "online/match_config.h"
 #include "startup/cache/memory_manager.h"
 
@@ -42,10 +43,27 @@ void GameController::StartGame() {
     totalFrames = 0;
     totalTime = 0.0f;
     isGameStarted = true;
-    if (!preStartDone_) {
-        preStartDone_ = true;
-        // The offline pre-start (time scale 1, starting units) belongs to the battle set-up.
-    }
+    if (!preStartDone_) PreStartGame();
+}
+
+void GameController::PreStartGame() {
+    if (preStartDone_) return;
+    preStartDone_ = true;
+    const MatchManager& match = MatchManager::instance();
+    if (match.isOnMatch && match.isUnifiedCall) return;
+    world().time().setTimeScale(1.0f);
+    isGameStarted = true;
+    const Level* level = Level::Instance;
+    if (!level) return;
+    const auto build = [](Team* side, const Level::TeamVariables* vars) {
+        if (!side || !vars) return;
+        for (UnitType kind : vars->startingUnits) side->BuildUnit(kind, true, nullptr, nullptr, 1);
+    };
+    build(FriendlyTeam, level->friendlyTeam);
+    build(EnemyTeam, level->enemyTeam);
+    if (level->levelType == Level::LEVEL_TYPE::STANDARD && EnemyTeam)
+        for (std::int32_t i = 0; i < level->difficultyModifiers.extraMiners; ++i)
+            EnemyTeam->BuildUnit(UnitType::MINER, true, nullptr, nullptr, 1);
 }
 
 void GameController::update() {

@@ -62,6 +62,10 @@ public:
     bool inited() const;
     // Resets the frame counters and marks the battle started; the pre-start runs once.
     void StartGame();
+    // Once per battle. Offline: time scale 1 and each side's starting units (the enemy's
+    // extra miners of a standard level after them). A match builds nothing here and
+    // keeps time still until its frames run.
+    void PreStartGame();
     // Per-frame logic: nothing before the battle can start; then the frame counter.
     void UpdateLogic();
     // The fixed step: nothing until set up; then both sides' update, the order

@@ -1,6 +1,8 @@
 #pragma once
-// The battle HUD as the match loop drives it: its frame logic, its fixed step, the six
-// unit control panels with their on-screen sticks, and the build buttons.
+// The battle HUD's side of the match loop. Each logic frame the loop calls the HUD and
+// the build buttons; each fixed step every active unit control panel (its stick first)
+// and then the HUD. These steps do nothing here. What the battle rules use is the bound
+// that statue and tower bars stay under, and the animators a refused build triggers.
 #include <array>
 #include <string>
 #include <string_view>
@@ -16,19 +18,20 @@ namespace ardenfall {
 
 class Joystick : public engine::Component {
 public:
-    // Steers the interface's selected unit while the stick is held.
+    // Called each fixed step while its panel is active; does nothing here.
     virtual void FixedUpdateLogic() {}
 };
 
 class Controls : public engine::Component {
 public:
     Joystick* joystick = nullptr;
-    // Reads the pressed state of the panel's buttons.
+    // Called each fixed step while the panel is active, after its stick; does nothing here.
     virtual void FixedUpdateLogic() {}
 };
 
 class HudUnitButton : public engine::Component {
 public:
+    // Called each logic frame (false) and each rendered frame of a match (true); does nothing here.
     virtual void UpdateLogic(bool isInsertFrameAnimation) {}
 };
 
@@ -44,7 +47,7 @@ class Hud : public engine::Component {
 public:
     static Hud* Instance;
 
-    // Order of the physics pass: sword, miner, archer, spear, mage, giant.
+    // The fixed step visits them in this order: sword, miner, archer, spear, mage, giant.
     Controls* zazevovaroControls = nullptr;
     Controls* minerControls = nullptr;
     Controls* archerControls = nullptr;
@@ -55,15 +58,15 @@ public:
     // The highest a statue's health bar may rise: the world y of this object's lower edge.
     engine::Object* hudBoundary = nullptr;
     float HudBoundaryLowerEdge() const;
-    // Play "NotEnough" when a build is refused for gold or for population.
+    // A build refused for gold or for population triggers "NotEnough" on one of these.
     HudAnimator* goldAnimator = nullptr;
     HudAnimator* populationAnimator = nullptr;
 
     void awake() override;
     void onDestroy() override;
 
+    // The HUD's logic frame and fixed step; both do nothing here.
     virtual void UpdateLogic() {}
-    // The HUD's fixed step.
     virtual void UpdateHud() {}
 
     std::array<Controls*, 6> ControlPanels() const {

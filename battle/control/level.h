@@ -62,6 +62,8 @@ public:
         bool hasCastleArchers = false;
         std::int32_t startingGold = 500;
         float statueHealth = 0.0f;
+        // Built for the side when the battle starts offline, in this order.
+        std::vector<UnitType> startingUnits;
     };
 
     struct SpawnGroup {
@@ -74,6 +76,7 @@ public:
         float health = 1.0f;    // maximum health of enemy units
         float damage = 1.0f;    // damage to the friendly side
         float unitCost = 1.0f;  // the enemy side's unit cost
+        std::int32_t extraMiners = 0;  // more enemy miners at the start of a standard level
     };
 
     static Level* Instance;

@@ -42,6 +42,20 @@ Status Localizer::loadFolder(const std::filesystem::path& folder) {
     return {};
 }
 
+Status Localizer::reloadFolder(const std::filesystem::path& folder) {
+    Localizer fresh;
+    if (Status s = fresh.loadFolder(folder); !s.ok()) return s;
+    if (fresh.languages_.empty()) return fail("term tables: " + folder.string() + " declares no language");
+    const std::string chosen = current_;
+    languages_ = std::move(fresh.languages_);
+    terms_ = std::move(fresh.terms_);
+    termSource_ = std::move(fresh.termSource_);
+    const bool kept = std::find(languages_.begin(), languages_.end(), chosen) != languages_.end();
+    current_ = kept ? chosen : languages_.front();
+    relocalizeAll();
+    return {};
+}
+
 Status Localizer::loadTable(std::string_view json, const std::string& source) {
     Result<Json> parsed = parseJson(json);
     if (!parsed.ok()) return fail("term table " + source + ": " + parsed.error());
@@ -90,7 +104,10 @@ Status Localizer::loadTable(std::string_view json, const std::string& source) {
 
 bool Localizer::setCurrentLanguage(const std::string& language, bool force) {
     if (std::find(languages_.begin(), languages_.end(), language) == languages_.end()) {
-        engine::logger("loc")->warn("no term table has the language \"{}\"", language);
+        std::string known;
+        for (const std::string& name : languages_) known += (known.empty() ? "" : ", ") + name;
+        engine::logger("loc")->warn("no term table has the language \"{}\" (loaded: {}); the texts stay in \"{}\"",
+                                    language, known.empty() ? "none" : known, current_);
         return false;
     }
     bool changed = language != current_;

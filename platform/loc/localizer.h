@@ -27,6 +27,10 @@ public:
 
     // Adds every terms_*.json of the folder, in name order.
     Status loadFolder(const std::filesystem::path& folder);
+    // Replaces every table with the folder's (a start-up after content changed). On failure
+    // the tables loaded before stay. The chosen language is kept when the new tables still
+    // declare it; subscribers redraw.
+    Status reloadFolder(const std::filesystem::path& folder);
     // Adds one table; `source` names it in errors. A term already loaded from another
     // table, a language the table does not declare or a text that is not a string fails
     // the whole table (nothing of it is added).
@@ -35,8 +39,8 @@ public:
     const std::vector<std::string>& languages() const { return languages_; }
     // The first declared language until one is chosen.
     const std::string& currentLanguage() const { return current_; }
-    // False (and nothing changes) for a language no table declares. Relocalises the
-    // visible texts when the language changes, or always when `force`.
+    // False (and nothing changes, logged) for a language no table declares. Relocalises
+    // the visible texts when the language changes, or always when `force`.
     bool setCurrentLanguage(const std::string& language, bool force = false);
 
     bool hasTerm(std::string_view term) const;

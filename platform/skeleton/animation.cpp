@@ -124,22 +124,29 @@ void Animation::collectEvents(float lastTime, float time, bool loop,
             inSpan(lastTime, end, false);
         return;
     }
-    // Walk the span one loop at a time so a long step still fires each pass's events once.
-    float from = lastTime < 0 ? 0 : lastTime;
-    bool includeFrom = lastTime < 0;
-    float loopStart = std::floor(from / duration) * duration;
-    while (loopStart <= time) {
-        const float localFrom = from - loopStart;
-        const float localTo = std::min(time - loopStart, duration);
-        if (localTo >= localFrom) inSpan(localFrom, localTo, includeFrom);
-        loopStart += duration;
-        // An event exactly at the end belongs to the pass it ends; the next starts after 0.
-        from = loopStart;
-        includeFrom = false;
-        if (time - loopStart >= 0) {
+    // Walk the span one pass at a time so a long step still fires each pass's events once.
+    // Pass starts are counted, never summed: a sum of tiny durations stops growing long
+    // before it reaches `time`.
+    const float from = lastTime < 0 ? 0 : lastTime;
+    const double firstPass = std::floor(static_cast<double>(from) / duration);
+    const double passes = std::floor(static_cast<double>(time) / duration) - firstPass;
+    if (passes < 0) return;
+    if (!(passes <= kMaxReplayedPasses)) {
+        // Too many passes to replay (a near-zero duration, or a very long step): one pass.
+        for (const AnimationEvent& e : events) out.push_back(&e);
+        return;
+    }
+    for (int pass = 0; pass <= static_cast<int>(passes); ++pass) {
+        const float loopStart = static_cast<float>((firstPass + pass) * duration);
+        if (loopStart > time) break;
+        if (pass > 0) {
+            // An event exactly at the end belongs to the pass it ends; the next starts after 0.
             for (const AnimationEvent& e : events)
                 if (e.time == 0) out.push_back(&e);
         }
+        const float localFrom = pass == 0 ? from - loopStart : 0;
+        const float localTo = std::min(time - loopStart, duration);
+        if (localTo >= localFrom) inSpan(localFrom, localTo, pass == 0 && lastTime < 0);
     }
 }
 

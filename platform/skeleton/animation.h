@@ -71,8 +71,14 @@ public:
     // current pose by alpha in [0, 1]. Attachments and draw order switch when alpha >= 0.5.
     void apply(Skeleton& skeleton, float time, float alpha) const;
 
+    // A step that wraps a loop more often than this fires one pass of events (and one
+    // completion) instead of replaying each pass: replaying would cost time and memory in
+    // proportion to step / duration, which a near-zero duration makes unbounded.
+    static constexpr double kMaxReplayedPasses = 16;
+
     // Appends the events whose time lies in (lastTime, time]; lastTime < 0 includes 0.
-    // With `loop` the span may wrap past the end any number of times.
+    // With `loop` the span may wrap past the end; each pass fires its events, up to
+    // kMaxReplayedPasses passes.
     void collectEvents(float lastTime, float time, bool loop,
                        std::vector<const AnimationEvent*>& out) const;
 

@@ -180,9 +180,12 @@ void AnimationState::advance(TrackEntry& entry, const std::shared_ptr<TrackEntry
     const float duration = entry.duration();
     const float start = std::max(0.0f, from);
     if (entry.loop && duration > 0) {
-        const auto passesBefore = static_cast<long>(std::floor(start / duration));
-        const auto passesAfter = static_cast<long>(std::floor(to / duration));
-        for (long i = passesBefore; i < passesAfter; ++i) queue(Notice::Complete, shared);
+        const double passes = std::floor(static_cast<double>(to) / duration) -
+                              std::floor(static_cast<double>(start) / duration);
+        int completes = 0;
+        if (!(passes <= Animation::kMaxReplayedPasses)) completes = 1;
+        else if (passes > 0) completes = static_cast<int>(passes);
+        for (int i = 0; i < completes; ++i) queue(Notice::Complete, shared);
     } else if ((from < duration || (from < 0 && duration == 0)) && to >= duration) {
         queue(Notice::Complete, shared);
     }

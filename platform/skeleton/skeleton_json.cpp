@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +29,24 @@ const json& need(const json& object, const std::string& key, const std::string& 
 
 float number(const json& value, const std::string& path) {
     if (!value.is_number()) throw ParseError(path, "expected a number");
-    return value.get<float>();
+    // Out of float range becomes infinite, and an infinite time or duration poisons every
+    // sum it enters.
+    const double wide = value.get<double>();
+    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) throw ParseError(path, "number out of range");
+    return static_cast<float>(wide);
+}
+
+// Whole-number values of events; anything that does not fit an int is refused rather than
+// converted.
+int integerOr(const json& object, const std::string& key, int fallback, const std::string& path) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    const std::string at = child(path, key);
+    if (!it->is_number()) throw ParseError(at, "expected a number");
+    const double value = std::trunc(it->get<double>());
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+        throw ParseError(at, "number out of range");
+    return static_cast<int>(value);
 }
 
 float numberOr(const json& object, const std::string& key, float fallback, const std::string& path) {
@@ -233,7 +252,7 @@ private:
             const std::string at = child(path, name);
             object(e, at);
             data_.events.push_back({name, textOr(e, "string", at), numberOr(e, "float", 0, at),
-                                    static_cast<int>(numberOr(e, "int", 0, at))});
+                                    integerOr(e, "int", 0, at)});
         }
     }
 
@@ -349,7 +368,7 @@ private:
                               e.event = static_cast<int>(data - data_.events.data());
                               e.stringValue = j.contains("string") ? text(j["string"], child(p, "string")) : data->stringValue;
                               e.floatValue = numberOr(j, "float", data->floatValue, p);
-                              e.intValue = static_cast<int>(numberOr(j, "int", static_cast<float>(data->intValue), p));
+                              e.intValue = integerOr(j, "int", data->intValue, p);
                           }));
             animation.events = std::move(events);
         }

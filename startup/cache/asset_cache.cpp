@@ -148,6 +148,7 @@ engine::Object* AssetCache::GetUnitPrefabForArmory(const std::string& unit) {
         engine::Object* got = nullptr;
         auto alive = std::make_shared<bool>(true);
         AA::loadAddress([unit, alive, &got](engine::Object* t) {
+            if (!t) return;
             unitsMaps[unit] = t;
             if (*alive) got = t;
         }, "units/" + unit);
@@ -159,7 +160,8 @@ engine::Object* AssetCache::GetUnitPrefabForArmory(const std::string& unit) {
         return got;
     }
     engine::Object* loaded = AA::Resources::Load<engine::Object>("units/" + unit);
-    unitsMaps[unit] = loaded;
+    // A miss is not remembered: the next request asks the loader again.
+    if (loaded) unitsMaps[unit] = loaded;
     return loaded;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Components that mark an effect template or register a scene's single particle emitter,
-// so the battle finds them in a pooled instance or by their static `instance`.
+// Marker components of effect templates, and scene emitters that hold themselves in a
+// static `instance` while they live. Of these the battle reads only the stone-chip emitter.
 #include <limits>
 
 #include "engine/core/component.h"
@@ -11,7 +11,7 @@ class ParticleSystem;
 
 namespace ardenfall {
 
-// Marks arrow-effect templates.
+// Marks arrow-effect templates; nothing looks for the mark.
 class ArrowEffect : public engine::Component {};
 
 // Marks the "ExplosionGroundScorch" template; the last one started is `instance`.
@@ -22,7 +22,8 @@ public:
     void onDestroy() override;
 };
 
-// The giants' slam dust; the slams move its object to the slam point.
+// The giants' slam dust emitter: on start it takes its object's particle system and becomes
+// `instance`. Nothing in the battle moves or fires it.
 class GroundSlam : public engine::Component {
 public:
     engine::ParticleSystem* particleSystem = nullptr;
@@ -38,7 +39,7 @@ public:
     void update() override {}
 };
 
-// The falling-statue effect: the losing statue is put under `statueParent`.
+// Marks the falling-statue effect; `statueParent` comes from the template and nothing reads it.
 class StatueDeath : public engine::Component {
 public:
     engine::Object* statueParent = nullptr;
@@ -46,8 +47,9 @@ public:
     void update() override {}
 };
 
-// The battle's stone-chip emitter. Damaged statues and barricades emit from it at most
-// once per 0.3 s of engine time; the lowest float lets the first hit through.
+// The battle's stone-chip emitter: statues and barricades that are hit, and barricades that
+// fall, emit their chips from it. `lastDamagedTime` starts at the lowest float so the first
+// hit always shows.
 class StoneParticleSystem : public engine::Component {
 public:
     engine::ParticleSystem* particleSystem = nullptr;
@@ -57,8 +59,9 @@ public:
     void onDestroy() override;
 };
 
-// Particles that must show while a loading scene holds the time scale at 0 run on
-// unscaled time first, then follow the time scale from 2 s after the start.
+// For particles that must show while a loading scene holds the time scale at 0 (their
+// template puts them on unscaled time): 2 s of scaled time after start, they follow the
+// time scale again. While the scale stays at 0 the switch waits.
 class ParticleSystemToScaledTimeAfterLoad : public engine::Component {
 public:
     void start() override;

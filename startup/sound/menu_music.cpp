@@ -52,6 +52,8 @@ void MenuMusic::Init() {
     source.setPitch(1.0f);
     source.setSpatialBlend(0.0f);
     source.reverbZoneMix = 1.0f;
+    // The music switch silences this group only; effects have their own.
+    source.setOutputGroupName(kMusicGroup);
     auto& music = go.addComponent<MenuMusic>();
     music.isInitScene = true;
 }

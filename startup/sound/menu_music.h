@@ -18,6 +18,8 @@ namespace ardenfall {
 class MenuMusic : public engine::Component {
 public:
     static constexpr const char* kThemeAddress = "Assets/Resources_moved/music/EnteringTheStronghold.mp3";
+    // The mixer group music plays on.
+    static constexpr const char* kMusicGroup = "Music";
 
     static void Init();
     static MenuMusic* Instance() { return _instance; }

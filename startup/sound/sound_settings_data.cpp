@@ -2,15 +2,15 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "platform/catalog/asset_catalog.h"
+#include "startup/aa.h"
 #include "startup/game_prefs.h"
 
 namespace ardenfall {
 
 namespace {
 
-void setListenerVolume(float v) {
-    if (auto* audio = engine::AudioSystem::current()) audio->setListenerVolume(v);
-}
+std::shared_ptr<spdlog::logger> log() { return engine::logger("sound"); }
 
 }  // namespace
 
@@ -34,15 +34,17 @@ bool SoundSettingsData::IsSoundEnabled() {
 }
 
 void SoundSettingsData::SetMusicEnabled(bool value) {
-    setListenerVolume(value ? 1.0f : 0.0f);
+    Load();  // Save writes both switches: the other one must be the stored one
     _isMusicEnabled = value;
     Save();
+    Apply();
 }
 
 void SoundSettingsData::SetEffectsEnabled(bool value) {
+    Load();
     _isEffectsEnabled = value;
-    setListenerVolume(value ? 1.0f : 0.0f);
     Save();
+    Apply();
 }
 
 void SoundSettingsData::Save() {
@@ -50,14 +52,43 @@ void SoundSettingsData::Save() {
     if (!prefs) return;
     prefs->setInt("isEffectsEnabled", _isEffectsEnabled ? 1 : 0);
     prefs->setInt("isMusicEnabled", _isMusicEnabled ? 1 : 0);
-    if (auto saved = prefs->save(); !saved) engine::logger("sound")->warn("saving the sound switches failed: {}", saved.error());
+    if (auto saved = prefs->save(); !saved) log()->warn("saving the sound switches failed: {}", saved.error());
 }
 
 std::string SoundSettingsData::GetAudioMixerSnapshotName() {
     Load();
-    if (_isMusicEnabled && !_isEffectsEnabled) return "MusicWithNoEffects";
-    if (!_isMusicEnabled && _isEffectsEnabled) return "EffectsWithNoMusic";
-    return "MusicWithEffects";
+    if (_isMusicEnabled) return _isEffectsEnabled ? "MusicWithEffects" : "MusicWithNoEffects";
+    return _isEffectsEnabled ? "EffectsWithNoMusic" : "NoMusicNoEffects";
+}
+
+void SoundSettingsData::Apply(float seconds) {
+    auto* mixer = engine::AudioMixer::current();
+    if (!mixer) return;
+    const std::string snapshot = GetAudioMixerSnapshotName();
+    if (!mixer->transitionTo(snapshot, seconds)) log()->warn("the mixer has no snapshot \"{}\"", snapshot);
+}
+
+void SoundSettingsData::ApplyAtStart() {
+    auto* audio = engine::AudioSystem::current();
+    if (!audio) return;
+    if (!audio->mixer().hasSnapshot(GetAudioMixerSnapshotName())) {
+        auto* catalog = AA::Catalog();
+        if (catalog && catalog->data().find(kMixerAddress)) {
+            // A few hundred bytes read before the first frame; every sound after it plays
+            // through these groups.
+            auto load = catalog->loadAsset(kMixerAddress);
+            load->wait();
+            if (load->succeeded() && load->result()) {
+                auto mixer = engine::AudioMixer::fromJson(load->result()->bytes, kMixerAddress);
+                if (mixer) audio->setMixer(std::move(*mixer));
+                else log()->error("{}", mixer.error());
+            }
+            load->release();
+        } else {
+            log()->warn("no mixer layout at {}: the sound switches cannot take effect", kMixerAddress);
+        }
+    }
+    Apply();
 }
 
 void SoundSettingsData::Reset() {

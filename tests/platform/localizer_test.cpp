@@ -1,6 +1,11 @@
 #include "platform/loc/localizer.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include "engine/core/log.h"
 
 namespace platform {
 namespace {
@@ -85,6 +90,48 @@ TEST(Localizer, ShippedTablesLoadAndCoverBothLanguages) {
         loc.setCurrentLanguage("Chinese (Simplified)");
         EXPECT_FALSE(loc.translate(term).value_or("").empty()) << term;
     }
+}
+
+// Each start loads the shipped tables afresh: a second load must replace, not collide with
+// the first, keep the player's language, and leave the old tables when the folder is bad.
+TEST(Localizer, ReloadingAFolderReplacesTheTablesAndKeepsTheChosenLanguage) {
+    const std::filesystem::path shipped = std::string(ARDENFALL_SOURCE_DIR) + "/assets/texts";
+    Localizer loc;
+    ASSERT_TRUE(loc.reloadFolder(shipped).ok());
+    ASSERT_TRUE(loc.setCurrentLanguage("Chinese (Simplified)"));
+    int redraws = 0;
+    loc.subscribe([&] { ++redraws; });
+    Status again = loc.reloadFolder(shipped);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(loc.currentLanguage(), "Chinese (Simplified)");
+    EXPECT_EQ(loc.translate("Normal", "?"), "普通");
+    EXPECT_EQ(redraws, 1);
+
+    Status missing = loc.reloadFolder(shipped / "nowhere");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("nowhere"), std::string::npos) << missing.error();
+    EXPECT_EQ(loc.translate("Normal", "?"), "普通") << "a failed reload keeps what was loaded";
+    EXPECT_EQ(redraws, 1);
+
+    Localizer other;
+    ASSERT_TRUE(other.loadTable(R"({"languages":["Klingon"],"terms":{"Normal":{"Klingon":"x"}}})", "k").ok());
+    ASSERT_TRUE(other.reloadFolder(shipped).ok());
+    EXPECT_EQ(other.currentLanguage(), "English") << "a language the new tables lack falls back to their first";
+    EXPECT_EQ(other.languages(), (std::vector<std::string>{"English", "Chinese (Simplified)"}));
+}
+
+TEST(Localizer, ARefusedLanguageChangeIsLoggedWithTheLanguagesThereAre) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    engine::logger("loc")->sinks().push_back(sink);
+    Localizer loc;
+    ASSERT_TRUE(loc.loadTable(kTable, "test").ok());
+    EXPECT_FALSE(loc.setCurrentLanguage("Klingon"));
+    EXPECT_EQ(loc.currentLanguage(), "English");
+    engine::logger("loc")->sinks().pop_back();
+    const auto lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Klingon\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("English, Chinese (Simplified)"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The asset loader over a real staged catalog: address conversion, the handle cache
-// (one catalog load per address, repeats complete at once, failures cached) and the
-// synchronous forms' switch.
+// (one catalog load per address and kind, repeats complete at once, failures dropped and
+// tried again) and the synchronous forms' switch.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include "engine/core/log.h"
 
 #include "platform/catalog/asset_catalog.h"
 #include "startup/aa.h"
+#include "startup/cache/asset_cache.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace ardenfall {
@@ -84,22 +88,154 @@ TEST_F(HandleCache, ACachedDoneLoadCompletesBeforeItReturns) {
     EXPECT_TRUE(got->isPrototype());
 }
 
-TEST_F(HandleCache, AFailedLoadStaysCachedAndHandsNullAtOnce) {
+// A failed load is never handed out as a success: every request waiting on it hears
+// onFailed, the handle is dropped, and the next request asks the catalog again, so a
+// file that comes back (a download finishing, a content update) loads.
+TEST_F(HandleCache, AFailedLoadCallsOnFailedIsDroppedAndTheNextRequestLoadsAgain) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    engine::logger("assets")->sinks().push_back(sink);
+    auto errors = [&](const std::string& address) {
+        int n = 0;
+        for (const auto& line : sink->last_formatted()) n += line.find("Load " + address + " failed!") != std::string::npos;
+        return n;
+    };
     int failed = 0;
-    auto handle = AA::LoadAssetAsync<engine::Object>("Assets/Resources_moved/Missing.template", {}, [&] { ++failed; });
-    ASSERT_TRUE(game->runUntil([&] { return handle->isDone(); }));
-    EXPECT_EQ(failed, 1);
-    EXPECT_FALSE(handle->succeeded());
-    bool called = false;
-    engine::Object* got = reinterpret_cast<engine::Object*>(1);
-    auto again = AA::LoadAssetAsync<engine::Object>("Assets/Resources_moved/Missing.template", [&](engine::Object* o) {
-        called = true;
-        got = o;
-    }, [&] { ++failed; });
-    EXPECT_EQ(again, handle);
-    EXPECT_TRUE(called);
-    EXPECT_EQ(got, nullptr);
-    EXPECT_EQ(failed, 1);
+    std::vector<engine::Object*> completed;
+    auto onComplete = [&](engine::Object* o) { completed.push_back(o); };
+    auto onFailed = [&] { ++failed; };
+
+    // The catalog knows the address but its file has gone.
+    const auto* entry = catalog->data().find(kArcher);
+    ASSERT_NE(entry, nullptr);
+    const auto file = content.root() / "shipped" / entry->file;
+    const auto kept = content.root() / "Archer.kept";
+    std::filesystem::rename(file, kept);
+    auto first = AA::LoadAssetAsync<engine::Object>(kArcher, onComplete, onFailed);
+    auto waiting = AA::LoadAssetAsync<engine::Object>(kArcher, onComplete, onFailed);
+    EXPECT_EQ(waiting, first);
+    ASSERT_TRUE(game->runUntil([&] { return first->isDone(); }));
+    EXPECT_FALSE(first->succeeded());
+    EXPECT_EQ(failed, 2);
+    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(AA::caches().empty());
+    EXPECT_EQ(errors(kArcher), 1);
+
+    std::filesystem::rename(kept, file);
+    auto again = AA::LoadAssetAsync<engine::Object>(kArcher, onComplete, onFailed);
+    EXPECT_NE(again, first);
+    ASSERT_TRUE(game->runUntil([&] { return again->isDone(); }));
+    EXPECT_TRUE(again->succeeded());
+    EXPECT_EQ(failed, 2);
+    ASSERT_EQ(completed.size(), 1u);
+    ASSERT_NE(completed[0], nullptr);
+    EXPECT_EQ(completed[0]->name(), "Archer");
+
+    // An address the catalog does not know fails each time it is asked for, and the
+    // awaitable form then ends without calling its action.
+    constexpr const char* kMissing = "Assets/Resources_moved/Missing.template";
+    int actions = 0;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        auto handle = AA::LoadAssetAsync<engine::Object>(kMissing, onComplete, onFailed);
+        ASSERT_TRUE(game->runUntil([&] { return handle->isDone(); }));
+        auto wait = AA::LoadAssetWait<engine::Object>(kMissing, [&](engine::Object*) { ++actions; });
+        ASSERT_TRUE(game->runUntil([&] { return wait.isDone(); }));
+        EXPECT_EQ(failed, 2 + attempt);
+        EXPECT_EQ(errors(kMissing), 2 * attempt);
+    }
+    EXPECT_EQ(completed.size(), 1u);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(AA::caches().count(AssetCacheKey{AssetLoadKind::Single, kMissing}), 0u);
+    engine::logger("assets")->sinks().pop_back();
+}
+
+// The persistent cache asks again for what failed to arrive, instead of answering null
+// for the rest of the process.
+TEST_F(HandleCache, TheAssetCacheRetriesTemplatesThatFailedToLoad) {
+    auto hide = [&](const std::string& address) {
+        const auto* entry = catalog->data().find(address);
+        EXPECT_NE(entry, nullptr) << address;
+        const auto file = content.root() / "shipped" / entry->file;
+        const auto kept = content.root() / "hidden.kept";
+        std::filesystem::rename(file, kept);
+        return std::function<void()>([file, kept] { std::filesystem::rename(kept, file); });
+    };
+    // On request, asynchronously (the game's setting).
+    auto restore = hide("Assets/Resources_moved/HealthBarCanvas.template");
+    EXPECT_EQ(AssetCache::GetHealthBarCanvas(), nullptr);
+    for (int i = 0; i < 20; ++i) game->frame();
+    EXPECT_EQ(AssetCache::GetHealthBarCanvas(), nullptr);
+    for (int i = 0; i < 20; ++i) game->frame();
+    restore();
+    EXPECT_EQ(AssetCache::GetHealthBarCanvas(), nullptr);  // this request starts the load
+    engine::Object* canvas = nullptr;
+    ASSERT_TRUE(game->runUntil([&] { return (canvas = AssetCache::GetHealthBarCanvas()) != nullptr; }, 200));
+    EXPECT_EQ(canvas->name(), "HealthBarCanvas(Clone)");
+    EXPECT_FALSE(canvas->isPrototype());
+
+    // Synchronously, for the armory: a miss is not remembered.
+    AA::SyncLoadType = 0;
+    restore = hide(kArcher);
+    EXPECT_EQ(AssetCache::GetUnitPrefabForArmory("Archer"), nullptr);
+    restore();
+    engine::Object* archer = AssetCache::GetUnitPrefabForArmory("Archer");
+    ASSERT_NE(archer, nullptr);
+    EXPECT_EQ(archer->name(), "Archer");
+}
+
+// A label and an address may share a text; their loads are different things and must not
+// share a handle, in either order.
+TEST_F(HandleCache, ALabelAndAnAddressOfOneNameNeverShareAHandle) {
+    for (bool labelFirst : {true, false}) {
+        AA::Reset();
+        std::vector<engine::Object*> units;
+        bool groupFailed = false, singleFailed = false, singleCompleted = false;
+        auto loadGroup = [&] {
+            return AA::LoadAssetsAsync<engine::Object>(
+                "units1", [&](std::vector<engine::Object*> list) { units = list; }, [&] { groupFailed = true; });
+        };
+        auto loadSingle = [&] {
+            return AA::LoadAssetAsync<engine::Object>(
+                "units1", [&](engine::Object*) { singleCompleted = true; }, [&] { singleFailed = true; });
+        };
+        AssetHandlePtr group, single;
+        if (labelFirst) {
+            group = loadGroup();
+            ASSERT_TRUE(game->runUntil([&] { return group->isDone(); }));
+            single = loadSingle();
+        } else {
+            single = loadSingle();
+            ASSERT_TRUE(game->runUntil([&] { return single->isDone(); }));
+            group = loadGroup();
+        }
+        EXPECT_NE(group, single) << "label first: " << labelFirst;
+        ASSERT_TRUE(game->runUntil([&] { return group->isDone() && single->isDone(); }));
+        EXPECT_FALSE(groupFailed) << "label first: " << labelFirst;
+        ASSERT_EQ(units.size(), 1u) << "label first: " << labelFirst;
+        EXPECT_EQ(units[0]->name(), "Archer");
+        // No asset has the address "units1".
+        EXPECT_TRUE(singleFailed) << "label first: " << labelFirst;
+        EXPECT_FALSE(singleCompleted) << "label first: " << labelFirst;
+        EXPECT_EQ(AA::caches().count(AssetCacheKey{AssetLoadKind::Group, "units1"}), 1u);
+        EXPECT_EQ(AA::caches().count(AssetCacheKey{AssetLoadKind::Single, "units1"}), 0u);
+    }
+}
+
+// The cache holds one reference however often it is unloaded: a second unload must not
+// take the reference of another holder of the same asset.
+TEST_F(HandleCache, UnloadingTwiceReleasesOnceAndAnotherHolderKeepsItsAsset) {
+    auto cached = AA::LoadAssetAsync<engine::Object>(kArcher);
+    auto other = catalog->loadAsset(kArcher);
+    ASSERT_TRUE(game->runUntil([&] { return cached->isDone() && other->isDone(); }));
+    ASSERT_TRUE(other->succeeded());
+    EXPECT_EQ(catalog->referenceCount(kArcher), 2);
+    AA::UnLoadAsset(kArcher);
+    AA::UnLoadAsset(kArcher);
+    AA::UnLoadAssets(kArcher);  // no group load of that key: nothing to release
+    EXPECT_EQ(catalog->referenceCount(kArcher), 1);
+    EXPECT_NE(other->result(), nullptr);
+    EXPECT_FALSE(other->isReleased());
+    other->release();
+    EXPECT_EQ(catalog->referenceCount(kArcher), 0);
 }
 
 TEST_F(HandleCache, UnloadForgetsTheAddressAndTheNextLoadStartsAfresh) {
@@ -129,10 +265,11 @@ TEST_F(HandleCache, GroupLoadsAndComponentsOfTemplates) {
     ASSERT_TRUE(game->runUntil([&] { return task.isDone(); }));
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0]->name(), "Archer");
-    // A label the catalog does not know fails once and stays failed.
+    // A label the catalog does not know fails, and is not kept.
     auto missing = AA::LoadAssetsAsync<engine::Object>("no-such-label");
     ASSERT_TRUE(game->runUntil([&] { return missing->isDone(); }));
     EXPECT_FALSE(missing->succeeded());
+    EXPECT_EQ(AA::caches().count(AssetCacheKey{AssetLoadKind::Group, "no-such-label"}), 0u);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The sound service and the menu music: group naming, the pooled sources' roll-off and
 // priority reuse, silence while the match says audio is off, labels loaded once, the
-// theme's persistence through the menu scenes, and the two switches.
+// theme's persistence through the menu scenes, and the two switches as a player hears them.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "battle/core/match/match_manager.h"
+#include "battle/core/team/team.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
-#include "platform/prefs/preferences_store.h"
 #include "engine/render/camera.h"
+#include "online/fight_back.h"
+#include "platform/prefs/preferences_store.h"
 #include "startup/aa.h"
 #include "startup/game_prefs.h"
 #include "startup/sound/menu_music.h"
@@ -143,34 +145,146 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MenuMusicScenes,
                                          SceneCase{"SagaMenu", true}, SceneCase{"Game", false},
                                          SceneCase{"Map", false}, SceneCase{"Tournament", false}));
 
-TEST(SoundSwitches, StoredAndAppliedWithTheirSnapshot) {
+// The switches live in the preferences store; a setter keeps the other switch as stored,
+// also when it is the first thing a process does with them.
+TEST(SoundSwitches, StoredPerSwitchAndASetterKeepsTheOtherAsStored) {
     auto db = platform::PrefsDatabase::open(std::filesystem::temp_directory_path() / "ardenfall-sound-switches.db");
     platform::PreferencesStore prefs(db);
     prefs.deleteAll();
     GamePrefs::setStore(&prefs);
-    engine::AudioSystem audio(std::make_unique<engine::HeadlessAudioDevice>());
-    engine::AudioSystem::setCurrent(&audio);
     SoundSettingsData::Reset();
     EXPECT_TRUE(SoundSettingsData::IsMusicEnabled());
     EXPECT_TRUE(SoundSettingsData::IsSoundEnabled());
     EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithEffects");
-    SoundSettingsData::SetMusicEnabled(false);
-    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "EffectsWithNoMusic");
-    SoundSettingsData::SetEffectsEnabled(false);
-    EXPECT_EQ(audio.listenerVolume(), 0.0f);
-    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithEffects");
-    EXPECT_EQ(prefs.getInt("isMusicEnabled", 9), 0);
-    EXPECT_EQ(prefs.getInt("isEffectsEnabled", 9), 0);
-    SoundSettingsData::SetMusicEnabled(true);
-    EXPECT_EQ(audio.listenerVolume(), 1.0f);
-    EXPECT_EQ(SoundSettingsData::GetAudioMixerSnapshotName(), "MusicWithNoEffects");
-    SoundSettingsData::Reset();
-    EXPECT_TRUE(SoundSettingsData::IsMusicEnabled());
-    EXPECT_FALSE(SoundSettingsData::IsSoundEnabled());
-    engine::AudioSystem::setCurrent(nullptr);
+
+    struct Case {
+        const char* setter;
+        void (*set)(bool);
+        const char* kept;
+    } cases[] = {{"music", &SoundSettingsData::SetMusicEnabled, "isEffectsEnabled"},
+                 {"effects", &SoundSettingsData::SetEffectsEnabled, "isMusicEnabled"}};
+    for (const Case& c : cases) {
+        prefs.setInt("isMusicEnabled", 0);
+        prefs.setInt("isEffectsEnabled", 0);
+        SoundSettingsData::Reset();  // a new process: nothing read yet
+        c.set(true);
+        EXPECT_EQ(prefs.getInt(c.kept, 9), 0) << "setting " << c.setter << " first";
+        SoundSettingsData::Reset();
+        EXPECT_EQ(SoundSettingsData::IsMusicEnabled(), std::string(c.setter) == "music");
+        EXPECT_EQ(SoundSettingsData::IsSoundEnabled(), std::string(c.setter) == "effects");
+    }
     GamePrefs::setStore(nullptr);
     SoundSettingsData::Reset();
 }
+
+struct SwitchCase {
+    bool music;
+    bool effects;
+    const char* snapshot;
+};
+
+// What a player hears for each pair of switches: through a real start with the game's
+// mixer layout, the menu theme and the sound service, then again after a restart that
+// reads the same preferences file with fresh settings.
+class SoundSwitchesHeard : public testing::TestWithParam<SwitchCase> {
+protected:
+    struct Heard {
+        std::string snapshot;
+        bool music = false;
+        bool effects = false;
+    };
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        content.writeAssets("assets");
+        const fs::path assets = content.root() / "assets";
+        fs::copy(fs::path(ARDENFALL_SOURCE_DIR) / "assets/audio", assets / "audio", fs::copy_options::recursive);
+        auto sources = nlohmann::json::parse(testing_support::kSources);
+        sources["folders"].push_back({{"folder", "audio"}, {"kind", "data"}, {"address", "Assets/Audio/"}, {"bundle", "base"}});
+        testing_support::writeFile(assets / "catalog/sources.json", sources.dump());
+        content.stage("assets", "shipped");
+    }
+
+    // One run of the game: a fresh store on the same file; `change` runs once the game
+    // has started.
+    Heard run(const std::function<void()>& change) {
+        Heard heard;
+        stores.push_back(std::make_unique<platform::PreferencesStore>(
+            platform::PrefsDatabase::open(content.root() / "prefs.db")));
+        StartupWorld game(content);
+        game.options.prefs = stores.back().get();
+        game.start();
+        engine::Object& cam = game.world.createObject("Battle Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<engine::Camera>();
+        SoundManager::Init();
+        const bool ready = game.runUntil([] {
+            auto* music = MenuMusic::Instance();
+            return music && music->sourceToPlayOn && music->sourceToPlayOn->isPlaying() &&
+                   SoundManager::SoundExistsAndIsLoaded("click");
+        });
+        EXPECT_TRUE(ready) << "the theme and the interface clicks never arrived";
+        if (!ready) return heard;
+        if (change) change();
+        auto& device = static_cast<engine::HeadlessAudioDevice&>(game.audio.device());
+        device.clearRecord();
+        SoundManager::PlaySoundUserInterface("click", 1.0f);
+        SoundManager::PlayRandomSound("click", {0, 0, 0}, 1.0f, false, 128, SoundManager::MIXER_GROUP::DEFAULT);
+        game.frame();
+        int clicks = 0;
+        bool clickHeard = true;
+        for (const auto& play : device.plays()) {
+            if (play.clip.rfind("click", 0) != 0) continue;
+            ++clicks;
+            clickHeard = clickHeard && play.gain > 0;
+        }
+        EXPECT_EQ(clicks, 2);
+        heard.effects = clicks > 0 && clickHeard;
+        // The theme started before the change: what it sounds like now.
+        for (engine::VoiceId id : device.soundingVoices())
+            if (const auto* voice = device.voice(id); voice && voice->clip == "EnteringTheStronghold")
+                heard.music = voice->gain > 0;
+        heard.snapshot = engine::AudioMixer::current()->currentSnapshot();
+        EXPECT_EQ(heard.snapshot, SoundSettingsData::GetAudioMixerSnapshotName());
+        return heard;
+    }
+
+    void expectHeard(const Heard& heard, const char* when) {
+        const SwitchCase& c = GetParam();
+        EXPECT_EQ(heard.snapshot, c.snapshot) << when;
+        EXPECT_EQ(heard.music, c.music) << when;
+        EXPECT_EQ(heard.effects, c.effects) << when;
+    }
+
+    void TearDown() override {
+        GamePrefs::setStore(nullptr);
+        InGameTips::store = nullptr;
+        FightBack::store = nullptr;
+    }
+
+    StartupContent content;
+    // Each run's store lives as long as anything may still point at it.
+    std::vector<std::unique_ptr<platform::PreferencesStore>> stores;
+};
+
+TEST_P(SoundSwitchesHeard, EachSwitchSilencesOnlyItsOwnSoundsAndHoldsAfterARestart) {
+    const SwitchCase c = GetParam();
+    expectHeard(run([&] {
+        SoundSettingsData::SetMusicEnabled(c.music);
+        SoundSettingsData::SetEffectsEnabled(c.effects);
+    }), "switched");
+    expectHeard(run(nullptr), "after a restart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchesHeard,
+                         testing::Values(SwitchCase{true, true, "MusicWithEffects"},
+                                         SwitchCase{true, false, "MusicWithNoEffects"},
+                                         SwitchCase{false, true, "EffectsWithNoMusic"},
+                                         SwitchCase{false, false, "NoMusicNoEffects"}),
+                         [](const auto& info) {
+                             return std::string(info.param.music ? "Music" : "NoMusic") +
+                                    (info.param.effects ? "Effects" : "NoEffects");
+                         });
 
 }  // namespace
 }  // namespace ardenfall

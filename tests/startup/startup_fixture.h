@@ -1,17 +1,21 @@
 #pragma once
 // A world running the real start-up over a small content folder staged by the real build
-// step: the game's own scenes and start-up templates, a few unit and effect templates, and
-// labelled sound clips. Headless sound and rendering, so cameras and sources exist.
+// step: the game's own scenes, start-up templates and texts, a few unit and effect
+// templates, and labelled sound clips. Headless sound and rendering, so cameras and
+// sources exist.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -20,6 +24,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "platform/catalog/catalog_builder.h"
+#include "platform/log/log_setup.h"
 #include "startup/aa.h"
 #include "startup/game_start.h"
 
@@ -38,7 +43,8 @@ inline const char* kSources = R"({
   {"folder": "scenes", "kind": "scene", "address": "Assets/_Scenes/", "bundle": "scenes"},
   {"folder": "templates", "kind": "template", "address": "Assets/Resources_moved/", "bundle": "base"},
   {"folder": "templates/units", "kind": "template", "address": "Assets/Resources_moved/units/", "labels": ["units1"], "bundle": "units"},
-  {"folder": "templates/effects", "kind": "template", "address": "Assets/Resources_moved/effects/", "labels": ["effects"], "bundle": "effects"}
+  {"folder": "templates/effects", "kind": "template", "address": "Assets/Resources_moved/effects/", "labels": ["effects"], "bundle": "effects"},
+  {"folder": "texts", "kind": "text", "address": "Assets/Resources_moved/texts/", "bundle": "base"}
  ],
  "labels": {},
  "sounds": {"address": "Assets/Sounds/", "bundle": "sounds_assets_assets_", "musicBundle": "music_assets_assets"}
@@ -66,13 +72,14 @@ public:
     }
     const fs::path& root() const { return root_; }
 
-    // The game's scenes and start-up templates plus test units, effects and clips.
+    // The game's scenes, start-up templates and texts plus test units, effects and clips.
     void writeAssets(const std::string& dir, int version = 1) {
         const fs::path a = root_ / dir;
         const fs::path repo = fs::path(ARDENFALL_SOURCE_DIR) / "assets";
         fs::create_directories(a);
         fs::copy(repo / "scenes", a / "scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(repo / "templates", a / "templates", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(repo / "texts", a / "texts", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         writeFile(a / "catalog/sources.json", kSources);
         writeFile(a / "templates/units/Archer.template", R"({"name": "Archer"})");
         writeFile(a / "templates/effects/Spark.template", R"({"name": "Spark", "v": )" + std::to_string(version) + "}");
@@ -100,6 +107,46 @@ public:
 
 private:
     fs::path root_;
+};
+
+// Every log line of every logger while it lives (the default set-up afterwards).
+class CapturedLog {
+public:
+    struct Line {
+        spdlog::level::level_enum level;
+        std::string logger, text;
+    };
+    CapturedLog() : sink_(std::make_shared<Sink>()) {
+        platform::LogSettings quiet;
+        quiet.console = false;
+        quiet.level = "debug";
+        EXPECT_TRUE(platform::configureLogging(quiet, {sink_}).ok());
+    }
+    ~CapturedLog() { EXPECT_TRUE(platform::configureLogging(platform::LogSettings{}).ok()); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // "[logger] text" of each line at `level` or above, one per line.
+    std::string atLeast(spdlog::level::level_enum level) const {
+        std::lock_guard lock(sink_->linesMutex);
+        std::string out;
+        for (const Line& line : sink_->lines)
+            if (line.level >= level) out += "[" + line.logger + "] " + line.text + "\n";
+        return out;
+    }
+
+private:
+    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
+        std::mutex linesMutex;
+        std::vector<Line> lines;
+        void sink_it_(const spdlog::details::log_msg& msg) override {
+            std::lock_guard lock(linesMutex);
+            lines.push_back({msg.level, std::string(msg.logger_name.data(), msg.logger_name.size()),
+                             std::string(msg.payload.data(), msg.payload.size())});
+        }
+        void flush_() override {}
+    };
+    std::shared_ptr<Sink> sink_;
 };
 
 // One game start in a fresh world.

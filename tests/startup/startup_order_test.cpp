@@ -1,18 +1,30 @@
 // The start-up from the first scene to the main menu, frame by frame: the loading scene's
 // bar formula, the catalog step of frame 2 with its sound and music filter, the splash
 // call of frame 45, the start-up delay record, and the download from a loopback content
-// server holding a newer catalog (or a server that is down).
+// server holding a newer catalog (or a server that is down). Then the start as a
+// player's copy runs it: with the content the build ships nothing it asks for is missing;
+// the interface texts follow the channel's language; the components the game names can
+// be made by name; the loading scene carries its logo and version labels; the battle
+// reads the campaign map's level.
 #include <gtest/gtest.h>
 
+#include "battle/control/user_interface.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/text_renderer.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "platform/catalog/asset_catalog.h"
+#include "platform/loc/localizer.h"
+#include "progress/campaign_data.h"
+#include "progress/skin_shop_controller.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
 #include "startup/loginscene.h"
+#include "startup/logo_manager.h"
 #include "startup/resources_init.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
@@ -21,11 +33,13 @@
 #include "startup/sound/menu_music.h"
 #include "startup/sound/sound_manager.h"
 #include "tests/startup/startup_fixture.h"
+#include "texts/lang_special.h"
 #include "tools/content_server/content_server.h"
 
 namespace ardenfall {
 namespace {
 
+using testing_support::CapturedLog;
 using testing_support::StartupContent;
 using testing_support::StartupWorld;
 
@@ -284,6 +298,138 @@ TEST_F(StartupWithServer, AnInterruptedDownloadUsesNothingHalfDoneAndGoesOn) {
     game.start();
     ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 3000));
     server.stop();
+}
+
+class GameStart : public testing::Test {
+protected:
+    void SetUp() override {
+        content.writeAssets("v1");
+        content.stage("v1", "shipped");
+    }
+    void TearDown() override { QvCallback::Channel = ""; }
+
+    // The object at `path` under the scene root object `root`, active or not.
+    static engine::Object* Child(const char* root, const char* path) {
+        engine::Object* top = engine::Object::find(root);
+        return top ? top->findChild(path) : nullptr;
+    }
+
+    StartupContent content;
+};
+
+TEST_F(GameStart, TheShippedContentReachesTheMainMenuWithoutAnErrorLine) {
+    CapturedLog log;
+    {
+        StartupWorld game(content);
+        game.options.contentDir = ARDENFALL_CONTENT_DIR;
+        game.start();
+        ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu" && MainMenu::startInitDone; }, 3000))
+            << log.atLeast(spdlog::level::warn);
+        // The asset cache's labels and sheets, and the skin store's labels, have all arrived.
+        ASSERT_TRUE(game.runUntil([] { return AssetCache::inited; }, 3000));
+        for (int i = 0; i < 120; ++i) game.frame();
+        EXPECT_TRUE(AssetCache::unitsInited);
+        EXPECT_TRUE(SkinShopController::Instance().IsLoadEnd());
+        EXPECT_NE(AssetCache::GetWeaponAndArmorSprite("universal"), nullptr);
+        EXPECT_NE(AssetCache::GetWeaponAndArmorSprite("giant"), nullptr);
+        EXPECT_NE(AssetCache::mine, nullptr);
+    }
+    EXPECT_EQ(log.atLeast(spdlog::level::err), "");
+}
+
+struct LanguageCase {
+    const char* channel;
+    bool chinese;
+    const char* normal;  // the text of the term "Normal"
+};
+
+class GameStartLanguage : public GameStart, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(GameStartLanguage, TheTextsFollowTheChannelsLanguageAndTheLogoWithThem) {
+    const LanguageCase& c = GetParam();
+    StartupWorld game(content);
+    QvCallback::Channel = c.channel;
+    game.start();
+    game.frame();
+    EXPECT_EQ(LangSpecial::IsChinese(), c.chinese);
+    EXPECT_EQ(platform::Localizer::global().translate("Normal", "?"), c.normal);
+    engine::Object* chineseLogo = Child("Logo", "LogoC");
+    engine::Object* otherLogo = Child("Logo", "LogoEn");
+    ASSERT_NE(chineseLogo, nullptr);
+    ASSERT_NE(otherLogo, nullptr);
+    EXPECT_EQ(chineseLogo->activeSelf(), c.chinese);
+    EXPECT_EQ(otherLogo->activeSelf(), !c.chinese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, GameStartLanguage,
+                         testing::Values(LanguageCase{"", false, "Normal"}, LanguageCase{"tt", true, "普通"},
+                                         LanguageCase{"demo", true, "普通"}));
+
+TEST_F(GameStart, AChineseChannelWithoutTextsSaysSoAndStaysInTheFirstLanguage) {
+    std::filesystem::remove_all(content.root() / "shipped" / "texts");
+    CapturedLog log;
+    {
+        StartupWorld game(content);
+        QvCallback::Channel = "tt";
+        game.start();
+        game.frame();
+        EXPECT_FALSE(LangSpecial::IsChinese());
+        EXPECT_EQ(platform::Localizer::global().translate("Normal", "?"), "?");
+    }
+    const std::string errors = log.atLeast(spdlog::level::err);
+    EXPECT_NE(errors.find("interface texts"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"Chinese (Simplified)\" is not available"), std::string::npos) << errors;
+}
+
+TEST_F(GameStart, TheGameMakesItsComponentsByName) {
+    StartupWorld game(content);
+    game.start();
+    auto& registry = engine::ComponentRegistry::instance();
+    for (const char* name : {"FPSInfo", "OpenUrl", "SampleInfo", "ThrowMeAnException", "BoneFollower", "ChargeIndicator",
+                             "logomanager", "VersionManager", "Spell"}) {
+        const engine::ComponentType* type = registry.find(name);
+        ASSERT_NE(type, nullptr) << name;
+        ASSERT_NE(type->create, nullptr) << name;
+        EXPECT_NE(type->create(), nullptr) << name;
+    }
+    for (const char* name : {"ChargeIndicator", "BoneFollower", "logomanager", "VersionManager"})
+        EXPECT_FALSE(registry.find(name)->fields.empty()) << name << " has no scene fields";
+}
+
+TEST_F(GameStart, TheLoadingSceneHoldsTheLogoAndVersionLabels) {
+    for (const char* channel : {"", "tt"}) {
+        StartupWorld game(content);
+        QvCallback::Channel = channel;
+        game.start();
+        game.frame();
+        engine::Object* logo = engine::Object::find("Logo");
+        ASSERT_NE(logo, nullptr);
+        auto* logos = logo->getComponent<logomanager>();
+        ASSERT_NE(logos, nullptr);
+        EXPECT_EQ(logos->logoc, Child("Logo", "LogoC"));
+        EXPECT_EQ(logos->logo, Child("Logo", "LogoEn"));
+        // The version history sits with the version label: filled when a host shows it.
+        engine::Object* history = Child("LoginCanvas", "VersionGo/VersionHistory");
+        ASSERT_NE(history, nullptr);
+        auto* versions = history->getComponent<VersionManager>();
+        ASSERT_NE(versions, nullptr);
+        ASSERT_NE(versions->context, nullptr);
+        EXPECT_EQ(versions->context, history->getComponent<engine::TextRenderer>());
+        const bool shown = std::string(channel) == "tt";
+        EXPECT_EQ(history->activeInHierarchy(), shown) << channel;
+        EXPECT_EQ(versions->context->text.empty(), !shown) << channel;
+    }
+}
+
+TEST_F(GameStart, TheBattleReadsTheCampaignMapsLevel) {
+    EXPECT_FALSE(UserInterface::campaignMapLevelSelected);
+    StartupWorld game(content);
+    game.start();
+    ASSERT_TRUE(UserInterface::campaignMapLevelSelected);
+    CampaignData::campaignMapLevelSelected = 7;
+    EXPECT_EQ(UserInterface::campaignMapLevelSelected(), 7);
+    CampaignData::campaignMapLevelSelected = 0;
+    EXPECT_EQ(UserInterface::campaignMapLevelSelected(), 0);
 }
 
 }  // namespace

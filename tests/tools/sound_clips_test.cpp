@@ -95,7 +95,7 @@ TEST_F(SoundClips, EveryGroupTheGamePlaysIsThereInTime) {
 // Skeleton animations name sounds in their "Sound" events; each must be a group we render.
 TEST_F(SoundClips, EverySoundEventOfTheSkeletonsHasClips) {
   const fs::path dir = kRoot + "/assets/skeletons";
-  if (!fs::exists(dir)) GTEST_SKIP() << "no skeletons yet";
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
   std::set<std::string> named;
   std::function<void(const json&)> walk = [&](const json& j) {
     if (j.is_object()) {
@@ -108,13 +108,20 @@ TEST_F(SoundClips, EverySoundEventOfTheSkeletonsHasClips) {
       for (const auto& value : j) walk(value);
     }
   };
+  int skeletons = 0;
   for (const auto& file : fs::directory_iterator(dir)) {
     if (file.path().extension() != ".json") continue;
     std::ifstream in(file.path());
     json j = json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << file.path();
-    if (j.contains("animations")) walk(j["animations"]);
+    ASSERT_TRUE(j.contains("animations")) << file.path();
+    walk(j["animations"]);
+    ++skeletons;
   }
+  // Every shipped figure is read, and their animations do name sounds: a change in how events
+  // are written would otherwise leave nothing to check.
+  EXPECT_GE(skeletons, 5);
+  EXPECT_GE(named.size(), 4u) << "the skeletons' sound events were not found";
   for (std::string name : named) {
     std::erase_if(name, [](char c) { return c == '\n' || c == '\r'; });
     // Footsteps are replaced by the giants' own steps; grunts and stomps by "GiantThump".

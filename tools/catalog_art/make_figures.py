@@ -319,6 +319,7 @@ SPEAR = {
 }
 MINER = {"Miner-Attack1": (1.0, 0.678), "Miner-Mine": (1.6, 1.22)}
 GIANT = {"Giant-Attack": (2.2, 1.67), "Giant-Attack2": (2.3, 1.78), "Giant-Stomp": (1.8, 1.25)}
+KING = {"King-Attack1": (1.3, 0.95), "King-Attack2": (1.1, 0.78)}
 
 OVERHEAD_UP = with_(STAND, torso=8, arm_upper_front=175, arm_lower_front=30, arm_upper_back=150, arm_lower_back=30)
 OVERHEAD_DOWN = with_(STAND, torso=-28, arm_upper_front=70, arm_lower_front=0, arm_upper_back=40, arm_lower_back=20,
@@ -415,6 +416,31 @@ def giant_animations():
     return a
 
 
+def king_animations():
+    a = {}
+    d, h = KING["King-Attack1"]
+    a["King-Attack1"] = swing(d, h, OVERHEAD_UP, OVERHEAD_DOWN)
+    d, h = KING["King-Attack2"]
+    a["King-Attack2"] = swing(d, h, with_(STAND, torso=10, arm_upper_front=-60, arm_lower_front=60),
+                              with_(STAND, torso=-20, arm_upper_front=100, arm_lower_front=10, leg_upper_front=30))
+    a["King-Cheer"] = loop(1.2, [with_(STAND, arm_upper_front=170, arm_lower_front=10, head=12),
+                                 with_(STAND, arm_upper_front=150, arm_lower_front=30, head=6)])
+    return a
+
+
+def crown():
+    """A gold crown with three points and red and blue stones, worn where a helm goes."""
+    band = poly([(0.2, -0.13), (0.3, -0.13), (0.3, 0.13), (0.2, 0.13)], GOLD)
+    points = poly([(0.3, -0.13), (0.42, -0.15), (0.35, -0.06), (0.45, 0), (0.35, 0.06), (0.42, 0.15), (0.3, 0.13)], GOLD)
+    return shape(band, points,
+                 {"kind": "circle", "center": [0.25, 0], "radius": 0.025, "color": "c02828ff"},
+                 {"kind": "circle", "center": [0.25, -0.08], "radius": 0.018, "color": "2f6fd0ff"},
+                 {"kind": "circle", "center": [0.25, 0.08], "radius": 0.018, "color": "2f6fd0ff"})
+
+
+# Attachments only some kinds carry: kind -> slot -> name -> shape.
+OWN_ATTACHMENTS = {"king": {"helm": {"crown": crown()}}}
+
 # kind: file, proportions (bone -> (scaleX, scaleY)), set-up attachments, extra animations
 KINDS = {
     "zazevovaro": ({}, {"weapon": "sword"}, sword_animations),
@@ -422,6 +448,7 @@ KINDS = {
     "raruzeze": ({}, {"weapon": "spear", "shield": "shield", "helm": "helm"}, spear_animations),
     "miner": ({"torso": (1.0, 1.05)}, {"weapon": "pickaxe", "bag": "bag"}, miner_animations),
     "giant": ({"root": (2.2, 2.2), "torso": (1.2, 1.2)}, {"weapon": "club"}, giant_animations),
+    "king": ({"root": (1.1, 1.1)}, {"weapon": "sword", "helm": "crown"}, king_animations),
 }
 
 
@@ -449,11 +476,14 @@ def skeleton(kind):
         slots.append(s)
     animations = base_animations()
     animations.update(extra())
+    skin = skins()
+    for slot, own in OWN_ATTACHMENTS.get(kind, {}).items():
+        skin["default"].setdefault(slot, {}).update(own)
     data = {
         "name": kind,
         "bones": bones,
         "slots": slots,
-        "skins": skins(),
+        "skins": skin,
         "points": {
             "weapon_tip": {"bone": "hand_front", "y": 0.55},
             "arrow_spawn": {"bone": "hand_front", "x": 0.02, "y": 0.05},

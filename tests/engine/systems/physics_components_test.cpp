@@ -228,16 +228,35 @@ TEST(PhysicsComponentsWithoutScene, DoNothingAndDoNotCrash) {
 
 TEST(PhysicsComponentsSceneGone, ComponentsOutlivingTheirSceneGoQuiet) {
     World world;
-    auto scene = std::make_unique<PhysicsScene>(world);
+    auto scene = std::make_unique<PhysicsScene>(world, Vec2{0.0f, 0.0f});
     Object& o = world.createObject("Unit");
     auto& rb = o.addComponent<Rigidbody2D>();
-    o.addComponent<BoxCollider2D>();
-    HeadlessDriver(world).run(2);
-    scene.reset();
+    auto& box = o.addComponent<BoxCollider2D>();
     rb.setVelocity({1, 0});
-    HeadlessDriver(world).run(2);
+    HeadlessDriver(world).run(30, 1.0f / 60.0f);
+    ASSERT_TRUE(rb.bodyIfMade());
+    ASSERT_TRUE(box.id());
+    const float movedTo = o.transform().position().x;
+    ASSERT_GT(movedTo, 0.2f) << "the body moved while its scene lived";
+
+    scene.reset();
+    EXPECT_FALSE(rb.bodyIfMade()) << "the body went with its scene";
+    EXPECT_FALSE(box.id());
+    EXPECT_FALSE(rb.isAwake());
+    rb.setVelocity({1, 0});
+    rb.addForce({50, 0});
+    EXPECT_FLOAT_EQ(rb.velocity().x, 1.0f) << "settings are still kept for a later body";
+    HeadlessDriver(world).run(30, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(o.transform().position().x, movedTo) << "nothing moves the object any more";
+    rb.setPosition({-2, 1});
+    EXPECT_FLOAT_EQ(o.transform().position().x, -2.0f) << "the transform is the only place left";
+    EXPECT_FLOAT_EQ(rb.position().y, 1.0f);
+
+    // Destroying the quiet components touches nothing of the gone scene (the sanitizer build
+    // would stop on a use after free).
     world.destroy(o);
     HeadlessDriver(world).run(1);
+    EXPECT_TRUE(world.find("Unit") == nullptr);
 }
 
 }  // namespace

@@ -131,6 +131,38 @@ TEST_F(AnimationStateTest, EventsFireExactlyOncePerPassWhateverTheStep) {
     }
 }
 
+// Skeleton files arrive with content updates: a loop with a near-zero duration (or a huge
+// step) must not replay every pass, which costs time and memory in proportion to step /
+// duration. Such a step fires one pass: each event once, one completion.
+TEST(AnimationStateDegenerateLoops, AStepSpanningCountlessPassesFiresOnePass) {
+    struct Case {
+        const char* duration;
+        float step;
+    } cases[] = {{"0.000001", 1.0f}, {"0.00000001", 0.37f}, {"1e-30", 1.0f}, {"2", 1e7f}};
+    for (const Case& c : cases) {
+        const std::string rig = std::string(R"({"bones": [{"name": "root"}], "events": {"Tick": {}, "End": {}},
+          "animations": {"blink": {"duration": )") + c.duration + R"(,
+            "events": [{"time": 0, "name": "Tick"}, {"time": )" + c.duration + R"(, "name": "End"}]}}})";
+        auto parsed = parseSkeletonJson(rig, "blink");
+        ASSERT_TRUE(parsed) << parsed.error();
+        AnimationState state(std::make_shared<AnimationStateData>(*parsed));
+        int ticks = 0, ends = 0, completes = 0;
+        state.onEvent = [&](TrackEntry&, const AnimationEvent& e) { (e.name == "Tick" ? ticks : ends)++; };
+        state.onComplete = [&](TrackEntry&) { ++completes; };
+        TrackEntry* entry = state.setAnimation(0, "blink", true);
+        state.update(c.step);
+        EXPECT_LE(ticks, 1) << c.duration << " by " << c.step;
+        EXPECT_LE(ends, 1) << c.duration << " by " << c.step;
+        EXPECT_LE(completes, 1) << c.duration << " by " << c.step;
+        EXPECT_GE(entry->animationTime(), 0.0f);
+        EXPECT_LE(entry->animationTime(), entry->duration());
+        // Later steps stay bounded too.
+        state.update(c.step);
+        EXPECT_LE(ticks, 2) << c.duration << " by " << c.step;
+        EXPECT_LE(completes, 2) << c.duration << " by " << c.step;
+    }
+}
+
 TEST_F(AnimationStateTest, NonLoopingEventsFireOnceAndTheLastPoseHolds) {
     state->setAnimation(0, "a", false);
     for (int i = 0; i < 30; ++i) state->update(0.1f);
