@@ -91,8 +91,8 @@ Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
         engine::logger("settings")->warn("settings file {}: no setting is called {}; it is ignored", file.string(),
                                          key);
     struct stat info {};
-    bool holdsSecret = std::any_of(settings.secrets().begin(), settings.secrets().end(),
-                                   [](const Secret* s) { return !s->empty(); });
+    const std::vector<const Secret*> secrets = settings.secrets();
+    bool holdsSecret = std::any_of(secrets.begin(), secrets.end(), [](const Secret* s) { return !s->empty(); });
     if (holdsSecret && ::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
         engine::logger("settings")->warn("settings file {} holds a secret and is readable by others; chmod 600 it",
                                          file.string());

@@ -1,9 +1,11 @@
 // The game's one command line: window and settings options together, --help and
-// --print-settings answering without a window, and broken settings refused with a
-// message naming the file and the key and a failing exit code.
+// --print-settings answering without a window, broken settings refused with a message
+// naming the file and the key and a failing exit code, and the game itself started in a
+// window of SDL's dummy video driver with each kind of settings file.
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,7 +20,8 @@ namespace {
 using platform_test::TempDir;
 
 struct Outcome {
-    int exitCode = -1;
+    int exitCode = -1;  // -1: did not exit (killed by a signal)
+    int signal = 0;
     std::string out;
     std::string err;
 };
@@ -30,29 +33,37 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
 
 class CommandLine : public testing::Test {
 protected:
-    // Runs the game with a config folder of its own, so no settings file of the machine
-    // is read.
-    Outcome run(const std::string& args) {
-        const std::string command = "env XDG_CONFIG_HOME=" + quoted((dir / "config").string()) +
-                                    " XDG_DATA_HOME=" + quoted((dir / "data").string()) + " " +
-                                    quoted(ARDENFALL_APP) + " " + args + " >" + quoted((dir / "out").string()) +
-                                    " 2>" + quoted((dir / "err").string()) + " </dev/null";
+    // Runs the game with a home and config folder of its own, so no settings file of the
+    // machine is read. `env` (NAME=VALUE ...) goes before the program.
+    Outcome run(const std::string& args, const std::string& env = "") {
+        const std::string command = "env HOME=" + shellQuoted((dir / "home").string()) +
+                                    " XDG_CONFIG_HOME=" + shellQuoted((dir / "config").string()) +
+                                    " XDG_DATA_HOME=" + shellQuoted((dir / "data").string()) + " " + env + " " +
+                                    shellQuoted(ARDENFALL_APP) + " " + args +
+                                    " >" + shellQuoted((dir / "out").string()) +
+                                    " 2>" + shellQuoted((dir / "err").string()) + " </dev/null";
         Outcome result;
         const int status = std::system(command.c_str());
         if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        if (status != -1 && WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+        // A shell that forks for the command reports a crash as 128 + the signal.
+        if (result.exitCode > 128) result.signal = result.exitCode - 128;
         result.out = readFile(dir / "out");
         result.err = readFile(dir / "err");
         return result;
     }
-    std::string writeSettings(const std::string& text) {
-        const auto file = dir / "settings.json";
+    std::string writeSettings(const std::string& text, const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
         return file.string();
     }
+    std::string writeSettings(const std::string& text) { return writeSettings(text, dir / "settings.json"); }
+    // Where the game looks when no --settings is given.
+    std::filesystem::path defaultSettingsFile() const { return dir / "config" / "ardenfall" / "settings.json"; }
 
     TempDir dir;
 };
@@ -68,7 +79,7 @@ TEST_F(CommandLine, PrintSettingsShowsTheFileAndFlagsTogetherWithoutSecrets) {
     const std::string secret = "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
     const std::string file = writeSettings(R"({"limits":{"maxFrameCommandBytes":4096},
                                                "multiplayer":{"clientSecret":")" + secret + R"("}})");
-    const Outcome r = run("--width 800 --settings " + quoted(file) + " --set limits.maxLoadoutBytes=9000 --print-settings");
+    const Outcome r = run("--width 800 --settings " + shellQuoted(file) + " --set limits.maxLoadoutBytes=9000 --print-settings");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"maxFrameCommandBytes\": 4096"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"maxLoadoutBytes\": 9000"), std::string::npos) << r.out;
@@ -89,9 +100,9 @@ TEST_F(CommandLine, BrokenSettingsAndFlagsFailWithAMessage) {
                           Case{"", "--width 10", {"--width"}},
                           Case{"", "--set limits.nothing=1", {"limits.nothing", "no such setting"}},
                           // Applied after parsing, still before any window opens.
-                          Case{"", "--assets " + quoted(assets), {"paths.assetsDir", assets}}}) {
+                          Case{"", "--assets " + shellQuoted(assets), {"paths.assetsDir", assets}}}) {
         std::string args = c.args;
-        if (!c.settings.empty()) args += " --settings " + quoted(writeSettings(c.settings));
+        if (!c.settings.empty()) args += " --settings " + shellQuoted(writeSettings(c.settings));
         const Outcome r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
@@ -99,5 +110,67 @@ TEST_F(CommandLine, BrokenSettingsAndFlagsFailWithAMessage) {
             EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing from\n" << r.err;
     }
 }
+
+// The game started for a few frames on SDL's dummy video driver (no display needed; its
+// off-screen driver loads EGL, whose libraries leak on unload) with the settings file in
+// each state a player may leave it in.
+struct StartCase {
+    const char* name;
+    enum Place { kNoFile, kConfigFolder, kNamedByFlag } place;
+    std::string settings;
+    std::filesystem::perms mode;
+    int exitCode;
+    std::vector<std::string> shown;     // in the game's output
+    std::vector<std::string> notShown;  // never in it
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kSecret = "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
+constexpr std::filesystem::perms kOwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr std::filesystem::perms kEveryoneReads =
+    kOwnerOnly | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+const char* const kReadableWarning = "holds a secret and is readable by others";
+const std::string kWithSecret = R"({"multiplayer":{"clientSecret":")" + kSecret + R"("}})";
+
+class GameStart : public CommandLine, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(GameStart, StartsOrRefusesAsTheSettingsFileSays) {
+    const StartCase& c = GetParam();
+    std::string args = "--software --frames 3";
+    std::string file = defaultSettingsFile().string();
+    if (c.place == StartCase::kNamedByFlag) {
+        file = writeSettings(c.settings, dir / "elsewhere" / "my settings.json");
+        args += " --settings " + shellQuoted(file);
+    } else if (c.place == StartCase::kConfigFolder) {
+        writeSettings(c.settings, defaultSettingsFile());
+    }
+    if (c.place != StartCase::kNoFile) std::filesystem::permissions(file, c.mode);
+
+    const Outcome r = run(args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    const std::string output = r.out + r.err;
+    EXPECT_EQ(r.signal, 0) << "the game crashed\n" << output;
+    EXPECT_EQ(r.exitCode, c.exitCode) << output;
+    for (std::string part : c.shown) {
+        if (part == "FILE") part = file;
+        EXPECT_NE(output.find(part), std::string::npos) << part << " missing from\n" << output;
+    }
+    for (const std::string& part : c.notShown)
+        EXPECT_EQ(output.find(part), std::string::npos) << part << " in\n" << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFiles, GameStart,
+    testing::Values(
+        StartCase{"NoFile", StartCase::kNoFile, "", kOwnerOnly, 0, {}, {"settings file"}},
+        StartCase{"EmptyInTheConfigFolder", StartCase::kConfigFolder, "{}", kEveryoneReads, 0, {}, {"settings file"}},
+        StartCase{"EmptyNamedByFlag", StartCase::kNamedByFlag, "{}", kEveryoneReads, 0, {}, {"settings file"}},
+        StartCase{"SecretReadableByOthers", StartCase::kNamedByFlag, kWithSecret, kEveryoneReads, 0,
+                  {"FILE", kReadableWarning}, {kSecret}},
+        StartCase{"SecretForTheOwnerOnly", StartCase::kConfigFolder, kWithSecret, kOwnerOnly, 0, {},
+                  {kReadableWarning, kSecret}},
+        StartCase{"Malformed", StartCase::kConfigFolder, R"({"limits":{)", kOwnerOnly, 2, {"FILE", "malformed JSON"},
+                  {}}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -256,6 +256,40 @@ TEST(Settings, MisspeltKeysAndAMissingNamedFileAreLogged) {
     EXPECT_NE(lines.find("nowhere.json does not exist"), std::string::npos) << lines;
 }
 
+// Only a file that holds a secret and that others may read is warned about; either
+// secret counts.
+TEST(Settings, ASecretInAFileOthersCanReadIsWarnedAbout) {
+    TempDir dir;
+    auto file = dir / "settings.json";
+    const std::string clientSecret = R"({"multiplayer":{"clientSecret":")" + kSecret + R"("}})";
+    const std::string accessCode = R"({"misc":{"developerAccessCode":"A1B2C3D4"}})";
+    struct Case {
+        std::string text;
+        std::filesystem::perms mode;
+        bool warned;
+    };
+    using std::filesystem::perms;
+    const perms ownerOnly = perms::owner_read | perms::owner_write;
+    for (const Case& c : {Case{clientSecret, ownerOnly | perms::group_read | perms::others_read, true},
+                          Case{clientSecret, ownerOnly | perms::group_read, true},
+                          Case{accessCode, ownerOnly | perms::others_read, true},
+                          Case{clientSecret, ownerOnly, false},
+                          Case{accessCode, ownerOnly, false},
+                          Case{R"({"channel":{"channel":"vivo"}})", ownerOnly | perms::group_read | perms::others_read,
+                               false},
+                          Case{"{}", ownerOnly | perms::others_read, false}}) {
+        writeFile(file, c.text);
+        std::filesystem::permissions(file, c.mode);
+        CapturedLog log;
+        auto loaded = loadSettingsFile(file);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        const std::string lines = log.text();
+        EXPECT_EQ(lines.find("holds a secret and is readable by others") != std::string::npos, c.warned)
+            << c.text << " mode " << std::oct << static_cast<unsigned>(c.mode) << "\n"
+            << lines;
+    }
+}
+
 TEST(UserDirs, FollowXdgVariablesAndFallBackBelowHome) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     setenv("XDG_CONFIG_HOME", "/srv/config", 1);
