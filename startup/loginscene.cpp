@@ -13,6 +13,7 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget_reader.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -42,58 +43,31 @@ std::string loginscene::PercentText(float fill) {
     return std::string(buffer) + "%";
 }
 
-void loginscene::BuildWidgets() {
+namespace {
+
+template <class T>
+T* findWidget(const engine::ui::Canvas& canvas, const char* path, const char* kind) {
+    T* widget = canvas.findAs<T>(path);
+    if (!widget) engine::logger("startup")->error("the loading scene's canvas has no {} \"{}\"", kind, path);
+    return widget;
+}
+
+}  // namespace
+
+void loginscene::FindWidgets() {
     using namespace engine::ui;
-    using engine::TextAlign;
-    using engine::TextVerticalAlign;
-    Canvas& canvas = gameObject().addComponent<CanvasComponent>().canvas();
-    canvas.referenceResolution = {1280, 720};
-
-    auto& title = canvas.add<Text>("Title", "ARDENFALL");
-    title.rect = RectTransform::fixed({0.5f, 0.62f}, {0, 0}, {900, 120});
-    title.style.size = 88;
-    title.style.align = TextAlign::Center;
-    title.style.verticalAlign = TextVerticalAlign::Middle;
-    title.style.outline = 3;
-    title.color = engine::Color::fromBytes(236, 214, 160);
-
-    auto& track = canvas.add<Image>("ProcessBarBack");
-    track.rect = RectTransform::fixed({0.5f, 0.14f}, {0, 0}, {820, 30});
-    track.color = engine::Color::fromBytes(24, 22, 30, 230);
-    auto& fill = track.add<Image>("ProcessBar");
-    fill.rect = RectTransform::stretch({4, 4}, {-4, -4});
-    fill.fillMethod = FillMethod::Horizontal;
-    fill.fillAmount = 0.0f;
-    fill.color = engine::Color::fromBytes(214, 170, 62);
-    ProcessBar = &fill;
-    auto& label = track.add<Text>("ProcessText", PercentText(0.0f));
-    label.rect = RectTransform::stretch();
-    label.style.size = 20;
-    label.style.align = TextAlign::Center;
-    label.style.verticalAlign = TextVerticalAlign::Middle;
-    label.style.outline = 2;
-    ProcessText = &label;
-
-    auto& tip = canvas.add<Widget>("Tipinfo");
-    tip.rect = RectTransform::fixed({0.5f, 0.24f}, {0, 0}, {600, 40});
-    tip.active = false;
-    auto& tipText = tip.add<Text>("TipText");
-    tipText.rect = RectTransform::stretch();
-    tipText.style.size = 22;
-    tipText.style.align = TextAlign::Center;
-    tipText.style.verticalAlign = TextVerticalAlign::Middle;
-    tipText.color = engine::Color::fromBytes(200, 200, 210);
-    TipText = &tipText;
-    tipPanel_ = &tip;
-
-    auto& version = canvas.add<Text>("VersionGo", GConfigdata::GetVersionShow());
-    version.rect = RectTransform::fixed({1, 0}, {-24, 20}, {300, 36}, {1, 0});
-    version.style.size = 20;
-    version.style.align = TextAlign::Right;
-    version.style.verticalAlign = TextVerticalAlign::Bottom;
-    version.color = engine::Color::fromBytes(200, 200, 210);
-    version.active = false;
-    versionLabel_ = &version;
+    auto* host = gameObject().getComponent<CanvasComponent>();
+    if (!host) {
+        engine::logger("startup")->error("the loading scene's \"{}\" has no Canvas", gameObject().name());
+        return;
+    }
+    const Canvas& canvas = host->canvas();
+    ProcessBar = findWidget<Image>(canvas, "ProcessBarBack/ProcessBar", "Image");
+    ProcessText = findWidget<Text>(canvas, "ProcessBarBack/ProcessText", "Text");
+    tipPanel_ = findWidget<Widget>(canvas, "Tipinfo", "widget");
+    TipText = findWidget<Text>(canvas, "Tipinfo/TipText", "Text");
+    versionLabel_ = findWidget<Text>(canvas, "VersionGo", "Text");
+    if (versionLabel_) versionLabel_->text = GConfigdata::GetVersionShow();
 }
 
 bool loginscene::IsSoundOrMusicKey(const std::string& key) {
@@ -104,7 +78,7 @@ bool loginscene::IsSoundOrMusicKey(const std::string& key) {
 void loginscene::awake() {
     current = this;
     loadedAt_ = world().time().time();
-    BuildWidgets();
+    FindWidgets();
     ResourcesInit::InitResourceGo();
     QvCallback::InitQvPrefab();
     if (QvCallback::IsWeixin()) DefLoadTimes = 8.0f;
@@ -202,8 +176,10 @@ engine::Task<> loginscene::startLoading() {
 }
 
 void loginscene::registerComponent() {
-    // The start-up's effect templates are read by the catalog loads that follow.
+    // The start-up's effect templates are read by the catalog loads that follow; the
+    // scene's canvas is data too.
     registerEffectComponents();
+    engine::ui::registerUiComponents();
     registerTextAnnotatorComponents();
     engine::ComponentRegistry::instance()
         .add<loginscene>("loginscene")

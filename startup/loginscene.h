@@ -49,7 +49,7 @@ public:
     float DefLoadTimes = 4.8f;
     float DefPercent = 0.8f;
     // The widgets: the bar's fill image, its percentage label and the tip's counter
-    // (built with the scene's canvas when the controller is created).
+    // (declared with the canvas in the scene file, found by name when the controller wakes).
     engine::ui::Image* ProcessBar = nullptr;
     engine::ui::Text* ProcessText = nullptr;
     engine::ui::Text* TipText = nullptr;
@@ -72,15 +72,16 @@ public:
     void UpdateLoadProcess();
     void filterAssert();
     void HideSplash();
-    // The canvas of the loading scene: progress bar with its label, and the tip panel.
-    void BuildWidgets();
+    // Finds the widgets of the canvas on the controller's object: progress bar with its
+    // label, the tip panel and the version label. A missing one is logged and left out.
+    void FindWidgets();
 
 private:
     engine::Task<> download();
     engine::Task<> startLoading();
     float loadedAt_ = 0.0f;
     engine::ui::Widget* tipPanel_ = nullptr;
-    engine::ui::Widget* versionLabel_ = nullptr;
+    engine::ui::Text* versionLabel_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -204,6 +204,13 @@ public:
     // A getter/setter pair: getter `V (T::*)() const`, setter `void (T::*)(V)`.
     template <class G, class S>
     ComponentTypeBuilder& property(std::string fieldName, G getter, S setter);
+    // A value reached through a function of the component, such as a member of one of its
+    // members: `[](Host& h) -> Vec2& { return h.inner().size; }`.
+    template <class F>
+    ComponentTypeBuilder& accessor(std::string fieldName, F access) {
+        using M = std::remove_reference_t<std::invoke_result_t<F&, T&>>;
+        return addField<M>(std::move(fieldName), [access](Component& c) -> M& { return access(static_cast<T&>(c)); });
+    }
     // A method reachable by name from delayed calls and messages.
     template <class C>
     ComponentTypeBuilder& method(std::string methodName, void (C::*fn)());

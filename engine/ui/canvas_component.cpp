@@ -13,4 +13,10 @@ void CanvasComponent::onDisable() {
     if (RenderSystem* s = RenderSystem::of(world())) s->removeCanvas(canvas_);
 }
 
+void CanvasComponent::setWidgets(WidgetTree widgets) {
+    while (!canvas_.children().empty()) canvas_.release(*canvas_.children().back());
+    widgets_ = std::move(widgets);
+    widgets_.instantiate(canvas_);
+}
+
 }  // namespace engine::ui

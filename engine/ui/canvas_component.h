@@ -1,19 +1,29 @@
 #pragma once
 // Puts an interface canvas on an object: while enabled, the world's render system draws
-// it over the cameras and routes pointers to it. The widget tree lives in canvas().
+// it over the cameras and routes pointers to it. The widget tree lives in canvas(); in
+// templates and scene files it is the "Canvas" component, its widgets declared in its
+// "widgets" field (widget_reader.h).
 #include "engine/core/component.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/widget_tree.h"
 
 namespace engine::ui {
 
 class CanvasComponent : public Component {
 public:
     Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
     void onEnable() override;
     void onDisable() override;
 
+    // The declared widgets. Setting them replaces the canvas's widgets with fresh copies;
+    // a copy of the component (a template's instance) makes its own.
+    const WidgetTree& widgets() const { return widgets_; }
+    void setWidgets(WidgetTree widgets);
+
 private:
     Canvas canvas_;
+    WidgetTree widgets_;
 };
 
 }  // namespace engine::ui

@@ -75,6 +75,11 @@ public:
     int siblingIndex() const;
     // Child by name or "A/B" path.
     Widget* find(std::string_view path) const;
+    // The same, when it is a T (nullptr otherwise).
+    template <class T>
+    T* findAs(std::string_view path) const {
+        return dynamic_cast<T*>(find(path));
+    }
     bool activeInHierarchy() const;
     // Interactable and every group above it too.
     bool interactableInHierarchy() const;

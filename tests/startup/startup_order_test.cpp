@@ -4,9 +4,15 @@
 // server holding a newer catalog (or a server that is down). Then the start as a
 // player's copy runs it: with the content the build ships nothing it asks for is missing;
 // the interface texts follow the channel's language; the components the game names can
-// be made by name; the loading scene carries its logo and version labels; the battle
-// reads the campaign map's level.
+// be made by name; the loading scene carries its logo and version labels, and its widgets
+// come from its scene file; the battle reads the campaign map's level.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/control/user_interface.h"
 #include "engine/core/component_registry.h"
@@ -245,6 +251,105 @@ TEST_F(StartupOrder, TheVersionLabelShowsOnlyOnTheMiniGameHosts) {
         EXPECT_EQ(static_cast<engine::ui::Text*>(version)->text.front(), 'V');
     }
     QvCallback::Channel = "";
+}
+
+// The loading scene's canvas in a test copy of its scene file, edited before staging.
+void editLoginWidgets(const StartupContent& content, const std::string& dir,
+                      const std::function<void(nlohmann::json& widgets)>& edit) {
+    const auto file = content.root() / dir / "scenes/LoginScene.scene";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    for (auto& object : scene["objects"])
+        if (object["name"] == "LoginCanvas")
+            for (auto& component : object["components"])
+                if (component["type"] == "Canvas") edit(component["fields"]["widgets"]);
+    testing_support::writeFile(file, scene.dump(1));
+}
+
+nlohmann::json& widgetNamed(nlohmann::json& list, const std::string& name) {
+    for (auto& w : list)
+        if (w.value("name", "") == name) return w;
+    ADD_FAILURE() << "no widget " << name;
+    return list;
+}
+
+TEST_F(StartupOrder, TheLoadingScenesWidgetsComeFromItsSceneFile) {
+    content.writeAssets("edited");
+    editLoginWidgets(content, "edited", [](nlohmann::json& widgets) {
+        widgetNamed(widgets, "Title")["text"] = "STONEWATCH";
+        widgetNamed(widgetNamed(widgets, "ProcessBarBack")["children"], "ProcessBar")["color"] = "#20e040";
+    });
+    content.stage("edited", "edited-shipped");
+    StartupWorld game(content, {}, "edited-shipped");
+    game.start();
+    game.frame();
+    auto* login = loginscene::current;
+    ASSERT_NE(login, nullptr);
+    login->downloadType = 0;
+    login->startLoaded = true;  // hold the scene
+    auto* host = login->getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(host, nullptr);
+    auto* title = host->canvas().findAs<engine::ui::Text>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "STONEWATCH");
+    // The controller drives the widgets the file declares; it made none of its own.
+    EXPECT_EQ(login->ProcessBar, host->canvas().findAs<engine::ui::Image>("ProcessBarBack/ProcessBar"));
+    EXPECT_EQ(login->ProcessText, host->canvas().findAs<engine::ui::Text>("ProcessBarBack/ProcessText"));
+    EXPECT_EQ(login->TipText, host->canvas().findAs<engine::ui::Text>("Tipinfo/TipText"));
+    EXPECT_EQ(host->canvas().children().size(), 4u);
+    for (int i = 0; i < 240; ++i) game.frame(0.02f);  // 4.8 s: 80 %
+    EXPECT_NEAR(login->ProcessBar->fillAmount, 0.8f, 0.01f);
+    // The bar fills on the screen in the file's colour.
+    const engine::Image& screen = game.device.windowPixels();
+    int green = 0, gold = 0;
+    for (int x = 0; x < screen.width; ++x) {
+        engine::Color c = screen.colorAt(x, int(screen.height * 0.86f));
+        green += (c.g > 0.7f && c.r < 0.3f && c.b < 0.4f) ? 1 : 0;
+        gold += (c.r > 0.7f && c.g > 0.55f && c.b < 0.35f) ? 1 : 0;
+    }
+    EXPECT_GT(green, screen.width / 3);
+    EXPECT_EQ(gold, 0);
+}
+
+TEST_F(StartupOrder, ALoadingSceneWithoutAWidgetSaysWhichAndStillFillsTheBar) {
+    content.writeAssets("edited");
+    editLoginWidgets(content, "edited", [](nlohmann::json& widgets) {
+        auto& bar = widgetNamed(widgets, "ProcessBarBack")["children"];
+        auto label = std::find_if(bar.begin(), bar.end(), [](auto& w) { return w["name"] == "ProcessText"; });
+        ASSERT_NE(label, bar.end());
+        bar.erase(label);
+    });
+    content.stage("edited", "edited-shipped");
+    CapturedLog log;
+    StartupWorld game(content, {}, "edited-shipped");
+    game.start();
+    game.frame();
+    auto* login = loginscene::current;
+    ASSERT_NE(login, nullptr);
+    login->downloadType = 0;
+    login->startLoaded = true;
+    EXPECT_EQ(login->ProcessText, nullptr);
+    const std::string errors = log.atLeast(spdlog::level::err);
+    EXPECT_NE(errors.find("the loading scene's canvas has no Text \"ProcessBarBack/ProcessText\""), std::string::npos)
+        << errors;
+    for (int i = 0; i < 120; ++i) game.frame(0.02f);
+    EXPECT_NEAR(login->ProcessBar->fillAmount, 0.4f, 0.01f);
+}
+
+TEST_F(StartupOrder, AMistakeInTheLoadingScenesWidgetsNamesTheFileAndTheWidget) {
+    content.writeAssets("edited");
+    editLoginWidgets(content, "edited", [](nlohmann::json& widgets) {
+        widgetNamed(widgets, "Title")["style"]["align"] = "centre";
+    });
+    content.stage("edited", "edited-shipped");
+    CapturedLog log;
+    StartupWorld game(content, {}, "edited-shipped");
+    game.start();
+    EXPECT_EQ(loginscene::current, nullptr);
+    EXPECT_NE(log.atLeast(spdlog::level::err)
+                  .find("Assets/_Scenes/LoginScene.scene: object \"LoginCanvas\": field \"Canvas.widgets\": widget "
+                        "\"Title\": field \"style\": \"align\": expected one of"),
+              std::string::npos)
+        << log.atLeast(spdlog::level::err);
 }
 
 class StartupWithServer : public StartupOrder {
