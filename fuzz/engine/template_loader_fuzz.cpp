@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the template and scene loaders: they must fail cleanly (no
-// crash, no leak, nothing half-built in the world) or build something instantiable.
+// Feeds arbitrary bytes to the template and scene loaders, widget trees included: they must
+// fail cleanly (no crash, no leak, nothing half-built in the world) or build something
+// instantiable.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/ui/widget_reader.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ void setUp() {
             .field("target", &FuzzUnit::target)
             .field("partner", &FuzzUnit::partner)
             .field("projectile", &FuzzUnit::projectile);
+        // Scenes from a content update also declare their screens' widgets.
+        engine::ui::registerUiComponents();
         return true;
     }();
     (void)done;
