@@ -20,6 +20,20 @@ if(ARDENFALL_SANITIZE)
   endif()
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer, so it builds a tree of its own
+# (scripts/test builds only the tests of the threaded parts there). OFF leaves every flag alone.
+option(ARDENFALL_TSAN "Build with ThreadSanitizer (excludes ARDENFALL_SANITIZE)" OFF)
+if(ARDENFALL_TSAN)
+  if(ARDENFALL_SANITIZE)
+    message(FATAL_ERROR "ARDENFALL_TSAN and ARDENFALL_SANITIZE cannot be combined")
+  endif()
+  # Asio fences around each handler (gcc's -Wtsan: TSan does not model fences); the queue
+  # that hands the handler over is a mutex, which it does see.
+  target_compile_options(ardenfall_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+  target_link_options(ardenfall_options INTERFACE -fsanitize=thread)
+endif()
+
 # ardenfall_library(NAME SOURCES ... [DEPS ...]) — one static library per folder.
 function(ardenfall_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
