@@ -11,6 +11,7 @@ public:
     bool isCreateFog = false;
 
     GAME_TYPE GetGameType() const override { return GAME_TYPE::TOWER; }
+    bool RaisesKings() const override { return isCreateKing; }
 };
 
 }  // namespace ardenfall

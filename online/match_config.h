@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/game_mode.h"
+#include "battle/core/match/game_mode_type.h"
 #include "online/multiplayer_client.h"
 
 namespace ardenfall {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/core/units/unit_type.h"
-#include "online/game_mode.h"
+#include "battle/core/match/game_mode_type.h"
 
 namespace ardenfall {
 

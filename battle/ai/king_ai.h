@@ -2,7 +2,7 @@
 // The AI of a side's king: the units guarding it.
 #include <vector>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 
 namespace ardenfall {
 

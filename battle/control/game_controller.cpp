@@ -1,6 +1,6 @@
 #include "battle/control/game_controller.h"
 
-#include "battle/control/level.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
@@ -13,29 +13,19 @@ namespace ardenfall {
 
 GameController* GameController::Instance = nullptr;
 
-GameController::GameController() : memoryManager(std::make_unique<MemoryManager>()) {}
+GameController::GameController() : battle_(&Battle::Current()) {
+    if (!memoryManager) memoryManager = std::make_unique<MemoryManager>();
+}
 GameController::~GameController() = default;
 
 void GameController::awake() {
     Instance = this;
-    // The steered unit's regeneration timer is shared by every unit and compared with the
-    // battle's clock, which starts again with each battle: a value left by the last battle
-    // would hold back regeneration (and differ between the devices of a match).
-    Unit::lastHealthRegenTime = 0.0f;
+    battle_->controller = this;
 }
 
 void GameController::onDestroy() {
     if (Instance == this) Instance = nullptr;
-}
-
-bool GameController::inited() const {
-    if (!hasSetup || !FriendlyTeam || !EnemyTeam || !Level::Instance) return false;
-    switch (Level::Instance->levelType) {
-        case Level::LEVEL_TYPE::SANDBOX: return true;
-        case Level::LEVEL_TYPE::ATTACK: return EnemyTeam->statue != nullptr;
-        case Level::LEVEL_TYPE::DEFENCE: return FriendlyTeam->statue != nullptr;
-        default: return FriendlyTeam->statue != nullptr && EnemyTeam->statue != nullptr;
-    }
+    if (battle_->controller == this) battle_->controller = nullptr;
 }
 
 void GameController::StartGame() {
@@ -43,25 +33,25 @@ void GameController::StartGame() {
     totalFrames = 0;
     totalTime = 0.0f;
     isGameStarted = true;
-    if (!preStartDone_) PreStartGame();
+    if (!battle_->preStartDone) PreStartGame();
 }
 
 void GameController::PreStartGame() {
-    if (preStartDone_) return;
-    preStartDone_ = true;
+    if (battle_->preStartDone) return;
+    battle_->preStartDone = true;
     const MatchManager& match = MatchManager::instance();
     if (match.isOnMatch && match.isUnifiedCall) return;
     world().time().setTimeScale(1.0f);
     isGameStarted = true;
-    const Level* level = Level::Instance;
+    const BattleLevel* level = battle_->level;
     if (!level) return;
-    const auto build = [](Team* side, const Level::TeamVariables* vars) {
+    const auto build = [](Team* side, const TeamVariables* vars) {
         if (!side || !vars) return;
         for (UnitType kind : vars->startingUnits) side->BuildUnit(kind, true, nullptr, nullptr, 1);
     };
     build(FriendlyTeam, level->friendlyTeam);
     build(EnemyTeam, level->enemyTeam);
-    if (level->levelType == Level::LEVEL_TYPE::STANDARD && EnemyTeam)
+    if (level->levelType == LevelType::STANDARD && EnemyTeam)
         for (std::int32_t i = 0; i < level->difficultyModifiers.extraMiners; ++i)
             EnemyTeam->BuildUnit(UnitType::MINER, true, nullptr, nullptr, 1);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The battle scene's controller: the two sides, the battle's start, its per-frame hooks
-// and its fixed step.
+// and its fixed step. Its battle state lives in the battle it belongs to (the one running
+// when it is made); the members below are that battle's.
 #include <cstdint>
 #include <memory>
 
+#include "battle/core/battle.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -13,43 +15,43 @@ class Object;
 namespace ardenfall {
 
 class Team;
-
-// The timed battle challenge of the first campaign levels; kill achievements and the
-// castle archers raise its count.
-class GameBattleReward {
-public:
-    float CurNum = 0.0f;
-};
 class Barricades;
 class MemoryManager;
 class GameCamera;
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public BattleController {
 public:
     static GameController* Instance;
 
     GameController();
     ~GameController() override;
 
-    Team* FriendlyTeam = nullptr;
-    Team* EnemyTeam = nullptr;
-    Team* WinningTeam = nullptr;
-    Barricades* barricades = nullptr;
+    // The battle this controller drives.
+    Battle& battle() const { return *battle_; }
+
+private:
+    Battle* battle_;
+
+public:
+    Team*& FriendlyTeam = battle_->FriendlyTeam;
+    Team*& EnemyTeam = battle_->EnemyTeam;
+    Team*& WinningTeam = battle_->WinningTeam;
+    Barricades*& barricades = battle_->barricades;
     // Objects with colliders at the battlefield's left and right edges.
-    engine::Object* screenEdgeLeft = nullptr;
-    engine::Object* screenEdgeRight = nullptr;
+    engine::Object*& screenEdgeLeft = battle_->screenEdgeLeft;
+    engine::Object*& screenEdgeRight = battle_->screenEdgeRight;
     // The screen-space canvas that floating gold texts are placed under.
-    engine::Object* screenSpaceCanvas = nullptr;
-    GameBattleReward* BattleReward = nullptr;
-    std::unique_ptr<MemoryManager> memoryManager;
+    engine::Object*& screenSpaceCanvas = battle_->screenSpaceCanvas;
+    GameBattleReward*& BattleReward = battle_->BattleReward;
+    std::unique_ptr<MemoryManager>& memoryManager = battle_->memoryManager;
     GameCamera* gameCamera = nullptr;  // the battle camera
-    std::int32_t extraPopulation = 0;
-    bool canStart = false;
-    std::int32_t frameid = 0;
-    std::int32_t totalFrames = 0;
-    float totalTime = 0.0f;
-    bool hasSetup = false;
-    bool isGameStarted = false;
+    std::int32_t& extraPopulation = battle_->extraPopulation;
+    bool& canStart = battle_->canStart;
+    std::int32_t& frameid = battle_->frameid;
+    std::int32_t& totalFrames = battle_->totalFrames;
+    float& totalTime = battle_->totalTime;
+    bool& hasSetup = battle_->hasSetup;
+    bool& isGameStarted = battle_->isGameStarted;
 
     void awake() override;
     void onDestroy() override;
@@ -59,21 +61,18 @@ public:
     void fixedUpdate() override;
 
     // Set up: own flag, both sides and the level, and the statues the level kind needs.
-    bool inited() const;
+    bool inited() const { return battle_->inited(); }
     // Resets the frame counters and marks the battle started; the pre-start runs once.
-    void StartGame();
+    void StartGame() override;
     // Once per battle. Offline: time scale 1 and each side's starting units (the enemy's
     // extra miners of a standard level after them). A match builds nothing here and
     // keeps time still until its frames run.
     void PreStartGame();
     // Per-frame logic: nothing before the battle can start; then the frame counter.
-    void UpdateLogic();
+    void UpdateLogic() override;
     // The fixed step: nothing until set up; then both sides' update, the order
     // alternating with the parity of the frame counter.
-    void FixedUpdateLogic();
-
-private:
-    bool preStartDone_ = false;
+    void FixedUpdateLogic() override;
 };
 
 }  // namespace ardenfall

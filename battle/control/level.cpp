@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
@@ -14,10 +15,16 @@ namespace ardenfall {
 
 Level* Level::Instance = nullptr;
 
-void Level::awake() { Instance = this; }
+Level::Level() : battle_(&Battle::Current()) {}
+
+void Level::awake() {
+    Instance = this;
+    battle_->level = this;
+}
 
 void Level::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (battle_->level == this) battle_->level = nullptr;
 }
 
 bool Level::ShouldRunHome(const Unit* unit) const {

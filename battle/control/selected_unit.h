@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/ai/formation.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {

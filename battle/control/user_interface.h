@@ -38,12 +38,9 @@ public:
     // The device's own side: the friendly side when the local team id is 1.
     static Team* LocalTeam();
 
-    // Stance steps of the stance controls (step 1 forward, any other back). They change the
-    // battle, so in a match every device runs them from the frame command: no interface
-    // state is read. One unit, stepped from the given centre flag:
+    // The stance controls' steps (StepUnitStance, StepKindStance): a battle rule that every
+    // device runs from the frame command in a match.
     static void SetUnitsStance(std::int32_t step, Unit& unit, bool isCenter);
-    // A team player's units of one kind: a general leads its followers; otherwise the kind's
-    // group (its first unit not standing alone gives stance and centre flag) steps together.
     static void SetUnitsStance(std::int32_t step, UnitType kind, Team::Stance stance, bool isCenter, Team& team,
                                std::int32_t playerId);
 };

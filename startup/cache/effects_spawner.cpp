@@ -2,7 +2,7 @@
 
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/field/render_layer.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "startup/cache/pools.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/control/game_constants.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/match_handle.h"
 #include "engine/core/object.h"

@@ -1,6 +1,6 @@
 #include "startup/effects/scene_effects.h"
 
-#include "battle/control/render_layer.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"

@@ -453,7 +453,7 @@ TEST_F(EffectsTest, ParticlesFollowTheTimeScaleFromTwoSecondsAfterTheyStart) {
 
 TEST_F(EffectsTest, EffectsInAMatchNeverDrawFromTheMatchsRandomSource) {
     OnlineMatch match;
-    const std::int32_t draws = MatchHandle::RandomTimes;
+    const std::int32_t draws = MatchHandle::RandomTimes();
     DirectionalBlood& blood = splash();
     blood.Setup(true, engine::Color{1, 0, 0, 1}, 0.7f, 1);
     engine::Object& c = world.createObject("Crack");
@@ -465,7 +465,7 @@ TEST_F(EffectsTest, EffectsInAMatchNeverDrawFromTheMatchsRandomSource) {
     engine::Object& sky = world.createObject("Cloud");
     sky.addComponent<Cloud>();
     frames(5);
-    EXPECT_EQ(MatchHandle::RandomTimes, draws);
+    EXPECT_EQ(MatchHandle::RandomTimes(), draws);
 }
 
 }  // namespace

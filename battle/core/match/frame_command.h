@@ -74,6 +74,10 @@ struct FrameCommand {
     std::optional<float> drawPower;  // 0..1
     std::optional<std::int32_t> facing;  // 1 or -1
 
+    // SKILL: the casting point's skill and x; nothing applies them.
+    std::optional<std::int32_t> skillType;
+    std::optional<float> pos;
+
     // GENERAL_COMMAND
     std::string hand;
     std::optional<std::int32_t> stance;  // a stance-control step: 1 forward, any other back
@@ -97,5 +101,17 @@ struct FrameCommandRead {
 FrameCommandRead ReadFrameCommand(std::string_view text, const FrameCommandLimits& limits = {});
 // Checks an already parsed command (replays).
 FrameCommandRead ReadFrameCommandObject(const nlohmann::json& object, const FrameCommandLimits& limits = {});
+
+// The object of a command: "HandType", "Team", "teamPlayerId", "playerid" when set, and the
+// keys the reader takes for the command's kind, in the forms it takes them. Reading it back
+// gives the same command for any command the reader gives; numbers must be what peers can
+// carry (32-bit floats, so integers up to 2^24 exactly).
+nlohmann::json FrameCommandObject(const FrameCommand& command);
+// Its JSON text.
+std::string WriteFrameCommand(const FrameCommand& command);
+
+// Applies a read command to the battle now: in a logic frame for relayed commands, at once
+// for the offline interface. False when the battle state refused it (one log line).
+bool ApplyFrameCommand(const FrameCommand& command);
 
 }  // namespace ardenfall

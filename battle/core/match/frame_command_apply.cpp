@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/control/selected_unit.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/int_math.h"
@@ -13,10 +13,11 @@
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/team/stance_control.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/spell.h"
+#include "battle/core/spells/spell.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "online/match_config.h"
@@ -41,12 +42,12 @@ void FrameCommandEffects::SelectInterfaceUnit(Unit* unit) const {
 void FrameCommandEffects::SetKindStance(std::int32_t step, UnitType kind, Team::Stance lastStance, bool isCenter,
                                         Team& team, std::int32_t player) const {
     if (setKindStance) return setKindStance(step, kind, lastStance, isCenter, team, player);
-    UserInterface::SetUnitsStance(step, kind, lastStance, isCenter, team, player);
+    StepKindStance(step, kind, lastStance, isCenter, team, player);
 }
 
 void FrameCommandEffects::SetUnitStance(std::int32_t step, Unit& unit, bool isCenter) const {
     if (setUnitStance) return setUnitStance(step, unit, isCenter);
-    UserInterface::SetUnitsStance(step, unit, isCenter);
+    StepUnitStance(step, unit, isCenter);
 }
 
 void FrameCommandEffects::GeneralCommand(Unit& unit, std::string_view hand) const {
@@ -136,15 +137,27 @@ class Applier {
 public:
     Applier(const FrameCommand& c) : c_(c), mm_(MatchManager::instance()), fx_(FrameCommandEffects::Installed()) {}
 
-    void Apply() {
+    // False when the battle state refused the command.
+    bool Apply() {
+        Dispatch();
+        return !refused_;
+    }
+
+private:
+    void Refuse(std::string_view why) {
+        refused_ = true;
+        LogRefused(c_, why);
+    }
+
+    void Dispatch() {
         // Mirrored play: each device shows its own army on the left.
         d_ = 1;
         if (mm_.isSameDir && c_.playerid) d_ = *c_.playerid == MatchConfig::instance().playerId ? 1 : -1;
         local_ = c_.team == mm_.teamId && c_.teamPlayerId == mm_.playerId;
-        GameController* gc = GameController::Instance;
+        Battle* gc = Battle::Controlled();
         side_ = gc ? (d_ * c_.team == 1 ? gc->FriendlyTeam : gc->EnemyTeam) : nullptr;
         if (c_.kind == HandleType::SKILL) return;
-        if (!side_) return LogRefused(c_, "no such side in this battle");
+        if (!side_) return Refuse("no such side in this battle");
 
         switch (c_.kind) {
             case HandleType::CREATE_ROLE: return CreateRole();
@@ -158,7 +171,6 @@ public:
         }
     }
 
-private:
     std::int32_t player() const { return c_.teamPlayerId; }
     Unit*& Selected() { return player() == 1 ? side_->unitSelected : side_->unitSelected2; }
     void Select(Unit* u) {
@@ -174,22 +186,22 @@ private:
 
     void CreateRole() {
         const auto kind = static_cast<UnitType>(*c_.unitType);
-        if (!side_->QueueUnit(kind, false, player())) return LogRefused(c_, "the side does not take the build");
+        if (!side_->QueueUnit(kind, false, player())) return Refuse("the side does not take the build");
         Sound("build");
     }
 
     void CancelCreate() {
         const auto kind = static_cast<UnitType>(*c_.unitType);
-        if (side_->NumberOfUnitsInBuildQueue(kind, player()) == 0) return LogRefused(c_, "nothing of that kind queued");
+        if (side_->NumberOfUnitsInBuildQueue(kind, player()) == 0) return Refuse("nothing of that kind queued");
         side_->DeQueueUnit(kind, player());
     }
 
     void UseSpell() {
         const engine::Object* prefab = AssetCache::GetSpellPrefab(*c_.spellType);
-        if (!prefab) return LogRefused(c_, "no spell for store item " + std::to_string(*c_.spellType));
+        if (!prefab) return Refuse("no spell for store item " + std::to_string(*c_.spellType));
         engine::Object& made = engine::Object::instantiate(*prefab);
         Spell* spell = made.getComponent<Spell>();
-        if (!spell) return LogRefused(c_, "the spell template has no spell");
+        if (!spell) return Refuse("the spell template has no spell");
         spell->Init(side_, player(), 0.0f);
         if (local_ && !c_.isSkill && fx_.attachSpellCard) fx_.attachSpellCard(*c_.spellType, *spell);
     }
@@ -203,7 +215,7 @@ private:
             case 1: changed = side_->Defend(player(), kWholeArmy, true); sound = "Defend"; break;
             default: changed = side_->Garrison(player(), kWholeArmy, true); sound = "ManTheFort"; break;
         }
-        if (!changed) return LogRefused(c_, "the side keeps its stance");
+        if (!changed) return Refuse("the side keeps its stance");
         Sound(sound);
     }
 
@@ -215,7 +227,7 @@ private:
             return;
         }
         Unit* u = side_->units[index];
-        if (!u) return LogRefused(c_, "no unit at index " + std::to_string(index));
+        if (!u) return Refuse("no unit at index " + std::to_string(index));
         Select(u);
         if (local_) fx_.SelectInterfaceUnit(u);
         u->SelectedUnit();
@@ -233,16 +245,16 @@ private:
 
     void RoleHandle() {
         Unit* u = Selected();
-        if (!u || u->IsDead()) return LogRefused(c_, "the player steers no live unit");
+        if (!u || u->IsDead()) return Refuse("the player steers no live unit");
         if (c_.run) {
-            if (!MoveInRange(*u)) return LogRefused(c_, "move beyond the unit's speed");
+            if (!MoveInRange(*u)) return Refuse("move beyond the unit's speed");
             const engine::Vec3 move{c_.positionX * static_cast<float>(d_), c_.positionY, 0.0f};
             (player() == 1 ? side_->unitSelectedShouldMove : side_->unitSelectedShouldMove2) = move;
         }
         if (!c_.handle) return;
         if (c_.otherHandle) {
             const auto move = MoveOfKind(u->type, c_.specialMoves);
-            if (!move) return LogRefused(c_, "no such move for " + std::string(to_string(u->type)));
+            if (!move) return Refuse("no such move for " + std::string(to_string(u->type)));
             if (fx_.specialMove) fx_.specialMove(*u, *move);
             return;
         }
@@ -267,7 +279,7 @@ private:
 
     void Aim(Unit& u) {
         auto* a = dynamic_cast<Archer*>(&u);
-        if (!a) return LogRefused(c_, "the steered unit cannot aim");
+        if (!a) return Refuse("the steered unit cannot aim");
         if (c_.facing) a->directionFacing = static_cast<float>(d_ * *c_.facing);
         if (c_.userControllerAim) a->userControllerAim = *c_.userControllerAim;
         if (c_.drawPower) {
@@ -294,7 +306,7 @@ private:
         if (c_.hand == "stance") return StanceCommand();
         if (c_.hand == "teamController") {
             Unit* u = FindById(side_->units, *c_.unit);
-            if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.unit) + " on the side");
+            if (!u) return Refuse("no unit " + std::to_string(*c_.unit) + " on the side");
             u->shouldTeamController(!c_.flag);
             if (side_->direction == mm_.teamId && u->teamPlayerId == mm_.playerId && fx_.showUnitController) {
                 fx_.showUnitController(*u, c_.flag);
@@ -312,7 +324,7 @@ private:
                 fx_.GeneralCommand(*u, c_.hand);
             }
         }
-        if (!any) LogRefused(c_, "no " + std::string(to_string(kind)) + " on the side");
+        if (!any) Refuse("no " + std::string(to_string(kind)) + " on the side");
     }
 
     void StanceCommand() {
@@ -330,13 +342,13 @@ private:
         if (c_.selectUnit) {
             const auto& own = player() == 1 ? side_->unitsTeam1 : side_->unitsTeam2;
             Unit* u = FindById(own, *c_.selectUnit);
-            if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.selectUnit) + " of the player");
+            if (!u) return Refuse("no unit " + std::to_string(*c_.selectUnit) + " of the player");
             u->shouldTeamController(true);
             fx_.SetUnitStance(s, *u, u->isCenter);
             return;
         }
         Unit* u = FindById(side_->units, *c_.unit);
-        if (!u) return LogRefused(c_, "no unit " + std::to_string(*c_.unit) + " on the side");
+        if (!u) return Refuse("no unit " + std::to_string(*c_.unit) + " on the side");
         u->shouldTeamController(false);
         const auto& group = u->teamPlayerId == 1 ? side_->unitsTeam1 : side_->unitsTeam2;
         for (Unit* other : group) {
@@ -355,14 +367,17 @@ private:
     std::int32_t d_ = 1;
     bool local_ = false;
     Team* side_ = nullptr;
+    bool refused_ = false;
 };
 
 void Apply(const FrameCommandRead& read, std::string_view shown) {
     if (!read.command) return LogDropped(shown, read.problem);
-    Applier(*read.command).Apply();
+    ApplyFrameCommand(*read.command);
 }
 
 }  // namespace
+
+bool ApplyFrameCommand(const FrameCommand& command) { return Applier(command).Apply(); }
 
 void MatchHandle::GameHandle(const std::string& command) {
     if (commandReader) return commandReader(command);

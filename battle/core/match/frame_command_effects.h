@@ -31,11 +31,10 @@ struct FrameCommandEffects {
     std::function<void(Unit&, bool flag)> showUnitController;
 
     // --- stance controls of the interface (battle state; every device) ---
-    // UserInterface::SetUnitsStance for a team player's units of one kind (the default
-    // without a hook).
+    // A team player's units of one kind step (StepKindStance without a hook).
     std::function<void(std::int32_t step, UnitType, Team::Stance lastStance, bool isCenter, Team&, std::int32_t player)>
         setKindStance;
-    // UserInterface::SetUnitsStance for one unit (the default without a hook).
+    // One unit steps (StepUnitStance without a hook).
     std::function<void(std::int32_t step, Unit&, bool isCenter)> setUnitStance;
 
     // --- unit kinds (battle state; every device) ---

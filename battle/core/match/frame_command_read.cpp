@@ -63,6 +63,8 @@ public:
                 ReadUnitControl(c);
                 break;
             case HandleType::SKILL:
+                c.skillType = Int("skillType");
+                c.pos = Float("pos");
                 break;
             case HandleType::GENERAL_COMMAND:
                 ReadGeneralCommand(c);

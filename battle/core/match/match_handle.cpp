@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/control/level.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
 #include "battle/core/match/analog_physics.h"
@@ -19,43 +19,33 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/kinds/bomber.h"
-#include "battle/kinds/projectiles.h"
-#include "battle/kinds/spell.h"
+#include "battle/core/projectiles/projectiles.h"
+#include "battle/core/spells/spell.h"
 #include "engine/core/log.h"
 #include "services/qv_callback.h"
 
 namespace ardenfall {
 
-std::int32_t MatchHandle::RandomTimes = 0;
-std::vector<Unit*> MatchHandle::dieUnit;
-std::vector<HudUnitButton*> MatchHandle::hudUnitButtons;
-std::vector<AnalogPhysics*> MatchHandle::analogPhysics;
-std::vector<Spell*> MatchHandle::spells;
-std::uint64_t MatchHandle::unitFixedPass = 0;
 std::function<void(const std::string&)> MatchHandle::commandReader;
 std::map<UnitType, MatchHandle::KindActions> MatchHandle::kindActions;
 
 namespace {
 
-// The match singleton never moves: the passes and the clock, called for every unit many
-// times a frame, keep its address.
-MatchManager& Match() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& Match() { return MatchManager::instance(); }
 
 bool OnMatch() { return Match().isOnMatch; }
 
 // The two sides in pass order: the player's side first.
 std::array<Team*, 2> Sides() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc) return {nullptr, nullptr};
     return {gc->FriendlyTeam, gc->EnemyTeam};
 }
 
-Tower* LevelTower() { return Level::Instance ? Level::Instance->towers : nullptr; }
+Tower* LevelTower() { return Battle::CurrentLevel() ? Battle::CurrentLevel()->towers : nullptr; }
 
 // A dead bomber that has not exploded yet still runs its logic and late steps.
 bool IsUnexplodedBomber(const Unit& u);
@@ -129,9 +119,9 @@ std::int32_t TabledRandom(std::int32_t id) {
 
 std::int32_t MatchHandle::RandomByMatch() {
     const std::int32_t frame = Match().frameid;
-    RandomTimes = (RandomTimes + 1) % 4096;
+    RandomTimes() = (RandomTimes() + 1) % 4096;
     const std::int32_t f = ((frame % 4096) + 4096) % 4096;
-    return (TabledRandom(f) + TabledRandom(RandomTimes)) % 4096;
+    return (TabledRandom(f) + TabledRandom(RandomTimes())) % 4096;
 }
 
 std::int32_t MatchHandle::Range(std::int32_t min, std::int32_t max) {
@@ -174,9 +164,9 @@ void AdvanceTimeline(Unit& u) {
 void MatchHandle::RenderFrame() {
     auto& mm = MatchManager::instance();
     mm.isLateRender = true;
-    if (GameController* gc = GameController::Instance) gc->UpdateLogic();
+    if (Battle* gc = Battle::Controlled()) gc->UpdateLogic();
     if (Hud* hud = Hud::Instance) hud->UpdateLogic();
-    for (HudUnitButton* b : CopyList(hudUnitButtons)) {
+    for (HudUnitButton* b : CopyList(hudUnitButtons())) {
         if (Present(b)) b->UpdateLogic(false);
     }
 
@@ -212,10 +202,10 @@ void MatchHandle::RenderFrame() {
             if (Present(p)) p->UpdateLogic();
         }
     }
-    for (std::size_t i = 0; i < spells.size(); ++i) {
-        if (Present(spells[i])) spells[i]->UpdateLogic();
+    for (std::size_t i = 0; i < spells().size(); ++i) {
+        if (Present(spells()[i])) spells()[i]->UpdateLogic();
     }
-    if (GameController* gc = GameController::Instance; gc && gc->barricades) {
+    if (Battle* gc = Battle::Controlled(); gc && gc->barricades) {
         auto& list = gc->barricades->barricades;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (Present(list[i])) list[i]->UpdateLogic();
@@ -246,14 +236,14 @@ void MatchHandle::LateRenderFrame() {
         }
     }
     if (Tower* t = LevelTower(); Present(t)) t->LateUpdateLogic();
-    for (std::size_t i = 0; i < spells.size(); ++i) {
-        if (Present(spells[i])) spells[i]->LateUpdateLogic();
+    for (std::size_t i = 0; i < spells().size(); ++i) {
+        if (Present(spells()[i])) spells()[i]->LateUpdateLogic();
     }
 }
 
 void MatchHandle::FixedRenderFrame() {
     auto& mm = MatchManager::instance();
-    if (GameController* gc = GameController::Instance) gc->FixedUpdateLogic();
+    if (Battle* gc = Battle::Controlled()) gc->FixedUpdateLogic();
     if (Hud* hud = Hud::Instance) {
         for (Controls* c : hud->ControlPanels()) {
             if (!Present(c) || !c->gameObject().activeInHierarchy()) continue;
@@ -262,15 +252,15 @@ void MatchHandle::FixedRenderFrame() {
         }
         hud->UpdateHud();
     }
-    for (std::size_t i = 0; i < analogPhysics.size(); ++i) {
-        if (Present(analogPhysics[i])) analogPhysics[i]->UpdateLogic(mm.FixedDeltaTime());
+    for (std::size_t i = 0; i < analogPhysics().size(); ++i) {
+        if (Present(analogPhysics()[i])) analogPhysics()[i]->UpdateLogic(mm.FixedDeltaTime());
     }
 
     static std::uint64_t passes = 0;
     // Ends with the unit and archer steps, also when one of them throws.
     struct UnitPass {
-        UnitPass() { unitFixedPass = ++passes; }
-        ~UnitPass() { unitFixedPass = 0; }
+        UnitPass() { unitFixedPass() = ++passes; }
+        ~UnitPass() { unitFixedPass() = 0; }
         UnitPass(const UnitPass&) = delete;
         UnitPass& operator=(const UnitPass&) = delete;
     };
@@ -308,8 +298,8 @@ void MatchHandle::FixedRenderFrame() {
         }
     }
     unitPass.reset();
-    for (std::size_t i = 0; i < spells.size(); ++i) {
-        if (Present(spells[i])) spells[i]->FxiedUpdateLogic();
+    for (std::size_t i = 0; i < spells().size(); ++i) {
+        if (Present(spells()[i])) spells()[i]->FxiedUpdateLogic();
     }
     for (Team* side : sides) {
         if (!side) continue;
@@ -355,7 +345,7 @@ void MatchHandle::AnimationRenderFrame(float dt) {
             if (Present(a) && !a->IsDead()) a->AnimationStep(dt);
         }
     }
-    for (Unit* u : dieUnit) {
+    for (Unit* u : dieUnit()) {
         if (Present(u)) u->AnimationStep(dt);
     }
     if (Tower* t = LevelTower(); Present(t)) t->AnimationStep(dt);

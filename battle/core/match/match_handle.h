@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/core/battle.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
@@ -21,15 +22,16 @@ class Spell;
 
 class MatchHandle {
 public:
-    // --- state ---
-    static std::int32_t RandomTimes;  // draws so far, 0 to 4095; reset only by MatchManager::Reply
-    static std::vector<Unit*> dieUnit;
-    static std::vector<HudUnitButton*> hudUnitButtons;
-    static std::vector<AnalogPhysics*> analogPhysics;
-    static std::vector<Spell*> spells;
+    // --- state of the running battle ---
+    // Draws so far, 0 to 4095; reset only by MatchManager::Reply.
+    static std::int32_t& RandomTimes() { return Battle::Current().RandomTimes; }
+    static std::vector<Unit*>& dieUnit() { return Battle::Current().dieUnit; }
+    static std::vector<HudUnitButton*>& hudUnitButtons() { return Battle::Current().hudUnitButtons; }
+    static std::vector<AnalogPhysics*>& analogPhysics() { return Battle::Current().analogPhysics; }
+    static std::vector<Spell*>& spells() { return Battle::Current().spells; }
     // Non-zero while the physics pass steps the units, a new value each pass: what a unit
     // rule gathers once for the whole pass is kept under it.
-    static std::uint64_t unitFixedPass;
+    static std::uint64_t& unitFixedPass() { return Battle::Current().unitFixedPass; }
 
     // --- clock ---
     static float deltaTime();

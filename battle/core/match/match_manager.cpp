@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/control/level.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/match_handle.h"
@@ -45,13 +45,18 @@ bool MatchManager::TweenMoveMatch::Update() {
 
 // ---------------------------------------------------------------- state
 
-MatchManager& MatchManager::instance() {
-    static MatchManager manager;
-    return manager;
+MatchManager::MatchManager(Battle& battle)
+    : fightBack(std::make_unique<FightBack>()), battle_(battle), relay_(&FromServer::instance()) {}
+MatchManager::~MatchManager() = default;
+
+void MatchManager::UseOwnRelayCache() {
+    if (!ownRelay_) ownRelay_ = std::make_unique<FromServer>();
+    relay_ = ownRelay_.get();
 }
 
-MatchManager::MatchManager() : fightBack(std::make_unique<FightBack>()) {}
-MatchManager::~MatchManager() = default;
+void MatchManager::CacheRelayFrame(std::int32_t frame, std::vector<std::string> texts) {
+    relay_->CacheOperFromServer(frame, std::move(texts));
+}
 
 std::int32_t MatchManager::RateStep(std::int32_t rate) const {
     if (rate == 0) return 0;
@@ -71,7 +76,7 @@ void MatchManager::AddInvok(std::int32_t delay, std::function<void()> action) {
 }
 
 void MatchManager::StartGame() {
-    if (isStart && GameController::Instance) return;
+    if (isStart && battle_.controller) return;
     surrender = false;
     canEndGame = false;
     mineOffline = false;
@@ -83,9 +88,9 @@ void MatchManager::StartGame() {
     tweenMoveMatches.clear();
     frameTime = 0;
     frameid = 0;
-    FromServer::instance().destroy();
-    if (GameController* gc = GameController::Instance) gc->StartGame();
-    MatchHandle::dieUnit = {};
+    Relay().destroy();
+    battle_.StartGame();
+    MatchHandle::dieUnit() = {};
     if (!fightBack) fightBack = std::make_unique<FightBack>();
     fightBack->map = map;
     fightBack->levelMode = static_cast<std::int32_t>(MatchConfig::instance().levelMode);
@@ -110,13 +115,13 @@ void MatchManager::Update(float dt) {
     }
     MatchHandle::AnimationRenderFrameMove(factor);
 
-    for (HudUnitButton* b : MatchHandle::CopyList(MatchHandle::hudUnitButtons)) {
+    for (HudUnitButton* b : MatchHandle::CopyList(MatchHandle::hudUnitButtons())) {
         if (b && !b->isDestroyed()) b->UpdateLogic(true);
     }
 
     if (AccumilatedTime >= NextGameTime || ChaseFrameLevel > 1) {
         if (AccumilatedTime < NextGameTime) AccumilatedTime = NextGameTime;
-        FromServer& relay = FromServer::instance();
+        FromServer& relay = Relay();
         if (isEndGame && relay.max() == useFrame && !isDebug) {
             // The peer has ended and the relay is exhausted: play on locally.
             isDebug = true;
@@ -133,7 +138,7 @@ void MatchManager::Update(float dt) {
 }
 
 void MatchManager::UpdateChaseLevel() {
-    const std::int32_t backlog = FromServer::instance().max() - useFrame;
+    const std::int32_t backlog = Relay().max() - useFrame;
     if (backlog < 3 || isDebug) {
         ChaseFrameLevel = 0;
     } else if (backlog <= 4) {
@@ -178,7 +183,7 @@ void MatchManager::RunLogicFrame() {
 
 void MatchManager::RenderFrame() {
     MatchHandle::LateRenderFrame();
-    FromServer& relay = FromServer::instance();
+    FromServer& relay = Relay();
     if (auto texts = relay.GetOperFromServer(useFrame); texts && !texts->empty()) {
         for (const std::string& command : *texts) MatchHandle::GameHandle(command);
         if (fightBack) fightBack->AddData(frameid, *texts);
@@ -205,7 +210,7 @@ void MatchManager::RenderFrame() {
 // ---------------------------------------------------------------- per-mode events
 
 void MatchManager::RenderEvent() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = battle_.controller ? &battle_ : nullptr;
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     Team* enemy = gc ? gc->EnemyTeam : nullptr;
     const LevelMode mode = MatchConfig::instance().levelMode;
@@ -320,10 +325,10 @@ void MatchManager::Reply(bool isquit) {
     isStart = false;
     shouldUseEffect = shouldUseAudio = true;
     isSameDir = false;
-    MatchHandle::dieUnit.clear();
-    MatchHandle::analogPhysics.clear();
-    MatchHandle::spells.clear();
-    MatchHandle::RandomTimes = 0;
+    MatchHandle::dieUnit().clear();
+    MatchHandle::analogPhysics().clear();
+    MatchHandle::spells().clear();
+    MatchHandle::RandomTimes() = 0;
     isFightBack = false;
     playerId = 1;
     FrameSync::instance().startId.clear();
@@ -360,7 +365,7 @@ void MatchManager::SendFrameData(const std::string& command) {
     if (isDebug) {
         // useFrame is the relay frame the next logic frame applies, so a command sent between
         // logic frames is applied in the very next one.
-        FromServer::instance().AppendOperFromServer(useFrame, {command});
+        Relay().AppendOperFromServer(useFrame, {command});
         return;
     }
     MatchConfig::instance().SendFrame({command});

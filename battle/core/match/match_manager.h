@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide state of an online battle and the lockstep frame loop that advances
+// The state of a battle's match, one per battle, and the lockstep frame loop that advances
 // it: once per rendered frame `Update` runs the animation passes and, when a logic frame
 // is due and its relay frame is cached, one logic frame of exactly 204/4096 s.
 #include <cstdint>
@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/battle.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/loadout_io.h"
 #include "engine/core/result.h"
 #include "engine/core/vec3.h"
-#include "online/game_mode.h"
+#include "battle/core/match/game_mode_type.h"
 
 namespace engine {
 class Transform;
@@ -23,7 +24,9 @@ class Transform;
 
 namespace ardenfall {
 
+class Battle;
 class FightBack;
+class FromServer;
 class Team;
 
 class MatchManager {
@@ -54,7 +57,8 @@ public:
         float initTime;
     };
 
-    static MatchManager& instance();
+    // The running battle's (Battle::Current()).
+    static MatchManager& instance() { return Battle::Current().match(); }
 
     bool useNewData = true;
     std::int32_t frameid = 0;
@@ -144,21 +148,23 @@ public:
     void SendFrameData(const nlohmann::json& command);
     void SendFrameData(const std::string& command);
     void SendFrameData(const char* command) { SendFrameData(std::string(command)); }
-    // Bounds on frame commands from other devices (FrameCommandLimitsFromSettings).
-    FrameCommandLimits frameCommandLimits;
+    // Bounds on frame commands from other devices (FrameCommandLimitsFromSettings), for
+    // every battle of the game.
+    static inline FrameCommandLimits frameCommandLimits;
 
     // Hooks of the rules built on this loop: the side's unit build for the scripted
     // builds of the per-mode events (side, kind, team player), the rule-set events that
     // need the structures and level kinds (barricade waves, the endless night), and the
     // computer player that takes over the other side when the relay runs out (local team).
-    std::function<void(Team&, UnitType, std::int32_t)> eventBuilder;
-    std::function<void(LevelMode, std::int32_t)> modeEvents;
-    std::function<void(std::int32_t)> onRelayExhausted;
+    // They belong to the game, not to one battle.
+    static inline std::function<void(Team&, UnitType, std::int32_t)> eventBuilder;
+    static inline std::function<void(LevelMode, std::int32_t)> modeEvents;
+    static inline std::function<void(std::int32_t)> onRelayExhausted;
 
     // Loadout lookups per side and player (defined in loadout_match_manager.cpp). The layers
     // above install the local campaign's upgrade level and the friends'-room test.
-    std::function<std::int32_t(std::string_view)> campaignUpgradeLevel;
-    std::function<bool()> inFriendsRoom;
+    static inline std::function<std::int32_t(std::string_view)> campaignUpgradeLevel;
+    static inline std::function<bool()> inFriendsRoom;
     LoadoutMatchView LoadoutView() const;
     std::int32_t GetUpgradeLevel(std::string_view key, std::int32_t teamId, std::int32_t player) const;
     SkinChoice GetCurrentSkin(UnitType kind, std::int32_t teamId, std::int32_t player) const;
@@ -177,25 +183,39 @@ public:
         return GetExtraInfo(std::string(customProperties), player);
     }
     LoadoutRead GetExtraInfo(const nlohmann::json& object, PlayerData& player);
-    // Bounds on other devices' loadouts (LoadoutLimitsFromSettings).
-    LoadoutLimits loadoutLimits;
+    // Bounds on other devices' loadouts (LoadoutLimitsFromSettings), for every battle.
+    static inline LoadoutLimits loadoutLimits;
 
     // Appends a timed action (delay in 1/4096 s from now).
     void AddInvok(std::int32_t delay, std::function<void()> action);
     // Runs and removes every timed action that is due, as a logic frame starts.
     void RunDueActions();
 
+    // The relay frames this battle's loop reads: the process's cache (where the multiplayer
+    // service stores them) unless the battle keeps its own.
+    FromServer& Relay() const { return *relay_; }
+    // From now on this battle reads relay frames from a cache of its own (a battle run
+    // beside others in one process).
+    void UseOwnRelayCache();
+    // Stores a relay frame's command texts for the loop (FromServer::CacheOperFromServer).
+    void CacheRelayFrame(std::int32_t frame, std::vector<std::string> texts);
+
+    ~MatchManager();
     MatchManager(const MatchManager&) = delete;
     MatchManager& operator=(const MatchManager&) = delete;
 
 private:
-    MatchManager();
-    ~MatchManager();
+    friend class Battle;
+    explicit MatchManager(Battle& battle);
     std::int32_t RateStep(std::int32_t rate) const;
     void RunLogicFrame();
     void UpdateChaseLevel();
     LoadoutReadOptions LoadoutOptions(const PlayerData& player) const;
     static void ApplyGoldRushZone(Team& friendly, Team& enemy);
+
+    Battle& battle_;
+    std::unique_ptr<FromServer> ownRelay_;
+    FromServer* relay_;
 };
 
 }  // namespace ardenfall

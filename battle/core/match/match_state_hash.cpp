@@ -4,7 +4,7 @@
 #include <bit>
 #include <string_view>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
@@ -129,14 +129,14 @@ std::uint64_t MatchStateHash() {
     h.Add(mm.frameTime);
     h.Add(mm.useFrame);
     // fixedFrametime is left out: nothing reads it, and it keeps counting across matches.
-    h.Add(MatchHandle::RandomTimes);
-    h.Add(Team::UnitId);
-    if (const GameController* gc = GameController::Instance) {
+    h.Add(MatchHandle::RandomTimes());
+    h.Add(Team::UnitId());
+    if (const Battle* gc = Battle::Controlled()) {
         HashTeam(h, gc->FriendlyTeam);
         HashTeam(h, gc->EnemyTeam);
     }
-    h.Add(static_cast<std::int64_t>(MatchHandle::analogPhysics.size()));
-    for (const AnalogPhysics* b : MatchHandle::analogPhysics) {
+    h.Add(static_cast<std::int64_t>(MatchHandle::analogPhysics().size()));
+    for (const AnalogPhysics* b : MatchHandle::analogPhysics()) {
         if (!b) continue;
         HashVec(h, b->goPosition);
         h.Add(b->velocity.x);

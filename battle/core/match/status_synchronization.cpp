@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
@@ -20,7 +20,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -33,7 +33,7 @@ namespace ardenfall {
 namespace {
 
 Team* SideOf(std::int32_t teamId) {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc) return nullptr;
     return teamId == 1 ? gc->FriendlyTeam : gc->EnemyTeam;
 }
@@ -383,8 +383,8 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
     // Units built from now on must not take a restored unit's id: selections, controller
     // commands, arrows' shooters and minions all find units by id. The counter never goes back.
     for (const Unit* u : t.units) {
-        if (!u || u->id < Team::UnitId) continue;
-        Team::UnitId = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{u->id} + 1, INT32_MAX));
+        if (!u || u->id < Team::UnitId()) continue;
+        Team::UnitId() = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{u->id} + 1, INT32_MAX));
     }
 }
 

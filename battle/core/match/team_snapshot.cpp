@@ -13,7 +13,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "platform/json/json.h"

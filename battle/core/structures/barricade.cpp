@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/ai/structure_ai.h"
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/structures/structure_ai.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/battle.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/health_bar.h"
@@ -88,7 +88,7 @@ void Barricade::CreateHealthBar() {
 }
 
 void Barricade::UpdateLogic() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited()) return;
     if (!healthBar) return;
     engine::Object& bar = healthBar->gameObject();
@@ -112,7 +112,7 @@ void Barricade::Damage(float amount, float direction, Unit* inflictor, bool isHe
 }
 
 void Barricade::Kill(bool, float, bool, Unit*) {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->barricades) return;
     auto& list = gc->barricades->barricades;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "battle/ai/ai.h"
-#include "battle/ai/formation.h"
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/team/formation.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
@@ -23,10 +23,10 @@ using FixedPoint::FloatToQ12;
 
 float WallX(const Team& team) { return team.wall ? team.wall->transform().position().x : 0.0f; }
 
-bool IsEndlessGhouls() { return Level::Instance && Level::Instance->GetGameType() == Level::GAME_TYPE::ENDLESS_GHOULS; }
+bool IsEndlessGhouls() { return Battle::CurrentLevel() && Battle::CurrentLevel()->GetGameType() == GameType::ENDLESS_GHOULS; }
 
 bool IsEnemySide(const Team& team) {
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     return gc && gc->EnemyTeam == &team;
 }
 }  // namespace
@@ -84,7 +84,7 @@ void CastleArchers::Update(std::int32_t id) {
     if (!team) return;
     const std::int32_t count = ActiveCount(id);
 
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 2) {
         gc->BattleReward->CurNum = std::max(gc->BattleReward->CurNum, static_cast<float>(count));
     }
@@ -98,8 +98,8 @@ void CastleArchers::Update(std::int32_t id) {
     for (std::size_t k = 0; k < list.size(); ++k) {
         Archer* archer = list[k];
         if (!archer) continue;
-        const bool still = Level::Instance &&
-                           (Level::Instance->ShouldUnitCheer(archer) || Level::Instance->ShouldUnitStandStill(archer));
+        const bool still = Battle::CurrentLevel() &&
+                           (Battle::CurrentLevel()->ShouldUnitCheer(archer) || Battle::CurrentLevel()->ShouldUnitStandStill(archer));
         if (!still && archer->ai) archer->ai->Update();
 
         const std::int32_t y = BattlefieldPresenter::bot + R * static_cast<std::int32_t>(k) + R / 2;
@@ -118,7 +118,7 @@ void CastleArchers::Update(std::int32_t id) {
 
 void CastleArchers::ApplyCustomLevelOverrides() {
     if (!team || !team->teamVariables) return;
-    const Level::UnitOverrides* found = nullptr;
+    const UnitOverrides* found = nullptr;
     for (const auto& o : team->teamVariables->customUnits) {
         if (o.unit == UnitType::CASTLE_ARCHER) {
             found = &o;

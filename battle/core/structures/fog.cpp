@@ -1,6 +1,6 @@
 #include "battle/core/structures/fog.h"
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/castle_archers.h"
@@ -9,7 +9,7 @@
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
@@ -38,7 +38,7 @@ void Fog::DenseFog(float x, float durationTime) {
 
 void Fog::start() {
     direction = MatchManager::instance().teamId;
-    if (GameController* gc = GameController::Instance) {
+    if (Battle* gc = Battle::Controlled()) {
         team = direction == 1 ? gc->FriendlyTeam : gc->EnemyTeam;
         enemyTeam = direction == 1 ? gc->EnemyTeam : gc->FriendlyTeam;
     }
@@ -46,7 +46,7 @@ void Fog::start() {
 }
 
 void Fog::update() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->canStart || !team) return;
 
     const engine::Vec3 p = transform().position();

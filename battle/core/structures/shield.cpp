@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/match/match_handle.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ai/structure_ai.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/structures/structure_ai.h"
+#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
@@ -22,7 +22,7 @@
 #include "engine/render/renderer.h"
 #include "online/match_config.h"
 #include "progress/campaign_data.h"
-#include "progress/item.h"
+#include "battle/core/match/item_type.h"
 #include "progress/skin_shop_controller.h"
 #include "progress/statue_skin.h"
 #include "startup/aa.h"
@@ -99,7 +99,7 @@ void Statue::Init(Team* team_) {
 void Statue::SetHealth(float newHealth) {
     const float B = newHealth;
     const float p = statueHealthUpgradePercentagePerLevel;
-    if (InMatch() && GameController::Instance) {
+    if (InMatch() && Battle::Controlled()) {
         const std::int32_t L =
             MatchManager::instance().GetUpgradeLevel("statue_health", team ? team->direction : 1, teamPlayerId);
         const std::int64_t P = FloatToQ12(p);
@@ -108,7 +108,7 @@ void Statue::SetHealth(float newHealth) {
             const std::int64_t M = FixedPoint::TruncToInt64(static_cast<double>(maxHealth * 4096.0f));
             maxHealth = static_cast<float>(M * 5 / 4) / 4096.0f;
         }
-    } else if (!InMatch() && GameController::Instance && team == GameController::Instance->FriendlyTeam) {
+    } else if (!InMatch() && Battle::Controlled() && team == Battle::Controlled()->FriendlyTeam) {
         const std::int32_t L = CampaignData::GetUpgradeLevel("statue_health");
         maxHealth = B + p * B * static_cast<float>(L);
         if (team && team->statueSkin && team->statueSkin->hasHealthBonus) maxHealth *= 1.2f;
@@ -183,7 +183,7 @@ engine::Vec3 Statue::BodyCentre(float* halfHeight) const {
 }
 
 void Statue::FixedUpdateLogic() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited() || !team || !isPassiveIncomeEnabled) return;
     const float now = MatchHandle::time();
     if (Fix(now) - Fix(lastPassiveIncomeTime) <= static_cast<std::int64_t>(passiveIncomeAwardPeriod) * 4096) return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/match/match_handle.h"
@@ -70,7 +70,7 @@ void StatueSashView::SetupSkinSash() {
     isAllSameSkin = IsUniform(types, shop.None()->GetType(), &m);
     const std::string& orderName = Skin::SkinOrder[static_cast<std::size_t>(std::clamp(m, 0, 7))];
 
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     for (const Statue::SashSkin& entry : sashSkins) {
         if (entry.sprite) entry.sprite->setActive(isAllSameSkin && Skin::IsSameSkin(entry.name, orderName));
         if (Lower(entry.name) == "voltaic" && voltaicDefence && (!gc || team == gc->FriendlyTeam)) {
@@ -86,7 +86,7 @@ void StatueSashView::SetSash(const std::string& skinName) {
 }
 
 void StatueSashView::fixedUpdate() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!statue || !gc || !gc->FriendlyTeam) return;
     AllSameSashUpdates();
 }
@@ -116,7 +116,7 @@ void StatueSashView::AllSameSashHealUpdate() {
 }
 
 void StatueSashView::SkinSashGoldIncomeEffect(std::int32_t goldAdded) {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     engine::Object* effect = Pools::GetEffect("GoldIncomeSash");
     if (!effect || !statue) return;
     if (gc && gc->screenSpaceCanvas) effect->transform().setParent(&gc->screenSpaceCanvas->transform(), true);

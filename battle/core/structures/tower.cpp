@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/control/level.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/level/battle_level.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
@@ -22,7 +22,6 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
-#include "modes/center_tower_level.h"
 #include "online/match_config.h"
 #include "online/rank_config.h"
 #include "startup/cache/asset_cache.h"
@@ -58,8 +57,8 @@ std::int32_t Distance(const Unit& a, const Unit& b) {
 
 bool RaisesKings() {
     if (InMatch()) return true;
-    const auto* level = dynamic_cast<const CenterTowerLevel*>(Level::Instance);
-    return level && level->isCreateKing;
+    const BattleLevel* level = Battle::CurrentLevel();
+    return level && level->RaisesKings();
 }
 
 // Running backwards means a negative time scale.
@@ -77,7 +76,7 @@ void Tower::awake() {
 }
 
 void Tower::Init(Team*) {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     friendlyTeam = gc ? gc->FriendlyTeam : nullptr;
     enemyTeam = gc ? gc->EnemyTeam : nullptr;
     const auto statueX = [](const Team* t) {
@@ -316,7 +315,7 @@ void Tower::OnOwned(float now) {
         if (captrue && captrue->type == Type::KING) gold *= 2;
         owner->Gold(owner->Gold() + gold);
         owner->Gold2(owner->Gold2() + gold);
-        GameController* gc = GameController::Instance;
+        Battle* gc = Battle::Controlled();
         if (captrueTeam && captrueTeam->direction == mm.teamId && mm.shouldUseEffect) {
             if (engine::Object* effect = Pools::GetEffect("GoldIncome")) {
                 if (gc && gc->screenSpaceCanvas) effect->transform().setParent(&gc->screenSpaceCanvas->transform(), true);
@@ -461,7 +460,7 @@ void Tower::UpdateSpawnAnimation() {
 }
 
 void Tower::UpdateLogic() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited() || !inited) return;
     const float now = MatchHandle::time();
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "battle/control/game_constants.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/field/game_constants.h"
+#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/control/level.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
@@ -19,7 +19,7 @@
 #include "battle/kinds/zombie.h"
 #include "engine/core/log.h"
 #include "progress/campaign_data.h"
-#include "progress/item.h"
+#include "battle/core/match/item_type.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/sound/sound_manager.h"
 
@@ -152,7 +152,7 @@ std::int32_t Team::SkinnedCost(UnitType unitType, std::int32_t cost, std::int32_
         if (SkinHas(unitType, direction, id, &Skin::hasBuildCostDecrease)) cost = cost * 90 / 100;
         return cost;
     }
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (!gc || gc->FriendlyTeam != this) return cost;
     // Offline the queue asks for team player 1's skin; the refund for the cancelling player's.
     const std::int32_t player = forRefund ? id : 1;
@@ -172,12 +172,12 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     const UnitLockData* conf = UnitLockData::GetUnitConfData(unitType);
     if (!conf) return false;
     const MatchManager& mm = MatchManager::instance();
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     const bool friendly = gc && gc->FriendlyTeam == this;
 
     float m = 1.0f;
-    if (!mm.isOnMatch && gc && gc->EnemyTeam == this && Level::Instance) {
-        m = Level::Instance->difficultyModifiers.unitCost;
+    if (!mm.isOnMatch && gc && gc->EnemyTeam == this && Battle::CurrentLevel()) {
+        m = Battle::CurrentLevel()->difficultyModifiers.unitCost;
     }
 
     std::int32_t cost = conf->buildMinenum;
@@ -287,7 +287,7 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
     const std::int64_t r = Q12(entry.timeRemaining);
     const float dtSeconds = MatchHandle::fixedDeltaTime();
     const std::int64_t dt = Q12(dtSeconds);
-    const Level* level = Level::Instance;
+    const BattleLevel* level = Battle::CurrentLevel();
     std::int64_t next;
     if (level && level->hasReallyImmediateNoWaitBuildTime) {
         next = r - 4096;
@@ -335,7 +335,7 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
             }
         }
     }
-    Level* riserLevel = Level::Instance;
+    BattleLevel* riserLevel = Battle::CurrentLevel();
     if (!riserLevel || !riserLevel->RiserSpawn(this, true, around, false, id)) GiveBackUnbuilt(kind, id);
 }
 

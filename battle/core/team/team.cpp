@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/control/game_constants.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/field/game_constants.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/structures/barricade.h"
@@ -18,7 +19,6 @@
 
 namespace ardenfall {
 
-std::int32_t Team::UnitId = 0;
 
 namespace {
 std::int32_t Q12(float v) { return FixedPoint::FloatToQ12(v); }
@@ -32,7 +32,7 @@ void AddEmptyHandler(E& event) {
 }  // namespace
 
 Team::Team(engine::Object* castle_, engine::Object* wall_, std::int32_t direction_, Statue* statue_,
-           const Level::TeamVariables* teamVariables_, const StatueSkin* statueSkin_) {
+           const TeamVariables* teamVariables_, const StatueSkin* statueSkin_) {
     // A side without its level settings is a programming error of the battle set-up.
     if (!teamVariables_) throw std::invalid_argument("Team needs the level's team variables");
     AddEmptyHandler(GoldChanged);
@@ -83,7 +83,7 @@ Team::Team(engine::Object* castle_, engine::Object* wall_, std::int32_t directio
         SetWallRenderOrders();
     }
 
-    for (const Level::UnitOverrides& o : teamVariables->customUnits) {
+    for (const UnitOverrides& o : teamVariables->customUnits) {
         if (o.costModifier != 0.0f) _unitCostModifiers[o.unit] = o.costModifier;
     }
 }
@@ -156,7 +156,7 @@ platform::PreferencesStore* InGameTips::store = nullptr;
 bool InGameTips::ShowTipOnce(const std::string& tipKey) {
     if (!store || store->getInt(tipKey, 0) != 0) return false;
     store->setInt(tipKey, 1);
-    if (Level* level = Level::Instance) {
+    if (BattleLevel* level = Battle::CurrentLevel()) {
         level->ShowTutorialMessage(tipKey, false);
         level->DelayedHideTips();
     }
@@ -164,8 +164,8 @@ bool InGameTips::ShowTipOnce(const std::string& tipKey) {
 }
 
 float Team::GetDefendPositionX() const {
-    GameController* gc = GameController::Instance;
-    if (Level::Instance && Level::Instance->goldDistrubtionType == Level::GOLD_DISTRIBUTION_TYPE::GOLD_RUSH) {
+    Battle* gc = Battle::Controlled();
+    if (Battle::CurrentLevel() && Battle::CurrentLevel()->goldDistrubtionType == GoldDistributionType::GOLD_RUSH) {
         if (gc && gc->FriendlyTeam && gc->EnemyTeam && gc->FriendlyTeam->statue && gc->EnemyTeam->statue) {
             const std::int32_t mid =
                 (Q12(gc->FriendlyTeam->statue->Position().x) + Q12(gc->EnemyTeam->statue->Position().x)) / 2;
@@ -177,7 +177,7 @@ float Team::GetDefendPositionX() const {
 }
 
 float Team::AdjustDefendPositionBehindBarricade(float pos) const {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->barricades) return pos;
     const std::int32_t p = Q12(pos);
     for (const Barricade* b : gc->barricades->barricades) {

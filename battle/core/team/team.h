@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/ai/formation.h"
-#include "battle/control/level.h"
+#include "battle/core/battle.h"
+#include "battle/core/team/formation.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/event.h"
 #include "engine/core/vec3.h"
@@ -52,13 +53,14 @@ public:
 
     // teamVariables must be given; castle, wall and statue may be null.
     Team(engine::Object* castle, engine::Object* wall, std::int32_t direction, Statue* statue,
-         const Level::TeamVariables* teamVariables, const StatueSkin* statueSkin);
+         const TeamVariables* teamVariables, const StatueSkin* statueSkin);
     ~Team();
     Team(const Team&) = delete;
     Team& operator=(const Team&) = delete;
 
     engine::Event<> OnStanceChanged;
-    static std::int32_t UnitId;
+    // The running battle's next unit id.
+    static std::int32_t& UnitId() { return Battle::Current().UnitId; }
 
     engine::Object* castle = nullptr;
     Tower* tower = nullptr;
@@ -93,7 +95,7 @@ public:
     Stance stance2 = Stance::DEFEND;
     float lastPosition = 0.0f;
     float lastPosition2 = 0.0f;
-    const Level::TeamVariables* teamVariables = nullptr;
+    const TeamVariables* teamVariables = nullptr;
     Unit* mostForwardUnit = nullptr;
     std::array<Unit*, Formation::UNITS_PER_COLUMN> rowLeaders{};
     engine::Object* dropOffGoldCanvas = nullptr;
@@ -233,16 +235,16 @@ public:
     // Counts down the first entry of one queue (null: team player id's own) and builds it when due.
     void UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* buildQueues);
     // Makes a unit now; null for CASTLE_ARCHER (and for a kind the pools cannot make).
-    Unit* BuildUnit(UnitType unitType, bool includePopulation, const Level::SpawnGroup* group,
-                    const Level::UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id);
+    Unit* BuildUnit(UnitType unitType, bool includePopulation, const SpawnGroup* group,
+                    const UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id);
     // Takes a unit out of the side's lists and formations.
     void RemoveUnit(Unit* unit);
     // The elements merged into a kind, in order; null for a kind that is trained.
     static const std::vector<UnitType>* GetUnitFitTypes(UnitType type);
     bool ShouldCountAsMilitaryPopulation(UnitType type) const;
-    void ApplyRiserOverrideForZombies(const Level::UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit);
-    void SetOverridesForUnit(Unit* unit, const Level::UnitOverrides* overrides);
-    static std::int32_t DetermineSkinLevel(const Level::UnitOverrides* unitOverridesFromSpawnGroup);
+    void ApplyRiserOverrideForZombies(const UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit);
+    void SetOverridesForUnit(Unit* unit, const UnitOverrides* overrides);
+    static std::int32_t DetermineSkinLevel(const UnitOverrides* unitOverridesFromSpawnGroup);
 
     // --- stances and formations (stance.cpp, formation_layout.cpp) ---
     // teamController: the whole army of team player id; otherwise only that player's units of

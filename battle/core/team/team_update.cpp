@@ -1,9 +1,9 @@
 // The side's per-step update, the units its players steer, and its end-of-battle queries.
 #include <cstdlib>
 
-#include "battle/ai/ai.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/wrap_int.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -12,7 +12,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 
 namespace ardenfall {
 
@@ -33,9 +33,9 @@ void Team::Update() {
     }
 
     mostForwardUnit = nullptr;
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (!gc || !gc->WinningTeam) {
-        const Level* level = Level::Instance;
+        const BattleLevel* level = Battle::CurrentLevel();
         // A unit's AI may change the list: its length is read afresh at every step.
         for (std::size_t i = 0; i < units.size(); ++i) {
             Unit* u = units[i];

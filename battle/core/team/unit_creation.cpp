@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/ai/ai.h"
-#include "battle/ai/team_ai.h"
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/team/team_ai.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -56,8 +56,8 @@ std::string NamedById(std::string name, std::int32_t id) {
 
 }  // namespace
 
-Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::SpawnGroup* group,
-                      const Level::UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id) {
+Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGroup* group,
+                      const UnitOverrides* unitOverridesFromSpawnGroup, std::int32_t id) {
     if (unitType == UnitType::CASTLE_ARCHER) return nullptr;
     if (!AcceptKind(unitType, "BuildUnit")) return nullptr;
 
@@ -85,7 +85,7 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
     unit->teamPlayerId = id;
     unit->team = this;
     unit->SetSkin(nullptr, -1);
-    unit->id = UnitId++;
+    unit->id = UnitId()++;
     units.push_back(unit);
     std::vector<Unit*>& playerUnits = PlayerUnits(*this, id);
     playerUnits.push_back(unit);
@@ -116,7 +116,7 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
     } else {
         const std::int64_t c = MatchHandle::Range(0, 4096);
         const std::int64_t e = MatchHandle::Range(0, 4096);
-        const float spawnXOffset = Level::Instance ? Level::Instance->spawnXOffset : 0.0f;
+        const float spawnXOffset = Battle::CurrentLevel() ? Battle::CurrentLevel()->spawnXOffset : 0.0f;
         const std::int64_t x = static_cast<std::int64_t>(Q12(X(castle))) + direction * Q12(spawnXOffset) + 2 * c -
                                direction * 2048;
         const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + 2 * (4096 - e);
@@ -164,8 +164,8 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
     unit->shouldTeamLoseIfThisUnitDies = false;
 
     const MatchManager& mm = MatchManager::instance();
-    GameController* gc = GameController::Instance;
-    if (const Level::UnitOverrides* o = unitOverridesFromSpawnGroup) {
+    Battle* gc = Battle::Controlled();
+    if (const UnitOverrides* o = unitOverridesFromSpawnGroup) {
         unit->scaleModifier = o->scaleModifier;
         unit->runOverrideModifier = o->runOverrideModifier;
         unit->SetMultipliers(o);
@@ -186,10 +186,10 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
             unit->healthMutliplier = 1.0f;
             unit->health = unit->MaxHealth();
         }
-        if (const Level* level = Level::Instance) {
-            const Level::TeamVariables* vars = enemySide ? level->enemyTeam : level->friendlyTeam;
+        if (const BattleLevel* level = Battle::CurrentLevel()) {
+            const TeamVariables* vars = enemySide ? level->enemyTeam : level->friendlyTeam;
             if (vars) {
-                for (const Level::UnitOverrides& entry : vars->customUnits) {
+                for (const UnitOverrides& entry : vars->customUnits) {
                     if (entry.unit == unitType) SetOverridesForUnit(unit, &entry);
                 }
             }
@@ -205,8 +205,8 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const Level::Sp
         if (unitType == UnitType::MINER && NumberOfUnitsOfType(UnitType::MINER, id) == 8) TeamServices::Unlock(A::EIGHT_MINERS);
     }
 
-    if (gc && gc->EnemyTeam == this && !isAiDisabled && Level::Instance && Level::Instance->enemyAi) {
-        Level::Instance->enemyAi->lastBuildUnitTime = engine_clock::Time();
+    if (gc && gc->EnemyTeam == this && !isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
+        Battle::CurrentLevel()->enemyAi->lastBuildUnitTime = engine_clock::Time();
     }
     return unit;
 }
@@ -240,12 +240,12 @@ void Team::RemoveUnit(Unit* unit) {
     ++unitsLost;
 }
 
-void Team::ApplyRiserOverrideForZombies(const Level::UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit) {
+void Team::ApplyRiserOverrideForZombies(const UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit) {
     if (!unitOverridesFromSpawnGroup || !unit || typeid(*unit) != typeid(Zombie)) return;
     static_cast<Zombie*>(unit)->isRiser = unitOverridesFromSpawnGroup->shouldRise;
 }
 
-std::int32_t Team::DetermineSkinLevel(const Level::UnitOverrides* unitOverridesFromSpawnGroup) {
+std::int32_t Team::DetermineSkinLevel(const UnitOverrides* unitOverridesFromSpawnGroup) {
     if (!unitOverridesFromSpawnGroup) return 1;
     const auto orOne = [](std::int32_t level) { return level == -1 ? 1 : level; };
     switch (CampaignData::difficulty()) {
@@ -256,7 +256,7 @@ std::int32_t Team::DetermineSkinLevel(const Level::UnitOverrides* unitOverridesF
     return 1;
 }
 
-void Team::SetOverridesForUnit(Unit* unit, const Level::UnitOverrides* overrides) {
+void Team::SetOverridesForUnit(Unit* unit, const UnitOverrides* overrides) {
     if (!unit || !overrides) return;
     unit->scaleModifier = overrides->scaleModifier;
     if (overrides->runOverrideModifier != 0.0f) unit->runOverrideModifier = overrides->runOverrideModifier;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -116,11 +116,8 @@ void HealthBar::registerComponents() {
 
 namespace {
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Attaches a new bar object to the unit, hidden until the unit's health changes.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/match_handle.h"
 #include "engine/core/component_registry.h"
@@ -63,7 +63,7 @@ void HealthTick::init(float direction, engine::Vec3 position, const std::string&
     }
     if (known) displayType = type;
     if (text) text->style.color = color;
-    if (GameController* gc = GameController::Instance; gc && gc->memoryManager && !counted_) {
+    if (Battle* gc = Battle::Controlled(); gc && gc->memoryManager && !counted_) {
         ++gc->memoryManager->healthTickActives;
         counted_ = true;
     }
@@ -121,7 +121,7 @@ void HealthTick::update() {
 void HealthTick::onDisable() {
     if (!counted_) return;
     counted_ = false;
-    if (GameController* gc = GameController::Instance; gc && gc->memoryManager) gc->memoryManager->DeletActive("HealthTick");
+    if (Battle* gc = Battle::Controlled(); gc && gc->memoryManager) gc->memoryManager->DeletActive("HealthTick");
 }
 
 void HealthTick::registerComponents() {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -27,7 +27,6 @@ std::string Unit::SLOT_HELMET = "helm";
 std::string Unit::SLOT_GIANT_HELMET = "giant-helm";
 float Unit::healthRegenPerSecondWhenUserControlled = 2.0f;
 float Unit::healthRegenTimePeriod = 5.0f;
-float Unit::lastHealthRegenTime = 0.0f;
 
 const std::vector<Unit::Type> Unit::formationOrder = {
     Type::ZAZEVOVARO_GENERAL, Type::GIANT, Type::MINION, Type::DERAROV, Type::RARUZEZE_DERAROV, Type::RARUZEZE,

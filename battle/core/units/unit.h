@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ai/formation.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/fixedpoint/owned.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/team/team.h"
@@ -91,7 +91,8 @@ public:
     static std::string SLOT_GIANT_HELMET;
     static float healthRegenPerSecondWhenUserControlled;
     static float healthRegenTimePeriod;
-    static float lastHealthRegenTime;
+    // The steered unit's regeneration timer, shared by every unit of the running battle.
+    static float& lastHealthRegenTime() { return Battle::Current().lastHealthRegenTime; }
     static const std::vector<Type> formationOrder;
     static const std::vector<Type> buyOrder;
 
@@ -695,7 +696,7 @@ public:
     void SetCustomAttackSpeedModifier(float v);
     void SethealthMutliplier(float v);
     // Damage and health multipliers from a level override, by campaign difficulty; full health.
-    void SetMultipliers(const Level::UnitOverrides* unitOverrides);
+    void SetMultipliers(const UnitOverrides* unitOverrides);
     // The skin level forced by the level, else the campaign difficulty + 1.
     std::int32_t GetEnemyTeamUpgradeLevel() const;
     const std::string& GetslotHelm() const { return slot_helm; }
@@ -789,7 +790,7 @@ public:
     // Never null while the skin store exists: the store's empty skin stands in.
     Skin* GetCurrentSkin() const;
     void SetSkin(Skin* skinToSet, std::int32_t overrideLevel);
-    void SetCustomSlots(SkeletonRenderer* s, const Level::UnitOverrides& unitOverrides);
+    void SetCustomSlots(SkeletonRenderer* s, const UnitOverrides& unitOverrides);
     void ResetUpgradeSlots();
     void CreateRunWithArmsAnimation();
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/control/render_layer.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -19,7 +19,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -39,11 +39,8 @@ std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<do
 // Animation lengths as timeline durations.
 std::int32_t Fix32(float seconds) { return FixedPoint::FloatToQ12(seconds); }
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 std::int64_t SinceFix(float then) { return Fix(MatchHandle::time()) - Fix(then); }

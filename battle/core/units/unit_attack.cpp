@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/ai/ai.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
@@ -39,11 +39,8 @@ std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<do
 // Positions, ranges and lengths in 1/4096; an infinite value counts as 0.
 std::int32_t Fix32(float v) { return std::isinf(v) ? 0 : FixedPoint::FloatToQ12(v); }
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 
@@ -62,7 +59,7 @@ std::int32_t Speed(const Unit& u) {
 bool SkinsApply() { return TheMatch().CanUseSkin(1, 1); }
 
 const std::vector<Barricade*>* BattleBarricades() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->barricades) return nullptr;
     return &gc->barricades->barricades;
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -71,13 +72,13 @@ bool PlayerControlled(const Unit& unit) {
 }
 
 Team* LocalSide() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc) return nullptr;
     return MatchManager::instance().teamId == 1 ? gc->FriendlyTeam : gc->EnemyTeam;
 }
 
 MemoryManager* Memory() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     return gc ? gc->memoryManager.get() : nullptr;
 }
 
@@ -172,9 +173,9 @@ bool Unit::IsInHurricanTornado() const {
 
 float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, DamageParameters* damageParameters) {
     auto& match = MatchManager::instance();
-    GameController* gc = GameController::Instance;
-    if (!match.isOnMatch && gc && team && team == gc->FriendlyTeam && Level::Instance) {
-        amount *= Level::Instance->difficultyModifiers.damage;
+    Battle* gc = Battle::Controlled();
+    if (!match.isOnMatch && gc && team && team == gc->FriendlyTeam && Battle::CurrentLevel()) {
+        amount *= Battle::CurrentLevel()->difficultyModifiers.damage;
     }
     std::int64_t c = Fix64(amount);
     if (inflictor) {
@@ -319,7 +320,7 @@ void Unit::CreateBloodSplat(float amount, Unit* inflictor, const DamageParameter
     effect->transform().setPosition(at);
 
     Color colour = bloodColor;
-    if (GameController::Instance && team && team == GameController::Instance->EnemyTeam) colour = enemyBloodColor;
+    if (Battle::Controlled() && team && team == Battle::Controlled()->EnemyTeam) colour = enemyBloodColor;
     if (damageParameters && damageParameters->damageType == DamageType::POISON) colour = poisonDamageColor;
 
     // The share test runs in 64 bits: a 32-bit product wraps for blows of 128 and more.
@@ -430,7 +431,7 @@ void Unit::ApplyCharge(Unit* inflictor, const DamageParameters* damageParameters
     if (Team* side = inflictor->team) {
         const Unit* selected = inflictor->teamPlayerId == 1 ? side->unitSelected : side->unitSelected2;
         const bool steered = selected == inflictor && !inflictor->_shouldTeamController && charge->GetCharge() >= 2;
-        GameController* gc = GameController::Instance;
+        Battle* gc = Battle::Controlled();
         const bool enemyFull = !MatchManager::instance().isOnMatch && gc && side == gc->EnemyTeam &&
                                charge->GetCharge() == charge->GetMaxCharge();
         spend = steered || enemyFull;
@@ -525,7 +526,7 @@ void Unit::UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* /*tar
         case Type::ARCHER: {
             Unlock(AchievementType::FIRST_KILL_AS_ARCHER);
             // The third campaign level's battle challenge counts the steered archer's kills.
-            GameController* gc = GameController::Instance;
+            Battle* gc = Battle::Controlled();
             if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 3) gc->BattleReward->CurNum += 1;
             break;
         }

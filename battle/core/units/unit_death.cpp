@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "battle/ai/king_ai.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/control/selected_unit.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
@@ -33,11 +33,8 @@ namespace ardenfall {
 
 namespace {
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Steered by its own team player's stick, not by its AI or a general's command.
@@ -62,7 +59,7 @@ const std::string& RandomOf(const std::vector<std::string>& list) {
 // Seconds a body stays: shorter while few pooled units are free, so busy battles do not
 // grow the pools.
 float BodyDelay() {
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (!gc || !gc->memoryManager || gc->memoryManager->units < 30) return 25.0f;
     const std::int32_t free = gc->memoryManager->units - gc->memoryManager->unitActives;
     if (free > 15) return 25.0f;
@@ -133,7 +130,7 @@ void Unit::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflicto
     }
 
     // Its death animation keeps being driven by the match loop.
-    if (OnMatch()) MatchHandle::dieUnit.push_back(this);
+    if (OnMatch()) MatchHandle::dieUnit().push_back(this);
 
     PlayDeathAnimation(isHeadShot, dir, isSpearHeadShot);
 
@@ -275,9 +272,9 @@ engine::Routine Unit::SpawnAsUndeadOnTeam(Team* teamToSpawnOn, float delay) {
 }
 
 void Unit::RiseOnTeam(Team* side, bool immediate) {
-    Level::SpawnGroup group;
+    SpawnGroup group;
     group.doesAlwaysAttack = true;
-    Level::UnitOverrides overrides;
+    UnitOverrides overrides;
     overrides.shouldRise = true;
     overrides.damageMultiplier = deadDamageMultiplier;
     overrides.healthMultiplier = deadHealthModifier;
@@ -301,11 +298,11 @@ void Unit::RiseOnTeam(Team* side, bool immediate) {
 // ---------------------------------------------------------------- leaving the battle
 
 void Unit::Remove() {
-    if (OnMatch()) std::erase(MatchHandle::dieUnit, this);
+    if (OnMatch()) std::erase(MatchHandle::dieUnit(), this);
     // Only a unit still in the battle leaves it: a second removal (a body killed twice, a
     // level clearing a removed unit) must not count one active unit less again.
     if (!gameObject().activeSelf()) return;
-    if (GameController* gc = GameController::Instance; gc && gc->memoryManager) gc->memoryManager->unitActives -= 1;
+    if (Battle* gc = Battle::Controlled(); gc && gc->memoryManager) gc->memoryManager->unitActives -= 1;
     gameObject().setActive(false);
 }
 

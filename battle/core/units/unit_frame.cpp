@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/control/selected_unit.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -37,11 +37,8 @@ using FixedPoint::VInt2;
 
 namespace {
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 bool MatchLoopDrives() {
     const auto& mm = TheMatch();
@@ -114,7 +111,7 @@ bool Unit::IsUserControlled() const {
 // ---------------------------------------------------------------- fixed-step logic
 
 void Unit::FixedUpdateLogic() {
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited()) return;
     PsuedoZAxisFixedUpdate();
     if (!team) return;
@@ -231,7 +228,7 @@ void Unit::BlockUpdate() {
 
 void Unit::ReapFixedUpdate() {
     if (!isBeingReaped || !team) return;
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (gc && gc->WinningTeam) return;
     BaseRun(static_cast<float>(team->direction * 1000), 0.0f, true);
 }
@@ -240,19 +237,19 @@ void Unit::HealWhenUnitIsSelectedFixedUpdate() {
     if (!IsUserControlled()) return;
     if (!(Fix64(health) < Fix64(MaxHealth()))) return;
     const std::int64_t now = Fix64(MatchHandle::time());
-    if (!(now - Fix64(lastHealthRegenTime) > Fix64(healthRegenTimePeriod))) return;
+    if (!(now - Fix64(lastHealthRegenTime()) > Fix64(healthRegenTimePeriod))) return;
     // One timer for every unit of both sides: whoever is processed first takes it.
     const std::int64_t amount =
         static_cast<std::int64_t>(FloatToQ12(healthRegenPerSecondWhenUserControlled)) *
         FloatToQ12(healthRegenTimePeriod) / 16777216;
     Heal(static_cast<std::int32_t>(amount), false, false);
-    lastHealthRegenTime = MatchHandle::time();
+    lastHealthRegenTime() = MatchHandle::time();
     lastHealthChange = MatchHandle::time();
 }
 
 void Unit::HealWhenGarrisonedFixedUpdate() {
     if (!OnMatch()) {
-        const GameController* gc = GameController::Instance;
+        const Battle* gc = Battle::Controlled();
         if (!gc || !team || team != gc->FriendlyTeam) return;
     }
     if (stance != Team::Stance::GARRISON) return;
@@ -288,7 +285,7 @@ void Unit::Heal(std::int32_t amount, bool canCure, bool /*isLifeSteal*/) {
                     tick->init(direction, at, std::to_string(amount), HealthTick::DisplayType::HEALING, false,
                                0.25f);
                     // The number stays on screen at the battlefield's ends.
-                    const GameController* gc = GameController::Instance;
+                    const Battle* gc = Battle::Controlled();
                     engine::Transform& t = tick->transform();
                     engine::Vec3 p = t.position();
                     if (gc && gc->screenEdgeLeft) {
@@ -324,7 +321,7 @@ bool Unit::EndOfGameAnimationUpdate() {
         PhysicsDragAndBounds();
         return false;
     }
-    const Level* level = Level::Instance;
+    const BattleLevel* level = Battle::CurrentLevel();
     if (!level) return false;
     const std::int32_t direction = team ? team->direction : 1;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/ai/formation.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/team/formation.h"
+#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -69,7 +69,7 @@ void Unit::GeneralCommandSelectTarget(Unit* unit, bool shouldUseTime) {
             }
             if (UserInterface::instance) UserInterface::instance->shouldMarkMove = false;
             generalShouldMoveScreen = false;
-            const GameController* gc = GameController::Instance;
+            const Battle* gc = Battle::Controlled();
             if (gc && team && team == gc->FriendlyTeam) {
                 if (MatchManager::instance().isOnMatch) {
                     // A pooled unit outlives the battle; a destroyed one must not be touched.

@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "battle/control/battlefield_presenter.h"
-#include "battle/control/game_constants.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/field/game_constants.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
@@ -24,7 +24,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/kinds/element.h"
 #include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"
@@ -45,11 +45,8 @@ using FixedPoint::VInt3;
 
 namespace {
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
@@ -260,7 +257,7 @@ void Unit::PreventUnitFromGoingPastEnemyWall() {
 }
 
 void Unit::PreventFromGoingPastBarricades() {
-    const GameController* gc = GameController::Instance;
+    const Battle* gc = Battle::Controlled();
     if (!gc || !gc->barricades || gc->barricades->barricades.empty()) return;
     if (!team || team->CanCrossBarricades()) return;
     const engine::Vec3 p = RulePosition(*this);
@@ -300,7 +297,7 @@ const std::vector<Unit*>& Derarovs(const Team& side) {
     };
     static std::array<Gathered, 2> kept;
     static std::vector<Unit*> scratch;
-    const std::uint64_t pass = MatchHandle::unitFixedPass;
+    const std::uint64_t pass = MatchHandle::unitFixedPass();
     const auto gather = [&side](std::vector<Unit*>& out) -> std::vector<Unit*>& {
         out.clear();
         for (Unit* g : side.units) {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -97,7 +97,7 @@ VInt2 Q12Of(engine::Vec3 v) { return VInt2{ToQ12(v.x), ToQ12(v.y)}; }
 
 void AppendBarricades(const Unit& asking, const VInt2& p, float range, bool isOnlyInFront,
                       std::vector<Unit*>& collected) {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (!gc || !gc->barricades) return;
     // Barricades are wide: twice the range.
     const std::int32_t limit = FixedPoint::TruncToInt32(static_cast<double>(range * 8192.0f));
@@ -452,14 +452,14 @@ void Unit::SethealthMutliplier(float v) {
     healthMutliplier = CutToQ12(v);
 }
 
-void Unit::SetMultipliers(const Level::UnitOverrides* unitOverrides) {
+void Unit::SetMultipliers(const UnitOverrides* unitOverrides) {
     if (!unitOverrides) return;
     const float bd = CutToQ12(unitOverrides->damageMultiplier);
     const float bh = CutToQ12(unitOverrides->healthMultiplier);
     float h = bh;
     float d = bd;
     const CampaignData::DIFFICULTY difficulty = CampaignData::difficulty();
-    const Level::MultiplierOverrides* byDifficulty = nullptr;
+    const MultiplierOverrides* byDifficulty = nullptr;
     if (difficulty == CampaignData::DIFFICULTY::INSANE) byDifficulty = unitOverrides->insaneOverrides;
     else if (difficulty == CampaignData::DIFFICULTY::HARD) byDifficulty = unitOverrides->hardOverrides;
     if (byDifficulty) {

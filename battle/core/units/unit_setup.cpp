@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "battle/ai/ai.h"
-#include "battle/control/game_controller.h"
-#include "battle/control/level.h"
-#include "battle/control/render_layer.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/battle.h"
+#include "battle/core/level/battle_level.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/control/selected_unit.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
@@ -20,7 +20,7 @@
 #include "battle/core/structures/fog.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/units/voltaic_charge.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
@@ -37,15 +37,12 @@ namespace ardenfall {
 
 namespace {
 
-// The match singleton never moves; the unit rules ask for it many times a frame.
-MatchManager& TheMatch() {
-    static MatchManager& manager = MatchManager::instance();
-    return manager;
-}
+// The running battle's match.
+MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 MemoryManager* Memory() {
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     return gc ? gc->memoryManager.get() : nullptr;
 }
 
@@ -77,7 +74,7 @@ void Unit::awake() {
     if (OnMatch()) {
         TransUnitBox2D();
         analogPhysics = getComponent<AnalogPhysics>();
-        if (analogPhysics) MatchHandle::analogPhysics.push_back(analogPhysics);
+        if (analogPhysics) MatchHandle::analogPhysics().push_back(analogPhysics);
     } else {
         collider2d = getComponent<engine::Collider2D>();
     }
@@ -85,7 +82,7 @@ void Unit::awake() {
 
 void Unit::onDestroy() {
     // The match loop steps the listed bodies; a destroyed one must leave the list.
-    if (analogPhysics) std::erase(MatchHandle::analogPhysics, analogPhysics);
+    if (analogPhysics) std::erase(MatchHandle::analogPhysics(), analogPhysics);
 }
 
 void Unit::TransUnitBox2D() {
@@ -201,14 +198,14 @@ void Unit::Init(Team* team_) {
         currentSkin = SkinShopController::Instance().SkinFromChoice(
             prefabType, TheMatch().GetCurrentSkin(type, team ? team->direction : 0, teamPlayerId));
     } else {
-        GameController* gc = GameController::Instance;
+        Battle* gc = Battle::Controlled();
         const bool playerSide = gc && team && team == gc->FriendlyTeam;
         currentSkin = playerSide ? SkinShopController::Instance().GetCurrentSkin(prefabType)
                                  : SkinShopController::Instance().None();
     }
     if (skeletonAnimation && skeletonAnimation->hasSkeleton()) {
         SetSlots(skeletonAnimation);
-        GameController* gc = GameController::Instance;
+        Battle* gc = Battle::Controlled();
         if (onMatch || (gc && team && team == gc->FriendlyTeam)) SetSlotsFromCampaignData(skeletonAnimation, true);
         swooshSlot = skeletonAnimation->skeleton().findSlot("Swoosh");
     } else {
@@ -285,9 +282,9 @@ bool Unit::IsMilitaryUnit() const { return type != Type::MINER && type != Type::
 
 bool Unit::CanHide() const {
     if (IsLocalSide(team)) return false;
-    if (Level::Instance && Level::Instance->fogs) {
+    if (Battle::CurrentLevel() && Battle::CurrentLevel()->fogs) {
         const engine::Vec3 p = Position();
-        return Level::Instance->fogs->CanHide(p.x, p.y) || isInStealth;
+        return Battle::CurrentLevel()->fogs->CanHide(p.x, p.y) || isInStealth;
     }
     return isInStealth;
 }
@@ -300,9 +297,9 @@ float Unit::MaxHealth() const {
         if (skin && skin->hasExtraHealth)
             h = h * FixedPoint::TruncToInt64(static_cast<double>(SKIN_HEALTH_EXTRA) * 4096.0) / 4096;
     }
-    GameController* gc = GameController::Instance;
-    if (gc && team && team == gc->EnemyTeam && !OnMatch() && Level::Instance) {
-        h = h * FixedPoint::TruncToInt64(static_cast<double>(Level::Instance->difficultyModifiers.health) * 4096.0) /
+    Battle* gc = Battle::Controlled();
+    if (gc && team && team == gc->EnemyTeam && !OnMatch() && Battle::CurrentLevel()) {
+        h = h * FixedPoint::TruncToInt64(static_cast<double>(Battle::CurrentLevel()->difficultyModifiers.health) * 4096.0) /
             4096;
     }
     return static_cast<float>(static_cast<double>(h) / 4096.0);

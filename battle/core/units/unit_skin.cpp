@@ -2,7 +2,7 @@
 // equipment slots; and the arms-only run animation its block lays over running.
 #include <cmath>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
@@ -48,7 +48,7 @@ std::int32_t Unit::GetCost(bool isOwnedByUser, std::int32_t /*teamid*/) const {
     }
     float x = static_cast<float>(c);
     if (isOwnedByUser) x = AdjustCostForTournamentModeAvatar(AdjustCostForLeafSkin(x));
-    if (GameController* gc = GameController::Instance) {
+    if (Battle* gc = Battle::Controlled()) {
         if (isOwnedByUser && gc->FriendlyTeam) {
             x *= gc->FriendlyTeam->CostModifierForUnit(type);
         } else if (gc->EnemyTeam) {
@@ -82,7 +82,7 @@ Skin* Unit::GetCurrentSkin() const {
         return shop.SkinFromChoice(prefabType,
                                    MatchManager::instance().GetCurrentSkin(prefabType, team ? team->direction : 0, teamPlayerId));
     }
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     if (gc && team && team == gc->EnemyTeam) return shop.None();
     return shop.GetCurrentSkin(prefabType);
 }
@@ -92,7 +92,7 @@ void Unit::SetSkin(Skin* skinToSet, std::int32_t overrideLevel) {
     skinLevelOverride = overrideLevel;
     SkinShopController& shop = SkinShopController::Instance();
     if (!skinToSet || skinToSet == shop.None() || !skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
-    GameController* gc = GameController::Instance;
+    Battle* gc = Battle::Controlled();
     SetSlotsFromCampaignData(skeletonAnimation, gc && team && team == gc->FriendlyTeam);
 }
 
@@ -106,7 +106,7 @@ void Unit::SetSlots(SkeletonRenderer* s) {
     SetSlot(s, SLOT_QUIVER, slot_quiver);
 }
 
-void Unit::SetCustomSlots(SkeletonRenderer* s, const Level::UnitOverrides& unitOverrides) {
+void Unit::SetCustomSlots(SkeletonRenderer* s, const UnitOverrides& unitOverrides) {
     SetSlot(s, SLOT_ARROW, unitOverrides.slot_arrow);
     SetSlot(s, SLOT_HELMET, unitOverrides.slot_helm);
     SetSlot(s, SLOT_WEAPON, unitOverrides.slot_weapon);

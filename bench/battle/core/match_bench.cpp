@@ -112,7 +112,7 @@ void BM_LogicFrame200Bodies(benchmark::State& state) {
         u.stance = Team::Stance::ATTACK;
         u.unitStatus = std::make_unique<UnitStatus>(UnitType::ZAZEVOVARO, i);
         body.goPosition = VInt3(i * 1000, -12000, 0);
-        MatchHandle::analogPhysics.push_back(&body);
+        MatchHandle::analogPhysics().push_back(&body);
         t.units.push_back(&u);
     }
     for (auto _ : state) {
@@ -129,10 +129,10 @@ void BM_StateHash200Bodies(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < 200; ++i) {
         auto& body = world.createObject("b").addComponent<AnalogPhysics>();
-        MatchHandle::analogPhysics.push_back(&body);
+        MatchHandle::analogPhysics().push_back(&body);
     }
     for (auto _ : state) benchmark::DoNotOptimize(MatchStateHash());
-    MatchHandle::analogPhysics.clear();
+    MatchHandle::analogPhysics().clear();
 }
 BENCHMARK(BM_StateHash200Bodies)->Unit(benchmark::kMicrosecond);
 

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
@@ -81,8 +81,8 @@ struct BenchBattle {
         platform::SkeletonRenderer::setDataSource(LoadSkeleton);
         auto& mm = MatchManager::instance();
         mm.Reply(true);
-        Team::UnitId = 0;
-        MatchHandle::analogPhysics.clear();
+        Team::UnitId() = 0;
+        MatchHandle::analogPhysics().clear();
         FromServer::instance().destroy();
         AssetCache::Reset();
         AA::SyncLoadType = 0;
@@ -131,7 +131,7 @@ struct BenchBattle {
         auto& mm = MatchManager::instance();
         mm.Reply(true);
         mm.isDebug = false;
-        MatchHandle::analogPhysics.clear();
+        MatchHandle::analogPhysics().clear();
         FromServer::instance().destroy();
         controller->FriendlyTeam = controller->EnemyTeam = nullptr;
         Pools::templateSource = nullptr;
@@ -149,7 +149,7 @@ struct BenchBattle {
                 if (!u) return false;
                 u->team = side;
                 u->teamPlayerId = 1;
-                u->id = Team::UnitId++;
+                u->id = Team::UnitId()++;
                 u->stance = side->stance;
                 const float x = -side->direction * (2.0f + 0.5f * static_cast<float>(i / 4));
                 u->transform().setPosition({x, -3.0f - 0.4f * static_cast<float>(i % 4), 0.0f});

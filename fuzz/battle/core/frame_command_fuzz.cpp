@@ -1,6 +1,6 @@
 // Frame commands come from other devices. Whatever the bytes, reading must not crash, must
-// give the same verdict every time, must keep an accepted command inside its ranges, and
-// applying it to a battle must not crash either.
+// give the same verdict every time, must keep an accepted command inside its ranges and
+// read back the same once written, and applying it to a battle must not crash either.
 
 #include <cmath>
 #include <cstddef>
@@ -45,8 +45,8 @@ void CheckRanges(const FrameCommand& c, const FrameCommandLimits& limits) {
 }
 
 // Two sides with a few units of the kinds the commands name most.
-struct Battle : fuzzing::TwoSides {
-    Battle() : TwoSides(true) {
+struct FuzzBattle : fuzzing::TwoSides {
+    FuzzBattle() : TwoSides(true) {
         std::int32_t id = 0;
         for (Team* t : {friendly.get(), enemy.get()}) {
             for (UnitType kind : {UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::GIANT, UnitType::RARUZEZE}) {
@@ -67,7 +67,7 @@ struct Battle : fuzzing::TwoSides {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::QuietLogs();
-    static Battle battle;
+    static FuzzBattle battle;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const FrameCommandLimits limits;
 
@@ -80,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The replay path reads the parsed object to the same command.
         const auto replayed = ReadFrameCommandObject(nlohmann::json::parse(text), limits);
         Check(replayed.command == first.command);
+        // Our own writer carries it unchanged to the other devices.
+        Check(ReadFrameCommand(WriteFrameCommand(*first.command), limits).command == first.command);
     }
     MatchHandle::GameHandle(std::string(text));
     return 0;

@@ -18,7 +18,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -29,8 +29,8 @@ using namespace ardenfall;
 using fuzzing::Check;
 
 // Two sides whose units and arrows are plain components of a test world.
-struct Battle : fuzzing::TwoSides {
-    Battle() {
+struct FuzzBattle : fuzzing::TwoSides {
+    FuzzBattle() {
         auto& sync = StatusSynchronization::instance();
         sync.buildUnit = [this](Team& t, UnitType kind) {
             engine::Object& o = world.createObject("unit");
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(reread && reread->ToText() == written);
 
     // Applying must not crash; a fresh battle each time keeps inputs apart.
-    Battle battle;
+    FuzzBattle battle;
     (void)StatusSynchronization::instance().SetMatchInfo(*first, size % 2 ? 1 : -1);
     return 0;
 }

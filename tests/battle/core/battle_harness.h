@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/structures/statue.h"

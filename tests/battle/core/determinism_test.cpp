@@ -15,13 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
@@ -86,7 +87,7 @@ public:
         auto& mm = MatchManager::instance();
         mm.Reply(true);
         mm.isDebug = false;
-        Team::UnitId = 0;
+        Team::UnitId() = 0;
         FromServer::instance().destroy();
 
         controller = &world.createObject("GameController").addComponent<GameController>();
@@ -135,7 +136,7 @@ public:
         auto& body = o.addComponent<AnalogPhysics>();
         u.analogPhysics = &body;
         u.type = UnitType::ZAZEVOVARO;
-        u.id = Team::UnitId++;
+        u.id = Team::UnitId()++;
         u.team = &t;
         u.stance = Team::Stance::ATTACK;
         u.ai = std::make_unique<Ai>(&u);  // three draws, as every unit's AI makes
@@ -143,14 +144,14 @@ public:
         const int x = static_cast<int>(t.castle->transform().position().x * 4096.0f) + t.direction * 8192;
         body.goPosition = VInt3(x, MatchHandle::Range(-19550, -9341), 0);
         body.linearDrag = 4 + MatchHandle::Range(0, 9);
-        MatchHandle::analogPhysics.push_back(&body);
+        MatchHandle::analogPhysics().push_back(&body);
         t.units.push_back(&u);
         t.unitsTeam1.push_back(&u);
         t.Population(t.Population() + 1);
     }
 
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
     GameController* controller = nullptr;
     std::unique_ptr<Team> friendly;
     std::unique_ptr<Team> enemy;
@@ -205,7 +206,7 @@ MatchRun RunMatch(const Pacing& pacing) {
     }
     stop = true;
     service.join();
-    run.draws = MatchHandle::RandomTimes;
+    run.draws = MatchHandle::RandomTimes();
     run.units = battle.friendly->units.size() + battle.enemy->units.size();
     return run;
 }

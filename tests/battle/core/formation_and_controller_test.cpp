@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
-#include "battle/ai/formation.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/team/formation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/match/match_manager.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,194 @@ TEST(FrameCommandReadTest, SizeCapFitsTheLargestRealCommandAndComesFromSettings)
     EXPECT_NE(read.problem.find("longer than"), std::string::npos);
     const std::string padded = R"({"HandType":6})" + std::string(kDefaultMaxFrameCommandBytes, ' ');
     EXPECT_FALSE(ReadFrameCommand(padded).command);
+}
+
+// ---------------------------------------------------------------- writing
+
+// Commands as the reader gives them: every kind, each optional key present and absent, and
+// the identity keys in each form.
+std::vector<FrameCommand> WrittenCommands() {
+    std::vector<FrameCommand> out;
+    const auto add = [&out](HandleType kind, auto&& fill) {
+        FrameCommand c;
+        c.kind = kind;
+        fill(c);
+        out.push_back(c);
+    };
+    add(HandleType::CREATE_ROLE, [](FrameCommand& c) { c.unitType = 1; });
+    add(HandleType::CREATE_ROLE, [](FrameCommand& c) {
+        c.unitType = 999;
+        c.team = -1;
+        c.teamPlayerId = 2;
+        c.playerid = "p-7";
+    });
+    add(HandleType::CANCEL_CREATE, [](FrameCommand& c) { c.unitType = 40; });
+    add(HandleType::USE_SPELL, [](FrameCommand& c) { c.spellType = 0; });
+    add(HandleType::USE_SPELL, [](FrameCommand& c) {
+        c.spellType = 12;
+        c.isSkill = true;
+    });
+    for (std::int32_t s : {0, 1, 2}) add(HandleType::CHANGE_STATE, [s](FrameCommand& c) { c.state = s; });
+    for (std::int32_t r : {0, 7, 1000}) add(HandleType::CHOOSE_ROLE, [r](FrameCommand& c) { c.role = r; });
+    for (auto [x, y] : {std::pair{0.1f, -0.05f}, {-41.5f, 12.25f}, {0.0f, 0.0f}, {1e-7f, -524287.9f}, {1.0f / 3, 2.9999999f}}) {
+        add(HandleType::ROLE_HANDLE, [x, y](FrameCommand& c) {
+            c.run = true;
+            c.positionX = x;
+            c.positionY = y;
+        });
+    }
+    for (ButtonKey b : {ButtonKey::Primary, ButtonKey::Secondary, ButtonKey::Skill, ButtonKey::Skill2}) {
+        for (bool down : {true, false}) {
+            add(HandleType::ROLE_HANDLE, [b, down](FrameCommand& c) {
+                c.handle = true;
+                c.button = b;
+                c.buttonDown = down;
+            });
+        }
+    }
+    add(HandleType::ROLE_HANDLE, [](FrameCommand& c) { c.handle = true; });  // a button let go of no key
+    add(HandleType::ROLE_HANDLE, [](FrameCommand& c) {  // moving and a button at once
+        c.run = c.handle = true;
+        c.positionX = -3.5f;
+        c.button = ButtonKey::Primary;
+        c.buttonDown = true;
+    });
+    for (SpecialMove m : {SpecialMove::JumpAttack, SpecialMove::HeadButt, SpecialMove::ThrowSpear,
+                          SpecialMove::CastStun, SpecialMove::Slash}) {
+        add(HandleType::ROLE_HANDLE, [m](FrameCommand& c) {
+            c.handle = c.otherHandle = true;
+            c.specialMoves = Bit(m);
+        });
+    }
+    add(HandleType::ROLE_HANDLE, [](FrameCommand& c) {
+        c.handle = c.otherHandle = true;
+        c.specialMoves = Bit(SpecialMove::HeadButt) | Bit(SpecialMove::ThrowSpear);
+    });
+    add(HandleType::ROLE_HANDLE, [](FrameCommand& c) { c.handle = c.otherHandle = true; });
+    const auto fullAim = [](FrameCommand& c) {
+        c.handle = true;
+        c.isAiming = true;
+        c.isReleaseAttack = false;
+        c.userControllerAim = true;
+        c.ondrag = false;
+        c.aim = -123.456789f;
+        c.power = 0.987654321f;
+        c.drawPower = 0.1f;
+        c.facing = -1;
+    };
+    add(HandleType::ROLE_HANDLE, fullAim);
+    // Each aim key absent in turn, and the bounds.
+    using Clear = void (*)(FrameCommand&);
+    for (Clear clear : std::initializer_list<Clear>{
+             [](FrameCommand& c) { c.isAiming.reset(); }, [](FrameCommand& c) { c.isReleaseAttack.reset(); },
+             [](FrameCommand& c) { c.userControllerAim.reset(); }, [](FrameCommand& c) { c.ondrag.reset(); },
+             [](FrameCommand& c) { c.aim.reset(); }, [](FrameCommand& c) { c.power.reset(); },
+             [](FrameCommand& c) { c.drawPower.reset(); }, [](FrameCommand& c) { c.facing.reset(); },
+             [](FrameCommand& c) {
+                 c.aim = 360.0f;
+                 c.power = 1.0f;
+                 c.drawPower = 0.0f;
+                 c.facing = 1;
+                 c.ondrag = true;
+             }}) {
+        add(HandleType::ROLE_HANDLE, [&](FrameCommand& c) {
+            fullAim(c);
+            clear(c);
+        });
+    }
+    add(HandleType::SKILL, [](FrameCommand&) {});
+    add(HandleType::SKILL, [](FrameCommand& c) {
+        c.skillType = 2;
+        c.pos = 3.5f;
+    });
+    add(HandleType::SKILL, [](FrameCommand& c) { c.pos = -0.3f; });
+    for (bool centre : {false, true}) {
+        add(HandleType::GENERAL_COMMAND, [centre](FrameCommand& c) {
+            c.hand = "stance";
+            c.stance = 1;
+            c.lastUnitStanceType = 38;
+            c.lastUnitStance = 2;
+            c.lastIsCenter = centre;
+        });
+    }
+    add(HandleType::GENERAL_COMMAND, [](FrameCommand& c) {
+        c.hand = "stance";
+        c.stance = -1;
+        c.selectUnit = 17;
+    });
+    add(HandleType::GENERAL_COMMAND, [](FrameCommand& c) {
+        c.hand = "stance";
+        c.stance = 0;
+        c.controller = true;
+        c.unit = 4;
+    });
+    for (bool flag : {true, false}) {
+        add(HandleType::GENERAL_COMMAND, [flag](FrameCommand& c) {
+            c.hand = "teamController";
+            c.unit = 9;
+            c.flag = flag;
+        });
+    }
+    for (const char* hand : {"init", "cancel", "up", "down"}) {
+        add(HandleType::GENERAL_COMMAND, [hand](FrameCommand& c) {
+            c.hand = hand;
+            c.unitType = 39;
+        });
+    }
+    return out;
+}
+
+TEST(FrameCommandWriteTest, WrittenCommandsReadBackTheSame) {
+    const auto commands = WrittenCommands();
+    std::set<HandleType> kinds;
+    for (const FrameCommand& c : commands) {
+        kinds.insert(c.kind);
+        const std::string text = WriteFrameCommand(c);
+        const auto read = ReadFrameCommand(text);
+        ASSERT_TRUE(read.command) << text << ": " << read.problem;
+        EXPECT_EQ(*read.command, c) << text;
+        const auto replayed = ReadFrameCommandObject(FrameCommandObject(c));
+        ASSERT_TRUE(replayed.command) << text;
+        EXPECT_EQ(*replayed.command, c) << text;
+        // Written once more, the text is the same: nothing drifts through a relay.
+        EXPECT_EQ(WriteFrameCommand(*read.command), text);
+    }
+    EXPECT_EQ(kinds.size(), 8u);
+}
+
+// What other devices send, read and written again, gives the same keys and values: the
+// writer uses the peers' key names and value forms ("Run": true, not 1; "isSkill" only
+// when set).
+TEST(FrameCommandWriteTest, PeerCommandsWriteBackToTheSameObject) {
+    const char* peers[] = {
+        R"({"HandType":0,"UnitType":3,"Team":-1,"teamPlayerId":1,"playerid":"abc"})",
+        R"({"HandType":1,"UnitType":1,"Team":1,"teamPlayerId":2})",
+        R"({"HandType":2,"SpellType":7,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":2,"SpellType":12,"isSkill":true,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":3,"State":0,"Team":-1,"teamPlayerId":1})",
+        R"({"HandType":4,"Role":1000,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":5,"Run":true,"PositionX":0.1,"PositionY":-2.6,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":5,"Handle":true,"_skillButtonIsDown2":false,"Team":1,"teamPlayerId":2})",
+        R"({"HandType":5,"Handle":true,"OtherHandle":true,"CastStun":true,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":5,"Handle":true,"isAiming":false,"isReleaseAttack":true,"aim":-12.5,"power":0.75,)"
+        R"("DrawPower":0.3,"facing":1,"userControllerAim":false,"ondrag":true,"Team":-1,"teamPlayerId":1})",
+        R"({"HandType":6,"pos":3.5,"skillType":2,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":7,"hand":"stance","stance":1,"lastUnitStanceType":1,"lastUnitStance":2,"lastIsCenter":false,)"
+        R"("Team":1,"teamPlayerId":1})",
+        R"({"HandType":7,"hand":"stance","stance":0,"selectUnit":5,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":7,"hand":"stance","controller":true,"stance":0,"unit":5,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":7,"hand":"teamController","flag":true,"unit":5,"Team":1,"teamPlayerId":1})",
+        R"({"HandType":7,"UnitType":38,"hand":"init","Team":1,"teamPlayerId":1})",
+    };
+    for (const char* peer : peers) {
+        const auto read = ReadFrameCommand(std::string_view(peer));
+        ASSERT_TRUE(read.command) << peer << ": " << read.problem;
+        EXPECT_EQ(FrameCommandObject(*read.command), json::parse(peer)) << WriteFrameCommand(*read.command);
+    }
+    // Floats are written as short as they read back: a peer's 0.1 stays 0.1.
+    const auto run = ReadFrameCommand(std::string_view(peers[6])).command;
+    ASSERT_TRUE(run);
+    EXPECT_NE(WriteFrameCommand(*run).find("\"PositionX\":0.1,"), std::string::npos) << WriteFrameCommand(*run);
 }
 
 // ---------------------------------------------------------------- applying

@@ -35,13 +35,13 @@ TEST_F(MatchClockTest, FirstDrawsOfAFreshMatch) {
     EXPECT_EQ(MatchHandle::RandomByMatch(), 513);
     EXPECT_EQ(MatchHandle::RandomByMatch(), 2562);
     EXPECT_EQ(MatchHandle::RandomByMatch(), 2051);
-    EXPECT_EQ(MatchHandle::RandomTimes, 3);
+    EXPECT_EQ(MatchHandle::RandomTimes(), 3);
 }
 
 TEST_F(MatchClockTest, CounterWrapsAt4096) {
-    MatchHandle::RandomTimes = 4095;
+    MatchHandle::RandomTimes() = 4095;
     const int v = MatchHandle::RandomByMatch();
-    EXPECT_EQ(MatchHandle::RandomTimes, 0);
+    EXPECT_EQ(MatchHandle::RandomTimes(), 0);
     EXPECT_EQ(v, (MatchHandle::Random(0) + MatchHandle::Random(0)) % 4096);
 }
 
@@ -51,11 +51,11 @@ TEST_F(MatchClockTest, IntRangeStaysInBoundsAndEqualBoundsStillDraw) {
         ASSERT_GE(v, 0);
         ASSERT_LE(v, 7);
     }
-    const int before = MatchHandle::RandomTimes;
+    const int before = MatchHandle::RandomTimes();
     EXPECT_EQ(MatchHandle::Range(5, 5), 5);
-    EXPECT_EQ(MatchHandle::RandomTimes, (before + 1) % 4096);
+    EXPECT_EQ(MatchHandle::RandomTimes(), (before + 1) % 4096);
     // Negative spans divide toward zero.
-    MatchHandle::RandomTimes = 0;
+    MatchHandle::RandomTimes() = 0;
     EXPECT_EQ(MatchHandle::Range(0, -8), 513 * -8 / 4096);
 }
 
@@ -67,7 +67,7 @@ TEST_F(MatchClockTest, FloatRangeGivesMultiplesOf4096th) {
         const float scaled = v * 4096.0f;
         ASSERT_EQ(scaled, std::trunc(scaled));
     }
-    MatchHandle::RandomTimes = 0;
+    MatchHandle::RandomTimes() = 0;
     EXPECT_EQ(MatchHandle::Range(-1.0f, 1.0f), static_cast<float>(-4096 + 513 * 8192 / 4096) / 4096.0f);
 }
 
@@ -125,7 +125,7 @@ TEST_F(MatchClockTest, OfflineUsesTheEngineAndLeavesTheCounter) {
         ASSERT_LT(v, 3);
         MatchHandle::Range(0.0f, 1.0f);
     }
-    EXPECT_EQ(MatchHandle::RandomTimes, 0);
+    EXPECT_EQ(MatchHandle::RandomTimes(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/bomber.h"
 #include "engine/core/object.h"
@@ -55,7 +56,7 @@ protected:
     }
 
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
     engine::Object& wall = world.createObject("wall");
     GameController& gc = world.createObject("gc").addComponent<GameController>();
     Team friendly{nullptr, &wall, 1, nullptr, &vars, nullptr};

@@ -208,7 +208,7 @@ TEST(SnapshotRestore, RestoredIdsStayUniqueAndTheQueueKeepsOnlyKindsWithARecord)
     UnitLockData::InitUnitUnlockData();
     ASSERT_NE(UnitLockData::GetUnitConfData(UnitType::ZAZEVOVARO), nullptr);
     ASSERT_EQ(UnitLockData::GetUnitConfData(UnitType::ELEMENT_TREE), nullptr);
-    Team::UnitId = 2;
+    Team::UnitId() = 2;
     auto& sync = StatusSynchronization::instance();
     const auto applied = sync.SetMatchInfo(std::string(R"({"units":[{"type":1,"id":5},{"type":2,"id":9}],)"
                                                        R"("buildQueue":[{"type":1,"timeRemaining":2,"buildTime":5},)"
@@ -219,7 +219,7 @@ TEST(SnapshotRestore, RestoredIdsStayUniqueAndTheQueueKeepsOnlyKindsWithARecord)
     ASSERT_TRUE(applied) << (applied ? "" : applied.error());
     Team& side = *battle.friendly;
     ASSERT_EQ(side.units.size(), 2u);
-    EXPECT_EQ(Team::UnitId, 10);
+    EXPECT_EQ(Team::UnitId(), 10);
     Unit* next = side.BuildUnit(UnitType::ZAZEVOVARO, false, nullptr, nullptr, 1);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->id, 10);
@@ -237,9 +237,9 @@ TEST(SnapshotRestore, RestoredIdsStayUniqueAndTheQueueKeepsOnlyKindsWithARecord)
     // one unit before its id came back as 3) left it; an id that would leave the counter no
     // room is refused.
     EXPECT_TRUE(sync.SetMatchInfo(std::string(R"({"units":[{"type":1,"id":3}]})"), -1));
-    EXPECT_EQ(Team::UnitId, 12);
+    EXPECT_EQ(Team::UnitId(), 12);
     EXPECT_FALSE(sync.SetMatchInfo(std::string(R"({"units":[{"type":1,"id":2000000000}]})"), -1));
-    EXPECT_EQ(Team::UnitId, 12);
+    EXPECT_EQ(Team::UnitId(), 12);
 }
 
 // ---------------------------------------------------------------- figures

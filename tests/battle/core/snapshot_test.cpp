@@ -16,10 +16,11 @@
 #include "battle/core/match/team_snapshot.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "platform/compress/base64.h"
@@ -135,7 +136,7 @@ protected:
 
     engine::World world;
     MatchManager& mm = MatchManager::instance();
-    Level::TeamVariables vars;
+    TeamVariables vars;
     GameController* controller = nullptr;
     std::unique_ptr<Team> sides[2];
     std::int32_t nextId = 0;

@@ -110,7 +110,7 @@ StatueBlows StrikeStatueThrice(bool withStoneEmitter) {
         if (particles) seen.chips = std::max(seen.chips, particles->particleCount());
         b.battle.LogicFrames(10);  // 2040/4096 s
     }
-    seen.draws = MatchHandle::RandomTimes;
+    seen.draws = MatchHandle::RandomTimes();
     seen.health = b.enemyStatue->health;
     return seen;
 }

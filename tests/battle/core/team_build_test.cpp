@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/hud.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team_services.h"
 #include "battle/kinds/element.h"
-#include "battle/kinds/spell.h"
+#include "battle/core/spells/spell.h"
 #include "progress/campaign_data.h"
-#include "progress/item.h"
+#include "battle/core/match/item_type.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -505,13 +505,13 @@ TEST_F(BuildTest, QueuedUnitThatCannotBeMadeGivesItsPriceAndPopulationBack) {
 }
 
 TEST_F(BuildTest, BuiltUnitJoinsTheSideWithTheNextId) {
-    Team::UnitId = 41;
+    Team::UnitId() = 41;
     side().stance = Team::Stance::ATTACK;
     side().lastPosition = 12.0f;
     Unit* u = side().BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->id, 41);
-    EXPECT_EQ(Team::UnitId, 42);
+    EXPECT_EQ(Team::UnitId(), 42);
     EXPECT_EQ(u->team, &side());
     EXPECT_EQ(u->teamPlayerId, 1);
     EXPECT_EQ(u->stance, Team::Stance::ATTACK);
@@ -566,18 +566,18 @@ TEST_F(BuildTest, GeneralComesBackWholeInsteadOfASecond) {
     Unit* general = side().BuildUnit(UnitType::DERAROV, true, nullptr, nullptr, 1);
     ASSERT_NE(general, nullptr);
     general->health = 1.0f;
-    const int ids = Team::UnitId;
+    const int ids = Team::UnitId();
     EXPECT_EQ(side().BuildUnit(UnitType::DERAROV, true, nullptr, nullptr, 1), general);
-    EXPECT_EQ(Team::UnitId, ids);
+    EXPECT_EQ(Team::UnitId(), ids);
     EXPECT_FLOAT_EQ(general->health, general->MaxHealth());
     EXPECT_EQ(side().units.size(), 1u);
     EXPECT_EQ(side().buildUnitNums.count(UnitType::DERAROV), 0u);  // generals are not counted
 }
 
 TEST_F(BuildTest, CastleArcherIsNotBuiltBySides) {
-    const int ids = Team::UnitId;
+    const int ids = Team::UnitId();
     EXPECT_EQ(side().BuildUnit(UnitType::CASTLE_ARCHER, true, nullptr, nullptr, 1), nullptr);
-    EXPECT_EQ(Team::UnitId, ids);
+    EXPECT_EQ(Team::UnitId(), ids);
     EXPECT_TRUE(side().units.empty());
     EXPECT_EQ(side().population, 0);
 }

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
-#include "battle/ai/formation.h"
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/team/formation.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
@@ -64,7 +65,7 @@ protected:
     static std::int64_t WaypointY(const Unit& u) { return Q(u.ai->waypointY); }
 
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
     engine::Object& castle = world.createObject("castle");
     engine::Object& enemyCastle = world.createObject("enemyCastle");
     engine::Object& wall = world.createObject("wall");

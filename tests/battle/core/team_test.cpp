@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "battle/control/level.h"
 #include "battle/core/structures/statue.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/preferences_store.h"
@@ -21,7 +22,7 @@ namespace {
 class TeamTest : public ::testing::Test {
 protected:
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
 };
 
 TEST_F(TeamTest, NewSideDefaults) {
@@ -87,16 +88,16 @@ TEST_F(TeamTest, GoldSettersRaiseEventsAndOnlyGainsCountInAllGold) {
 }
 
 TEST_F(TeamTest, CostModifiersFromLevelOverrides) {
-    Level::UnitOverrides zero;
+    UnitOverrides zero;
     zero.unit = UnitType::ARCHER;
     zero.costModifier = 0.0f;
-    Level::UnitOverrides giant;
+    UnitOverrides giant;
     giant.unit = UnitType::GIANT;
     giant.costModifier = 0.5f;
-    Level::UnitOverrides giantAgain;
+    UnitOverrides giantAgain;
     giantAgain.unit = UnitType::GIANT;
     giantAgain.costModifier = 0.3f;
-    Level::UnitOverrides tiny;
+    UnitOverrides tiny;
     tiny.unit = UnitType::MINER;
     tiny.costModifier = 0.0001f;  // cut to 0, which reads as 1
     vars.customUnits = {zero, giant, giantAgain, tiny};

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/arrow.h"
+#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -52,7 +53,7 @@ protected:
     static int Updates(const Unit& u) { return static_cast<const CountingAi*>(u.ai.get())->updates; }
 
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
     engine::Object& castle = world.createObject("castle");
     engine::Object& wall = world.createObject("wall");
     std::unique_ptr<Team> side;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/match_state_hash.h"
@@ -148,11 +148,11 @@ TEST_F(MatchAnimation, StartingToRunPlaysTheRunAndRecordsItWithTheRunSpeed) {
     Unit& u = Sword();
     Speed(u, 4096);
     u.lastRunCommand = kNowSeconds;
-    const std::int32_t drawsBefore = MatchHandle::RandomTimes;
+    const std::int32_t drawsBefore = MatchHandle::RandomTimes();
     u.UpdateRunStandIdleAnimations();
 
     // One pick of the run animation and the two random phases.
-    EXPECT_EQ(MatchHandle::RandomTimes - drawsBefore, 3);
+    EXPECT_EQ(MatchHandle::RandomTimes() - drawsBefore, 3);
     const platform::TrackEntry* body = Track(u, 0);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->name(), "Run");
@@ -310,10 +310,10 @@ protected:
 
 TEST_F(IdleTest, IdlePlaysAndTheNextGapIsBetweenOneAndOneAndAHalfGaps) {
     Unit& u = ReadyToIdle(3.0f);  // 13 units away
-    const std::int32_t drawsBefore = MatchHandle::RandomTimes;
+    const std::int32_t drawsBefore = MatchHandle::RandomTimes();
     u.StandAndIdleUpdate();
     // The chance, the idle, its recorded name and the next gap.
-    EXPECT_EQ(MatchHandle::RandomTimes - drawsBefore, 4);
+    EXPECT_EQ(MatchHandle::RandomTimes() - drawsBefore, 4);
     EXPECT_EQ(TrackName(u, 0), "Idle");
     EXPECT_FALSE(Track(u, 0)->loop);
     const UnitStateList* layer = Layer(u, 0);
@@ -365,13 +365,13 @@ TEST_F(IdleTest, NoIdleNearTheEnemyFrontOrTooSoonAfterStopping) {
 TEST_F(IdleTest, TheChanceIsOnlyDrawnOnceBothTimeTestsPass) {
     Unit& u = ReadyToIdle(5.0f);
     u._lastIdleAnimationPlayTime = kNowSeconds;
-    const std::int32_t drawsBefore = MatchHandle::RandomTimes;
+    const std::int32_t drawsBefore = MatchHandle::RandomTimes();
     EXPECT_FALSE(u.ShouldPlayAnIdleAnimation());
-    EXPECT_EQ(MatchHandle::RandomTimes, drawsBefore);
+    EXPECT_EQ(MatchHandle::RandomTimes(), drawsBefore);
     u.idleAnimationChance = 0.0f;
     u._lastIdleAnimationPlayTime = Ago(32768 + 1);
     EXPECT_FALSE(u.ShouldPlayAnIdleAnimation());
-    EXPECT_EQ(MatchHandle::RandomTimes - drawsBefore, 1);
+    EXPECT_EQ(MatchHandle::RandomTimes() - drawsBefore, 1);
 }
 
 // ---------------------------------------------------------------- fallback
@@ -802,9 +802,9 @@ TEST_P(DrawCountTest, EachStepDrawsAFixedNumberOfTimes) {
     u.directionFacing = c.transition ? 1.0f : -1.0f;
     u.lastDamagedTime = u._lastTimeDamagedATarget = -100.0f;
     u.unitStatus->SetState(UnitStatus::NONE, "", 0, 0);
-    const std::int32_t before = MatchHandle::RandomTimes;
+    const std::int32_t before = MatchHandle::RandomTimes();
     c.step(u);
-    EXPECT_EQ(MatchHandle::RandomTimes - before, c.draws);
+    EXPECT_EQ(MatchHandle::RandomTimes() - before, c.draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -835,11 +835,11 @@ TEST_F(MatchAnimation, AUnitWithoutStandOrRunAnimationsNeitherCrashesNorDraws) {
     u.standAnimations.clear();
     u.transitionToStandAnimations.clear();
     u.runAnimations.clear();
-    const std::int32_t before = MatchHandle::RandomTimes;
+    const std::int32_t before = MatchHandle::RandomTimes();
     u.StandAfterWasPreviouslyRunning();
     u.RunUpdate();
     u.SetAnAnimationIfNoneSet();
-    EXPECT_EQ(MatchHandle::RandomTimes, before);
+    EXPECT_EQ(MatchHandle::RandomTimes(), before);
     EXPECT_EQ(Track(u, 0), nullptr);
 }
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/unit_status.h"
@@ -264,7 +264,7 @@ Duel DuelTrace() {
             }
             line += std::to_string(u->health) + " " + std::to_string(u->directionFacing) + " | ";
         }
-        line += std::to_string(MatchHandle::RandomTimes);
+        line += std::to_string(MatchHandle::RandomTimes());
         duel.trace.push_back(line);
         duel.blocked = duel.blocked || blocker.unitStatus->GetState(1) == UnitStatus::BLOCK;
     }
@@ -408,9 +408,9 @@ TEST(AttackChoice, SecondLineUnitsUseTheirOwnAttacksUnlessSteeredOrAlwaysAttacki
     Unit& u = b.Attacker();
     u.attackAnimationsSecondLine = {"Zazevovaro-Jump"};
     u.ai->isAtFrontOfFormation = false;
-    const std::int32_t draws = MatchHandle::RandomTimes;
+    const std::int32_t draws = MatchHandle::RandomTimes();
     u.Attack();
-    EXPECT_EQ(MatchHandle::RandomTimes - draws, 2);
+    EXPECT_EQ(MatchHandle::RandomTimes() - draws, 2);
     EXPECT_EQ(TrackName(u, 0), "Zazevovaro-Jump");
     EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::ATTACK_SECEND);
     EXPECT_EQ(u.unitStatus->GetUnitState(0)->eventTime, 4014);
@@ -474,9 +474,9 @@ TEST(AttackChoice, NothingHappensWhenTheUnitMayNotAttack) {
     AttackBattle b(BattleMode::Match);
     Unit& u = b.Attacker();
     u.stance = Team::Stance::GARRISON;
-    const std::int32_t draws = MatchHandle::RandomTimes;
+    const std::int32_t draws = MatchHandle::RandomTimes();
     u.Attack();
-    EXPECT_EQ(MatchHandle::RandomTimes, draws);
+    EXPECT_EQ(MatchHandle::RandomTimes(), draws);
     EXPECT_TRUE(u.hasHit);
     EXPECT_NE(u.unitStatus->GetState(0), UnitStatus::ATTACK);
 }

@@ -536,9 +536,9 @@ TEST_F(DamageTest, InAMatchEachBlowDrawsOnlyItsReaction) {
     StoneParticleSystem::instance = &stones;
     Probe& attacker = Spawn(friendly, 0);
     auto draws = [](auto&& blow) {
-        const std::int32_t before = MatchHandle::RandomTimes;
+        const std::int32_t before = MatchHandle::RandomTimes();
         blow();
-        return MatchHandle::RandomTimes - before;
+        return MatchHandle::RandomTimes() - before;
     };
     Unit& soldier = world.createObject("soldier").addComponent<Unit>();
     soldier.team = &enemy;

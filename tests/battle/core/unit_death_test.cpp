@@ -66,7 +66,7 @@ protected:
         mm.canUseSkin = false;
         mm.invokMatches.clear();
         mm.tweenMoveMatches.clear();
-        MatchHandle::dieUnit.clear();
+        MatchHandle::dieUnit().clear();
         RankConfig::Reset();
     }
 
@@ -263,10 +263,10 @@ TEST_F(UnitDeathTest, InAMatchTheDyingListKeepsTheBodyUntilRemoved) {
     u.unitStatus.reset(new UnitStatus(u.type, 1));
     u.unitStatus->SetState(UnitStatus::ATTACK, "Attack", 4096, 0);
     u.Kill(false, 1, false, nullptr);
-    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &u), 1);
+    EXPECT_EQ(std::count(MatchHandle::dieUnit().begin(), MatchHandle::dieUnit().end(), &u), 1);
     EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::NONE);
     u.Remove();
-    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchHandle::dieUnit().empty());
 }
 
 TEST_F(UnitDeathTest, GuardLeavesTheKingsGuardsAndVipDeathIsNoted) {
@@ -384,7 +384,7 @@ TEST_F(UnitDeathTest, AUnitKilledTwiceLeavesTheCountersRightOnce) {
     EXPECT_EQ(controller->memoryManager->unitActives, 29);
     u.Remove();
     EXPECT_EQ(controller->memoryManager->unitActives, 29);
-    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchHandle::dieUnit().empty());
 }
 
 TEST_F(UnitDeathTest, RemoveWithoutKillingLeavesNoBody) {
@@ -400,12 +400,12 @@ TEST_F(UnitDeathTest, RemoveWithoutKillingLeavesNoBody) {
     EXPECT_EQ(std::count(enemy.units.begin(), enemy.units.end(), &u), 0);
     EXPECT_EQ(controller->memoryManager->unitActives, active - 1);
     EXPECT_EQ(Track0(u), "Stand");  // no death animation
-    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchHandle::dieUnit().empty());
     EXPECT_TRUE(MatchManager::instance().invokMatches.empty());  // nothing pending
 
     // Its life is over: a later Kill lists no body that nothing would ever take away.
     u.Kill(false, 1, false, nullptr);
-    EXPECT_TRUE(MatchHandle::dieUnit.empty());
+    EXPECT_TRUE(MatchHandle::dieUnit().empty());
     EXPECT_TRUE(MatchManager::instance().invokMatches.empty());
 }
 
@@ -547,7 +547,7 @@ TEST(UnitRisingTest, SteeredKillersSkinRaisesTheBodyOnTheKillersSideTwoSecondsLa
     EXPECT_TRUE(risen->doesAlwaysAttack());
     EXPECT_FALSE(risen->IsDead());
     EXPECT_FALSE(victim.gameObject().activeSelf());  // the body made way for it
-    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &victim), 0);
+    EXPECT_EQ(std::count(MatchHandle::dieUnit().begin(), MatchHandle::dieUnit().end(), &victim), 0);
     EXPECT_EQ(FindRisen(*battle.enemy, UnitType::ZOMBIE_RUNNER), nullptr);
 }
 
@@ -578,10 +578,10 @@ TEST_P(KilledTwice, ListedOnceCountedOnceAndRisesOnce) {
     }
 
     victim.Kill(false, 1, false, &killer);
-    const std::int32_t draws = MatchHandle::RandomTimes;
+    const std::int32_t draws = MatchHandle::RandomTimes();
     victim.Kill(false, 1, false, &killer);
-    EXPECT_EQ(MatchHandle::RandomTimes, draws);
-    EXPECT_EQ(std::count(MatchHandle::dieUnit.begin(), MatchHandle::dieUnit.end(), &victim),
+    EXPECT_EQ(MatchHandle::RandomTimes(), draws);
+    EXPECT_EQ(std::count(MatchHandle::dieUnit().begin(), MatchHandle::dieUnit().end(), &victim),
               battle.onMatch() ? 1 : 0);
     const float kills = battle.onMatch() ? 1.0f : 0.0f;  // a ladder count of matches only
     EXPECT_EQ(RankConfig::Instance().maxAchievement[Achievement::CONTROL_ROLE_KILL_NUM], kills);
@@ -675,7 +675,7 @@ TEST(UnitRisingTest, WithoutItsKillerNothingRisesAndTheBodyIsStillRemoved) {
     victim.Kill(false, 1, false, &killer);
     // The killer leaves the battle for good (a scene change in the middle of the match).
     battle.friendly->RemoveUnit(&killer);
-    std::erase(MatchHandle::analogPhysics, killer.analogPhysics);
+    std::erase(MatchHandle::analogPhysics(), killer.analogPhysics);
     engine::Object::destroyImmediate(&killer.gameObject());
     battle.LogicFrames(45);
     EXPECT_EQ(FindRisen(*battle.friendly, UnitType::ZOMBIE), nullptr);
@@ -725,7 +725,7 @@ DeathReplay PlayDeaths() {
         battle.LogicFrames(1);
         if (r.bodyGoneFrame < 0 && !fallen.gameObject().activeSelf()) r.bodyGoneFrame = frame;
     }
-    r.randomDraws = MatchHandle::RandomTimes;
+    r.randomDraws = MatchHandle::RandomTimes();
     if (Unit* risen = FindRisen(*battle.friendly, UnitType::ZOMBIE)) {
         r.risenId = risen->id;
         r.risenX = FixedPoint::FloatToQ12(risen->Position().x);

@@ -1,5 +1,6 @@
 #pragma once
-// A headless battle for unit tests: a world with the battle controller, its pools filled
+// A headless battle for unit tests: a battle of its own (running while the fixture lives),
+// a world with the battle controller, its pools filled
 // from the game's unit templates (assets/templates/units; a kind without a template of
 // its own gets the sword figure under its own kind), the health-bar template, a level and
 // the two sides (+1 at the left, -1 at the right). Spawn() makes a unit the way the side's
@@ -23,6 +24,8 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
+#include "battle/core/battle_setup.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -78,9 +81,29 @@ inline std::shared_ptr<const platform::SkeletonData> LoadTestSkeleton(std::strin
     return *parsed;
 }
 
-class UnitBattle {
+// The set-up of a test battle: a match in loop-back, logic frames without a relay service.
+inline BattleSetup TestBattleSetup(BattleMode mode) {
+    BattleSetup setup;
+    setup.match = mode == BattleMode::Match;
+    setup.loopBack = true;
+    return setup;
+}
+
+// A new battle and the scope that runs it, made before everything of the fixture and gone
+// after it.
+class OwnBattle {
 public:
-    explicit UnitBattle(BattleMode mode = BattleMode::Offline) : mode_(mode) {
+    explicit OwnBattle(const BattleSetup& setup) : battle_(setup.Build()), scope_(*battle_) {}
+    Battle& battle() const { return *battle_; }
+
+private:
+    std::unique_ptr<Battle> battle_;
+    BattleScope scope_;
+};
+
+class UnitBattle : private OwnBattle {
+public:
+    explicit UnitBattle(BattleMode mode = BattleMode::Offline) : OwnBattle(TestBattleSetup(mode)), mode_(mode) {
         registerUnitComponents();
         platform::SkeletonRenderer::setDataSource(LoadTestSkeleton);
         world.makeCurrent();
@@ -90,8 +113,8 @@ public:
         mm.isOnMatch = false;
         mm.teamId = 1;
         mm.playerId = 1;
-        Team::UnitId = 0;
-        MatchHandle::analogPhysics.clear();
+        Team::UnitId() = 0;
+        MatchHandle::analogPhysics().clear();
         FromServer::instance().destroy();
         AssetCache::Reset();
         AA::SyncLoadType = 0;
@@ -123,11 +146,7 @@ public:
         controller->FriendlyTeam = friendly.get();
         controller->EnemyTeam = enemy.get();
 
-        if (mode_ == BattleMode::Match) {
-            mm.isOnMatch = true;
-            mm.isDebug = true;  // loop-back: logic frames run without a relay service
-            mm.StartGame();
-        }
+        TestBattleSetup(mode_).Begin(battle());
     }
 
     ~UnitBattle() {
@@ -136,7 +155,7 @@ public:
         mm.Reply(true);
         mm.isOnMatch = false;
         mm.isDebug = false;
-        MatchHandle::analogPhysics.clear();
+        MatchHandle::analogPhysics().clear();
         FromServer::instance().destroy();
         if (controller) controller->FriendlyTeam = controller->EnemyTeam = nullptr;
         Pools::templateSource = nullptr;
@@ -150,6 +169,8 @@ public:
     UnitBattle& operator=(const UnitBattle&) = delete;
 
     BattleMode mode() const { return mode_; }
+    // The battle this fixture runs.
+    using OwnBattle::battle;
     bool onMatch() const { return mode_ == BattleMode::Match; }
 
     // A unit of `kind` on `side` at `position`, built the way the side builds one: taken
@@ -164,7 +185,7 @@ public:
         if (!unit) unit = &object->addComponent<Unit>();
         unit->team = &side;
         unit->teamPlayerId = player;
-        unit->id = Team::UnitId++;
+        unit->id = Team::UnitId()++;
         unit->stance = side.stance;
         if (kind == UnitType::CASTLE_ARCHER) unit->type = UnitType::CASTLE_ARCHER;
         unit->transform().setPosition(position);

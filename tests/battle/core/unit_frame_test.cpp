@@ -11,6 +11,8 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
+#include "battle/core/battle_setup.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/analog_physics.h"
@@ -57,12 +59,12 @@ protected:
         gc.EnemyTeam = &enemy;
         gc.hasSetup = true;
         level.levelType = Level::LEVEL_TYPE::SANDBOX;
-        Unit::lastHealthRegenTime = 0.0f;
+        Unit::lastHealthRegenTime() = 0.0f;
     }
     void TearDown() override {
         MatchManager::instance().Reply(true);
         MatchManager::instance().invokMatches.clear();
-        Unit::lastHealthRegenTime = 0.0f;
+        Unit::lastHealthRegenTime() = 0.0f;
     }
 
     static void MatchAt(float seconds) {
@@ -204,14 +206,14 @@ TEST(EndOfBattleTest, InAMatchTheTimelineSaysWhenTheRunHomeHasStarted) {
     Unit& u = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {5.0f, -3.5f, 0.0f});
     ASSERT_FALSE(u.runAnimations.empty());
     battle.controller->WinningTeam = battle.friendly.get();
-    const std::int32_t draws = MatchHandle::RandomTimes;
+    const std::int32_t draws = MatchHandle::RandomTimes();
     EXPECT_TRUE(u.EndOfGameAnimationUpdate());
-    EXPECT_EQ(MatchHandle::RandomTimes, draws + 1);  // the run's starting phase
+    EXPECT_EQ(MatchHandle::RandomTimes(), draws + 1);  // the run's starting phase
     EXPECT_EQ(u.unitStatus->GetState(0), UnitStatus::RUN);
     EXPECT_EQ(u.unitStatus->GetUnitState(0)->name, u.runAnimations[0]);
     EXPECT_EQ(u.skeletonAnimation->skeleton().scaleX, 1.0f);  // faces its own base
     EXPECT_TRUE(u.EndOfGameAnimationUpdate());
-    EXPECT_EQ(MatchHandle::RandomTimes, draws + 1);  // already running home: no new draw
+    EXPECT_EQ(MatchHandle::RandomTimes(), draws + 1);  // already running home: no new draw
     battle.controller->WinningTeam = nullptr;
 }
 
@@ -286,7 +288,7 @@ TEST_F(FrameTest, SteeredUnitsShareOneRegenerationTimer) {
     two.HealWhenUnitIsSelectedFixedUpdate();
     EXPECT_EQ(one.health, 60.0f);
     EXPECT_EQ(two.health, 50.0f);  // the first took the shared timer
-    EXPECT_EQ(Unit::lastHealthRegenTime, MatchHandle::time());
+    EXPECT_EQ(Unit::lastHealthRegenTime(), MatchHandle::time());
 
     MatchAt(11.0f);
     two.isInCommandSelectTarget = true;  // commanded: not steered by its player
@@ -298,9 +300,12 @@ TEST_F(FrameTest, SteeredUnitsShareOneRegenerationTimer) {
 }
 
 TEST_F(FrameTest, ANewBattleStartsTheSharedRegenerationTimerAgain) {
-    Unit::lastHealthRegenTime = 300.0f;  // left by a long battle before
-    world.createObject("next battle").addComponent<GameController>();
-    EXPECT_EQ(Unit::lastHealthRegenTime, 0.0f);
+    Unit::lastHealthRegenTime() = 300.0f;  // left by a long battle before
+    const std::unique_ptr<Battle> next = BattleSetup{}.Build();
+    BattleScope running(*next);
+    engine::Object& scene = world.createObject("next battle");
+    scene.addComponent<GameController>();
+    EXPECT_EQ(Unit::lastHealthRegenTime(), 0.0f);
     MatchAt(5.05f);
     Probe& u = Spawn(friendly, 0.0f);
     u.health = 50.0f;
@@ -308,6 +313,7 @@ TEST_F(FrameTest, ANewBattleStartsTheSharedRegenerationTimerAgain) {
     friendly.unitSelected = &u;
     u.HealWhenUnitIsSelectedFixedUpdate();
     EXPECT_EQ(u.health, 60.0f);
+    world.destroyImmediate(scene);
 }
 
 // ---------------------------------------------------------------- fixed step

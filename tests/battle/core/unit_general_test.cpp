@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/formation.h"
+#include "battle/core/team/formation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"

@@ -2,7 +2,7 @@
 // damage and healing numbers.
 #include <gtest/gtest.h>
 
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/units/health_tick.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/text_renderer.h"

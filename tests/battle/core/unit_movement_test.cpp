@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"

@@ -4,7 +4,7 @@
 // skins and equipment slots.
 #include <gtest/gtest.h>
 
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 #include "battle/control/selected_unit.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/fog.h"
@@ -99,8 +99,8 @@ TEST_F(UnitFixture, GetUnitDataReadsTheCachedTemplateWithoutSpawning) {
 // Replays the match random source from a saved counter.
 struct Replay {
     std::int32_t saved;
-    explicit Replay(std::int32_t at) : saved(MatchHandle::RandomTimes) { MatchHandle::RandomTimes = at; }
-    ~Replay() { MatchHandle::RandomTimes = saved; }
+    explicit Replay(std::int32_t at) : saved(MatchHandle::RandomTimes()) { MatchHandle::RandomTimes() = at; }
+    ~Replay() { MatchHandle::RandomTimes() = saved; }
 };
 
 TEST(UnitSetupDraws, FirstSpawnDrawsTheIdleGapThenTheAiThreeInAMatch) {
@@ -114,10 +114,10 @@ TEST(UnitSetupDraws, FirstSpawnDrawsTheIdleGapThenTheAiThreeInAMatch) {
     const Case cases[] = {{UnitType::ZAZEVOVARO, true, 1}, {UnitType::ARCHER, false, 1}, {UnitType::GIANT, true, 2},
                           {UnitType::MINER, false, 2},     {UnitType::RARUZEZE, true, 1}};
     for (const Case& c : cases) {
-        const std::int32_t before = MatchHandle::RandomTimes;
+        const std::int32_t before = MatchHandle::RandomTimes();
         Team& side = c.friendly ? *battle.friendly : *battle.enemy;
         Unit& u = battle.Spawn(c.kind, side, {0.0f, -3.5f, 0.0f}, c.player);
-        EXPECT_EQ((MatchHandle::RandomTimes - before + 4096) % 4096, 4) << static_cast<int>(c.kind);
+        EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, 4) << static_cast<int>(c.kind);
 
         // The same four draws again, in the stated order, give the unit's values.
         Replay replay(before);
@@ -139,26 +139,26 @@ TEST(UnitSetupDraws, ARespawnDrawsOnlyForItsNewAi) {
     Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
     const float gap = u._nextIdleAnimationGapTime;
     u.gameObject().setActive(false);
-    const std::int32_t before = MatchHandle::RandomTimes;
+    const std::int32_t before = MatchHandle::RandomTimes();
     Unit& again = battle.SpawnFriendly(UnitType::ZAZEVOVARO);
     ASSERT_EQ(&again, &u) << "the pool hands out the free object again";
-    EXPECT_EQ((MatchHandle::RandomTimes - before + 4096) % 4096, 3);
+    EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, 3);
     EXPECT_EQ(u._nextIdleAnimationGapTime, gap);
     Replay replay(before);
     EXPECT_EQ(u.ai->safetyOffset, MatchHandle::Range(0.0f, 3.0f));
 }
 
 TEST_F(UnitFixture, OfflineSpawnsLeaveTheMatchSourceAlone) {
-    const std::int32_t before = MatchHandle::RandomTimes;
+    const std::int32_t before = MatchHandle::RandomTimes();
     battle.SpawnFriendly(UnitType::ZAZEVOVARO);
     battle.SpawnEnemy(UnitType::GIANT);
-    EXPECT_EQ(MatchHandle::RandomTimes, before);
+    EXPECT_EQ(MatchHandle::RandomTimes(), before);
 }
 
 TEST(UnitSetupDraws, TwoMatchesSpawningAlikeGetTheSameUnits) {
     auto run = [] {
         UnitBattle battle(BattleMode::Match);
-        MatchHandle::RandomTimes = 0;
+        MatchHandle::RandomTimes() = 0;
         battle.LogicFrames(1);
         std::vector<float> values;
         for (UnitType k : {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER}) {
@@ -571,7 +571,7 @@ TEST(UnitMatchBody, ADestroyedUnitLeavesTheMatchBodyList) {
     UnitBattle battle(BattleMode::Match);
     Unit& u = battle.SpawnFriendly(UnitType::MINER);
     ASSERT_NE(u.analogPhysics, nullptr);
-    const auto count = [&] { return std::count(MatchHandle::analogPhysics.begin(), MatchHandle::analogPhysics.end(), u.analogPhysics); };
+    const auto count = [&] { return std::count(MatchHandle::analogPhysics().begin(), MatchHandle::analogPhysics().end(), u.analogPhysics); };
     EXPECT_EQ(count(), 1) << "listed once, when the object was made";
     u.gameObject().setActive(false);
     battle.SpawnFriendly(UnitType::MINER);
@@ -579,8 +579,8 @@ TEST(UnitMatchBody, ADestroyedUnitLeavesTheMatchBodyList) {
     std::erase(battle.friendly->units, &u);  // off the side first, as a removed unit is
     std::erase(battle.friendly->unitsTeam1, &u);
     engine::Object::destroyImmediate(&u.gameObject());
-    EXPECT_EQ(std::find(MatchHandle::analogPhysics.begin(), MatchHandle::analogPhysics.end(), u.analogPhysics),
-              MatchHandle::analogPhysics.end());
+    EXPECT_EQ(std::find(MatchHandle::analogPhysics().begin(), MatchHandle::analogPhysics().end(), u.analogPhysics),
+              MatchHandle::analogPhysics().end());
     battle.LogicFrames(2);  // the physics pass walks the list safely
 }
 

@@ -371,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusTest, InAMatchAFallOrKnockDownDrawsTwiceAndAShortStunNever) {
     auto draws = [](auto&& stun) {
-        const std::int32_t before = MatchHandle::RandomTimes;
+        const std::int32_t before = MatchHandle::RandomTimes();
         stun();
-        return MatchHandle::RandomTimes - before;
+        return MatchHandle::RandomTimes() - before;
     };
     Unit& a = Spawn(enemy, 0);
     EXPECT_EQ(draws([&] { a.Stun(0.5f, false); }), 0);

@@ -2,6 +2,7 @@
 // An arrow shot by a unit (pooled effect "arrow").
 #include <cstdint>
 
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "engine/core/component.h"
 
@@ -13,7 +14,8 @@ class Rigidbody2D;
 
 class Arrow : public engine::Component {
 public:
-    static std::int32_t shot;  // shots fired in this battle; reset when a match battle loads
+    // Shots fired in the running battle.
+    static std::int32_t& shot() { return Battle::Current().arrowsShot; }
 
     bool hasStopped = false;
     bool isRebouned = false;

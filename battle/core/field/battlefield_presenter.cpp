@@ -1,4 +1,4 @@
-#include "battle/control/battlefield_presenter.h"
+#include "battle/core/field/battlefield_presenter.h"
 
 #include "battle/core/fixedpoint/q12.h"
 

@@ -1,4 +1,4 @@
-#include "battle/kinds/spell.h"
+#include "battle/core/spells/spell.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ void Spell::Init(Team* team_, std::int32_t player_, float /*positionx*/) {
     team = team_;
     player = player_;
     if (team) team->spells[item] = this;
-    auto& list = MatchHandle::spells;
+    auto& list = MatchHandle::spells();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
@@ -20,7 +20,7 @@ void Spell::onDestroy() {
         auto it = team->spells.find(item);
         if (it != team->spells.end() && it->second == this) team->spells.erase(it);
     }
-    auto& list = MatchHandle::spells;
+    auto& list = MatchHandle::spells();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

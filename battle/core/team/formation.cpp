@@ -1,4 +1,4 @@
-#include "battle/ai/formation.h"
+#include "battle/core/team/formation.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"

@@ -1,4 +1,4 @@
-#include "battle/control/render_layer.h"
+#include "battle/core/field/render_layer.h"
 
 #include "engine/core/object.h"
 

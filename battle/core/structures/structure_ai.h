@@ -1,7 +1,7 @@
 #pragma once
 // The AIs of the bodies that never decide anything: a statue and a barricade. They exist
 // so every unit has an AI; binding the unit is all they do.
-#include "battle/ai/ai.h"
+#include "battle/core/units/ai.h"
 
 namespace ardenfall {
 

@@ -1,0 +1,66 @@
+#pragma once
+// What a level sets for each side of its battle: custom units, starting gold and units,
+// the statue, and the campaign difficulty's factors.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/core/units/unit_type.h"
+
+namespace ardenfall {
+
+class Skin;
+
+struct MultiplierOverrides {
+    float damageMultiplier = 0.0f;  // 0: the base override applies
+    float healthMultiplier = 0.0f;
+};
+
+struct UnitOverrides {
+    UnitType unit = UnitType::NONE;
+    float costModifier = 0.0f;
+    float scaleModifier = 0.0f;
+    float runOverrideModifier = 0.0f;
+    float attackSpeedModifier = 0.0f;
+    float minerBagSizeMultiplier = 0.0f;
+    float minerMiningRateMultiplier = 0.0f;
+    float damageMultiplier = 0.0f;  // 0: not set
+    float healthMultiplier = 0.0f;  // 0: not set
+    bool isAbleToUseAbilities = true;
+    bool isBoss = false;
+    bool teamLosesIfThisOverrideTypeDies = false;
+    bool canNotBeStunned = false;
+    bool shouldRise = false;
+    Skin* skin = nullptr;
+    std::int32_t skinUpgradeLevel = 0;
+    std::int32_t skinUpgradeLevelHard = -1;
+    std::int32_t skinUpgradeLevelInsane = -1;
+    const MultiplierOverrides* hardOverrides = nullptr;
+    const MultiplierOverrides* insaneOverrides = nullptr;
+    std::string slot_arrow, slot_helm, slot_weapon, slot_bag, slot_quiver;
+};
+
+struct TeamVariables {
+    std::vector<UnitOverrides> customUnits;
+    std::string sash;
+    bool hasCastleArchers = false;
+    std::int32_t startingGold = 500;
+    float statueHealth = 0.0f;
+    // Built for the side when the battle starts offline, in this order.
+    std::vector<UnitType> startingUnits;
+};
+
+struct SpawnGroup {
+    bool doesAlwaysAttack = false;
+    bool doesAlwaysAttackStatue = false;
+};
+
+// The campaign difficulty's factors for this battle (offline).
+struct DifficultyModifiers {
+    float health = 1.0f;    // maximum health of enemy units
+    float damage = 1.0f;    // damage to the friendly side
+    float unitCost = 1.0f;  // the enemy side's unit cost
+    std::int32_t extraMiners = 0;  // more enemy miners at the start of a standard level
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,19 @@
+#pragma once
+// The kinds of battle a level sets up. The numbers are the levels' own data: never renumber.
+#include <cstdint>
+
+namespace ardenfall {
+
+enum class GameType : std::int32_t {
+    CAMPAIGN = 0, TOURNAMENT = 1, ENDLESS_GHOULS = 2, SAGA = 3, TOWER = 4, MATCH = 5, FIGHT_BACK = 6,
+};
+
+// Which statues a battle needs: a sandbox none, an attack only the enemy's, a defence
+// only the friendly one.
+enum class LevelType : std::int32_t { STANDARD = 0, SANDBOX = 1, ATTACK = 2, DEFENCE = 3 };
+
+enum class GoldDistributionType : std::int32_t {
+    STANDARD = 0, NONE = 1, GOLD_RUSH = 2, LIMITED = 3, BASE_BARRICADES = 4, STANDARD_PLUS = 5,
+};
+
+}  // namespace ardenfall
