@@ -14,9 +14,13 @@ if(ARDENFALL_SANITIZE)
     target_compile_options(ardenfall_options INTERFACE -fsanitize=address -fno-omit-frame-pointer)
     target_link_options(ardenfall_options INTERFACE -fsanitize=address)
   else()
+    # GCC's undefined group leaves out float-to-integer overflow; the library assertions
+    # check iterators and bounds, which the sanitizers only catch when memory goes bad.
     target_compile_options(ardenfall_options INTERFACE
-      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined)
+      -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+      -fno-omit-frame-pointer)
+    target_compile_definitions(ardenfall_options INTERFACE _GLIBCXX_ASSERTIONS)
+    target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endif()
 

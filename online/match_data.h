@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/units/unit_type.h"
 #include "battle/core/match/game_mode_type.h"
+#include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
 

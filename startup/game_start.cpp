@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/control/user_interface.h"
+#include "battle/core/spells/spell.h"
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_components.h"
 #include "battle/kinds/charge_indicator.h"
-#include "battle/core/spells/spell.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"

@@ -12,6 +12,8 @@ public:
 
     // A dying guard leaves the list.
     std::vector<Unit*> guards;
+
+    void GuardDied(Unit* guard) override { std::erase(guards, guard); }
 };
 
 }  // namespace ardenfall

@@ -1,8 +1,8 @@
 #include "battle/control/game_controller.h"
 
 #include "battle/core/level/battle_level.h"
-#include "battle/core/structures/statue.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/world.h"

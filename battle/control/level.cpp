@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/battle.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"

@@ -2,12 +2,13 @@
 
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/status_synchronization.h"
 #include "battle/core/team/team.h"
 #include "startup/cache/memory_manager.h"
 
 namespace ardenfall {
 
-Battle::Battle() : match_(new MatchManager(*this)) {}
+Battle::Battle() : match_(new MatchManager(*this)), sync_(new StatusSynchronization()) {}
 Battle::~Battle() {
     if (current_ == this) current_ = nullptr;
 }

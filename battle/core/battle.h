@@ -24,6 +24,7 @@ class HudUnitButton;
 class MatchManager;
 class MemoryManager;
 class Spell;
+class StatusSynchronization;
 class Team;
 class Unit;
 
@@ -107,6 +108,9 @@ public:
     // The match loop's state: clock, relay frames, timed actions and the players' loadouts.
     MatchManager& match() { return *match_; }
     const MatchManager& match() const { return *match_; }
+    // The side snapshots of this battle: the collector of snapshots sent in parts and how a
+    // side is rebuilt from one.
+    StatusSynchronization& sync() { return *sync_; }
 
     // Set up: the controller's own flag, both sides and the level, and the statues the
     // level kind needs.
@@ -121,6 +125,7 @@ private:
     static inline Battle* current_ = nullptr;
 
     std::unique_ptr<MatchManager> match_;
+    std::unique_ptr<StatusSynchronization> sync_;
 };
 
 // Makes a battle the running one until the scope ends; scopes nest.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/core/field/game_constants.h"
 #include "battle/control/game_controller.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/core/match/match_handle.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

@@ -57,9 +57,9 @@ struct SpawnGroup {
 
 // The campaign difficulty's factors for this battle (offline).
 struct DifficultyModifiers {
-    float health = 1.0f;    // maximum health of enemy units
-    float damage = 1.0f;    // damage to the friendly side
-    float unitCost = 1.0f;  // the enemy side's unit cost
+    float health = 1.0f;           // maximum health of enemy units
+    float damage = 1.0f;           // damage to the friendly side
+    float unitCost = 1.0f;         // the enemy side's unit cost
     std::int32_t extraMiners = 0;  // more enemy miners at the start of a standard level
 };
 

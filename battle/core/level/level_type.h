@@ -5,7 +5,13 @@
 namespace ardenfall {
 
 enum class GameType : std::int32_t {
-    CAMPAIGN = 0, TOURNAMENT = 1, ENDLESS_GHOULS = 2, SAGA = 3, TOWER = 4, MATCH = 5, FIGHT_BACK = 6,
+    CAMPAIGN = 0,
+    TOURNAMENT = 1,
+    ENDLESS_GHOULS = 2,
+    SAGA = 3,
+    TOWER = 4,
+    MATCH = 5,
+    FIGHT_BACK = 6,
 };
 
 // Which statues a battle needs: a sandbox none, an attack only the enemy's, a defence
@@ -13,7 +19,12 @@ enum class GameType : std::int32_t {
 enum class LevelType : std::int32_t { STANDARD = 0, SANDBOX = 1, ATTACK = 2, DEFENCE = 3 };
 
 enum class GoldDistributionType : std::int32_t {
-    STANDARD = 0, NONE = 1, GOLD_RUSH = 2, LIMITED = 3, BASE_BARRICADES = 4, STANDARD_PLUS = 5,
+    STANDARD = 0,
+    NONE = 1,
+    GOLD_RUSH = 2,
+    LIMITED = 3,
+    BASE_BARRICADES = 4,
+    STANDARD_PLUS = 5,
 };
 
 }  // namespace ardenfall

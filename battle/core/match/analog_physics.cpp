@@ -2,8 +2,8 @@
 
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
-#include "battle/core/units/unit.h"
 #include "battle/core/projectiles/arrow.h"
+#include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

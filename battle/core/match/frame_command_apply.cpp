@@ -4,20 +4,20 @@
 
 #include <cmath>
 
-#include "battle/core/battle.h"
 #include "battle/control/selected_unit.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/spells/spell.h"
 #include "battle/core/team/stance_control.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/core/spells/spell.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "online/match_config.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/core/level/battle_level.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"

@@ -12,11 +12,11 @@
 
 #include "battle/core/battle.h"
 #include "battle/core/match/frame_command.h"
+#include "battle/core/match/game_mode_type.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/loadout_io.h"
 #include "engine/core/result.h"
 #include "engine/core/vec3.h"
-#include "battle/core/match/game_mode_type.h"
 
 namespace engine {
 class Transform;

@@ -7,20 +7,20 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/archer.h"
-#include "battle/core/projectiles/arrow.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -131,14 +131,12 @@ void StatusSynchronization::QueueOnFigure(Unit& u, int track, const std::string&
     figure->state().addAnimation(track, name, loop, delay);
 }
 
-StatusSynchronization& StatusSynchronization::instance() {
-    static StatusSynchronization sync;
-    return sync;
-}
+StatusSynchronization& StatusSynchronization::instance() { return Battle::Current().sync(); }
 
 void StatusSynchronization::Reset() {
     auto& s = instance();
     s = StatusSynchronization{};
+    limits = SnapshotLimits{};
 }
 
 // ---------------------------------------------------------------- compression

@@ -24,6 +24,7 @@ class Unit;
 
 class StatusSynchronization {
 public:
+    // The running battle's (Battle::Current()).
     static StatusSynchronization& instance();
 
     bool isWaitSync = false;
@@ -37,7 +38,8 @@ public:
     std::vector<std::string> getTeamMsg2;
     std::int32_t useFrame = 0;
 
-    SnapshotLimits limits;
+    // Bounds on snapshots from other devices (SnapshotLimitsFromSettings), for every battle.
+    static inline SnapshotLimits limits;
 
     // "" for "". Base64 (standard alphabet, padded, one line) of the gzip of the text.
     static std::string GZipCompressString(std::string_view text);
@@ -93,7 +95,10 @@ public:
     static void Reset();
 
 private:
+    friend class Battle;
     StatusSynchronization() = default;
+    StatusSynchronization(const StatusSynchronization&) = default;
+    StatusSynchronization& operator=(const StatusSynchronization&) = default;
     std::vector<bool> gotPart1_, gotPart2_;
 };
 

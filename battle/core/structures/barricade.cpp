@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battle/core/structures/structure_ai.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/battle.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/structures/structure_ai.h"
 #include "battle/core/units/health_bar.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"

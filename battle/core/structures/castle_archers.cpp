@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/team/formation.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/kinds/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"

@@ -1,19 +1,19 @@
 #include "battle/core/structures/fog.h"
 
 #include "battle/core/battle.h"
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
-#include "battle/core/fixedpoint/q12.h"
 
 namespace ardenfall {
 

@@ -3,33 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/core/structures/structure_ai.h"
-#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/core/field/render_layer.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue_auras.h"
 #include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/structure_ai.h"
 #include "battle/core/units/health_bar.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_renderer.h"
 #include "online/match_config.h"
 #include "progress/campaign_data.h"
-#include "battle/core/match/item_type.h"
 #include "progress/skin_shop_controller.h"
 #include "progress/statue_skin.h"
 #include "startup/aa.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/pools.h"
 #include "startup/sound/sound_manager.h"
-#include "engine/render/text_renderer.h"
 
 namespace ardenfall {
 

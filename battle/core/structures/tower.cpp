@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "battle/core/battle.h"
 #include "battle/control/hud.h"
-#include "battle/core/level/battle_level.h"
+#include "battle/core/battle.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"

@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "battle/core/field/game_constants.h"
-#include "battle/core/battle.h"
 #include "battle/control/hud.h"
+#include "battle/core/battle.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/core/level/battle_level.h"
+#include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
@@ -19,7 +20,6 @@
 #include "battle/kinds/zombie.h"
 #include "engine/core/log.h"
 #include "progress/campaign_data.h"
-#include "battle/core/match/item_type.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/sound/sound_manager.h"
 

@@ -1,11 +1,11 @@
 // The formation layout: group after group from front to back, columns of four rows across
 // the depth of the field, each unit's waypoint its own goal line plus its place.
-#include "battle/core/units/ai.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 
 namespace ardenfall {

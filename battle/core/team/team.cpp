@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/core/field/game_constants.h"
 #include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/structures/castle_archers.h"
@@ -13,9 +13,9 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "platform/prefs/preferences_store.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas_component.h"
+#include "platform/prefs/preferences_store.h"
 
 namespace ardenfall {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/core/battle.h"
-#include "battle/core/team/formation.h"
 #include "battle/core/level/level_settings.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/event.h"
 #include "engine/core/vec3.h"

@@ -1,18 +1,18 @@
 // The side's per-step update, the units its players steer, and its end-of-battle queries.
 #include <cstdlib>
 
-#include "battle/core/units/ai.h"
 #include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/wrap_int.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
-#include "battle/core/projectiles/arrow.h"
 
 namespace ardenfall {
 

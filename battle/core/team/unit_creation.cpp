@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/team/team_ai.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/battle.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
+#include "battle/core/team/team_ai.h"
 #include "battle/core/team/team_detail.h"
 #include "battle/core/team/team_services.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/miner.h"

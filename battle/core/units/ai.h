@@ -34,6 +34,8 @@ public:
 
     // One decision step.
     virtual void Update() {}
+    // A unit guarding this AI's unit has died (a king's AI lets it go).
+    virtual void GuardDied(Unit* guard) {}
     void SetWaypoint(float x, float y);
     // False for an AI that always attacks; true once the unit reached its formation;
     // otherwise true while its side's military population is below 10.

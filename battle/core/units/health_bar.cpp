@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/control/user_interface.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/field/render_layer.h"
-#include "battle/control/user_interface.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "battle/core/units/ai.h"
+#include "battle/control/selected_unit.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
-#include "battle/control/selected_unit.h"
+#include "battle/core/units/ai.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/team/formation.h"
 #include "battle/core/fixedpoint/owned.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_tick.h"
-#include "battle/core/units/unit_type.h"
 #include "battle/core/units/unit_skeleton.h"
+#include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
 

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -17,9 +16,10 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
-#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
+#include "battle/core/units/unit_tracks.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "progress/skin_shop_controller.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/ai/king_ai.h"
-#include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
 #include "battle/control/selected_unit.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
@@ -92,9 +92,7 @@ void Unit::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflicto
     commandSelectTarget = nullptr;
 
     if (guardPoint > 0 && team && team->king) {
-        if (auto* kingAi = dynamic_cast<KingAi*>(team->king->ai.get())) {
-            std::erase(kingAi->guards, this);
-        }
+        if (Ai* kingAi = team->king->ai.get()) kingAi->GuardDied(this);
     }
 
     // The general that commanded this kill chooses among fresh candidates.

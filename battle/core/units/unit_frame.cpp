@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/core/battle.h"
-#include "battle/core/level/battle_level.h"
 #include "battle/control/selected_unit.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/core/team/formation.h"
-#include "battle/core/battle.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"

@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "battle/core/battle.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/field/game_constants.h"
-#include "battle/core/battle.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
@@ -22,9 +22,9 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/core/units/ai.h"
 #include "battle/kinds/element.h"
 #include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"

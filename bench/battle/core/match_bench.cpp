@@ -6,9 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
+#include "battle/core/battle_setup.h"
 #include "battle/core/fixedpoint/fpoint.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -86,10 +89,15 @@ public:
 
 // One logic frame of the loop with 200 match bodies and their timelines, no rendering.
 void BM_LogicFrame200Bodies(benchmark::State& state) {
+    // A match in loop-back: no relay frames to wait for.
+    BattleSetup setup;
+    setup.match = true;
+    setup.loopBack = true;
+    const std::unique_ptr<Battle> battle = setup.Build();
+    const BattleScope running(*battle);
     engine::World world;
     auto& mm = MatchManager::instance();
-    mm.Reply(true);
-    Level::TeamVariables vars;
+    TeamVariables vars;
     auto& gc = world.createObject("GameController").addComponent<GameController>();
     engine::Object& left = world.createObject("left");
     engine::Object& right = world.createObject("right");
@@ -98,9 +106,7 @@ void BM_LogicFrame200Bodies(benchmark::State& state) {
     Team enemy(&right, nullptr, -1, nullptr, &vars, nullptr);
     gc.FriendlyTeam = &friendly;
     gc.EnemyTeam = &enemy;
-    mm.isOnMatch = true;
-    mm.isDebug = true;  // loop-back: no relay frames to wait for
-    mm.StartGame();
+    setup.Begin(*battle);
     for (int i = 0; i < 200; ++i) {
         Team& t = i % 2 ? enemy : friendly;
         engine::Object& o = world.createObject("unit");
@@ -120,8 +126,6 @@ void BM_LogicFrame200Bodies(benchmark::State& state) {
     }
     state.counters["frames"] = mm.frameid;
     state.SetItemsProcessed(state.iterations());
-    mm.Reply(true);
-    mm.isDebug = false;
 }
 BENCHMARK(BM_LogicFrame200Bodies)->Unit(benchmark::kMicrosecond);
 
@@ -167,7 +171,7 @@ struct SnapshotSide {
         MatchManager::instance().isOnMatch = false;
     }
     engine::World world;
-    Level::TeamVariables vars;
+    TeamVariables vars;
     Team side{nullptr, nullptr, 1, nullptr, &vars, nullptr};
     GameController* controller = nullptr;
 };

@@ -13,13 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_components.h"
 #include "engine/core/object.h"

@@ -11,16 +11,16 @@
 
 #include <spdlog/spdlog.h>
 
-#include "fuzz/battle/core/fuzz_battle.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/match/status_synchronization.h"
 #include "battle/core/match/team_snapshot.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "fuzz/battle/core/fuzz_battle.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/match/unit_status.h"
-#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

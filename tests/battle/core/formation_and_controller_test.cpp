@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/team/formation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
 #include "engine/core/object.h"

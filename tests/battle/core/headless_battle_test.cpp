@@ -1,13 +1,15 @@
 // A whole battle of the core on its own: built through frame commands and build queues,
 // ordered by stance commands, fought until a statue falls; offline on the engine clock
 // and as a match, where every logic frame's state hash must repeat exactly, in this
-// process and in another, for many scripts, and match the hashes pinned below.
+// process and in another, for many scripts, beside another battle advanced in turn, and
+// match the hashes pinned below.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,61 @@ TEST(HeadlessBattle, PinnedMatchGivesThePinnedHashes) {
                   o.hashes.back());
     actual += line;
     EXPECT_TRUE(same) << "the pinned match changed; it now gives:\n" << actual;
+}
+
+// ---------------------------------------------------------------- two battles in one process
+
+// A battle simulation with relay frames of its own, so it can run beside another.
+BattleSimulation::Options BesideOthers(bool match, std::uint32_t seed, int unitsPerSide) {
+    BattleSimulation::Options options;
+    options.match = match;
+    options.seed = seed;
+    options.unitsPerSide = unitsPerSide;
+    options.ownRelayCache = true;
+    return options;
+}
+
+BattleOutcome RunAlone(bool match, std::uint32_t seed, int unitsPerSide) {
+    BattleSimulation alone(BesideOthers(match, seed, unitsPerSide));
+    return alone.Run(kMaxLogicFrames);
+}
+
+// Two different battles advanced in turn, one logic frame each, give every frame the hash
+// each gives when it runs alone: nothing of one battle (clock, random draws, unit ids,
+// lists, relay frames, scene) reaches the other. The first is the pinned match. Offline
+// there are no hashes: each ends as it ends alone.
+TEST(HeadlessBattle, TwoBattlesAdvancedInTurnGiveTheHashesOfEachAlone) {
+    const EmptyProcessCaches caches;
+    for (const bool match : {true, false}) {
+        SCOPED_TRACE(match ? "match" : "offline");
+        const BattleOutcome aloneFirst = RunAlone(match, kPinnedSeed, kPinnedUnitsPerSide);
+        const BattleOutcome aloneSecond = RunAlone(match, 23, 10);
+
+        BattleSimulation first(BesideOthers(match, kPinnedSeed, kPinnedUnitsPerSide));
+        BattleSimulation second(BesideOthers(match, 23, 10));
+        BattleOutcome inTurnFirst, inTurnSecond;
+        bool firstGoesOn = true, secondGoesOn = true;
+        for (int frame = 0; frame < kMaxLogicFrames && (firstGoesOn || secondGoesOn); ++frame) {
+            if (firstGoesOn) firstGoesOn = first.Step(inTurnFirst);
+            if (secondGoesOn) secondGoesOn = second.Step(inTurnSecond);
+        }
+
+        ASSERT_NE(aloneFirst.loserDirection, 0);
+        ASSERT_NE(aloneSecond.loserDirection, 0);
+        for (const auto& [inTurn, alone] : {std::pair{&inTurnFirst, &aloneFirst}, std::pair{&inTurnSecond, &aloneSecond}}) {
+            EXPECT_EQ(inTurn->frames, alone->frames);
+            EXPECT_EQ(inTurn->seconds, alone->seconds);
+            EXPECT_EQ(inTurn->loserDirection, alone->loserDirection);
+            ASSERT_EQ(inTurn->hashes.size(), alone->hashes.size());
+            for (std::size_t i = 0; i < alone->hashes.size(); ++i)
+                ASSERT_EQ(inTurn->hashes[i], alone->hashes[i]) << "frame " << i;
+        }
+        if (match) {
+            EXPECT_NE(aloneFirst.hashes, aloneSecond.hashes) << "two different battles";
+            EXPECT_EQ(inTurnFirst.frames, kPinnedFrames);
+            EXPECT_EQ(inTurnFirst.hashes.back(), kPinnedFinalHash);
+        }
+    }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
-#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/bomber.h"
 #include "engine/core/object.h"

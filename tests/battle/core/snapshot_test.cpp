@@ -11,16 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/team_snapshot.h"
 #include "battle/core/match/unit_status.h"
+#include "battle/core/projectiles/arrow.h"
 #include "battle/core/tables/unit_lock_data.h"
-#include "battle/core/level/level_settings.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/archer.h"
-#include "battle/core/projectiles/arrow.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "platform/compress/base64.h"

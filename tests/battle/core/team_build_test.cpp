@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/hud.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/match/item_type.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/spells/spell.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team_services.h"
+#include "battle/core/units/ai.h"
 #include "battle/kinds/element.h"
-#include "battle/core/spells/spell.h"
 #include "progress/campaign_data.h"
-#include "battle/core/match/item_type.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

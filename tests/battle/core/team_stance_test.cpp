@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/team/formation.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/level/level_settings.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
-#include "battle/core/level/level_settings.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

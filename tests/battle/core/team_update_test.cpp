@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
 #include "battle/control/game_controller.h"
-#include "battle/core/match/match_manager.h"
-#include "battle/core/structures/statue.h"
 #include "battle/core/level/level_settings.h"
-#include "battle/core/team/team.h"
-#include "battle/core/units/unit.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/projectiles/arrow.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/castle_archers.h"
+#include "battle/core/units/ai.h"
 #include "battle/kinds/archer.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
+#include "battle/core/units/ai.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/control/battle_simulation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
@@ -49,19 +50,6 @@
 namespace ardenfall::testing_support {
 
 enum class BattleMode { Offline, Match };
-
-// The game's template name of a kind with its own template, else "".
-inline std::string UnitTemplateName(UnitType kind) {
-    switch (kind) {
-        case UnitType::ZAZEVOVARO: return "Zazevovaro";
-        case UnitType::ARCHER:
-        case UnitType::CASTLE_ARCHER: return "Archer";
-        case UnitType::RARUZEZE: return "Raruzeze";
-        case UnitType::GIANT: return "Giant";
-        case UnitType::MINER: return "Miner";
-        default: return "";
-    }
-}
 
 // Skeletons by catalog address ("Assets/Skeletons/<file>"), read from assets/skeletons.
 inline std::shared_ptr<const platform::SkeletonData> LoadTestSkeleton(std::string_view address) {
@@ -107,14 +95,8 @@ public:
         registerUnitComponents();
         platform::SkeletonRenderer::setDataSource(LoadTestSkeleton);
         world.makeCurrent();
-        auto& mm = MatchManager::instance();
-        mm.Reply(true);
-        mm.isDebug = false;
-        mm.isOnMatch = false;
-        mm.teamId = 1;
-        mm.playerId = 1;
-        Team::UnitId() = 0;
-        MatchHandle::analogPhysics().clear();
+        // The battle is new; what the process keeps between battles starts empty.
+        MatchManager::instance().Reply(true);
         FromServer::instance().destroy();
         AssetCache::Reset();
         AA::SyncLoadType = 0;

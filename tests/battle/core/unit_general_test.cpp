@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/team/formation.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
-#include "battle/core/field/battlefield_presenter.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/match/analog_physics.h"
@@ -18,6 +17,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"

@@ -4,14 +4,14 @@
 // skins and equipment slots.
 #include <gtest/gtest.h>
 
-#include "battle/core/units/ai.h"
 #include "battle/control/selected_unit.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/fog.h"
-#include "engine/physics/collider_2d.h"
 #include "battle/core/tables/unit_lock_data.h"
-#include "progress/campaign_data.h"
 #include "battle/core/team/team_services.h"
+#include "battle/core/units/ai.h"
+#include "engine/physics/collider_2d.h"
+#include "progress/campaign_data.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
