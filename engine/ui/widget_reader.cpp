@@ -15,9 +15,11 @@ namespace {
 constexpr int kMaxWidgetDepth = 32;
 
 Status onlyKeys(const json& j, std::initializer_list<const char*> keys, const char* what) {
-    for (const auto& [key, value] : j.items())
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             return fail("unknown " + std::string(what) + " key \"" + key + "\"");
+    }
     return {};
 }
 
