@@ -248,6 +248,18 @@ BattleSimulation::~BattleSimulation() {
     battle_.reset();
 }
 
+void MakeStandInTemplate(nlohmann::json& doc, UnitType kind) {
+    if (!doc.is_object()) return;
+    doc["name"] = "Kind" + std::to_string(static_cast<int>(kind));
+    for (auto& c : doc["components"]) {
+        if (c.value("type", "") == "Unit" || c.value("type", "") == "Archer") {
+            c["type"] = "Unit";
+            c["fields"]["type"] = static_cast<int>(kind);
+            c["fields"]["prefabType"] = static_cast<int>(kind);
+        }
+    }
+}
+
 const engine::Object* BattleSimulation::Prototype(UnitType kind) {
     if (kind == UnitType::CASTLE_ARCHER) kind = UnitType::ARCHER;
     if (auto it = prototypes_.find(kind); it != prototypes_.end()) return &it->second->root();
@@ -261,16 +273,7 @@ const engine::Object* BattleSimulation::Prototype(UnitType kind) {
         engine::logger("battle")->error("battle simulation: {} does not read", file.string());
         return nullptr;
     }
-    if (!own && doc.is_object()) {
-        doc["name"] = "Kind" + std::to_string(static_cast<int>(kind));
-        for (auto& c : doc["components"]) {
-            if (c.value("type", "") == "Unit" || c.value("type", "") == "Archer") {
-                c["type"] = "Unit";
-                c["fields"]["type"] = static_cast<int>(kind);
-                c["fields"]["prefabType"] = static_cast<int>(kind);
-            }
-        }
-    }
+    if (!own) MakeStandInTemplate(doc, kind);
     auto tmpl = engine::Template::fromJson(doc, file.string());
     if (!tmpl) {
         engine::logger("battle")->error("battle simulation: {}", tmpl.error());

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "battle/core/battle.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/units/ai.h"
@@ -70,6 +72,9 @@ struct BattleOutcome {
 
 // The game's template name of a kind with its own unit template, else "".
 std::string UnitTemplateName(UnitType kind);
+
+// Turns the sword figure's template into a stand-in for a kind without a template of its own.
+void MakeStandInTemplate(nlohmann::json& doc, UnitType kind);
 
 class BattleSimulation {
 public:

@@ -26,6 +26,7 @@
 #include "online/from_server.h"
 #include "online/match_config.h"
 #include "online/multiplayer_client.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using nlohmann::json;
@@ -267,23 +268,7 @@ TEST_F(BattleCommandsTest, OfflineRefusalsChangeNothing) {
 
 // Builds go through the side's own rules offline as well.
 TEST_F(BattleCommandsTest, OfflineBuildsAndCancels) {
-    UnitLockData::ClearForReload();
-    UnitLockFileData data;
-    UnitRecordFigures sword;
-    sword.kind = UnitType::ZAZEVOVARO;
-    sword.buildTime = 5;
-    sword.gold = 100;
-    sword.population = 1;
-    sword.info = {"", "", ""};
-    data.units.push_back(sword);
-    UnitTableServices services;
-    services.channel = [] { return std::string(); };
-    services.isDeveloperBuild = [] { return false; };
-    services.getUnitUnlockedState = [](UnitType) { return 9; };
-    services.updateUnitUnlockedState = [](UnitType, int) {};
-    services.saveSlotIndex = [] { return 0; };
-    services.isChinese = [] { return false; };
-    UnitLockData::InitUnitUnlockData(data, services);
+    testing_support::LoadSwordOnlyTable();
 
     friendly->gold = 50;
     EXPECT_EQ(BattleCommands::CreateRole(UnitType::ZAZEVOVARO), Outcome::Refused);

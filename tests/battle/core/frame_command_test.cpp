@@ -655,23 +655,7 @@ TEST_F(FrameCommandBattle, SameCommandsSameStateOnEveryDevice) {
 
 // Builds go through the side's own rules: a build beyond the gold is refused with one line.
 TEST_F(FrameCommandBattle, BuildsAndCancelsFollowTheSidesRules) {
-    UnitLockData::ClearForReload();
-    UnitLockFileData data;
-    UnitRecordFigures sword;
-    sword.kind = UnitType::ZAZEVOVARO;
-    sword.buildTime = 5;
-    sword.gold = 100;
-    sword.population = 1;
-    sword.info = {"", "", ""};
-    data.units.push_back(sword);
-    UnitTableServices services;
-    services.channel = [] { return std::string(); };
-    services.isDeveloperBuild = [] { return false; };
-    services.getUnitUnlockedState = [](UnitType) { return 9; };
-    services.updateUnitUnlockedState = [](UnitType, int) {};
-    services.saveSlotIndex = [] { return 0; };
-    services.isChinese = [] { return false; };
-    UnitLockData::InitUnitUnlockData(data, services);
+    testing_support::LoadSwordOnlyTable();
 
     friendly->gold = 50;
     std::size_t lines = LogLines();

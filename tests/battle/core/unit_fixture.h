@@ -30,6 +30,7 @@
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
@@ -48,6 +49,27 @@
 #include "startup/cache/pools.h"
 
 namespace ardenfall::testing_support {
+
+// A unit table of one unlocked sword fighter: 100 gold, 5 s, one place of population.
+inline void LoadSwordOnlyTable() {
+    UnitLockData::ClearForReload();
+    UnitLockFileData data;
+    UnitRecordFigures sword;
+    sword.kind = UnitType::ZAZEVOVARO;
+    sword.buildTime = 5;
+    sword.gold = 100;
+    sword.population = 1;
+    sword.info = {"", "", ""};
+    data.units.push_back(sword);
+    UnitTableServices services;
+    services.channel = [] { return std::string(); };
+    services.isDeveloperBuild = [] { return false; };
+    services.getUnitUnlockedState = [](UnitType) { return 9; };
+    services.updateUnitUnlockedState = [](UnitType, int) {};
+    services.saveSlotIndex = [] { return 0; };
+    services.isChinese = [] { return false; };
+    UnitLockData::InitUnitUnlockData(data, services);
+}
 
 enum class BattleMode { Offline, Match };
 
@@ -214,16 +236,7 @@ public:
         text << in.rdbuf();
         nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
         EXPECT_FALSE(doc.is_discarded()) << file;
-        if (!own && doc.is_object()) {
-            doc["name"] = "Kind" + std::to_string(static_cast<int>(kind));
-            for (auto& c : doc["components"]) {
-                if (c.value("type", "") == "Unit" || c.value("type", "") == "Archer") {
-                    c["type"] = "Unit";
-                    c["fields"]["type"] = static_cast<int>(kind);
-                    c["fields"]["prefabType"] = static_cast<int>(kind);
-                }
-            }
-        }
+        if (!own) MakeStandInTemplate(doc, kind);
         auto tmpl = engine::Template::fromJson(doc, file.string());
         EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
         if (!tmpl) return nullptr;
