@@ -515,18 +515,6 @@ TEST(Fog, FollowsTheFrontAndDenseFogOnlyMovesItOut) {
 
 // --- the shipped statue and the pop-ups ----------------------------------------------------
 
-// The game's template assets/templates/<relative>.template.
-engine::TemplateRef ShippedTemplate(const std::string& relative) {
-    const std::filesystem::path file =
-        std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates" / (relative + ".template");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto tmpl = engine::Template::parse(text.str(), file.string());
-    EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
-    return tmpl ? *tmpl : nullptr;
-}
-
 // The texts of the pooled pop-ups of that name now showing.
 std::vector<std::string> ShownPopUps(UnitBattle& battle, const std::string& name) {
     std::vector<std::string> texts;
@@ -592,7 +580,7 @@ TEST(Statue, TheShippedStatuesCarryTheirBarOverTheHeadAndTheCrownOfTheIncomeLeve
         PopUpBattle b(BattleMode::Offline);
         b.friendlyStatue->isPassiveIncomeEnabled = b.enemyStatue->isPassiveIncomeEnabled = false;
         CampaignData::SetUpgradeLevel("statue_income", 2);
-        auto tmpl = ShippedTemplate(c.tmpl);
+        auto tmpl = testing_support::ShippedTemplate(c.tmpl);
         ASSERT_TRUE(tmpl);
         engine::Object& o = engine::Object::instantiate(tmpl->root());
         const float x = c.friendly ? -30.0f : 30.0f;

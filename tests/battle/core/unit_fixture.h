@@ -50,6 +50,18 @@
 
 namespace ardenfall::testing_support {
 
+// The game's template assets/templates/<relative>.template.
+inline engine::TemplateRef ShippedTemplate(const std::string& relative) {
+    const std::filesystem::path file =
+        std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates" / (relative + ".template");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto tmpl = engine::Template::parse(text.str(), file.string());
+    EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+    return tmpl ? *tmpl : nullptr;
+}
+
 // A unit table of one unlocked sword fighter: 100 gold, 5 s, one place of population.
 inline void LoadSwordOnlyTable() {
     UnitLockData::ClearForReload();
@@ -248,17 +260,11 @@ public:
     // Opt-in: pools the game's effect template assets/templates/effects/<name>.template,
     // so Pools::GetEffect(name) hands out instances. Returns the template's root or null.
     const engine::Object* AddEffectTemplate(const std::string& name) {
-        const std::filesystem::path file =
-            std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates/effects" / (name + ".template");
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto tmpl = engine::Template::parse(text.str(), file.string());
-        EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
+        engine::TemplateRef tmpl = ShippedTemplate("effects/" + name);
         if (!tmpl) return nullptr;
-        effects_.push_back(*tmpl);
-        Pools::AddEffectPool(&(*tmpl)->root());
-        return &(*tmpl)->root();
+        effects_.push_back(tmpl);
+        Pools::AddEffectPool(&tmpl->root());
+        return &tmpl->root();
     }
 
     engine::World world;
