@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/root/game_wiring.h"
 #include "app/window_loop.h"
 #include "platform/settings/settings.h"
 #include "startup/game_settings.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         if (!startup->message.empty() && startup->message.back() != '\n') std::fputc('\n', stdout);
         return startup->exitCode;
     }
+    // The whole game is put together before the settings reach its layers.
+    ardenfall::InstallGameWiring();
     auto game = ardenfall::ApplySettings(startup->settings);
     if (!game) {
         std::fprintf(stderr, "ardenfall: %s\n", game.error().c_str());

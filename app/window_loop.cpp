@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/root/game_wiring.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -84,6 +85,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         showcaseLoad = catalog.loadScene(world.scenes(), "Assets/_Scenes/FigureShowcase.scene",
                                          engine::LoadSceneMode::Single, true);
     } else {
+        ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
         game = ardenfall::startGame(world, gameSettings.startOptions());
     }
 

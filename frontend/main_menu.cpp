@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "frontend/loading_screen.h"
 #include "services/user_data.h"
@@ -68,6 +69,10 @@ void MainMenu::update() {
         ResourcesInit::ins->perload(std::string("Assets/_Scenes/Intro") + AA::kSceneExtension);
     }
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("MainMenu", &MainMenu::Reset);
+}  // namespace
 
 void MainMenu::Reset() {
     instance = nullptr;

@@ -1,15 +1,10 @@
 #include "online/match_data.h"
 
-#include <algorithm>
-
-#include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/match/loadout.h"
+#include "engine/core/reset_registry.h"
 #include "online/match_config.h"
 
 namespace ardenfall {
-
-namespace {
-constexpr std::size_t kFightUnitSlots = 6;
-}
 
 MatchData& MatchData::Instance() {
     static MatchData profile;
@@ -24,22 +19,12 @@ const UnitTeam& MatchData::GetCurUnitTeam() const {
 }
 
 std::vector<UnitType> MatchData::SortFightUnits(const std::vector<UnitType>& types, bool addNone) {
-    auto cost = [](UnitType kind) {
-        const UnitLockData* record = UnitLockData::GetUnitConfData(kind);
-        return record ? record->buildMinenum : 0;
-    };
-    std::vector<UnitType> others;
-    for (UnitType kind : types) {
-        if (kind != UnitType::MINER && kind != UnitType::NONE) others.push_back(kind);
-    }
-    std::stable_sort(others.begin(), others.end(), [&](UnitType a, UnitType b) { return cost(a) < cost(b); });
-    std::vector<UnitType> sorted{UnitType::MINER};
-    sorted.insert(sorted.end(), others.begin(), others.end());
-    if (addNone) {
-        while (sorted.size() < kFightUnitSlots) sorted.push_back(UnitType::NONE);
-    }
-    return sorted;
+    return ardenfall::SortFightUnits(types, addNone);
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("MatchData", &MatchData::Reset);
+}  // namespace
 
 void MatchData::Reset() {
     auto& p = Instance();

@@ -28,9 +28,7 @@ public:
     // The unit team of the current rule set (MatchConfig::levelMode).
     const UnitTeam& GetCurUnitTeam() const;
 
-    // The miner first, then the other kinds by rising gold cost (miners and NONE dropped;
-    // equal costs keep their order; a kind without a table record costs 0); with addNone
-    // padded with NONE to six entries.
+    // The battle units in the order every device uses (ardenfall::SortFightUnits).
     static std::vector<UnitType> SortFightUnits(const std::vector<UnitType>& types, bool addNone);
 
     // Empty profile (between tests).

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/reset_registry.h"
+
 namespace ardenfall {
 
 namespace {
@@ -23,6 +25,10 @@ RankConfig& RankConfig::Instance() {
     if (!slot) slot.reset(new RankConfig());
     return *slot;
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("RankConfig", &RankConfig::Reset);
+}  // namespace
 
 void RankConfig::Reset() { Slot().reset(); }
 

@@ -4,11 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/core/team/team_services.h"
-#include "battle/core/units/unit.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "platform/prefs/broken_record.h"
-#include "startup/game_prefs.h"
+#include "platform/prefs/game_prefs.h"
 
 namespace ardenfall {
 namespace {
@@ -207,14 +206,9 @@ bool AchievementsData::HaveUnlockedCampaignModeOfCommon(CampaignData::DIFFICULTY
     return GetStateType(TypeName(type)) > 0;
 }
 
-void AchievementsData::InstallBattleHooks() {
-    Unit::unlockAchievement = [](Unit::AchievementType type) {
-        Unlock(static_cast<AchievementType>(static_cast<std::int32_t>(type)));
-    };
-    TeamServices::unlockAchievement = [](TeamServices::AchievementType type) {
-        Unlock(static_cast<AchievementType>(static_cast<std::int32_t>(type)));
-    };
-}
+namespace {
+const engine::ResetRegistrar resetEntry("AchievementsData", &AchievementsData::Reset);
+}  // namespace
 
 void AchievementsData::Reset() {
     isLoaded = false;

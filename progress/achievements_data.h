@@ -99,8 +99,6 @@ public:
     static bool HaveFinishedCampaignMode(CampaignData::DIFFICULTY difficulty);
     static bool HaveUnlockedCampaignModeOfCommon(CampaignData::DIFFICULTY difficulty);
 
-    // Lets the battle rules' unlock hooks reach Unlock.
-    static void InstallBattleHooks();
     // Empty states, not loaded (between tests).
     static void Reset();
 };

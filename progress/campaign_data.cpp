@@ -5,8 +5,9 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "platform/prefs/broken_record.h"
-#include "startup/game_prefs.h"
+#include "platform/prefs/game_prefs.h"
 
 namespace ardenfall {
 namespace {
@@ -129,6 +130,10 @@ void CampaignData::InstallUnitTableServices() {
     services.saveSlotIndex = [] { return saveSlotIndex; };
     UnitTableServices::Install(std::move(services));
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("CampaignData", &CampaignData::Reset);
+}  // namespace
 
 void CampaignData::Reset() {
     saveSlotIndex = 0;

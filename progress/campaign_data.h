@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "battle/core/battle_hooks.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
 
 class CampaignData {
 public:
-    enum class DIFFICULTY : std::int32_t { NORMAL = 0, HARD = 1, INSANE = 2 };
+    using DIFFICULTY = Difficulty;
 
     static constexpr std::int32_t kSaveSlotCount = 15;
     static constexpr std::int32_t TOURNAMENT_SLOT = 10;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/reset_registry.h"
 #include "startup/aa.h"
 
 namespace ardenfall {
@@ -22,6 +23,10 @@ engine::Task<> ShopData::Load() {
     // A missing shop template ends this step with an error; it is not tried again.
     if (!loaded) throw std::runtime_error("ShopData: the shop data template did not load");
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("ShopData", &ShopData::Reset);
+}  // namespace
 
 void ShopData::Reset() {
     data = nullptr;

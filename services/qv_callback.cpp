@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "platform/loc/localizer.h"
 #include "services/http_client.h"
 #include "services/js_call.h"
@@ -122,6 +123,10 @@ bool QvCallback::SplashOver() {
     if (answer.empty()) return true;
     return answer == "true" || answer == "1";
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("QvCallback", &QvCallback::Reset);
+}  // namespace
 
 void QvCallback::Reset() {
     isChineseOnly = false;

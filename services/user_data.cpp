@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "platform/prefs/broken_record.h"
-#include "startup/game_prefs.h"
+#include "platform/prefs/game_prefs.h"
 
 namespace ardenfall {
 
@@ -44,6 +45,10 @@ void UserData::Save() {
     if (auto saved = prefs->save(); !saved)
         engine::logger("services")->warn("saving {} failed: {}", kKey, saved.error());
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("UserData", &UserData::Reset);
+}  // namespace
 
 void UserData::Reset() {
     isLoaded = false;

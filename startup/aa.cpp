@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "platform/catalog/asset_catalog.h"
 
@@ -120,6 +121,10 @@ void AA::SetCatalog(platform::AssetCatalog* catalog, std::string contentDir) {
 }
 
 platform::AssetCatalog* AA::Catalog() { return state().catalog; }
+
+namespace {
+const engine::ResetRegistrar resetEntry("AA", &AA::Reset);
+}  // namespace
 
 void AA::Reset() {
     state().caches.clear();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 
 namespace ardenfall {
 
@@ -66,6 +67,10 @@ void ArdenfallAnalytics::ReportEvent(const std::string& customEventName, const E
         engine::logger("analytics")->warn("analytics file {} cannot be written; events are dropped", file_);
     }
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("ArdenfallAnalytics", &ArdenfallAnalytics::Reset);
+}  // namespace
 
 void ArdenfallAnalytics::Reset() {
     _hasInit = false;

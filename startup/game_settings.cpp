@@ -1,19 +1,15 @@
 #include "startup/game_settings.h"
 
 #include <filesystem>
+#include <vector>
 
-#include "battle/core/match/loadout_settings.h"
-#include "battle/core/match/match_manager.h"
-#include "battle/core/match/status_synchronization.h"
-#include "battle/core/tables/unit_table_files.h"
-#include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
 #include "platform/compress/gzip.h"
 #include "platform/log/log_setup.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/secret_key.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
-#include "startup/game_prefs.h"
 
 namespace ardenfall {
 namespace {
@@ -39,17 +35,18 @@ void applyChannel(const platform::Settings& settings) {
     if (!settings.channel.channel.empty()) QvCallback::Channel = settings.channel.channel;
     QvCallback::onlineVesion = settings.channel.onlineProtocolVersion;
     GConfigdata::versionId = settings.channel.versionText;
+}
 
-    // Only the channel answers are ours; whatever a layer installed for the rest stays.
-    UnitTableServices services = UnitTableServices::Current();
-    services.channel = [] { return QvCallback::Channel; };
-    services.isDeveloperBuild = [developer = settings.channel.developerBuild] {
-        return developer || QvCallback::IsDebug() || QvCallback::IsEditor();
-    };
-    UnitTableServices::Install(std::move(services));
+std::vector<SettingsHook>& settingsHooks() {
+    static std::vector<SettingsHook> hooks;
+    return hooks;
 }
 
 }  // namespace
+
+void AddSettingsHook(SettingsHook hook) {
+    if (hook) settingsHooks().push_back(std::move(hook));
+}
 
 GameSettings::~GameSettings() {
     if (GamePrefs::sealedStore() == sealed_.get()) GamePrefs::setSealedStore(nullptr);
@@ -87,12 +84,7 @@ platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Se
     const fs::path assets = settings.assetsDir();
     if (!fs::is_directory(assets, ec))
         return platform::fail("settings paths.assetsDir: the assets folder " + assets.string() + " does not exist");
-    SetUnitTablesDirectory(settings);
-
-    MatchManager& match = MatchManager::instance();
-    match.frameCommandLimits = FrameCommandLimitsFromSettings(settings);
-    match.loadoutLimits = LoadoutLimitsFromSettings(settings);
-    StatusSynchronization::instance().limits = SnapshotLimitsFromSettings(settings);
+    for (const SettingsHook& hook : settingsHooks()) hook(settings);
     platform::setMaxDecompressedBytes(static_cast<std::size_t>(settings.limits.maxDecompressedBytes));
 
     applyChannel(settings);

@@ -1,10 +1,12 @@
 #pragma once
 // Puts the settings into force when the game starts, all in one place: logging, the
 // preferences database and the key of its sealed store, the assets folder, the content
-// server, the bounds on what other devices send (frame commands, loadouts, compressed
-// snapshots and replays), the channel and the version. Later
-// code reads its own state (MatchManager, QvCallback, the unit tables ...) and never
-// the settings themselves.
+// server, the bound on compressed snapshots and replays, the channel and the version.
+// The layers above start-up add their share through AddSettingsHook (the battle's bounds on
+// what other devices send, the unit tables' folder and channel answers); the composition
+// root installs those. Later code reads its own state (MatchManager, QvCallback, the unit
+// tables ...) and never the settings themselves.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,11 @@ private:
     std::unique_ptr<platform::EncryptedStore> sealed_;
     GameStartOptions startOptions_;
 };
+
+// A higher layer's part of the settings: run by ApplySettings once logging is set up and the
+// assets folder is known to exist, in the order added.
+using SettingsHook = std::function<void(const platform::Settings&)>;
+void AddSettingsHook(SettingsHook hook);
 
 // Applies validated settings (parseStartupOptions). Logging is set up first, with
 // `extraLogSinks` beside the configured ones. Fails, with a message naming the setting,

@@ -4,42 +4,28 @@
 #include <fstream>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "battle/control/user_interface.h"
-#include "battle/core/spells/spell.h"
-#include "battle/core/structures/structure_components.h"
-#include "battle/core/team/team.h"
-#include "battle/core/units/unit_components.h"
-#include "battle/kinds/charge_indicator.h"
 #include "engine/audio/audio_components.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "engine/render/render_fields.h"
-#include "frontend/loading_screen.h"
-#include "frontend/main_menu.h"
-#include "online/fight_back.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/loc/localizer.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/settings/user_dirs.h"
 #include "platform/skeleton/bone_follower.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_renderer.h"
-#include "progress/achievements_data.h"
-#include "progress/campaign_data.h"
-#include "progress/shop_data.h"
-#include "progress/skin_shop_controller.h"
-#include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
 #include "startup/ardenfall_analytics.h"
 #include "startup/cache/asset_cache.h"
-#include "startup/game_prefs.h"
 #include "startup/link_opener.h"
 #include "startup/loginscene.h"
 #include "startup/logo_manager.h"
-#include "startup/resources_init.h"
 #include "startup/sound/sound_manager.h"
 #include "startup/sound/sound_settings_data.h"
 
@@ -53,6 +39,14 @@ namespace {
 
 // The session whose catalog the figures read their skeletons from.
 const GameSession* skeletonSession = nullptr;
+
+std::vector<GameStartHook>& startHooks() {
+    static std::vector<GameStartHook> hooks;
+    return hooks;
+}
+
+// The interface texts a start loads; the next start (or test) begins without them.
+const engine::ResetRegistrar resetTexts("interface texts", [] { platform::Localizer::global().clear(); });
 
 }  // namespace
 
@@ -91,7 +85,7 @@ void loadTexts(const std::filesystem::path& contentDir) {
 
 }  // namespace
 
-void registerGameComponents() {
+void registerStartupComponents() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -99,39 +93,19 @@ void registerGameComponents() {
     engine::registerAudioComponents();
     loginscene::registerComponent();
     SoundManager::registerComponent();
-    ShopData::registerComponent();
-    SkinShopController::registerComponents();
-    registerUnitComponents();
-    registerStructureComponents();
-    MainMenu::registerComponent();
     RegisterSmallServiceComponents();
     registerLogoComponents();
     platform::registerBoneFollower();
-    ChargeIndicator::registerComponents();
-    // The spell catalogue's template-only items carry the base spell.
-    engine::ComponentRegistry::instance().add<Spell>("Spell").field("item", &Spell::item);
 }
 
-void resetStartupState() {
-    AA::Reset();
-    ResourcesInit::Reset();
-    AssetCache::Reset();
-    SoundManager::Reset();
-    SoundSettingsData::Reset();
-    ShopData::Reset();
-    SkinShopController::Reset();
-    UserData::Reset();
-    QvCallback::Reset();
-    MainMenu::Reset();
-    ArdenfallAnalytics::Reset();
-    UserInterface::campaignMapLevelSelected = nullptr;
-    platform::Localizer::global().clear();
+void AddGameStartHook(GameStartHook hook) {
+    if (hook) startHooks().push_back(std::move(hook));
 }
 
 std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOptions& options) {
     namespace fs = std::filesystem;
     world.makeCurrent();
-    registerGameComponents();
+    registerStartupComponents();
     auto session = std::unique_ptr<GameSession>(new GameSession());
 
     fs::path dataDir = options.dataDir.empty() ? platform::userDataDir() : fs::path(options.dataDir);
@@ -150,13 +124,9 @@ std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOpti
 
     GamePrefs::setStore(options.prefs);
     SoundSettingsData::ApplyAtStart();
-    InGameTips::store = options.prefs;
-    FightBack::store = options.prefs;
-    CampaignData::InstallUnitTableServices();
-    AchievementsData::InstallBattleHooks();
+    for (const GameStartHook& hook : startHooks()) hook(options);
     ArdenfallAnalytics::Configure((dataDir / "analytics.jsonl").string(), options.analyticsEnabled);
     AssetCache::installPoolSources();
-    UserInterface::campaignMapLevelSelected = [] { return CampaignData::campaignMapLevelSelected; };
     UserData::Load();
 
     // The loading scene comes from the app's own scene list, not from the catalog.

@@ -1,9 +1,13 @@
 #pragma once
 // The one call that starts the game in a world: opens the asset catalog, hands it and the
 // preferences to the game's loaders (the figures' skeletons and the interface texts
-// included), registers the game's components and the loading scene, and switches to
+// included), registers the start-up's components and the loading scene, and switches to
 // "LoginScene". From there the start-up runs frame by frame until the main menu. The
 // session must outlive the world's frames.
+//
+// The layers above start-up (battle, progress, menus, online) join through the hooks below,
+// which the composition root (app/root, InstallGameWiring) fills once per process.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,10 +39,14 @@ private:
     std::unique_ptr<platform::AssetCatalog> catalog_;
 };
 
-// Registers every component type the game's scenes and templates name (idempotent).
-void registerGameComponents();
-// Forgets every process-wide start-up state (tests run several starts in one process).
-void resetStartupState();
+// Registers the component types of the start-up's own scenes and templates (idempotent).
+void registerStartupComponents();
+
+// A higher layer's part of every start: run by startGame once the preferences store is set,
+// before the user record is read.
+using GameStartHook = std::function<void(const GameStartOptions&)>;
+void AddGameStartHook(GameStartHook hook);
+
 std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOptions& options = {});
 
 }  // namespace ardenfall

@@ -1,16 +1,19 @@
 #include "startup/resources_init.h"
 
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "platform/catalog/asset_catalog.h"
-#include "progress/shop_data.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/aa.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/frame_rate_counter.h"
 #include "startup/sound/menu_music.h"
 
 namespace ardenfall {
+
+namespace {
+const engine::ResetRegistrar reset("ResourcesInit", &ResourcesInit::Reset);
+}  // namespace
 
 void ResourcesInit::InitResourceGo() {
     if (ins && !ins->isDestroyed()) return;
@@ -73,10 +76,6 @@ void ResourcesInit::addAction(InvolkeAction action) { actions.push_back(std::mov
 void ResourcesInit::perload(const std::string& key) { startRoutine(AA::PreDownLoadAsset(key, nullptr, nullptr, false)); }
 
 engine::Task<> ResourcesInit::StartInit() {
-    auto shop = ShopData::Load();
-    co_await shop;
-    auto skins = SkinShopController::Instance().Init();
-    co_await skins;
     for (auto& step : moreStartSteps) {
         if (!step) continue;
         auto more = step();
@@ -85,10 +84,9 @@ engine::Task<> ResourcesInit::StartInit() {
 }
 
 bool ResourcesInit::IsLoadEnd() {
-    if (!SkinShopController::Instance().IsLoadEnd()) return false;
     for (auto& check : moreLoadChecks)
         if (check && !check()) return false;
-    return ShopData::IsLoadEnd();
+    return true;
 }
 
 void ResourcesInit::InitLoad() { PreLoad(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The persistent start-up component: created first by the loading scene, it starts the
 // menu music and the asset cache on its first frame, runs the game's queued per-frame
-// actions until each reports it is finished, offers the start-up data step the main menu
+// actions until each reports it is finished, offers the start-up data steps the main menu
 // awaits, and runs background pre-downloads of single catalog keys.
 #include <cstdint>
 #include <functional>
@@ -24,8 +24,9 @@ public:
     static inline std::int32_t loadedCount = 0;
     static inline ResourcesInit* ins = nullptr;
     static inline bool DataInited = false;
-    // Start-up data steps of later subsystems (the saga missions' loader), awaited in turn
-    // after the shop data and the skin shop.
+    // Start-up data steps of the layers above (the shop data, then the skin shop, then the
+    // saga missions' loader), awaited in turn, and the checks that all have loaded. The
+    // composition root adds them once per process; a reset keeps them.
     static inline std::vector<std::function<engine::Task<>()>> moreStartSteps;
     static inline std::vector<std::function<bool()>> moreLoadChecks;
 

@@ -21,7 +21,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/core/units/unit_components.h"
+#include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
@@ -177,7 +177,7 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     script = MakeBattleScript(options.seed, options.unitsPerSide);
 
-    registerUnitComponents();
+    RegisterKindUnitComponents();
     const std::filesystem::path assetsDir = options_.assetsDir;
     platform::SkeletonRenderer::setDataSource(
         [assetsDir](std::string_view address) { return LoadSkeleton(assetsDir, address); });

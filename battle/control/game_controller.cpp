@@ -1,12 +1,13 @@
 #include "battle/control/game_controller.h"
 
+#include "battle/control/game_camera.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/world.h"
-#include "online/match_config.h"
 #include "startup/cache/memory_manager.h"
 
 namespace ardenfall {
@@ -56,6 +57,10 @@ void GameController::PreStartGame() {
             EnemyTeam->BuildUnit(UnitType::MINER, true, nullptr, nullptr, 1);
 }
 
+bool GameController::IsOnScreen(float x, float y, float z) const {
+    return gameCamera && gameCamera->IsOnScreen(x, y, z);
+}
+
 void GameController::update() {
     if (!MatchManager::instance().isOnMatch) UpdateLogic();
 }
@@ -74,7 +79,7 @@ void GameController::FixedUpdateLogic() {
     if (frameid == 1 && MatchManager::instance().isOnMatch) {
         // The online rule set's win target of both sides.
         std::int32_t target = 0;
-        switch (MatchConfig::instance().levelMode) {
+        switch (Transport().RoomLevelMode()) {
             case LevelMode::TOWER: target = 210; break;
             case LevelMode::GOLD_RUSH: target = 14; break;
             case LevelMode::BARRICADE: target = 5; break;

@@ -73,6 +73,8 @@ public:
     // The fixed step: nothing until set up; then both sides' update, the order
     // alternating with the parity of the frame counter.
     void FixedUpdateLogic() override;
+    // Through the battle camera; false without one.
+    bool IsOnScreen(float x, float y, float z) const override;
 };
 
 }  // namespace ardenfall

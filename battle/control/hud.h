@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/match/logic_frame_listener.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -29,11 +30,9 @@ public:
     virtual void FixedUpdateLogic() {}
 };
 
-class HudUnitButton : public engine::Component {
-public:
-    // Called each logic frame (false) and each rendered frame of a match (true); does nothing here.
-    virtual void UpdateLogic(bool isInsertFrameAnimation) {}
-};
+// The match loop steps it each logic frame (false) and each rendered frame of a match (true);
+// that does nothing here.
+class HudUnitButton : public LogicFrameListener {};
 
 // A HUD element's animation state machine, as far as the battle rules drive it: the
 // triggers it was given, in order.

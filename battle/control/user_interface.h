@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "battle/core/team/stance_memory.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
@@ -12,16 +13,13 @@ namespace ardenfall {
 
 class Unit;
 
-class UserInterface : public engine::Component {
+class UserInterface : public engine::Component, public StanceMemory {
 public:
     static UserInterface* instance;
     // The campaign map's chosen level; the progress layer installs it.
     static std::function<std::int32_t()> campaignMapLevelSelected;
 
     bool shouldMarkMove = true;
-    UnitType lastUnitStanceType = UnitType::NONE;
-    Team::Stance lastUnitStance = Team::Stance::DEFEND;
-    bool lastIsCenter = false;
     bool isPauseMenuOpen = false;
 
     void awake() override;

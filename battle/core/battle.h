@@ -20,7 +20,7 @@ namespace ardenfall {
 class AnalogPhysics;
 class Barricades;
 class BattleLevel;
-class HudUnitButton;
+class LogicFrameListener;
 class MatchManager;
 class MemoryManager;
 class Spell;
@@ -44,6 +44,8 @@ public:
     // Per-frame logic and the fixed step of both sides.
     virtual void UpdateLogic() = 0;
     virtual void FixedUpdateLogic() = 0;
+    // Whether a point of the battlefield is in the battle camera's view; false without one.
+    virtual bool IsOnScreen(float x, float y, float z) const { return false; }
 };
 
 class Battle {
@@ -91,7 +93,7 @@ public:
 
     // --- lists of the match loop (MatchHandle's)
     std::vector<Unit*> dieUnit;
-    std::vector<HudUnitButton*> hudUnitButtons;
+    std::vector<LogicFrameListener*> hudUnitButtons;  // the HUD's build buttons
     std::vector<AnalogPhysics*> analogPhysics;
     std::vector<Spell*> spells;
     // Non-zero while the physics pass steps the units, a new value each pass.

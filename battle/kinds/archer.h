@@ -1,24 +1,19 @@
 #pragma once
 // The archer kind (and the wall's castle archers).
 #include "battle/core/match/unit_status.h"
+#include "battle/core/units/bow_state.h"
 #include "battle/core/units/unit.h"
 
 namespace ardenfall {
 
-class Archer : public Unit {
+// The bow's aim, draw and castle-archer flags are BowState's, which the battle rules reach
+// through Bow().
+class Archer : public Unit, public BowState {
 public:
     Archer() { type = Type::ARCHER; prefabType = Type::ARCHER; }
 
-    float currentAim = 0.0f;  // degrees
-    float targetAim = 0.0f;
-    float drawPower = 0.0f;
-    bool userControllerAim = false;
-    bool hasReleased = false;
-    bool isCastleArcher = false;
-    bool isCastleArcherActivated = false;
-    float castleArcherAttackDamage = 0.0f;
-    float castleArcherUpgradePercentagePerLevel = 0.3f;
-    float castleArcherRange = 20.0f;
+    BowState* Bow() override { return this; }
+    const BowState* Bow() const override { return this; }
 
     // A castle archer takes part in the match logic only while activated.
     bool IsMatchController() const override {

@@ -1,7 +1,7 @@
 #pragma once
 // The voltaic charge gauge among a voltaic unit's children: a bar filled by the charges
 // held, an animator that pulses faster as they build up, and a panel shown while any are.
-#include "engine/core/component.h"
+#include "battle/core/units/charge_gauge.h"
 
 namespace engine {
 class Animator;
@@ -12,14 +12,14 @@ namespace ardenfall {
 
 class BarImage;
 
-class ChargeIndicator : public engine::Component {
+class ChargeIndicator : public ChargeGauge {
 public:
     BarImage* bar = nullptr;
     engine::Animator* animator = nullptr;
     engine::Object* panel = nullptr;
 
     // Refreshes from the charges of the unit it belongs to (none: an empty gauge).
-    void Setup();
+    void Setup() override;
 
     static void registerComponents();
 };

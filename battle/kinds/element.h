@@ -13,13 +13,14 @@ public:
     bool isFitting = false;
 
     // True while the element is not already merging.
-    virtual bool CanFit() const { return fitUnits.empty(); }
+    bool CanFit() const override { return fitUnits.empty(); }
     // Stores the merge list and target kind; the element's own logic performs the merge.
-    void StartFitWith(const std::vector<Unit*>& units, Type targetType) {
+    void StartFitWith(const std::vector<Unit*>& units, Type targetType) override {
         fitUnits = units;
         fitTargetType = targetType;
         isFitting = true;
     }
+    bool ScalesFigureHolder() const override { return true; }
 };
 
 }  // namespace ardenfall

@@ -13,7 +13,7 @@ public:
     float miningRate = 1.0f;
 
     // Multiplies bag size and mining rate in fixed point; a factor of 0 leaves a value as it is.
-    void SetMiningOverrides(float minerBagSizeMultiplier, float minerMiningRateMultiplier) {
+    void SetMiningOverrides(float minerBagSizeMultiplier, float minerMiningRateMultiplier) override {
         bagSize = Scaled(bagSize, minerBagSizeMultiplier);
         miningRate = Scaled(miningRate, minerMiningRateMultiplier);
     }

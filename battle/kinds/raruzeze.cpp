@@ -6,7 +6,7 @@
 namespace ardenfall {
 
 namespace {
-std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f)); }
+std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 }  // namespace
 
 bool Raruzeze::IsInStandIn() const {

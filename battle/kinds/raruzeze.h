@@ -12,7 +12,7 @@ public:
     float lastStandInTime = -524288.0f;
 
     // A DERAROV general, or a unit led by one, within STAND_IN_TIME of its own stand-in.
-    bool IsInStandIn() const;
+    bool IsInStandIn() const override;
     // A rallying unit is hardly pushed back by its own blows.
     float AttackAddForceScale() const override { return IsInStandIn() ? 0.1f : 1.0f; }
 };

@@ -10,6 +10,9 @@ public:
 
     bool isController = false;  // made from a player's build queue in a match
     bool isRiser = false;       // rises out of the ground when spawned
+
+    void SetIsController(bool value) override { isController = value; }
+    void SetIsRiser(bool value) override { isRiser = value; }
 };
 
 }  // namespace ardenfall

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/root/game_wiring.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/headless/headless_audio_device.h"
@@ -32,7 +34,8 @@ struct HeadlessGame {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "ardenfall-bench-startup";
 
     HeadlessGame() {
-        resetStartupState();
+        InstallGameWiring();
+        engine::ResetAll();
         world.makeCurrent();
         engine::AudioSystem::setCurrent(&audio);
         world.addFrameHooks(&audio);
@@ -42,7 +45,7 @@ struct HeadlessGame {
         session.reset();
         world.removeFrameHooks(&audio);
         engine::AudioSystem::setCurrent(nullptr);
-        resetStartupState();
+        engine::ResetAll();
     }
     void start() {
         GameStartOptions options;

@@ -5,6 +5,7 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "services/errtools.h"
 #include "startup/aa.h"
@@ -199,6 +200,10 @@ void AssetCache::installPoolSources() {
         return out;
     };
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("AssetCache", &AssetCache::Reset);
+}  // namespace
 
 void AssetCache::Reset() {
     _instance = nullptr;

@@ -1,7 +1,6 @@
 #include "startup/cache/effects_spawner.h"
 
-#include "battle/control/game_camera.h"
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/field/render_layer.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -11,9 +10,9 @@ namespace ardenfall {
 
 engine::Object* EffectsSpawner::SpawnEffect(const std::string& effectName, float /*sortingOrder*/,
                                             engine::Vec3 location, const std::string& layer) {
-    GameController* gc = GameController::Instance;
-    // Without a battle camera nothing can be seen.
-    if (!gc || !gc->gameCamera || !gc->gameCamera->IsOnScreen(location.x, location.y, location.z)) return nullptr;
+    // Without a battle (and its camera) nothing can be seen.
+    Battle* battle = Battle::Controlled();
+    if (!battle || !battle->controller->IsOnScreen(location.x, location.y, location.z)) return nullptr;
     engine::Object* effect = Pools::GetEffect(effectName);
     if (!effect) return nullptr;
     if (auto* renderer = effect->getComponent<engine::Renderer>()) renderer->setSortingLayer(layer);

@@ -1,6 +1,6 @@
 #include "startup/cache/object_pool.h"
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "engine/core/object.h"
 #include "startup/cache/memory_manager.h"
 
@@ -32,7 +32,7 @@ engine::Object* ObjectPool::Get(std::string_view effect) {
     if (!prefab) return nullptr;
     engine::Object& o = Grow();
     o.setActive(true);
-    if (GameController* gc = GameController::Instance; gc && gc->memoryManager) gc->memoryManager->AddActive(effect);
+    if (Battle* battle = Battle::Controlled(); battle && battle->memoryManager) battle->memoryManager->AddActive(effect);
     return &o;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/field/game_constants.h"
 #include "battle/core/match/match_handle.h"
 #include "engine/core/object.h"
@@ -19,7 +19,8 @@ namespace ardenfall {
 namespace {
 
 MemoryManager* battleCounters() {
-    return GameController::Instance ? GameController::Instance->memoryManager.get() : nullptr;
+    Battle* battle = Battle::Controlled();
+    return battle ? battle->memoryManager.get() : nullptr;
 }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

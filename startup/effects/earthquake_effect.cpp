@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/object.h"
@@ -25,8 +26,8 @@ EarthquakeEffect::EarthquakeEffect(const EarthquakeEffect& o)
       t(o.t) {}  // the sub-cracks are the copy's own lines, found by Setup
 
 std::int32_t EarthquakeEffect::MatchRevealDelay(float time, float f) {
-    const std::int64_t timeQ = std::int64_t(time * 4096.0f);
-    const std::int64_t fQ = std::int64_t(f * 4096.0f);
+    const std::int64_t timeQ = FixedPoint::FloatToFix64(time);
+    const std::int64_t fQ = FixedPoint::FloatToFix64(f);
     return std::int32_t(timeQ * fQ / 4096);
 }
 

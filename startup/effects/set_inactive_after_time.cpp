@@ -1,6 +1,6 @@
 #include "startup/effects/set_inactive_after_time.h"
 
-#include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/object.h"
@@ -27,8 +27,8 @@ engine::Routine SetInActiveAfterTime::waitThenReturn() {
 
 void SetInActiveAfterTime::giveBack() {
     gameObject().setActive(false);
-    if (GameController::Instance && GameController::Instance->memoryManager)
-        GameController::Instance->memoryManager->DeletActive(effect);
+    if (Battle* battle = Battle::Controlled(); battle && battle->memoryManager)
+        battle->memoryManager->DeletActive(effect);
 }
 
 void SetInActiveAfterTime::update() {

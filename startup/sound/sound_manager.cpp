@@ -5,6 +5,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "startup/aa.h"
@@ -210,6 +211,10 @@ void SoundManager::playOn(engine::AudioSource* source, const engine::AudioClipPt
         source->playOneShot(clip, volume);
     }
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("SoundManager", &SoundManager::Reset);
+}  // namespace
 
 void SoundManager::Reset() {
     _instance = nullptr;

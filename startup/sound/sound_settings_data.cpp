@@ -2,9 +2,10 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "platform/catalog/asset_catalog.h"
+#include "platform/prefs/game_prefs.h"
 #include "startup/aa.h"
-#include "startup/game_prefs.h"
 
 namespace ardenfall {
 
@@ -90,6 +91,10 @@ void SoundSettingsData::ApplyAtStart() {
     }
     Apply();
 }
+
+namespace {
+const engine::ResetRegistrar resetEntry("SoundSettingsData", &SoundSettingsData::Reset);
+}  // namespace
 
 void SoundSettingsData::Reset() {
     _isMusicEnabled = true;

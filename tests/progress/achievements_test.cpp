@@ -2,16 +2,18 @@
 #include "progress/achievements_data.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "battle/core/team/team_services.h"
-#include "battle/core/units/unit.h"
+#include "app/root/game_wiring.h"
+#include "battle/core/battle_hooks.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
-#include "startup/game_prefs.h"
 
 using namespace ardenfall;
 using T = AchievementsData::AchievementType;
@@ -29,8 +31,6 @@ protected:
     void TearDown() override {
         GamePrefs::setStore(nullptr);
         AchievementsData::Reset();
-        Unit::unlockAchievement = nullptr;
-        TeamServices::unlockAchievement = nullptr;
         prefs.reset();
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
     }
@@ -98,12 +98,28 @@ TEST_F(AchievementsTest, BrokenRecordIsKeptAsideAndStatesStartAfresh) {
     EXPECT_EQ(prefs->getString("achievements_broken"), R"({"achievementsUnlocked":{"SWORD_JUMP":tr)");
 }
 
-TEST_F(AchievementsTest, BattleRulesUnlockThroughTheInstalledHooks) {
-    AchievementsData::InstallBattleHooks();
-    Unit::unlockAchievement(Unit::AchievementType::DAMAGE_FROM_BEHIND);
-    TeamServices::Unlock(TeamServices::AchievementType::EIGHT_MINERS);
-    EXPECT_EQ(AchievementsData::GetStateType("DAMAGE_FROM_BEHIND"), 1);
-    EXPECT_EQ(AchievementsData::GetStateType("EIGHT_MINERS"), 1);
+// The battle numbers its achievements as the record does: each unlocks the one of its name.
+TEST_F(AchievementsTest, BattleRulesUnlockThroughTheGameHooks) {
+    InstallGameBattleHooks();
+    using B = BattleAchievement;
+    const std::pair<B, const char*> cases[] = {
+        {B::FIRST_KILL_AS_ZAZEVOVARO, "FIRST_KILL_AS_ZAZEVOVARO"},
+        {B::FIRST_KILL_AS_ARCHER, "FIRST_KILL_AS_ARCHER"},
+        {B::FIRST_KILL_AS_RARUZEZE, "FIRST_KILL_AS_RARUZEZE"},
+        {B::FIRST_KILL_AS_DORURURU, "FIRST_KILL_AS_DORURURU"},
+        {B::FIRST_KILL_AS_GIANT, "FIRST_KILL_AS_GIANT"},
+        {B::DAMAGE_FROM_BEHIND, "DAMAGE_FROM_BEHIND"},
+        {B::MAX_POPULATION, "MAX_POPULATION"},
+        {B::EIGHT_MINERS, "EIGHT_MINERS"},
+        {B::PHALANX, "PHALANX"},
+        {B::ARCHER_CLAN, "ARCHER_CLAN"},
+    };
+    for (const auto& [achievement, name] : cases) {
+        EXPECT_EQ(AchievementsData::GetStateType(name), 0) << name;
+        Hooks().UnlockAchievement(achievement);
+        EXPECT_EQ(AchievementsData::GetStateType(name), 1) << name;
+    }
+    EXPECT_EQ(AchievementsData::achievementsUnlocked.size(), std::size(cases));
 }
 
 }  // namespace

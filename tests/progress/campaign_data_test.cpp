@@ -12,8 +12,8 @@
 
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
-#include "startup/game_prefs.h"
 
 using namespace ardenfall;
 

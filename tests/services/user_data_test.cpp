@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
-#include "startup/game_prefs.h"
 
 using namespace ardenfall;
 

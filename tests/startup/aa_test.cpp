@@ -47,6 +47,10 @@ class HandleCache : public testing::Test {
 protected:
     void SetUp() override {
         content.writeAssets("assets");
+        // The "units1" label holds the test's Archer only: the shipped unit templates build
+        // or not depending on which kinds the process registered.
+        for (const auto& file : std::filesystem::directory_iterator(content.root() / "assets/templates/units"))
+            if (file.path().filename() != "Archer.template") std::filesystem::remove(file.path());
         content.stage("assets", "shipped");
         game = std::make_unique<StartupWorld>(content);
         platform::CatalogSettings s;

@@ -22,9 +22,9 @@
 #include "engine/core/log.h"
 #include "platform/compress/gzip.h"
 #include "platform/log/log_setup.h"
+#include "platform/prefs/game_prefs.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
-#include "startup/game_prefs.h"
 #include "tests/platform/temp_dir.h"
 
 namespace ardenfall {

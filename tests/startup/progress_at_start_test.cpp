@@ -9,9 +9,9 @@
 
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "progress/campaign_data.h"
-#include "startup/game_prefs.h"
 #include "startup/game_start.h"
 #include "tests/startup/startup_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "startup/ardenfall_analytics.h"
-#include "startup/game_start.h"
 #include "startup/resources_init.h"
 
 namespace ardenfall {
@@ -17,14 +17,14 @@ namespace {
 class ActionQueue : public testing::Test {
 protected:
     void SetUp() override {
-        resetStartupState();
+        engine::ResetAll();
         world.makeCurrent();
         ResourcesInit::InitResourceGo();
         ASSERT_NE(ResourcesInit::ins, nullptr);
         init = ResourcesInit::ins;
         ResourcesInit::DataInited = true;  // no music or cache in these cases
     }
-    void TearDown() override { resetStartupState(); }
+    void TearDown() override { engine::ResetAll(); }
     void frame() { world.step(1.0f / 60.0f); }
     engine::World world;
     ResourcesInit* init = nullptr;

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/root/game_wiring.h"
+#include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "online/fight_back.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "startup/aa.h"
-#include "startup/game_prefs.h"
 #include "startup/sound/menu_music.h"
 #include "startup/sound/sound_manager.h"
 #include "startup/sound/sound_settings_data.h"

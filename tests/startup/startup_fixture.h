@@ -18,6 +18,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/headless/headless_audio_device.h"
 #include "engine/headless/headless_render_device.h"
@@ -153,7 +154,7 @@ private:
 class StartupWorld {
 public:
     explicit StartupWorld(const StartupContent& content, std::string server = {}, std::string shipped = "shipped") {
-        resetStartupState();
+        engine::ResetAll();
         world.makeCurrent();
         engine::AudioSystem::setCurrent(&audio);
         world.addFrameHooks(&audio);
@@ -174,7 +175,7 @@ public:
         session.reset();
         world.removeFrameHooks(&audio);
         engine::AudioSystem::setCurrent(nullptr);
-        resetStartupState();
+        engine::ResetAll();
     }
     void start() { session = startGame(world, options); }
     // One frame; a little real time passes so worker completions can arrive.

@@ -442,6 +442,40 @@ TEST_F(GameStart, TheShippedContentReachesTheMainMenuWithoutAnErrorLine) {
     EXPECT_EQ(log.atLeast(spdlog::level::err), "");
 }
 
+// Tests and the benchmark start the game many times in one process: what a start leaves
+// in the process-wide singletons is forgotten by the one reset, and the next start runs
+// as the first did.
+TEST_F(GameStart, AResetForgetsWhatAStartLeftAndTheNextStartRunsTheSame) {
+    CapturedLog log;
+    for (int run = 0; run < 2; ++run) {
+        {
+            StartupWorld game(content);
+            game.options.contentDir = ARDENFALL_CONTENT_DIR;
+            game.start();
+            ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu" && MainMenu::startInitDone; }, 3000))
+                << "start " << run << "\n" << log.atLeast(spdlog::level::warn);
+            ASSERT_TRUE(game.runUntil([] { return AssetCache::inited && SoundManager::instance(); }, 3000)) << run;
+            EXPECT_TRUE(ShopData::IsLoadEnd()) << run;
+            EXPECT_TRUE(UserData::isLoaded) << run;
+            EXPECT_TRUE(UserInterface::campaignMapLevelSelected) << run;
+            EXPECT_EQ(platform::Localizer::global().translate("Normal", "?"), "Normal") << run;
+        }  // the world's teardown resets
+        EXPECT_EQ(ResourcesInit::ins, nullptr) << run;
+        EXPECT_FALSE(ResourcesInit::DataInited) << run;
+        EXPECT_TRUE(AA::caches().empty()) << run;
+        EXPECT_FALSE(AssetCache::inited) << run;
+        EXPECT_EQ(SoundManager::instance(), nullptr) << run;
+        EXPECT_FALSE(ShopData::IsLoadEnd()) << run;
+        EXPECT_FALSE(SkinShopController::Instance().IsLoadEnd()) << run;
+        EXPECT_FALSE(UserData::isLoaded) << run;
+        EXPECT_EQ(MainMenu::instance, nullptr) << run;
+        EXPECT_FALSE(MainMenu::startInitDone) << run;
+        EXPECT_FALSE(UserInterface::campaignMapLevelSelected) << run;
+        EXPECT_EQ(platform::Localizer::global().translate("Normal", "?"), "?") << run;
+    }
+    EXPECT_EQ(log.atLeast(spdlog::level::err), "");
+}
+
 struct LanguageCase {
     const char* channel;
     bool chinese;

@@ -100,7 +100,7 @@ VInt2 operator*(std::int32_t n, const VInt2& a) { return a * n; }
 VInt2 operator/(const VInt2& a, std::int32_t n) { return {wrap::Div(a.x, n), wrap::Div(a.y, n)}; }
 
 VInt2 operator*(const VInt2& a, float f) {
-    const std::int64_t t = TruncToInt64(static_cast<double>(f * 4096.0f));
+    const std::int64_t t = FixedPoint::FloatToFix64(f);
     return {wrap::Low32(wrap::Mul(static_cast<std::int64_t>(a.x), t) / 4096),
             wrap::Low32(wrap::Mul(static_cast<std::int64_t>(a.y), t) / 4096)};
 }

@@ -4,23 +4,23 @@
 
 #include <cmath>
 
-#include "battle/control/selected_unit.h"
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/team/stance_control.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/bow_state.h"
+#include "battle/core/units/selected_unit.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "online/match_config.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/sound/sound_manager.h"
 
@@ -34,8 +34,8 @@ FrameCommandEffects& FrameCommandEffects::Installed() {
 void FrameCommandEffects::SelectInterfaceUnit(Unit* unit) const {
     if (selectInterfaceUnit) {
         selectInterfaceUnit(unit);
-    } else if (UserInterface* ui = UserInterface::instance) {
-        ui->UnitSelected(unit);
+    } else {
+        Hooks().SteerUnit(unit);
     }
 }
 
@@ -152,7 +152,7 @@ private:
     void Dispatch() {
         // Mirrored play: each device shows its own army on the left.
         d_ = 1;
-        if (mm_.isSameDir && c_.playerid) d_ = *c_.playerid == MatchConfig::instance().playerId ? 1 : -1;
+        if (mm_.isSameDir && c_.playerid) d_ = *c_.playerid == Transport().PlayerId() ? 1 : -1;
         local_ = c_.team == mm_.teamId && c_.teamPlayerId == mm_.playerId;
         Battle* gc = Battle::Controlled();
         side_ = gc ? (d_ * c_.team == 1 ? gc->FriendlyTeam : gc->EnemyTeam) : nullptr;
@@ -237,9 +237,9 @@ private:
     // for the sender's float arithmetic. The reader has kept the vector inside the Q12
     // range, so these conversions are exact.
     bool MoveInRange(const Unit& u) const {
-        const std::int64_t run = FixedPoint::TruncToInt32(static_cast<double>(u.runPower) * 4096.0);
+        const std::int64_t run = FixedPoint::DoubleToQ12(u.runPower);
         const std::int64_t limit = run * 13 / 10 + 410;
-        auto q12 = [](float v) { return FixedPoint::TruncToInt64(static_cast<double>(v) * 4096.0); };
+        auto q12 = [](float v) { return FixedPoint::DoubleToFix64(v); };
         return std::llabs(q12(c_.positionX)) <= limit && std::llabs(q12(c_.positionY)) <= limit;
     }
 
@@ -278,27 +278,27 @@ private:
     }
 
     void Aim(Unit& u) {
-        auto* a = dynamic_cast<Archer*>(&u);
-        if (!a) return Refuse("the steered unit cannot aim");
-        if (c_.facing) a->directionFacing = static_cast<float>(d_ * *c_.facing);
-        if (c_.userControllerAim) a->userControllerAim = *c_.userControllerAim;
+        BowState* bow = u.Bow();
+        if (!bow) return Refuse("the steered unit cannot aim");
+        if (c_.facing) u.directionFacing = static_cast<float>(d_ * *c_.facing);
+        if (c_.userControllerAim) bow->userControllerAim = *c_.userControllerAim;
         if (c_.drawPower) {
             // The archer's own draw may have come from a snapshot with any finite value.
-            const auto from = FixedPoint::TruncToInt64(static_cast<double>(a->drawPower) * 4096.0);
+            const auto from = FixedPoint::DoubleToFix64(bow->drawPower);
             const auto to = FixedPoint::TruncToInt64(static_cast<double>(*c_.drawPower) * 4096.0);
-            a->drawPower = static_cast<float>(FixedPoint::IntMath::Lerp(from, to, std::int64_t{2}, std::int64_t{10})) / 4096.0f;
+            bow->drawPower = static_cast<float>(FixedPoint::IntMath::Lerp(from, to, std::int64_t{2}, std::int64_t{10})) / 4096.0f;
         }
         // "ondrag" only tells the sender's controls that the aim comes from a drag: the aim
         // is battle state and lands on every device alike, the sender's included.
         if (c_.isAiming.value_or(false)) {
-            if (c_.aim) a->targetAim = *c_.aim;
-            if (c_.power && fx_.drawBow) fx_.drawBow(*a, *c_.power);
+            if (c_.aim) bow->targetAim = *c_.aim;
+            if (c_.power && fx_.drawBow) fx_.drawBow(u, *c_.power);
         } else if (c_.isReleaseAttack.value_or(false)) {
-            if (c_.aim) a->currentAim = *c_.aim;
-            if (c_.power) a->drawPower = *c_.power;
+            if (c_.aim) bow->currentAim = *c_.aim;
+            if (c_.power) bow->drawPower = *c_.power;
             if (fx_.forgetBowDraw) fx_.forgetBowDraw();
-            a->ReleaseAttack();
-            a->targetAim = 0.0f;
+            u.ReleaseAttack();
+            bow->targetAim = 0.0f;
         }
     }
 

@@ -13,14 +13,13 @@
 
 namespace ardenfall {
 
-class Archer;
 class Spell;
 class Unit;
 
 struct FrameCommandEffects {
     // --- the local interface (only for the local player's own commands) ---
-    // The interface's steered unit; null lets it go. Without a hook, the battle
-    // interface's own (UserInterface::UnitSelected) when one exists.
+    // The interface's steered unit; null lets it go. Without a hook, the battle hooks'
+    // steered unit (BattleHooks::SteerUnit).
     std::function<void(Unit*)> selectInterfaceUnit;
     // The spell card of the store item shows the new spell; the bar is redrawn.
     std::function<void(std::int32_t item, Spell&)> attachSpellCard;
@@ -39,8 +38,8 @@ struct FrameCommandEffects {
 
     // --- unit kinds (battle state; every device) ---
     std::function<void(Unit&, SpecialMove)> specialMove;
-    // Archer::DrawBow.
-    std::function<void(Archer&, float power)> drawBow;
+    // The bow kind's own draw of the steered unit's bow (Unit::Bow) to `power`.
+    std::function<void(Unit&, float power)> drawBow;
     // The general's target selector: "init", "up" or "down" ("cancel" ends the unit's own
     // target selection). Without a hook, the unit's own selector (SelectedUnit).
     std::function<void(Unit&, std::string_view hand)> generalCommand;

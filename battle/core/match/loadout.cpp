@@ -1,8 +1,33 @@
 #include "battle/core/match/loadout.h"
 
+#include <algorithm>
+
 #include "battle/core/match/loadout_io.h"
+#include "battle/core/tables/unit_lock_data.h"
 
 namespace ardenfall {
+
+namespace {
+constexpr std::size_t kFightUnitSlots = 6;
+}
+
+std::vector<UnitType> SortFightUnits(const std::vector<UnitType>& types, bool addNone) {
+  auto cost = [](UnitType kind) {
+    const UnitLockData* record = UnitLockData::GetUnitConfData(kind);
+    return record ? record->buildMinenum : 0;
+  };
+  std::vector<UnitType> others;
+  for (UnitType kind : types) {
+    if (kind != UnitType::MINER && kind != UnitType::NONE) others.push_back(kind);
+  }
+  std::stable_sort(others.begin(), others.end(), [&](UnitType a, UnitType b) { return cost(a) < cost(b); });
+  std::vector<UnitType> sorted{UnitType::MINER};
+  sorted.insert(sorted.end(), others.begin(), others.end());
+  if (addNone) {
+    while (sorted.size() < kFightUnitSlots) sorted.push_back(UnitType::NONE);
+  }
+  return sorted;
+}
 
 PlayerData& MatchPlayers::Slot(std::int32_t teamId, std::int32_t player) {
   if (teamId == 1) return player == 1 ? p1 : p3;

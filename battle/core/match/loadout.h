@@ -59,6 +59,11 @@ struct SkinChoice {
   bool operator==(const SkinChoice&) const = default;
 };
 
+// The miner first, then the other kinds by rising gold cost (miners and NONE dropped; equal
+// costs keep their order; a kind without a table record costs 0); with addNone padded with
+// NONE to six entries. The order every device shows and reads a player's battle units in.
+std::vector<UnitType> SortFightUnits(const std::vector<UnitType>& types, bool addNone);
+
 // The four player records of a match and their lookups.
 class MatchPlayers {
  public:

@@ -1,7 +1,7 @@
 // The match state's loadout lookups: the record answers, the match state says which rules hold.
 
+#include "battle/core/battle_hooks.h"
 #include "battle/core/match/match_manager.h"
-#include "progress/campaign_data.h"
 
 namespace ardenfall {
 
@@ -17,7 +17,7 @@ LoadoutMatchView MatchManager::LoadoutView() const {
 std::int32_t MatchManager::GetUpgradeLevel(std::string_view key, std::int32_t team, std::int32_t player) const {
   // Offline the levels are the active save slot's, unless a caller installed its own lookup.
   static const std::function<std::int32_t(std::string_view)> campaign = [](std::string_view k) {
-    return CampaignData::GetUpgradeLevel(k);
+    return Hooks().UpgradeLevel(k);
   };
   return players.GetUpgradeLevel(key, team, player, LoadoutView(), campaignUpgradeLevel ? campaignUpgradeLevel : campaign);
 }

@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "battle/control/hud.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/engine_clock.h"
+#include "battle/core/match/logic_frame_listener.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/projectiles/arrow.h"
 #include "battle/core/projectiles/projectiles.h"
@@ -21,10 +23,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
-#include "battle/kinds/bomber.h"
 #include "engine/core/log.h"
-#include "services/qv_callback.h"
 
 namespace ardenfall {
 
@@ -146,8 +145,7 @@ namespace {
 
 bool IsUnexplodedBomber(const Unit& u) {
     if (u.type != UnitType::BOMBER) return false;
-    const auto* bomber = dynamic_cast<const Bomber*>(&u);
-    return bomber && bomber->attackTimes == 0;
+    return u.HasYetToExplode();
 }
 
 template <class T>
@@ -165,8 +163,8 @@ void MatchHandle::RenderFrame() {
     auto& mm = MatchManager::instance();
     mm.isLateRender = true;
     if (Battle* gc = Battle::Controlled()) gc->UpdateLogic();
-    if (Hud* hud = Hud::Instance) hud->UpdateLogic();
-    for (HudUnitButton* b : CopyList(hudUnitButtons())) {
+    Hooks().HudLogicFrame();
+    for (LogicFrameListener* b : CopyList(hudUnitButtons())) {
         if (Present(b)) b->UpdateLogic(false);
     }
 
@@ -184,7 +182,7 @@ void MatchHandle::RenderFrame() {
         if (!side || !side->castleArchers) continue;
         auto& archers = side->castleArchers->archers;
         for (std::size_t i = 0; i < archers.size(); ++i) {
-            Archer* a = archers[i];
+            Unit* a = archers[i];
             if (!Present(a) || a->IsDead() || !a->IsMatchController()) continue;
             a->UpdateLogic();
             AdvanceTimeline(*a);
@@ -231,7 +229,7 @@ void MatchHandle::LateRenderFrame() {
         if (!side || !side->castleArchers) continue;
         auto& archers = side->castleArchers->archers;
         for (std::size_t i = 0; i < archers.size(); ++i) {
-            Archer* a = archers[i];
+            Unit* a = archers[i];
             if (Present(a) && !a->IsDead() && a->IsMatchController()) a->LateUpdateLogic();
         }
     }
@@ -244,14 +242,7 @@ void MatchHandle::LateRenderFrame() {
 void MatchHandle::FixedRenderFrame() {
     auto& mm = MatchManager::instance();
     if (Battle* gc = Battle::Controlled()) gc->FixedUpdateLogic();
-    if (Hud* hud = Hud::Instance) {
-        for (Controls* c : hud->ControlPanels()) {
-            if (!Present(c) || !c->gameObject().activeInHierarchy()) continue;
-            if (Present(c->joystick)) c->joystick->FixedUpdateLogic();
-            c->FixedUpdateLogic();
-        }
-        hud->UpdateHud();
-    }
+    Hooks().HudFixedStep();
     for (std::size_t i = 0; i < analogPhysics().size(); ++i) {
         if (Present(analogPhysics()[i])) analogPhysics()[i]->UpdateLogic(mm.FixedDeltaTime());
     }
@@ -287,7 +278,7 @@ void MatchHandle::FixedRenderFrame() {
         if (!side || !side->castleArchers) continue;
         auto& archers = side->castleArchers->archers;
         for (std::size_t i = 0; i < archers.size(); ++i) {
-            Archer* a = archers[i];
+            Unit* a = archers[i];
             if (!Present(a) || a->IsDead()) continue;
             if (a->IsMatchController()) {
                 a->FixedUpdateLogic();
@@ -341,7 +332,7 @@ void MatchHandle::AnimationRenderFrame(float dt) {
     }
     for (Team* side : sides) {
         if (!side || !side->castleArchers) continue;
-        for (Archer* a : side->castleArchers->archers) {
+        for (Unit* a : side->castleArchers->archers) {
             if (Present(a) && !a->IsDead()) a->AnimationStep(dt);
         }
     }
@@ -418,9 +409,7 @@ void MatchHandle::AnimationRenderFrameMove(float factor) {
 }
 
 namespace {
-bool DebugChannel() {
-    return QvCallback::Channel == "demo" || (QvCallback::Channel == "wx" && QvCallback::onlineVesion == 99);
-}
+bool DebugChannel() { return Transport().IsDebugChannel(); }
 }  // namespace
 
 void MatchHandle::DebugInfo(const std::string& text) {

@@ -17,7 +17,7 @@ namespace ardenfall {
 
 class Unit;
 class AnalogPhysics;
-class HudUnitButton;
+class LogicFrameListener;
 class Spell;
 
 class MatchHandle {
@@ -26,7 +26,7 @@ public:
     // Draws so far, 0 to 4095; reset only by MatchManager::Reply.
     static std::int32_t& RandomTimes() { return Battle::Current().RandomTimes; }
     static std::vector<Unit*>& dieUnit() { return Battle::Current().dieUnit; }
-    static std::vector<HudUnitButton*>& hudUnitButtons() { return Battle::Current().hudUnitButtons; }
+    static std::vector<LogicFrameListener*>& hudUnitButtons() { return Battle::Current().hudUnitButtons; }
     static std::vector<AnalogPhysics*>& analogPhysics() { return Battle::Current().analogPhysics; }
     static std::vector<Spell*>& spells() { return Battle::Current().spells; }
     // Non-zero while the physics pass steps the units, a new value each pass: what a unit

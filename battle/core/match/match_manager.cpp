@@ -3,20 +3,19 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/control/hud.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/engine_clock.h"
+#include "battle/core/match/fight_back.h"
+#include "battle/core/match/from_server.h"
+#include "battle/core/match/logic_frame_listener.h"
 #include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "online/fight_back.h"
-#include "online/frame_sync.h"
-#include "online/from_server.h"
-#include "online/match_config.h"
 
 namespace ardenfall {
 
@@ -66,9 +65,10 @@ std::int32_t MatchManager::RateStep(std::int32_t rate) const {
 
 bool MatchManager::isMultip() const {
     if (!isOnMatch) return false;
-    const auto& config = MatchConfig::instance();
-    return config.gameMode == GameMode::MULTIPLE_MATCH_PLAYER || config.gameMode == GameMode::MULTIPLE_CREATE_ROOM ||
-           config.levelMode == LevelMode::DEADLESS;
+    const MatchTransport& room = Transport();
+    const GameMode gameMode = room.RoomGameMode();
+    return gameMode == GameMode::MULTIPLE_MATCH_PLAYER || gameMode == GameMode::MULTIPLE_CREATE_ROOM ||
+           room.RoomLevelMode() == LevelMode::DEADLESS;
 }
 
 void MatchManager::AddInvok(std::int32_t delay, std::function<void()> action) {
@@ -93,7 +93,7 @@ void MatchManager::StartGame() {
     MatchHandle::dieUnit() = {};
     if (!fightBack) fightBack = std::make_unique<FightBack>();
     fightBack->map = map;
-    fightBack->levelMode = static_cast<std::int32_t>(MatchConfig::instance().levelMode);
+    fightBack->levelMode = static_cast<std::int32_t>(Transport().RoomLevelMode());
     isRecord = false;
 }
 
@@ -115,7 +115,7 @@ void MatchManager::Update(float dt) {
     }
     MatchHandle::AnimationRenderFrameMove(factor);
 
-    for (HudUnitButton* b : MatchHandle::CopyList(MatchHandle::hudUnitButtons())) {
+    for (LogicFrameListener* b : MatchHandle::CopyList(MatchHandle::hudUnitButtons())) {
         if (b && !b->isDestroyed()) b->UpdateLogic(true);
     }
 
@@ -213,7 +213,7 @@ void MatchManager::RenderEvent() {
     Battle* gc = battle_.controller ? &battle_ : nullptr;
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     Team* enemy = gc ? gc->EnemyTeam : nullptr;
-    const LevelMode mode = MatchConfig::instance().levelMode;
+    const LevelMode mode = Transport().RoomLevelMode();
     // The sides' own builder unless a layer above installed another (population counted,
     // no spawn group, no overrides).
     auto build = [this](Team& side, UnitType kind, std::int32_t player) {
@@ -293,8 +293,8 @@ void MatchManager::ApplyGoldRushZone(Team& friendly, Team& enemy) {
 // ---------------------------------------------------------------- end and reset
 
 void MatchManager::EndGame(bool shouldRecord) {
-    MatchConfig::instance().SendMessage("END");
-    MatchConfig::instance().CancelRoom();
+    Transport().SendMessage("END");
+    Transport().CancelRoom();
     isEndGameByMine = true;
     if (shouldRecord && !isFightBack && !isRecord) {
         isRecord = true;
@@ -310,11 +310,7 @@ void MatchManager::Reply(bool isquit) {
     players.Reply();
     frameid = 0;
     if (isquit) isOnMatch = false;
-    auto& config = MatchConfig::instance();
-    config.shouldGoBack = false;
-    config.isGoGame = false;
-    config.isGetRoomCustomRoomProperties = false;
-    config.isSatrtFrame = false;
+    Transport().ResetRoomFlags();
     map = -1;
     isCancelMatch = isSucceseMatch = isCancelMatchOther = isSucceseMatchOther = false;
     frameTime = 0;
@@ -331,7 +327,7 @@ void MatchManager::Reply(bool isquit) {
     MatchHandle::RandomTimes() = 0;
     isFightBack = false;
     playerId = 1;
-    FrameSync::instance().startId.clear();
+    Transport().ClearStartedPlayers();
     friednOffline = friendSurrender = false;
     canUseSkin = true;
     shouldOpenTimeController = shouldOpenUserLevel = false;
@@ -355,10 +351,10 @@ engine::Status MatchManager::ResumeAt(std::int32_t relayFrame) {
 void MatchManager::SendFrameData(const nlohmann::json& command) {
     if (isDebug || !command.is_object()) return SendFrameData(command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     nlohmann::json sent = command;
-    sent["playerid"] = MatchConfig::instance().playerId;
+    sent["playerid"] = Transport().PlayerId();
     sent["teamPlayerId"] = playerId;
     if (!sent.contains("Team")) sent["Team"] = teamId;
-    MatchConfig::instance().SendFrame({sent.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+    Transport().SendFrame({sent.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
 }
 
 void MatchManager::SendFrameData(const std::string& command) {
@@ -368,7 +364,7 @@ void MatchManager::SendFrameData(const std::string& command) {
         Relay().AppendOperFromServer(useFrame, {command});
         return;
     }
-    MatchConfig::instance().SendFrame({command});
+    Transport().SendFrame({command});
 }
 
 }  // namespace ardenfall

@@ -172,7 +172,8 @@ public:
 
     // The local player's loadout text, built from the online save slot (the campaign's own
     // slot is active again afterwards); starts a new replay record and sets the matchmaking
-    // point level. The first form reads the game's profile, progress and skin shop.
+    // point level. The first form reads the transport's local loadout (in the game: the
+    // profile, progress and skin shop).
     std::string GetPlayerInfo();
     std::string GetPlayerInfo(const LoadoutSource& source);
     // Reads a player's loadout into one of p1..p4: from the service's custom properties text

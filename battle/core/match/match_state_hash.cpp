@@ -43,7 +43,7 @@ void MatchStateHasher::Add(std::int64_t v) {
     h_ *= kPrimePowers[static_cast<std::size_t>(8 - bytes)];
 }
 
-void MatchStateHasher::AddFix(float v) { Add(FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f))); }
+void MatchStateHasher::AddFix(float v) { Add(FixedPoint::FloatToFix64(v)); }
 
 namespace {
 

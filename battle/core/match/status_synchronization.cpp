@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -18,11 +18,12 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/bow_state.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/archer.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/transform.h"
 #include "platform/compress/gzip.h"
 #include "platform/compress/text_compression.h"
@@ -132,6 +133,10 @@ void StatusSynchronization::QueueOnFigure(Unit& u, int track, const std::string&
 }
 
 StatusSynchronization& StatusSynchronization::instance() { return Battle::Current().sync(); }
+
+namespace {
+const engine::ResetRegistrar resetEntry("StatusSynchronization", &StatusSynchronization::Reset);
+}  // namespace
 
 void StatusSynchronization::Reset() {
     auto& s = instance();
@@ -336,7 +341,7 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
         if (s.hasBeenFrozen) u->hasBeenFrozen = *s.hasBeenFrozen;
         if (s.unitSelected.value_or(false)) {
             const auto& fx = FrameCommandEffects::Installed();
-            if (local && (fx.selectInterfaceUnit || UserInterface::instance)) {
+            if (local && (fx.selectInterfaceUnit || Hooks().HasInterface())) {
                 fx.SelectInterfaceUnit(u);
             } else {
                 t.UnitSelected(u);
@@ -352,9 +357,9 @@ void StatusSynchronization::SetUnitInfo(const std::vector<UnitSnapshot>& units, 
                 minions.push_back(u);
                 break;
             case UnitType::ARCHER:
-                if (auto* a = dynamic_cast<Archer*>(u)) {
-                    if (s.hasReleased) a->hasReleased = *s.hasReleased;
-                    if (s.drawPower) a->drawPower = *s.drawPower;
+                if (BowState* bow = u->Bow()) {
+                    if (s.hasReleased) bow->hasReleased = *s.hasReleased;
+                    if (s.drawPower) bow->drawPower = *s.drawPower;
                 }
                 break;
             case UnitType::DORURURU: {

@@ -12,8 +12,8 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/projectiles/arrow.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/bow_state.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "platform/json/json.h"
@@ -324,9 +324,9 @@ void CaptureUnit(const Unit& u, const Team& team, UnitSnapshot& s) {
     s.hasReleased.reset();
     s.drawPower.reset();
     if (u.type == UnitType::ARCHER) {
-        if (const auto* a = dynamic_cast<const Archer*>(&u)) {
-            s.hasReleased = a->hasReleased;
-            s.drawPower = a->drawPower;
+        if (const BowState* bow = u.Bow()) {
+            s.hasReleased = bow->hasReleased;
+            s.drawPower = bow->drawPower;
         }
     }
     s.minions.clear();

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
-#include "battle/kinds/archer.h"
+#include "battle/core/units/bow_state.h"
+#include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "online/match_config.h"
-#include "progress/campaign_data.h"
 
 namespace ardenfall {
 
@@ -29,6 +30,15 @@ bool IsEnemySide(const Team& team) {
     const Battle* gc = Battle::Controlled();
     return gc && gc->EnemyTeam == &team;
 }
+
+// The first unit of the object that holds a bow; null when none does.
+Unit* BowUnit(const engine::Object* go) {
+    if (!go) return nullptr;
+    for (Unit* u : go->getComponents<Unit>()) {
+        if (u->Bow()) return u;
+    }
+    return nullptr;
+}
 }  // namespace
 
 CastleArchers::CastleArchers(Team* team_) : team(team_) {
@@ -36,7 +46,7 @@ CastleArchers::CastleArchers(Team* team_) : team(team_) {
     const bool twoPerSide = mm.isMultip();
     for (std::int32_t i = 0; i < NUM_CASTLE_ARCHERS; ++i) {
         engine::Object* go = Unit::CreateUnit(UnitType::ARCHER);
-        Archer* archer = go ? go->getComponent<Archer>() : nullptr;
+        Unit* archer = BowUnit(go);
         if (!archer) continue;
         go->setActive(true);
         archer->Init(team);
@@ -45,7 +55,7 @@ CastleArchers::CastleArchers(Team* team_) : team(team_) {
 
         archer->doesAlwaysAttack(false);
         archer->stance = Team::Stance::GARRISON;
-        archer->isCastleArcher = true;
+        archer->Bow()->isCastleArcher = true;
         if (archer->ai) {
             archer->ai->unitsInColumn = Formation::UNITS_PER_COLUMN;
             archer->ai->rowInFormation = i;
@@ -85,7 +95,7 @@ void CastleArchers::Update(std::int32_t id) {
     const std::int32_t count = ActiveCount(id);
 
     Battle* gc = Battle::Controlled();
-    if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 2) {
+    if (gc && gc->BattleReward && Hooks().CampaignMapLevel() == 2) {
         gc->BattleReward->CurNum = std::max(gc->BattleReward->CurNum, static_cast<float>(count));
     }
 
@@ -93,10 +103,10 @@ void CastleArchers::Update(std::int32_t id) {
     const std::int32_t dir = team->direction;
     const std::int32_t wallX = FloatToQ12(WallX(*team));
     const bool farBack = (IsEndlessGhouls() && IsEnemySide(*team)) ||
-                         MatchConfig::instance().levelMode == LevelMode::DEADLESS;
+                         Transport().RoomLevelMode() == LevelMode::DEADLESS;
     const std::int32_t R = (BattlefieldPresenter::top - BattlefieldPresenter::bot) / 4;
     for (std::size_t k = 0; k < list.size(); ++k) {
-        Archer* archer = list[k];
+        Unit* archer = list[k];
         if (!archer) continue;
         const bool still = Battle::CurrentLevel() &&
                            (Battle::CurrentLevel()->ShouldUnitCheer(archer) || Battle::CurrentLevel()->ShouldUnitStandStill(archer));
@@ -106,10 +116,10 @@ void CastleArchers::Update(std::int32_t id) {
         const float fy = FixedPoint::Q12ToFloat(y);
         float fx;
         if (static_cast<std::int32_t>(k) < count) {
-            archer->isCastleArcherActivated = true;
+            archer->Bow()->isCastleArcherActivated = true;
             fx = FixedPoint::Q12ToFloat(wallX - 4096 * dir) + team->GetXOffsetFromY(0.0f, fy, archer);
         } else {
-            archer->isCastleArcherActivated = false;
+            archer->Bow()->isCastleArcherActivated = false;
             fx = FixedPoint::Q12ToFloat(wallX - (farBack ? 81920 : 12288) * dir);
         }
         if (archer->ai) archer->ai->SetWaypoint(fx, fy);
@@ -126,7 +136,7 @@ void CastleArchers::ApplyCustomLevelOverrides() {
         }
     }
     if (!found) return;
-    for (Archer* archer : archers) {
+    for (Unit* archer : archers) {
         if (!archer) continue;
         archer->SetMultipliers(found->healthMultiplier, found->damageMultiplier);
         if (archer->skeletonRenderer) archer->SetCustomSlots(archer->skeletonRenderer, *found);

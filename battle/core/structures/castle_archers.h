@@ -7,7 +7,7 @@
 namespace ardenfall {
 
 class Team;
-class Archer;
+class Unit;
 
 class CastleArchers {
 public:
@@ -18,8 +18,9 @@ public:
     // Builds the four archers from the unit pool (none when the pool has no archer).
     explicit CastleArchers(Team* team);
 
-    std::vector<Archer*> archers;   // team player 1
-    std::vector<Archer*> archers2;  // team player 2
+    // Units with a bow (Unit::Bow), made from the pool's archer.
+    std::vector<Unit*> archers;   // team player 1
+    std::vector<Unit*> archers2;  // team player 2
     Team* team;
 
     // One step for team player id (1 or 2).

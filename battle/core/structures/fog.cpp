@@ -10,7 +10,6 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
@@ -51,9 +50,9 @@ void Fog::update() {
 
     const engine::Vec3 p = transform().position();
     if (isDensing || !team->mostForwardUnit) {
-        const std::int64_t now = FixedPoint::TruncToInt64(static_cast<double>(MatchHandle::time() * 4096.0f));
-        const std::int64_t since = now - FixedPoint::TruncToInt64(static_cast<double>(denseTime * 4096.0f));
-        if (since >= FixedPoint::TruncToInt64(static_cast<double>(denseDurationTime * 4096.0f))) isDensing = false;
+        const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
+        const std::int64_t since = now - FixedPoint::FloatToFix64(denseTime);
+        if (since >= FixedPoint::FloatToFix64(denseDurationTime)) isDensing = false;
     } else {
         const bool wide = gc->screenEdgeRight && gc->screenEdgeRight->transform().position().x > 50.0f;
         const float d = wide ? 27.0f : 17.0f;
@@ -77,7 +76,7 @@ void Fog::ApplyToRenderers() {
             }
         }
         if (enemyTeam->castleArchers) {
-            for (Archer* archer : enemyTeam->castleArchers->archers) {
+            for (Unit* archer : enemyTeam->castleArchers->archers) {
                 if (!archer || archer->type == UnitType::STATUE) continue;
                 const engine::Vec3 at = archer->Position();
                 const bool hidden = CanHide(at.x, at.y);

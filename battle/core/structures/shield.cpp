@@ -95,7 +95,7 @@ void Shield::Damage(float amount, float direction, Unit* inflictor, bool isHeadS
                     bool canApplyDamageToBack) {
     if (extraShield > 0.0f) {
         const std::int64_t A = FixedPoint::TruncToInt64(static_cast<double>(amount) * 16777216.0);
-        const std::int64_t S = FixedPoint::TruncToInt64(static_cast<double>(extraShield * 4096.0f));
+        const std::int64_t S = FixedPoint::FloatToFix64(extraShield);
         if (S != 0) amount = static_cast<float>(A / S) / 4096.0f;
     }
     Unit::Damage(amount, direction, inflictor, isHeadShot, isBlockable, damageType, isCrit, arrowHitLocation,

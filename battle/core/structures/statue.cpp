@@ -2,30 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "battle/control/hud.h"
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/structures/statue_auras.h"
 #include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/structure_ai.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/skin.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
-#include "online/match_config.h"
-#include "progress/campaign_data.h"
-#include "progress/skin_shop_controller.h"
-#include "progress/statue_skin.h"
 #include "startup/aa.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/pools.h"
@@ -36,12 +35,12 @@ namespace ardenfall {
 namespace {
 using FixedPoint::FloatToQ12;
 
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 bool InMatch() { return MatchManager::instance().IsOnMatch(); }
 
 bool IsDeadlessMatch() {
-    return InMatch() && MatchConfig::instance().levelMode == LevelMode::DEADLESS;
+    return InMatch() && Transport().RoomLevelMode() == LevelMode::DEADLESS;
 }
 }  // namespace
 
@@ -85,7 +84,7 @@ void Statue::Init(Team* team_) {
     }
     lastPassiveIncomeTime = MatchHandle::time();
 
-    if (InMatch()) currentSkin = SkinShopController::Instance().None();
+    if (InMatch()) currentSkin = Hooks().EmptySkin();
 
     if (auto* sash = getComponent<StatueSashView>()) sash->Init(team);
     SetUpgrades(team && team->direction == 1);
@@ -105,11 +104,11 @@ void Statue::SetHealth(float newHealth) {
         const std::int64_t P = FloatToQ12(p);
         maxHealth = B + static_cast<float>(static_cast<std::int64_t>(B) * P * L) / 4096.0f;
         if (team && team->statueSkin && team->statueSkin->hasHealthBonus) {
-            const std::int64_t M = FixedPoint::TruncToInt64(static_cast<double>(maxHealth * 4096.0f));
+            const std::int64_t M = FixedPoint::FloatToFix64(maxHealth);
             maxHealth = static_cast<float>(M * 5 / 4) / 4096.0f;
         }
     } else if (!InMatch() && Battle::Controlled() && team == Battle::Controlled()->FriendlyTeam) {
-        const std::int32_t L = CampaignData::GetUpgradeLevel("statue_health");
+        const std::int32_t L = Hooks().UpgradeLevel("statue_health");
         maxHealth = B + p * B * static_cast<float>(L);
         if (team && team->statueSkin && team->statueSkin->hasHealthBonus) maxHealth *= 1.2f;
     } else {
@@ -128,7 +127,7 @@ bool Statue::IsShieldActivated() const {
 
 void Statue::Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
                     DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation, bool) {
-    std::int64_t a = FixedPoint::TruncToInt64(static_cast<double>(amount * 4096.0f));
+    std::int64_t a = FixedPoint::FloatToFix64(amount);
     if (ShouldReduceDamageBecauseTooManyAttacksHappening(inflictor, amount)) {
         a = 0;
     } else {
@@ -144,7 +143,7 @@ void Statue::Damage(float amount, float direction, Unit* inflictor, bool isHeadS
 }
 
 bool Statue::ShouldReduceDamageBecauseTooManyAttacksHappening(Unit* inflictor, float amount) {
-    if (amount > kCappedHitLimit || !inflictor || !UserInterface::instance) return false;
+    if (amount > kCappedHitLimit || !inflictor || !Hooks().HasInterface()) return false;
     if (team && inflictor == team->unitSelected) return false;
     PruneRecentAttacksList(inflictor);
     return recentAttacks.size() > kMaxRecentAttackers;
@@ -262,10 +261,9 @@ void Statue::UpdateHealthBarPosition(engine::Object* bar) {
     bar->transform().setPosition({x, top + 0.65f, 0.0f});
     originalHealthBarScale = bar->transform().localScale() * healthBarScalingRatio;
 
-    if (Hud::Instance && Hud::Instance->hudBoundary) {
-        const float lower = Hud::Instance->HudBoundaryLowerEdge();
+    if (const std::optional<float> lower = Hooks().HudLowerEdge()) {
         engine::Vec3 p = bar->transform().position();
-        if (p.y > lower) bar->transform().setPosition({p.x, lower, p.z});
+        if (p.y > *lower) bar->transform().setPosition({p.x, *lower, p.z});
     }
     healthBar = bar->getComponentInChildren<HealthBar>(true);
     if (healthBar) healthBar->gameObject().setActive(false);

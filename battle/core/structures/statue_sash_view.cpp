@@ -4,22 +4,23 @@
 #include <cctype>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/skin.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/text_renderer.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/cache/pools.h"
 
 namespace ardenfall {
 
 namespace {
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -59,15 +60,15 @@ bool StatueSashView::IsUniform(const std::vector<std::string>& skinTypes, const 
 void StatueSashView::SetupSkinSash() {
     isAllSameSkin = true;
     auto& mm = MatchManager::instance();
-    auto& shop = SkinShopController::Instance();
+    BattleHooks& hooks = Hooks();
     const std::int32_t side = team ? team->direction : 1;
     std::vector<std::string> types;
     for (UnitType kind : kSashKinds) {
-        const Skin* skin = shop.SkinFromChoice(kind, mm.GetCurrentSkin(kind, side, mm.playerId));
-        types.push_back(skin ? skin->GetType() : shop.None()->GetType());
+        const Skin* skin = hooks.SkinOfChoice(kind, mm.GetCurrentSkin(kind, side, mm.playerId));
+        types.push_back(skin ? skin->GetType() : hooks.EmptySkin()->GetType());
     }
     std::int32_t m = 0;
-    isAllSameSkin = IsUniform(types, shop.None()->GetType(), &m);
+    isAllSameSkin = IsUniform(types, hooks.EmptySkin()->GetType(), &m);
     const std::string& orderName = Skin::SkinOrder[static_cast<std::size_t>(std::clamp(m, 0, 7))];
 
     Battle* gc = Battle::Controlled();

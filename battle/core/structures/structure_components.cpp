@@ -5,10 +5,10 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/structures/statue_auras.h"
 #include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/units/unit_components.h"
 #include "engine/core/component_registry.h"
-#include "progress/statue_skin.h"
 
 namespace ardenfall {
 

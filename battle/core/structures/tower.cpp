@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
-#include "battle/control/hud.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -12,6 +13,7 @@
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
@@ -22,8 +24,6 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
-#include "online/match_config.h"
-#include "online/rank_config.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/pools.h"
 #include "startup/sound/sound_manager.h"
@@ -42,7 +42,7 @@ namespace {
 using FixedPoint::FloatToQ12;
 using FixedPoint::VInt3;
 
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 bool InMatch() { return MatchManager::instance().IsOnMatch(); }
 
 const engine::Vec3 kCrackLow{0.25f, 0.25f, 0.6f};
@@ -120,10 +120,9 @@ void Tower::CreateHealthBar() {
     }
     bar->transform().setPosition({x, top + 0.65f, 0.0f});
     originalHealthBarScale = bar->transform().localScale() * healthBarScalingRatio;
-    if (Hud::Instance && Hud::Instance->hudBoundary) {
-        const float lower = Hud::Instance->HudBoundaryLowerEdge();
+    if (const std::optional<float> lower = Hooks().HudLowerEdge()) {
         const engine::Vec3 p = bar->transform().position();
-        if (p.y > lower) bar->transform().setPosition({p.x, lower, p.z});
+        if (p.y > *lower) bar->transform().setPosition({p.x, *lower, p.z});
     }
     healthBar = getComponentInChildren<HealthBar>(true);
     height = rendererHeight * 0.9f;
@@ -255,8 +254,7 @@ void Tower::UpdateCapturer() {
         }
         auto& mm = MatchManager::instance();
         if (mm.IsOnMatch() && !mm.isFightBack && captrueTeam && captrueTeam->direction == mm.teamId) {
-            RankConfig::Instance().maxAchievement[MatchAchievementReward::AchievementType::CAPTRUE_TOWER_TIME] +=
-                MatchHandle::deltaTime();
+            Transport().AddToAchievement(MatchAchievement::CAPTRUE_TOWER_TIME, MatchHandle::deltaTime());
         }
         return;
     }
@@ -409,7 +407,7 @@ void Tower::UpdateRiseAndSink() {
         } else if (e && current == riseAnimation && !Backwards(*e) && e->trackTime() >= kNearEnd * e->duration()) {
             PlayTrack0(upAnimation, true, false);
         }
-        if (inMatch && MatchConfig::instance().levelMode == LevelMode::TOWER && captrueTeam) {
+        if (inMatch && Transport().RoomLevelMode() == LevelMode::TOWER && captrueTeam) {
             const std::int32_t now = MatchHandle::IntTime();
             if (now >= lastAddConditionTime + 4096) {
                 captrueTeam->nowWincondition += 1;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "battle/control/hud.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/game_constants.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/item_type.h"
@@ -14,13 +14,9 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
-#include "battle/core/team/team_services.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/element.h"
-#include "battle/kinds/zombie.h"
 #include "engine/core/log.h"
-#include "progress/campaign_data.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
@@ -54,15 +50,10 @@ bool AcceptKind(UnitType kind, std::string_view operation) {
 
 namespace {
 
-enum class Refusal { GOLD, POPULATION };
-
 // Only the device's own side shows it, and only to the player who asked.
-void ShowRefusal(Refusal what, std::int32_t id) {
+void ShowRefusal(BuildRefusal what, std::int32_t id) {
     if (MatchManager::instance().playerId != id) return;
-    if (Hud* hud = Hud::Instance) {
-        HudAnimator* animator = what == Refusal::GOLD ? hud->goldAnimator : hud->populationAnimator;
-        if (animator) animator->SetTrigger("NotEnough");
-    }
+    Hooks().ShowBuildRefusal(what);
     SoundManager::PlaySoundUserInterface("Error", 1.0f);
 }
 
@@ -84,7 +75,7 @@ bool IsQueuedZombieKind(UnitType t) {
 bool SkinHas(UnitType kind, std::int32_t side, std::int32_t player, bool Skin::*flag) {
     const MatchManager& mm = MatchManager::instance();
     if (!mm.CanUseSkin(side, player)) return false;
-    const Skin* skin = SkinShopController::Instance().SkinFromChoice(kind, mm.GetCurrentSkin(kind, side, player));
+    const Skin* skin = Hooks().SkinOfChoice(kind, mm.GetCurrentSkin(kind, side, player));
     return skin && skin->*flag;
 }
 
@@ -102,8 +93,7 @@ bool StartMerge(Team& team, const std::vector<UnitType>& parts, UnitType target,
     for (std::size_t i = 0; i < parts.size() && i < slots.size(); ++i) {
         for (Unit* u : list) {
             if (!u || u->type != parts[i]) continue;
-            auto* element = dynamic_cast<Element*>(u);
-            if (element && element->CanFit()) {
+            if (u->CanFit()) {
                 slots[i] = u;
                 break;
             }
@@ -113,7 +103,7 @@ bool StartMerge(Team& team, const std::vector<UnitType>& parts, UnitType target,
     bool first = true;
     for (Unit* u : slots) {
         if (!u) continue;
-        static_cast<Element*>(u)->StartFitWith(slots, first ? target : UnitType::NONE);
+        u->StartFitWith(slots, first ? target : UnitType::NONE);
         first = false;
     }
     return true;
@@ -157,7 +147,7 @@ std::int32_t Team::SkinnedCost(UnitType unitType, std::int32_t cost, std::int32_
     // Offline the queue asks for team player 1's skin; the refund for the cancelling player's.
     const std::int32_t player = forRefund ? id : 1;
     if (SkinHas(unitType, direction, player, &Skin::hasBuildCostDecrease)) cost = cost * 90 / 100;
-    if (CampaignData::IsInTournamentMode() && TeamServices::TournamentAvatar() == TeamServices::AvatarType::GIANT &&
+    if (Hooks().IsInTournamentMode() && Hooks().TournamentAvatar() == AvatarType::GIANT &&
         unitType == UnitType::GIANT) {
         cost = cost * 75 / 100;
     }
@@ -193,7 +183,7 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
         const auto sameKind = [unitType](const auto& u) { return u && u->type == unitType; };
         if (std::any_of(units.begin(), units.end(), sameKind)) {
             if (!generalRise) {
-                if (OwnSide()) ShowRefusal(Refusal::GOLD, id);
+                if (OwnSide()) ShowRefusal(BuildRefusal::GOLD, id);
                 return false;
             }
             cost = 0;
@@ -201,7 +191,7 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
         const bool queued = std::any_of(buildQueue.begin(), buildQueue.end(),
                                         [unitType](const UnitBuildQueue& e) { return e.type == unitType; });
         if (queued) {
-            if (OwnSide()) ShowRefusal(Refusal::GOLD, id);
+            if (OwnSide()) ShowRefusal(BuildRefusal::GOLD, id);
             return false;
         }
     }
@@ -213,9 +203,9 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     const bool overPopulation = playerPopulation + conf->pupolationnum > limit;
     if (OwnSide()) {
         if (total > static_cast<float>(playerGold)) {
-            ShowRefusal(Refusal::GOLD, id);
+            ShowRefusal(BuildRefusal::GOLD, id);
         } else if (overPopulation) {
-            ShowRefusal(Refusal::POPULATION, id);
+            ShowRefusal(BuildRefusal::POPULATION, id);
         }
     }
     if (total > static_cast<float>(playerGold)) return false;
@@ -226,18 +216,18 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     playerPopulation += generalRise ? 0 : conf->pupolationnum;
 
     if (population == limit && OwnSide() && mm.playerId == id) {
-        TeamServices::Unlock(TeamServices::AchievementType::MAX_POPULATION);
+        Hooks().UnlockAchievement(BattleAchievement::MAX_POPULATION);
     }
 
     float bt = static_cast<float>(conf->buildTime);
     if (SkinHas(unitType, direction, id, &Skin::hasIncreasedBuildSpeed) && (friendly || mm.isOnMatch)) {
         bt = static_cast<float>(conf->buildTime) * 3.0f / 4.0f;
     }
-    if (friendly && CampaignData::IsInTournamentMode()) {
-        const TeamServices::AvatarType avatar = TeamServices::TournamentAvatar();
-        if (unitType == UnitType::GIANT && avatar == TeamServices::AvatarType::GIANT) {
+    if (friendly && Hooks().IsInTournamentMode()) {
+        const AvatarType avatar = Hooks().TournamentAvatar();
+        if (unitType == UnitType::GIANT && avatar == AvatarType::GIANT) {
             bt = FromQ12(static_cast<std::int64_t>(Q12(bt)) * 2048 / 4096);
-        } else if (unitType == UnitType::ZAZEVOVARO && avatar == TeamServices::AvatarType::ZAZEVOVARO) {
+        } else if (unitType == UnitType::ZAZEVOVARO && avatar == AvatarType::ZAZEVOVARO) {
             bt = FromQ12(static_cast<std::int64_t>(Q12(bt)) * 3276 / 4096);
         }
     }
@@ -312,7 +302,7 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
             return;
         }
         if (MatchManager::instance().isOnMatch && IsQueuedZombieKind(kind)) {
-            if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->isController = true;
+            unit->SetIsController(true);
         }
         return;
     }

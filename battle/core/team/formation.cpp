@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/core/units/bow_state.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
 
 namespace ardenfall {
 
@@ -60,7 +60,7 @@ std::int32_t Formation::FormationCols() const {
 
 float Formation::GetFormationXOffset(const Unit* unit) {
     if (unit && unit->type == UnitType::ARCHER) {
-        if (const auto* a = dynamic_cast<const Archer*>(unit); a && a->isCastleArcher) return BOTTOM_X_OFFSET_CASTLE_ARCHER;
+        if (const BowState* bow = unit->Bow(); bow && bow->isCastleArcher) return BOTTOM_X_OFFSET_CASTLE_ARCHER;
     }
     return BOTTOM_X_OFFSET;
 }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "battle/control/user_interface.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
+#include "battle/core/team/stance_memory.h"
 #include "battle/core/team/team_detail.h"
 #include "battle/core/units/unit.h"
 
@@ -46,10 +47,10 @@ bool Team::StanceOrder(Stance order, std::int32_t id, const std::vector<UnitType
 }
 
 void Team::LetGoOfSteeredUnit(std::int32_t id) {
-    UserInterface* ui = UserInterface::instance;
-    if (!ui || !ui->ShouldShowUnitController()) return;
+    BattleHooks& hooks = Hooks();
+    if (!hooks.ShowsUnitController()) return;
     if (OwnSide() && MatchManager::instance().playerId == id) {
-        ui->UnitSelected(nullptr);
+        hooks.SteerUnit(nullptr);
     } else if (id == 1) {
         UnitSelected(nullptr);
     } else {
@@ -58,8 +59,8 @@ void Team::LetGoOfSteeredUnit(std::int32_t id) {
 }
 
 void Team::ArmyStance(Stance order, std::int32_t id) {
-    UserInterface* ui = UserInterface::instance;
-    if (ui && OwnSide() && MatchManager::instance().playerId == id) ui->lastUnitStanceType = UnitType::NONE;
+    StanceMemory* memory = Hooks().Stances();
+    if (memory && OwnSide() && MatchManager::instance().playerId == id) memory->lastUnitStanceType = UnitType::NONE;
 
     float& playerLastPosition = id == 1 ? lastPosition : lastPosition2;
     float& playerLastAttackX = id == 1 ? lastAttackX : lastAttackX2;
@@ -151,12 +152,12 @@ void Team::KindsStance(Stance order, std::int32_t id, const std::vector<UnitType
         }
     }
 
-    UserInterface* ui = OwnSide() ? UserInterface::instance : nullptr;
-    const auto remember = [ui, lastChanged] {
-        if (!ui || !lastChanged) return;
-        ui->lastIsCenter = lastChanged->isCenter;
-        ui->lastUnitStance = lastChanged->stance;
-        ui->lastUnitStanceType = lastChanged->type;
+    StanceMemory* memory = OwnSide() ? Hooks().Stances() : nullptr;
+    const auto remember = [memory, lastChanged] {
+        if (!memory || !lastChanged) return;
+        memory->lastIsCenter = lastChanged->isCenter;
+        memory->lastUnitStance = lastChanged->stance;
+        memory->lastUnitStanceType = lastChanged->type;
     };
     if (order == Stance::ATTACK) remember();
     UpdateFormation(false, id);

@@ -15,7 +15,7 @@ inline std::int32_t Q12(float v) { return FixedPoint::FloatToQ12(v); }
 inline float FromQ12(std::int64_t v) { return FixedPoint::Q12ToFloat(v); }
 // Battle times are float seconds compared as 64-bit fixed point.
 inline std::int64_t Fix64(float seconds) {
-    return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f));
+    return FixedPoint::FloatToFix64(seconds);
 }
 inline float X(const engine::Object* o) { return o ? o->transform().position().x : 0.0f; }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/engine_clock.h"
@@ -13,15 +14,11 @@
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_ai.h"
 #include "battle/core/team/team_detail.h"
-#include "battle/core/team/team_services.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/miner.h"
-#include "battle/kinds/zombie.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "progress/campaign_data.h"
 
 namespace ardenfall {
 
@@ -175,9 +172,7 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
         unit->shouldTeamLoseIfThisUnitDies = o->teamLosesIfThisOverrideTypeDies;
         unit->customAttackSpeedModifier = o->attackSpeedModifier;
         if (o->skin) unit->SetSkin(o->skin, DetermineSkinLevel(o));
-        if (typeid(*unit) == typeid(Miner)) {
-            static_cast<Miner*>(unit)->SetMiningOverrides(o->minerBagSizeMultiplier, o->minerMiningRateMultiplier);
-        }
+        unit->SetMiningOverrides(o->minerBagSizeMultiplier, o->minerMiningRateMultiplier);
         unit->canNotBeStunned = o->canNotBeStunned;
     } else if (!mm.isOnMatch && gc) {
         const bool enemySide = gc->EnemyTeam == this;
@@ -199,10 +194,12 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     unit->UpdateBattleFieldScale();
 
     if (OwnSide()) {
-        using A = TeamServices::AchievementType;
-        if (unitType == UnitType::ARCHER && NumberOfUnitsOfType(UnitType::ARCHER, id) == 12) TeamServices::Unlock(A::ARCHER_CLAN);
-        if (unitType == UnitType::RARUZEZE && NumberOfUnitsOfType(UnitType::RARUZEZE, id) == 8) TeamServices::Unlock(A::PHALANX);
-        if (unitType == UnitType::MINER && NumberOfUnitsOfType(UnitType::MINER, id) == 8) TeamServices::Unlock(A::EIGHT_MINERS);
+        const auto unlockAt = [&](UnitType kind, std::int32_t count, BattleAchievement achievement) {
+            if (unitType == kind && NumberOfUnitsOfType(kind, id) == count) Hooks().UnlockAchievement(achievement);
+        };
+        unlockAt(UnitType::ARCHER, 12, BattleAchievement::ARCHER_CLAN);
+        unlockAt(UnitType::RARUZEZE, 8, BattleAchievement::PHALANX);
+        unlockAt(UnitType::MINER, 8, BattleAchievement::EIGHT_MINERS);
     }
 
     if (gc && gc->EnemyTeam == this && !isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
@@ -241,17 +238,17 @@ void Team::RemoveUnit(Unit* unit) {
 }
 
 void Team::ApplyRiserOverrideForZombies(const UnitOverrides* unitOverridesFromSpawnGroup, Unit* unit) {
-    if (!unitOverridesFromSpawnGroup || !unit || typeid(*unit) != typeid(Zombie)) return;
-    static_cast<Zombie*>(unit)->isRiser = unitOverridesFromSpawnGroup->shouldRise;
+    if (!unitOverridesFromSpawnGroup || !unit) return;
+    unit->SetIsRiser(unitOverridesFromSpawnGroup->shouldRise);
 }
 
 std::int32_t Team::DetermineSkinLevel(const UnitOverrides* unitOverridesFromSpawnGroup) {
     if (!unitOverridesFromSpawnGroup) return 1;
     const auto orOne = [](std::int32_t level) { return level == -1 ? 1 : level; };
-    switch (CampaignData::difficulty()) {
-        case CampaignData::DIFFICULTY::NORMAL: return unitOverridesFromSpawnGroup->skinUpgradeLevel;
-        case CampaignData::DIFFICULTY::HARD: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelHard);
-        case CampaignData::DIFFICULTY::INSANE: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelInsane);
+    switch (Hooks().OfflineDifficulty()) {
+        case Difficulty::NORMAL: return unitOverridesFromSpawnGroup->skinUpgradeLevel;
+        case Difficulty::HARD: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelHard);
+        case Difficulty::INSANE: return orOne(unitOverridesFromSpawnGroup->skinUpgradeLevelInsane);
     }
     return 1;
 }
@@ -268,9 +265,7 @@ void Team::SetOverridesForUnit(Unit* unit, const UnitOverrides* overrides) {
     unit->canNotBeStunned = overrides->canNotBeStunned;
     if (overrides->skin) unit->SetSkin(overrides->skin, DetermineSkinLevel(overrides));
     unit->SetCustomSlots(unit->skeletonRenderer, *overrides);
-    if (auto* miner = dynamic_cast<Miner*>(unit)) {
-        miner->SetMiningOverrides(overrides->minerBagSizeMultiplier, overrides->minerMiningRateMultiplier);
-    }
+    unit->SetMiningOverrides(overrides->minerBagSizeMultiplier, overrides->minerMiningRateMultiplier);
 }
 
 }  // namespace ardenfall

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/control/user_interface.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -160,7 +160,7 @@ void Unit::CreateHealthBar() {
 }
 
 void Unit::UpdateHealthBar() {
-    if (!UserInterface::instance || !healthBar) return;
+    if (!Hooks().HasInterface() || !healthBar) return;
     healthBar->UpdateStatus(*this);
     const float max = MaxHealth();
     bool hide = std::fabs(health - max) < 1.0f ||
@@ -233,7 +233,7 @@ void Unit::SetHealthBarPositionBox2D(bool isFirst) {
     }
     const engine::Vec3 place{x, k + s * f, 0.0f};
     if (!engine::sameBits(bar.localPosition(), place)) bar.setLocalPosition(place);
-    const std::int64_t h = FixedPoint::TruncToInt64(static_cast<double>(r.height) * 4096.0);
+    const std::int64_t h = FixedPoint::DoubleToFix64(r.height);
     height = static_cast<float>(static_cast<double>(h * 3686) / 16777216.0);
 }
 
@@ -242,8 +242,8 @@ float Unit::GetHeight() const {
         if (matchHeadCollider.width != 0.0f || matchHeadCollider.height != 0.0f) {
             // The head box is kept about the feet; its world y is the unit's y plus the box's.
             const float y = Position().y;
-            const std::int64_t head = FixedPoint::TruncToInt64(static_cast<double>(y + matchHeadCollider.y) * 4096.0);
-            const std::int64_t feet = FixedPoint::TruncToInt64(static_cast<double>(y) * 4096.0);
+            const std::int64_t head = FixedPoint::DoubleToFix64(y + matchHeadCollider.y);
+            const std::int64_t feet = FixedPoint::DoubleToFix64(y);
             return static_cast<float>(static_cast<double>(head - feet) / 4096.0);
         }
         return height;

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "battle/control/selected_unit.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/selected_unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -15,7 +15,7 @@ namespace ardenfall {
 
 namespace {
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 }  // namespace
 
 float Unit::BLOCK_COOLDOWN = 0.5f;
@@ -48,7 +48,7 @@ Unit::Unit(const Unit& other) = default;
 // ---------------------------------------------------------------- properties
 
 std::int32_t Unit::RunPower() const {
-    return FixedPoint::TruncToInt32(static_cast<double>(runPower * 4096.0f)) + extraRunPower * 4096;
+    return FixedPoint::FloatToQ12(runPower) + extraRunPower * 4096;
 }
 
 engine::Vec3 Unit::Position() const { return transform().position(); }

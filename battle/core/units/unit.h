@@ -30,6 +30,7 @@ class BoxCollider2D;
 namespace ardenfall {
 
 class Ai;
+struct BowState;
 class UnitStatus;
 class AnalogPhysics;
 class HealthBar;
@@ -418,18 +419,35 @@ public:
                                            Team* selectTeam, bool isOnlyInFront, bool hitBarricade);
     virtual bool IsInElectric() const;
 
+    // --- kind hooks ---
+    // What the battle rules ask of a unit kind without naming the kind. Each default is the
+    // answer of every kind that has no such part, so only the kinds concerned override them.
+    // The bow of a bow kind (aim, draw, castle-archer flags); null without one.
+    virtual BowState* Bow() { return nullptr; }
+    virtual const BowState* Bow() const { return nullptr; }
+    // An element kind: free to merge (not merging already). No other kind merges.
+    virtual bool CanFit() const { return false; }
+    // An element kind starts merging with `units`, becoming `targetType` (NONE: it is one of
+    // the merged parts). Others ignore it.
+    virtual void StartFitWith(const std::vector<Unit*>& units, Type targetType) {}
+    // An element kind scales the holder of its figure rather than the figure (ScaleTarget).
+    virtual bool ScalesFigureHolder() const { return false; }
+    // An undead kind made from a player's build queue in a match. Others ignore it.
+    virtual void SetIsController(bool value) {}
+    // An undead kind told by a spawn group whether it rises out of the ground. Others ignore it.
+    virtual void SetIsRiser(bool value) {}
+    // A miner's bag size and mining rate scaled by a level override. Others ignore it.
+    virtual void SetMiningOverrides(float minerBagSizeMultiplier, float minerMiningRateMultiplier) {}
+    // A rallying spear bearer (stand in): enemies cannot walk past it.
+    virtual bool IsInStandIn() const { return false; }
+    // A bomber that has not exploded yet: it still runs its logic and late steps when dead.
+    virtual bool HasYetToExplode() const { return false; }
+
     // Offline entry points of the engine; in a match the match loop calls the logic itself.
     void lateUpdate() override;   // the late entry
     void fixedUpdate() override;  // runs the fixed-step logic offline
 
     // --- damage pipeline: the steps in the order the pipeline runs them ---
-    // The achievements a blow can unlock (AchievementsData::AchievementType) and the progress
-    // layer's unlock (AchievementsData::Unlock), installed by that layer; none: nothing unlocks.
-    enum class AchievementType : std::int32_t {
-        FIRST_KILL_AS_ZAZEVOVARO = 3, FIRST_KILL_AS_ARCHER = 4, FIRST_KILL_AS_RARUZEZE = 5,
-        FIRST_KILL_AS_DORURURU = 6, FIRST_KILL_AS_GIANT = 7, DAMAGE_FROM_BEHIND = 8,
-    };
-    static inline std::function<void(AchievementType)> unlockAchievement;
     void ApplySound(Unit* inflictor, const DamageParameters* damageParameters);
     bool ItHitToBack(Unit* inflictor, const DamageParameters* damageParameters) const;
     float ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, DamageParameters* damageParameters);

@@ -35,7 +35,7 @@ using unit_tracks::FullLength;
 using FixedPoint::VInt2;
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 // Animation lengths as timeline durations.
 std::int32_t Fix32(float seconds) { return FixedPoint::FloatToQ12(seconds); }
 
@@ -428,7 +428,7 @@ void Unit::PoseBowBone(float aim) {
     platform::Skeleton& skeleton = skeletonAnimation->skeleton();
     platform::Bone* bone = skeleton.findBone("bone3");
     if (!bone) return;
-    const std::int64_t q = FixedPoint::TruncToInt64(static_cast<double>(aim) * 4096.0);
+    const std::int64_t q = FixedPoint::DoubleToFix64(aim);
     bone->rotation = static_cast<float>(static_cast<double>(q - 16384) / 4096.0);
     skeleton.updateWorldTransform();
 }

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -17,12 +17,12 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
@@ -35,7 +35,7 @@ using unit_tracks::FullLength;
 
 using FixedPoint::VInt2;
 
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 // Positions, ranges and lengths in 1/4096; an infinite value counts as 0.
 std::int32_t Fix32(float v) { return std::isinf(v) ? 0 : FixedPoint::FloatToQ12(v); }
 
@@ -80,7 +80,7 @@ bool Unit::CanAttack() const {
 bool Unit::StanceAllowsAttacking() const { return team && stance != Team::Stance::GARRISON; }
 
 float Unit::DetermineAttackSpeed() const {
-    if (UserInterface::instance && IsUserControlled() && SkinsApply()) {
+    if (Hooks().HasInterface() && IsUserControlled() && SkinsApply()) {
         const Skin* skin = GetCurrentSkin();
         if (skin && skin->hasUserControlledSpeedAndAttackSpeed) return USER_CONTROLLED_ATTACK_SPEED;
     }

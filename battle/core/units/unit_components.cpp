@@ -4,7 +4,6 @@
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/health_tick.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
 #include "engine/core/component_registry.h"
 #include "engine/physics/physics_components.h"
 
@@ -151,7 +150,6 @@ void registerUnitComponents() {
         .field("deadToSpawn", &Unit::deadToSpawn)
         .field("deadHealthModifier", &Unit::deadHealthModifier)
         .field("deadScaleModifier", &Unit::deadScaleModifier);
-    reg.add<Archer>("Archer").base<Unit>();
 }
 
 }  // namespace ardenfall

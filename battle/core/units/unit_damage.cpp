@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_fix.h"
 #include "battle/core/units/unit_tracks.h"
@@ -25,8 +27,6 @@
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "progress/campaign_data.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/aa.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
@@ -101,9 +101,7 @@ engine::Random& ChipRandom() {
     return random;
 }
 
-void Unlock(Unit::AchievementType achievement) {
-    if (Unit::unlockAchievement) Unit::unlockAchievement(achievement);
-}
+void Unlock(BattleAchievement achievement) { Hooks().UnlockAchievement(achievement); }
 
 constexpr const char* kSwordUpgrade = "zazevovaro_sword";  // the sword fighter's sword upgrade key
 constexpr std::int64_t kPainSoundGap = 8193;     // more than 2 s
@@ -189,7 +187,7 @@ float Unit::ApplyDamageModifiersBeforeHealthTick(float amount, Unit* inflictor, 
         damageParameters->isCrit = true;
         c = MulDiv(c, 2, 1);
         if (PlayerControlled(*inflictor) && inflictor->team == LocalSide()) {
-            Unlock(AchievementType::DAMAGE_FROM_BEHIND);
+            Unlock(BattleAchievement::DAMAGE_FROM_BEHIND);
         }
     }
     if (type != Type::BARRICADE && inflictor && PlayerControlled(*inflictor)) {
@@ -520,19 +518,19 @@ void Unit::UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* /*tar
         case Type::ZAZEVOVARO:
             if (match.GetUpgradeLevel(kSwordUpgrade, inflictor->team->direction,
                                       inflictor->teamPlayerId) > 0) {
-                Unlock(AchievementType::FIRST_KILL_AS_ZAZEVOVARO);
+                Unlock(BattleAchievement::FIRST_KILL_AS_ZAZEVOVARO);
             }
             break;
         case Type::ARCHER: {
-            Unlock(AchievementType::FIRST_KILL_AS_ARCHER);
+            Unlock(BattleAchievement::FIRST_KILL_AS_ARCHER);
             // The third campaign level's battle challenge counts the steered archer's kills.
             Battle* gc = Battle::Controlled();
-            if (gc && gc->BattleReward && CampaignData::campaignMapLevelSelected == 3) gc->BattleReward->CurNum += 1;
+            if (gc && gc->BattleReward && Hooks().CampaignMapLevel() == 3) gc->BattleReward->CurNum += 1;
             break;
         }
-        case Type::RARUZEZE: Unlock(AchievementType::FIRST_KILL_AS_RARUZEZE); break;
-        case Type::DORURURU: Unlock(AchievementType::FIRST_KILL_AS_DORURURU); break;
-        case Type::GIANT: Unlock(AchievementType::FIRST_KILL_AS_GIANT); break;
+        case Type::RARUZEZE: Unlock(BattleAchievement::FIRST_KILL_AS_RARUZEZE); break;
+        case Type::DORURURU: Unlock(BattleAchievement::FIRST_KILL_AS_DORURURU); break;
+        case Type::GIANT: Unlock(BattleAchievement::FIRST_KILL_AS_GIANT); break;
         default: break;
     }
 }

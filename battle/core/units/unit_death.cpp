@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/control/selected_unit.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
@@ -13,18 +12,19 @@
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/selected_unit.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "online/rank_config.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
 #include "startup/sound/sound_manager.h"
@@ -143,13 +143,12 @@ void Unit::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflicto
     // A kill of the other side's unit by the local player's steered unit.
     if (OnMatch() && team && team->direction != TheMatch().teamId && inflictor &&
         IsPlayerControlled(*inflictor)) {
-        auto& best = RankConfig::Instance().maxAchievement;
-        best[MatchAchievementReward::AchievementType::CONTROL_ROLE_KILL_NUM] += 1.0f;
+        Transport().AddToAchievement(MatchAchievement::CONTROL_ROLE_KILL_NUM, 1.0f);
         if (inflictor->team) {
             inflictor->team->controllerUnitKillRepat += 1;
             inflictor->team->controllerUnitKill += 1;
-            float& repeat = best[MatchAchievementReward::AchievementType::CONTROL_ROLE_KILL_REPEAT];
-            repeat = std::max(repeat, static_cast<float>(inflictor->team->controllerUnitKillRepat));
+            Transport().RaiseAchievement(MatchAchievement::CONTROL_ROLE_KILL_REPEAT,
+                                         static_cast<float>(inflictor->team->controllerUnitKillRepat));
         }
     }
 }

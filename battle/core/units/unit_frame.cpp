@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/control/selected_unit.h"
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -19,6 +18,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_tick.h"
+#include "battle/core/units/selected_unit.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "engine/core/object.h"
@@ -46,7 +46,7 @@ bool MatchLoopDrives() {
 }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f)); }
+std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 float FromFix(std::int64_t v) { return static_cast<float>(v) / 4096.0f; }
 
 bool HasSkeleton(const Unit& u) { return u.skeletonAnimation && u.skeletonAnimation->hasSkeleton(); }
@@ -122,7 +122,7 @@ void Unit::FixedUpdateLogic() {
     if (MustRunAtFullTimeScale() && HasSkeleton(*this)) skeletonAnimation->state().timeScale = 1.0f;
     if (hasBeenFrozen) return;
     ReapFixedUpdate();
-    if (!UserInterface::instance) return;
+    if (!Hooks().HasInterface()) return;
 
     PushUnGarrisonedUnitsOutOfBaseFixedUpdate();
     PreventFromGoingPastDerarov();
@@ -169,7 +169,7 @@ void Unit::UpdateLogic() {
         return;
     }
     UpdateHitAnimation();
-    if (!UserInterface::instance || EndOfGameAnimationUpdate()) return;
+    if (!Hooks().HasInterface() || EndOfGameAnimationUpdate()) return;
     if (IsDead() && !isGeneral) return;
     if (!OnMatch() && EnginePaused()) {
         PhysicsDragAndBounds();

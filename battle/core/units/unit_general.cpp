@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/control/user_interface.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/wrap_int.h"
 #include "battle/core/match/match_handle.h"
@@ -24,7 +24,7 @@ using FixedPoint::FloatToQ12;
 
 namespace {
 
-std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f)); }
+std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 float FromFix(std::int64_t v) { return static_cast<float>(v) / 4096.0f; }
 
 constexpr float kRecruitDelaySeconds = 20.0f;
@@ -67,7 +67,7 @@ void Unit::GeneralCommandSelectTarget(Unit* unit, bool shouldUseTime) {
                     }
                 }
             }
-            if (UserInterface::instance) UserInterface::instance->shouldMarkMove = false;
+            Hooks().ClearMoveMark();
             generalShouldMoveScreen = false;
             const Battle* gc = Battle::Controlled();
             if (gc && team && team == gc->FriendlyTeam) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "battle/core/battle.h"
@@ -23,17 +22,15 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/element.h"
-#include "battle/kinds/raruzeze.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "platform/skeleton/bone_follower.h"
-#include "progress/skin_shop_controller.h"
 
 namespace ardenfall {
 
@@ -50,7 +47,7 @@ MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v * 4096.0f)); }
+std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 
 // 2^-24 of a product of two fixed-point values, as a float.
 float Product24(std::int64_t p) { return static_cast<float>(p) * (1.0f / 16777216.0f); }
@@ -331,8 +328,7 @@ void Unit::PreventFromGoingPastDerarov() {
     const float w = static_cast<float>(FloatToQ12(BARRICADE_WIDTH));
     for (Unit* g : Derarovs(*team->enemyTeam)) {
         if (g->generalLeadList.size() <= 3) continue;
-        const auto* general = dynamic_cast<const Raruzeze*>(g);
-        if (!general || !general->IsInStandIn()) continue;
+        if (!g->IsInStandIn()) continue;
         const engine::Vec3 own = Position();
         const std::int32_t a = FloatToQ12(own.x);
         const std::int32_t gx = FloatToQ12(g->Position().x);
@@ -456,17 +452,7 @@ void Unit::UpdateBattleFieldScale() {
 engine::Transform* Unit::ScaleTarget() const {
     if (!skeletonAnimation) return nullptr;
     engine::Transform& figure = skeletonAnimation->transform();
-    // The element kinds scale the holder of their figure. Whether a unit is one follows
-    // from its class alone, so the answer for the class last asked about is kept: the
-    // render pass asks for every unit each frame.
-    static const std::type_info* lastClass = nullptr;
-    static bool lastIsElement = false;
-    const std::type_info& own = typeid(*this);
-    if (lastClass != &own) {
-        lastIsElement = dynamic_cast<const Element*>(this) != nullptr;
-        lastClass = &own;
-    }
-    if (lastIsElement && figure.parent()) return figure.parent();
+    if (ScalesFigureHolder() && figure.parent()) return figure.parent();
     return &figure;
 }
 

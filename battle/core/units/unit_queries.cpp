@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/wrap_int.h"
@@ -16,7 +17,6 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/transform.h"
-#include "progress/campaign_data.h"
 
 namespace ardenfall {
 
@@ -26,7 +26,7 @@ using FixedPoint::FloatToQ12;
 using FixedPoint::VInt2;
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::TruncToInt64(static_cast<double>(seconds * 4096.0f)); }
+std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 // fix64(v) / 4096: v cut toward zero to a multiple of 1/4096.
 float CutToQ12(float v) { return static_cast<float>(Fix(v)) / 4096.0f; }
@@ -86,14 +86,8 @@ bool Within(std::int32_t ax, std::int32_t ay, const VInt2& p, std::int32_t limit
     return NearerThan(FixedPoint::wrap::Sub(ax, p.x), FixedPoint::wrap::Sub(ay, p.y), limit);
 }
 
-// FloatToQ12 with its usual case first: a product within 32 bits truncates as it is.
-std::int32_t ToQ12(float v) {
-    const float scaled = v * 4096.0f;
-    if (std::fabs(scaled) < 2147483648.0f) return static_cast<std::int32_t>(scaled);
-    return FloatToQ12(v);
-}
 
-VInt2 Q12Of(engine::Vec3 v) { return VInt2{ToQ12(v.x), ToQ12(v.y)}; }
+VInt2 Q12Of(engine::Vec3 v) { return VInt2{FloatToQ12(v.x), FloatToQ12(v.y)}; }
 
 void AppendBarricades(const Unit& asking, const VInt2& p, float range, bool isOnlyInFront,
                       std::vector<Unit*>& collected) {
@@ -120,7 +114,7 @@ std::vector<Unit*> Unit::FindTargets(engine::Vec3 position, float range, std::in
     std::vector<Unit*> collected;
     if (numCanHit <= 0) return collected;
     const VInt2 p = Q12Of(position);
-    const std::int32_t limit = ToQ12(range);
+    const std::int32_t limit = FloatToQ12(range);
     if (selectTeam) {
         for (Unit* u : selectTeam->units) {
             if (!u) continue;
@@ -229,8 +223,8 @@ void Unit::TargetIndex::Build(const Team* selectTeam) {
         Spot& s = spots[k];
         const std::uint32_t place = PlaceOf(s.key);
         const engine::Vec3 at = listed_[place]->Position();
-        s.x = ToQ12(at.x);
-        s.y = ToQ12(at.y);
+        s.x = FloatToQ12(at.x);
+        s.y = FloatToQ12(at.y);
         s.key = KeyOf(s.x, place);
         lowestY = std::min(lowestY, s.y);
         highestY = std::max(highestY, s.y);
@@ -281,8 +275,8 @@ void Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float ra
     out.clear();
     if (numCanHit <= 0) return;
     const std::size_t most = static_cast<std::size_t>(numCanHit);
-    const VInt2 p{ToQ12(position.x), ToQ12(position.y)};
-    const std::int32_t limit = ToQ12(range);
+    const VInt2 p{FloatToQ12(position.x), FloatToQ12(position.y)};
+    const std::int32_t limit = FloatToQ12(range);
     // Only x in [lo, hi) can be nearer than limit; in front only, the half the asker faces
     // ([p.x, …) facing +1, (…, p.x) facing −1; a facing of neither sign has no front).
     std::int64_t lo = static_cast<std::int64_t>(p.x) - limit + 1;
@@ -458,10 +452,10 @@ void Unit::SetMultipliers(const UnitOverrides* unitOverrides) {
     const float bh = CutToQ12(unitOverrides->healthMultiplier);
     float h = bh;
     float d = bd;
-    const CampaignData::DIFFICULTY difficulty = CampaignData::difficulty();
+    const Difficulty difficulty = Hooks().OfflineDifficulty();
     const MultiplierOverrides* byDifficulty = nullptr;
-    if (difficulty == CampaignData::DIFFICULTY::INSANE) byDifficulty = unitOverrides->insaneOverrides;
-    else if (difficulty == CampaignData::DIFFICULTY::HARD) byDifficulty = unitOverrides->hardOverrides;
+    if (difficulty == Difficulty::INSANE) byDifficulty = unitOverrides->insaneOverrides;
+    else if (difficulty == Difficulty::HARD) byDifficulty = unitOverrides->hardOverrides;
     if (byDifficulty) {
         h = CutToQ12(byDifficulty->healthMultiplier);
         if (h == 0.0f) h = bh;
@@ -475,7 +469,7 @@ void Unit::SetMultipliers(const UnitOverrides* unitOverrides) {
 
 std::int32_t Unit::GetEnemyTeamUpgradeLevel() const {
     if (skinLevelOverride != -1) return skinLevelOverride;
-    return static_cast<std::int32_t>(CampaignData::difficulty()) + 1;
+    return static_cast<std::int32_t>(Hooks().OfflineDifficulty()) + 1;
 }
 
 }  // namespace ardenfall

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "battle/control/selected_unit.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
@@ -19,6 +19,8 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/selected_unit.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/object.h"
@@ -27,7 +29,6 @@
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "platform/skeleton/bone_follower.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
@@ -50,7 +51,7 @@ MemoryManager* Memory() {
 bool IsLocalSide(const Team* team) { return team && team->direction == TheMatch().teamId; }
 
 // The figure's own track time as fixed point, truncated.
-std::int32_t FixLength(float seconds) { return FixedPoint::TruncToInt32(static_cast<double>(seconds) * 4096.0); }
+std::int32_t FixLength(float seconds) { return FixedPoint::DoubleToQ12(seconds); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -195,13 +196,12 @@ void Unit::Init(Team* team_) {
     SetToSetupPose();
 
     if (onMatch) {
-        currentSkin = SkinShopController::Instance().SkinFromChoice(
-            prefabType, TheMatch().GetCurrentSkin(type, team ? team->direction : 0, teamPlayerId));
+        currentSkin =
+            Hooks().SkinOfChoice(prefabType, TheMatch().GetCurrentSkin(type, team ? team->direction : 0, teamPlayerId));
     } else {
         Battle* gc = Battle::Controlled();
         const bool playerSide = gc && team && team == gc->FriendlyTeam;
-        currentSkin = playerSide ? SkinShopController::Instance().GetCurrentSkin(prefabType)
-                                 : SkinShopController::Instance().None();
+        currentSkin = playerSide ? Hooks().CurrentSkin(prefabType) : Hooks().EmptySkin();
     }
     if (skeletonAnimation && skeletonAnimation->hasSkeleton()) {
         SetSlots(skeletonAnimation);
@@ -290,12 +290,12 @@ bool Unit::CanHide() const {
 }
 
 float Unit::MaxHealth() const {
-    std::int64_t h = FixedPoint::TruncToInt64(static_cast<double>(maxHealth) * 4096.0) *
-                     FixedPoint::TruncToInt64(static_cast<double>(healthMutliplier) * 4096.0) / 4096;
+    std::int64_t h = FixedPoint::DoubleToFix64(maxHealth) *
+                     FixedPoint::DoubleToFix64(healthMutliplier) / 4096;
     if (TheMatch().CanUseSkin(1, 1)) {
         const Skin* skin = GetCurrentSkin();
         if (skin && skin->hasExtraHealth)
-            h = h * FixedPoint::TruncToInt64(static_cast<double>(SKIN_HEALTH_EXTRA) * 4096.0) / 4096;
+            h = h * FixedPoint::DoubleToFix64(SKIN_HEALTH_EXTRA) / 4096;
     }
     Battle* gc = Battle::Controlled();
     if (gc && team && team == gc->EnemyTeam && !OnMatch() && Battle::CurrentLevel()) {

@@ -3,20 +3,19 @@
 #include <cmath>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
-#include "battle/core/team/team_services.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
-#include "progress/campaign_data.h"
-#include "progress/skin_shop_controller.h"
 
 namespace ardenfall {
 
 namespace {
 
-std::int64_t Fix64(float v) { return FixedPoint::TruncToInt64(static_cast<double>(v) * 4096.0); }
+std::int64_t Fix64(float v) { return FixedPoint::DoubleToFix64(v); }
 
 const UnitLockData* Table(UnitType type) { return UnitLockData::GetUnitConfData(type); }
 
@@ -67,8 +66,7 @@ float Unit::AdjustCostForLeafSkin(float c) const {
 }
 
 float Unit::AdjustCostForTournamentModeAvatar(float c) const {
-    if (!CampaignData::IsInTournamentMode() || type != Type::GIANT ||
-        TeamServices::TournamentAvatar() != TeamServices::AvatarType::GIANT)
+    if (!Hooks().IsInTournamentMode() || type != Type::GIANT || Hooks().TournamentAvatar() != AvatarType::GIANT)
         return c;
     return static_cast<float>(static_cast<double>(Fix64(c) * 3 / 4) / 4096.0);
 }
@@ -77,21 +75,22 @@ float Unit::AdjustCostForTournamentModeAvatar(float c) const {
 
 Skin* Unit::GetCurrentSkin() const {
     if (currentSkin) return currentSkin;
-    SkinShopController& shop = SkinShopController::Instance();
+    BattleHooks& hooks = Hooks();
     if (MatchManager::instance().isOnMatch) {
-        return shop.SkinFromChoice(prefabType,
-                                   MatchManager::instance().GetCurrentSkin(prefabType, team ? team->direction : 0, teamPlayerId));
+        const SkinChoice choice =
+            MatchManager::instance().GetCurrentSkin(prefabType, team ? team->direction : 0, teamPlayerId);
+        return hooks.SkinOfChoice(prefabType, choice);
     }
     Battle* gc = Battle::Controlled();
-    if (gc && team && team == gc->EnemyTeam) return shop.None();
-    return shop.GetCurrentSkin(prefabType);
+    if (gc && team && team == gc->EnemyTeam) return hooks.EmptySkin();
+    return hooks.CurrentSkin(prefabType);
 }
 
 void Unit::SetSkin(Skin* skinToSet, std::int32_t overrideLevel) {
     currentSkin = skinToSet;
     skinLevelOverride = overrideLevel;
-    SkinShopController& shop = SkinShopController::Instance();
-    if (!skinToSet || skinToSet == shop.None() || !skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
+    if (!skinToSet || skinToSet == Hooks().EmptySkin()) return;
+    if (!skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
     Battle* gc = Battle::Controlled();
     SetSlotsFromCampaignData(skeletonAnimation, gc && team && team == gc->FriendlyTeam);
 }

@@ -13,16 +13,16 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/charge_gauge.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_fix.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/voltaic_charge.h"
-#include "battle/kinds/charge_indicator.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/wait.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "progress/skin_shop_controller.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/lightning.h"
 #include "startup/sound/sound_manager.h"
@@ -288,7 +288,7 @@ void VoltaicCharge::ResetCharge() {
 
 void VoltaicCharge::RefreshGauge() {
     // The gauge is template data of the voltaic skins; a unit without one shows nothing.
-    if (auto* gauge = gameObject().getComponentInChildren<ChargeIndicator>(true)) gauge->Setup();
+    if (auto* gauge = gameObject().getComponentInChildren<ChargeGauge>(true)) gauge->Setup();
 }
 
 void VoltaicCharge::SummonChargedLightning(Unit* unit, Unit* inflictor) {

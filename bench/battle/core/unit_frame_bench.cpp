@@ -16,6 +16,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
@@ -23,9 +24,9 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_components.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "online/from_server.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
@@ -84,9 +85,8 @@ struct BenchBattle {
         Team::UnitId() = 0;
         MatchHandle::analogPhysics().clear();
         FromServer::instance().destroy();
-        AssetCache::Reset();
+        engine::ResetAll();
         AA::SyncLoadType = 0;
-        SkinShopController::Reset();
 
         const auto dir = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates";
         auto bar = engine::Template::parse(ReadFile(dir / "HealthBarCanvas.template"), "HealthBarCanvas");
@@ -135,8 +135,7 @@ struct BenchBattle {
         FromServer::instance().destroy();
         controller->FriendlyTeam = controller->EnemyTeam = nullptr;
         Pools::templateSource = nullptr;
-        AssetCache::Reset();
-        SkinShopController::Reset();
+        engine::ResetAll();
         platform::SkeletonRenderer::setDataSource(nullptr);
     }
 

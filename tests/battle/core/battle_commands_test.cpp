@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/root/game_wiring.h"
 #include "battle/control/game_controller.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
@@ -23,7 +25,6 @@
 #include "battle/kinds/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/from_server.h"
 #include "online/match_config.h"
 #include "online/multiplayer_client.h"
 #include "tests/battle/core/unit_fixture.h"
@@ -58,6 +59,7 @@ protected:
         mm.isDebug = false;
         FromServer::instance().destroy();
         FrameCommandEffects::Installed() = FrameCommandEffects{};
+        InstallGameWiring();  // sent commands reach MatchConfig through the game's match transport
         MatchConfig& config = MatchConfig::instance();
         config.playerId = "me";
         auto client = std::make_unique<SentFrames>();

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "battle/control/battle_simulation.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "online/from_server.h"
+#include "engine/core/reset_registry.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
 #include "second_process.h"
@@ -77,8 +78,7 @@ private:
     static void Empty() {
         MatchHandle::commandReader = nullptr;
         FromServer::instance().destroy();
-        AssetCache::Reset();
-        SkinShopController::Reset();
+        engine::ResetAll();
     }
 };
 

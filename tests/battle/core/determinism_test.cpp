@@ -18,6 +18,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/match/analog_physics.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
@@ -27,7 +28,6 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/from_server.h"
 #include "second_process.h"
 
 using namespace ardenfall;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/root/game_wiring.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/match/match_manager.h"
@@ -94,6 +95,7 @@ TEST(GameControllerTest, InitedNeedsTheStatuesTheLevelKindNeeds) {
 
     auto& mm = MatchManager::instance();
     mm.isOnMatch = true;
+    InstallGameWiring();  // the rule set comes from MatchConfig through the game's match transport
     MatchConfig::instance().levelMode = LevelMode::GOLD_RUSH;
     gc.canStart = true;
     gc.UpdateLogic();

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "app/root/game_wiring.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/user_interface.h"
+#include "battle/core/match/fight_back.h"
 #include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/loadout_settings.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -26,26 +28,17 @@
 #include "battle/kinds/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/fight_back.h"
-#include "online/from_server.h"
 #include "online/match_config.h"
 #include "platform/settings/settings.h"
 #include "tests/battle/core/unit_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace ardenfall;
 using nlohmann::json;
 
 namespace {
 
-std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() {
-    static auto sink = [] {
-        auto s = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", s));
-        spdlog::set_level(spdlog::level::debug);
-        return s;
-    }();
-    return sink;
-}
+std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() { return test::LogCapture(); }
 const bool kCaptureInstalled = (CaptureSink(), true);
 // Lines of the match's own log: other parts may log once per process on first use (the
 // sound service without its template), which must not count against a command.
@@ -344,6 +337,7 @@ protected:
         mm.isOnMatch = true;
         mm.isDebug = false;
         FromServer::instance().destroy();
+        InstallGameWiring();  // the room's player id comes from MatchConfig through the game's transport
         MatchConfig::instance().playerId = "me";
         controller = &world.createObject("GameController").addComponent<GameController>();
         left = &world.createObject("left");
@@ -497,7 +491,7 @@ TEST_F(FrameCommandBattle, ArcherAimDrawAndRelease) {
     friendly->UnitSelected(&a);
     float drawnTo = -1.0f;
     int forgotten = 0;
-    fx.drawBow = [&](Archer&, float power) { drawnTo = power; };
+    fx.drawBow = [&](Unit&, float power) { drawnTo = power; };
     fx.forgetBowDraw = [&] { ++forgotten; };
     Run(R"({"HandType":5,"Handle":true,"isAiming":true,"isReleaseAttack":false,"aim":30,"power":0.5,"DrawPower":1,"facing":-1,"userControllerAim":true,"ondrag":false})");
     EXPECT_FLOAT_EQ(a.targetAim, 30.0f);

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "battle/core/match/game_loadout_source.h"
+#include "app/root/game_loadout_source.h"
+#include "app/root/game_wiring.h"
+#include "battle/core/match/fight_back.h"
 #include "battle/core/match/loadout_io.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
-#include "online/fight_back.h"
+#include "engine/core/reset_registry.h"
 #include "online/match_config.h"
 #include "online/match_data.h"
+#include "tests/support/log_capture.h"
 #include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
 #include "social/user_info_box.h"
@@ -21,17 +24,15 @@ namespace {
 using nlohmann::json;
 
 // Every loadout problem must leave exactly one log line: capture what the battle logger writes.
-std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() {
-  static auto sink = [] {
-    auto s = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(128);
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", s));
-    return s;
-  }();
-  return sink;
-}
+std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() { return test::LogCapture(); }
 const bool kCaptureInstalled = (CaptureSink(), true);
 
-std::size_t LogLines() { return CaptureSink()->last_raw().size(); }
+// Lines at info level and above: the capture also keeps debug lines.
+std::size_t LogLines() {
+  const auto raw = CaptureSink()->last_raw();
+  return static_cast<std::size_t>(
+      std::count_if(raw.begin(), raw.end(), [](const auto& m) { return m.level >= spdlog::level::info; }));
+}
 
 class FakeSource : public LoadoutSource {
  public:
@@ -396,15 +397,14 @@ class MatchPlayerInfoTest : public ::testing::Test {
   void SetUp() override {
     UnitLockData::ClearForReload();
     UnitLockData::InitUnitUnlockData();
-    CampaignData::Reset();
-    MatchData::Reset();
+    engine::ResetAll();
     MatchManager::instance().Reply(true);
     MatchConfig::instance().pointLevel = -1;
+    InstallGameWiring();  // the local loadout and the online slot are the game transport's
   }
   void TearDown() override {
     UnitLockData::ClearForReload();
-    CampaignData::Reset();
-    MatchData::Reset();
+    engine::ResetAll();
     GameLoadoutSource::currentSkinName = nullptr;
     UserInfoBox::choseHeadName.clear();
     UserInfoBox::choseFrameName.clear();

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/match/fight_back.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/fight_back.h"
-#include "online/from_server.h"
 
 using namespace ardenfall;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/hud.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -13,6 +14,7 @@
 #include "battle/kinds/bomber.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "tests/battle/core/recording_hooks.h"
 
 using namespace ardenfall;
 
@@ -28,6 +30,32 @@ public:
     void FixedUpdateLogic() override { calls.push_back(tag + ".fixed"); }
     void Run(float x, float y, bool) override { calls.push_back(tag + ".run" + std::to_string(static_cast<int>(x))); }
     void Attack() override { calls.push_back(tag + ".attack"); }
+};
+
+// The HUD's parts, noting when the match passes step them.
+class HudProbe : public Hud {
+public:
+    void UpdateLogic() override { calls.push_back("hud.logic"); }
+    void UpdateHud() override { calls.push_back("hud.fixed"); }
+};
+
+class StickProbe : public Joystick {
+public:
+    std::string tag;
+    void FixedUpdateLogic() override { calls.push_back(tag + ".stick"); }
+};
+
+class PanelProbe : public Controls {
+public:
+    std::string tag;
+    void FixedUpdateLogic() override { calls.push_back(tag + ".panel"); }
+};
+
+class ButtonProbe : public HudUnitButton {
+public:
+    void UpdateLogic(bool isInsertFrameAnimation) override {
+        calls.push_back(isInsertFrameAnimation ? "button.between" : "button.logic");
+    }
 };
 
 class MatchPassesTest : public ::testing::Test {
@@ -120,6 +148,39 @@ TEST_F(MatchPassesTest, SelectedUnitsSteerByTheirOwnPlayersInput) {
     EXPECT_EQ(calls, (std::vector<std::string>{"p1.run3", "p1.fixed", "p2.run-2", "p2.attack", "p2.fixed"}));
     EXPECT_EQ(secondary, 1);  // only team player 1 holds the secondary button
     EXPECT_EQ(first, 2);      // both selected units use the first skill
+}
+
+// Through the game's hooks the logic pass steps the HUD before its build buttons, and the
+// physics pass each active control panel (its stick first, sword to giant) and then the
+// HUD, all before the units.
+TEST_F(MatchPassesTest, TheHudStepsWithTheLogicAndPhysicsPasses) {
+    testing_support::RecordingHooks hooks;
+    auto& hud = world.createObject("hud").addComponent<HudProbe>();
+    ASSERT_EQ(Hud::Instance, &hud);
+    const auto panel = [&](const std::string& tag, bool withStick) -> PanelProbe& {
+        engine::Object& o = world.createObject(tag);
+        auto& p = o.addComponent<PanelProbe>();
+        p.tag = tag;
+        if (withStick) {
+            auto& stick = world.createObject(tag + "Stick").addComponent<StickProbe>();
+            stick.tag = tag;
+            p.joystick = &stick;
+        }
+        return p;
+    };
+    hud.archerControls = &panel("archer", true);
+    hud.zazevovaroControls = &panel("sword", false);
+    hud.giantControls = &panel("giant", true);
+    hud.giantControls->gameObject().setActive(false);
+    auto& button = world.createObject("button").addComponent<ButtonProbe>();
+    MatchHandle::hudUnitButtons().push_back(&button);
+    Add(friendly, "f", 0);
+
+    MatchHandle::RenderFrame();
+    MatchHandle::FixedRenderFrame();
+    MatchHandle::hudUnitButtons().clear();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hud.logic", "button.logic", "f.logic", "sword.panel", "archer.stick",
+                                               "archer.panel", "hud.fixed", "f.fixed"}));
 }
 
 }  // namespace

@@ -13,15 +13,15 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/structures/statue_auras.h"
 #include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/structures/tower.h"
 #include "battle/kinds/archer.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_renderer.h"
 #include "online/match_config.h"
 #include "progress/campaign_data.h"
-#include "progress/statue_skin.h"
-#include "engine/physics/box_collider_2d.h"
-#include "engine/render/text_renderer.h"
 #include "startup/effects/effect_markers.h"
 #include "startup/effects/effects_registry.h"
 #include "unit_fixture.h"
@@ -415,7 +415,7 @@ TEST(CastleArchers, OneArcherPerThreeShelteringUnits) {
         }
         archers.Update(1);
         int active = 0;
-        for (Archer* a : archers.archers) active += a->isCastleArcherActivated ? 1 : 0;
+        for (Unit* a : archers.archers) active += a->Bow()->isCastleArcherActivated ? 1 : 0;
         EXPECT_EQ(active, std::min(c.active, 4)) << static_cast<int>(c.stance) << " " << c.behindWall;
     }
 }

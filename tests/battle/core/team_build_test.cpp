@@ -13,14 +13,15 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
-#include "battle/core/team/team_services.h"
 #include "battle/core/units/ai.h"
 #include "battle/kinds/element.h"
 #include "progress/campaign_data.h"
+#include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using ardenfall::testing_support::BattleMode;
+using ardenfall::testing_support::RecordingHooks;
 using ardenfall::testing_support::UnitBattle;
 
 namespace {
@@ -71,13 +72,10 @@ protected:
         hud->populationAnimator = &populationAnimator;
         CampaignData::Reset();
     }
-    void TearDown() override {
-        CampaignData::Reset();
-        TeamServices::tournamentAvatar = nullptr;
-        TeamServices::unlockAchievement = nullptr;
-    }
+    void TearDown() override { CampaignData::Reset(); }
     Team& side() { return *battle.friendly; }
 
+    RecordingHooks hooks;
     Table table;
     UnitBattle battle;
     Hud* hud = nullptr;
@@ -147,14 +145,12 @@ TEST_F(BuildTest, ControllerExtraPopulationRaisesTheLimit) {
 }
 
 TEST_F(BuildTest, ReachingTheLimitUnlocksTheAchievement) {
-    std::vector<TeamServices::AchievementType> unlocked;
-    TeamServices::unlockAchievement = [&](TeamServices::AchievementType a) { unlocked.push_back(a); };
     side().gold = 5000;
     side().population = 46;
     side().QueueUnit(UnitType::GIANT, false, 1);
-    EXPECT_TRUE(unlocked.empty());
+    EXPECT_TRUE(hooks.unlocked.empty());
     side().QueueUnit(UnitType::ZAZEVOVARO, false, 1);
-    EXPECT_EQ(unlocked, (std::vector<TeamServices::AchievementType>{TeamServices::AchievementType::MAX_POPULATION}));
+    EXPECT_EQ(hooks.unlocked, (std::vector<BattleAchievement>{BattleAchievement::MAX_POPULATION}));
 }
 
 TEST_F(BuildTest, TeamPlayerTwoPaysFromItsOwnPurse) {
@@ -308,6 +304,19 @@ TEST_P(MergeTest, TakenOnlyWhenEveryPartIsFree) {
     EXPECT_FALSE(side().QueueUnit(target, false, 1));
 }
 
+// Only the element kinds merge: a unit of a part's kind that is no element is never taken.
+TEST_P(MergeTest, UnitsThatAreNoElementsAreNeverTaken) {
+    const std::vector<UnitType>& parts = *Team::GetUnitFitTypes(GetParam());
+    for (UnitType part : parts) {
+        auto& u = battle.world.createObject("unit").addComponent<Unit>();
+        u.type = part;
+        u.teamPlayerId = 1;
+        side().unitsTeam1.push_back(&u);
+    }
+    EXPECT_FALSE(side().QueueUnit(GetParam(), false, 1));
+    ExpectNothingCharged();
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedTable, MergeTest,
                          ::testing::Values(UnitType::ELEMENT_TREE, UnitType::ELEMENT_LAVA, UnitType::ELEMENT_FIRE_STORM,
                                            UnitType::ELEMENT_HURRICANE, UnitType::ELEMENT_CHROME),
@@ -322,7 +331,7 @@ TEST_F(BuildTest, OnlyMergedKindsHaveAMergeList) {
 
 TEST_F(BuildTest, TournamentGiantAvatarMakesGiantsCheaperAndFaster) {
     CampaignData::SetSaveSlot(CampaignData::TOURNAMENT_SLOT);
-    TeamServices::tournamentAvatar = [] { return TeamServices::AvatarType::GIANT; };
+    hooks.avatar = AvatarType::GIANT;
     side().gold = 2000;
     EXPECT_TRUE(side().QueueUnit(UnitType::GIANT, false, 1));
     EXPECT_EQ(side().gold, 2000 - 1125);

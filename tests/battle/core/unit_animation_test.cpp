@@ -1021,7 +1021,7 @@ TEST(MatchAnimationPass, TheBowFollowsTheAimFrameByFrame) {
     auto& archer = static_cast<Archer&>(battle.SpawnFriendly(UnitType::ARCHER));
     battle.friendly->castleArchers = std::make_unique<CastleArchers>(battle.friendly.get());
     ASSERT_FALSE(battle.friendly->castleArchers->archers.empty());
-    Archer& wall = *battle.friendly->castleArchers->archers.front();
+    auto& wall = static_cast<Archer&>(*battle.friendly->castleArchers->archers.front());
     auto& mm = MatchManager::instance();
     mm.Update(0.0f);
     float lastWorld = 0.0f;

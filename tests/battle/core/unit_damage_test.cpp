@@ -29,6 +29,7 @@
 #include "engine/render/particle_system.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -398,9 +399,9 @@ TEST_F(DamageTest, SteeredArcherKillsCountForTheThirdLevelsChallenge) {
 }
 
 TEST_F(DamageTest, SteeredUnitsOfTheLocalPlayerEarnTheirAchievements) {
-    std::vector<Unit::AchievementType> unlocked;
-    Unit::unlockAchievement = [&unlocked](Unit::AchievementType a) { unlocked.push_back(a); };
-    using A = Unit::AchievementType;
+    testing_support::RecordingHooks hooks;
+    std::vector<BattleAchievement>& unlocked = hooks.unlocked;
+    using A = BattleAchievement;
     Probe& giant = Spawn(friendly, 0);
     giant.type = Unit::Type::GIANT;
     Hit(Spawn(enemy, 1, 1), 100, &giant);  // from behind, but nobody steers it
@@ -427,7 +428,6 @@ TEST_F(DamageTest, SteeredUnitsOfTheLocalPlayerEarnTheirAchievements) {
     Hit(Spawn(enemy, 1, -1), 100, &sword);
     EXPECT_EQ(unlocked, (std::vector<A>{A::FIRST_KILL_AS_ZAZEVOVARO}));
     CampaignData::Reset();
-    Unit::unlockAchievement = nullptr;
 }
 
 TEST_F(DamageTest, HealthIsRemovedInWholeStepsAndMarksTheSide) {

@@ -8,16 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/root/game_wiring.h"
 #include "battle/ai/king_ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
-#include "battle/control/selected_unit.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/selected_unit.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
@@ -56,6 +57,7 @@ protected:
         friendly.SetEnemy(&enemy);
         enemy.SetEnemy(&friendly);
         RankConfig::Reset();
+        InstallGameWiring();  // the ladder records are reached through the game's match transport
     }
 
     void TearDown() override {
@@ -563,6 +565,7 @@ std::size_t CountRisen(Team& side, UnitType kind) {
 class KilledTwice : public ::testing::TestWithParam<BattleMode> {};
 
 TEST_P(KilledTwice, ListedOnceCountedOnceAndRisesOnce) {
+    InstallGameWiring();
     UnitBattle battle(GetParam());
     RankConfig::Reset();
     MatchManager::instance().canUseSkin = true;

@@ -28,6 +28,7 @@
 #include "battle/core/battle.h"
 #include "battle/core/battle_setup.h"
 #include "battle/core/match/analog_physics.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/tables/unit_lock_data.h"
@@ -36,10 +37,11 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_components.h"
 #include "battle/core/units/unit_type.h"
+#include "battle/kinds/register_kinds.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "online/from_server.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
@@ -126,15 +128,14 @@ private:
 class UnitBattle : private OwnBattle {
 public:
     explicit UnitBattle(BattleMode mode = BattleMode::Offline) : OwnBattle(TestBattleSetup(mode)), mode_(mode) {
-        registerUnitComponents();
+        RegisterKindUnitComponents();
         platform::SkeletonRenderer::setDataSource(LoadTestSkeleton);
         world.makeCurrent();
         // The battle is new; what the process keeps between battles starts empty.
         MatchManager::instance().Reply(true);
         FromServer::instance().destroy();
-        AssetCache::Reset();
+        engine::ResetAll();
         AA::SyncLoadType = 0;
-        SkinShopController::Reset();
 
         healthBarTemplate = MakeHealthBarTemplate();
         AssetCache::HealthBarCanvas = healthBarTemplate ? &const_cast<engine::Object&>(healthBarTemplate->root()) : nullptr;
@@ -175,9 +176,8 @@ public:
         FromServer::instance().destroy();
         if (controller) controller->FriendlyTeam = controller->EnemyTeam = nullptr;
         Pools::templateSource = nullptr;
-        AssetCache::Reset();
+        engine::ResetAll();
         AA::SyncLoadType = 1;
-        SkinShopController::Reset();
         platform::SkeletonRenderer::setDataSource(nullptr);
     }
 

@@ -2,6 +2,7 @@
 // damage and healing numbers.
 #include <gtest/gtest.h>
 
+#include "app/root/game_wiring.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/units/health_tick.h"
 #include "engine/physics/box_collider_2d.h"
@@ -184,6 +185,7 @@ TEST(UnitHealthBarMatch, InSeveralPlayerMatchesEveryBarButTheStatuesStaysVisible
         {GameMode::MULTIPLE_MATCH_PLAYER, LevelMode::NORMAL, UnitType::STATUE, false},
         {GameMode::MATCH_PLAYER, LevelMode::NORMAL, UnitType::ZAZEVOVARO, false},
     };
+    InstallGameWiring();  // the rules read the room's modes through the game's match transport
     auto& config = MatchConfig::instance();
     const GameMode savedGame = config.gameMode;
     const LevelMode savedLevel = config.levelMode;

@@ -4,14 +4,14 @@
 // skins and equipment slots.
 #include <gtest/gtest.h>
 
-#include "battle/control/selected_unit.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/fog.h"
 #include "battle/core/tables/unit_lock_data.h"
-#include "battle/core/team/team_services.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/selected_unit.h"
 #include "engine/physics/collider_2d.h"
 #include "progress/campaign_data.h"
+#include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
@@ -679,7 +679,6 @@ protected:
     }
     void TearDown() override {
         UnitLockData::ClearForReload();
-        TeamServices::tournamentAvatar = nullptr;
         CampaignData::SetSaveSlot(0);
     }
     static void SetCost(UnitType kind, int gold) {
@@ -687,6 +686,8 @@ protected:
         ASSERT_NE(d, nullptr);
         d->buildMinenum = gold;
     }
+
+    RecordingHooks hooks;
 };
 
 TEST_F(UnitCostTest, PriceWithSkinAvatarAndSideModifiers) {
@@ -717,7 +718,7 @@ TEST_F(UnitCostTest, PriceWithSkinAvatarAndSideModifiers) {
         if (c.friendlyModifier != 1) battle.friendly->_unitCostModifiers[c.kind] = c.friendlyModifier;
         if (c.enemyModifier != 1) battle.enemy->_unitCostModifiers[c.kind] = c.enemyModifier;
         CampaignData::SetSaveSlot(c.tournamentGiantAvatar ? CampaignData::TOURNAMENT_SLOT : 0);
-        TeamServices::tournamentAvatar = [] { return TeamServices::AvatarType::GIANT; };
+        hooks.avatar = AvatarType::GIANT;
         Unit& u = c.enemy ? battle.SpawnEnemy(c.kind) : battle.SpawnFriendly(c.kind);
         Skin leaf;
         leaf.hasBuildCostDecrease = c.leaf;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/reset_registry.h"
 #include "engine/sdl/sdl_font.h"
 #include "engine/sdl/sdl_png.h"
 #include "engine/sdl/sdl_window.h"
@@ -32,7 +33,7 @@ TEST(LoadingBarOnScreen, TheBarFillsWithTimeAndGoesWithTheLoadingScene) {
     testing_support::StartupContent content;
     content.writeAssets("src");
     content.stage("src", "shipped");
-    resetStartupState();
+    engine::ResetAll();
     {
         engine::World world;
         world.makeCurrent();
@@ -74,7 +75,7 @@ TEST(LoadingBarOnScreen, TheBarFillsWithTimeAndGoesWithTheLoadingScene) {
         for (int i = 0; i < 30; ++i) world.step(1.0f / 60);
         session.reset();
     }
-    resetStartupState();
+    engine::ResetAll();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "online/fight_back.h"
+#include "battle/core/match/fight_back.h"
 
 #include "engine/core/log.h"
 #include "platform/prefs/broken_record.h"

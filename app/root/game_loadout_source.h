@@ -1,7 +1,9 @@
 #pragma once
 // The local player's loadout as the game holds it: the online profile's unit team, the
-// upgrades of the active save slot (MatchManager::GetPlayerInfo makes it the online slot
-// first), the skin shop's current skins and the player card.
+// upgrades of the active save slot (the game's match transport makes it the online slot while
+// MatchManager::GetPlayerInfo writes the loadout), the skin shop's current skins and the
+// player card.
+#include <cstdint>
 #include <functional>
 
 #include "battle/core/match/loadout_io.h"
@@ -23,6 +25,19 @@ public:
     std::int32_t ProfileScore() const override;
     std::string HeadImage() const override;
     std::string HeadFrameImage() const override;
+};
+
+// Makes the online save slot active for its lifetime and puts the previous slot back however
+// the scope ends, so the campaign returns to its own upgrades after a loadout is written.
+class OnlineSlotScope {
+public:
+    OnlineSlotScope();
+    ~OnlineSlotScope();
+    OnlineSlotScope(const OnlineSlotScope&) = delete;
+    OnlineSlotScope& operator=(const OnlineSlotScope&) = delete;
+
+private:
+    std::int32_t previous_;
 };
 
 }  // namespace ardenfall

@@ -1,4 +1,4 @@
-#include "battle/core/match/game_loadout_source.h"
+#include "app/root/game_loadout_source.h"
 
 #include "online/match_data.h"
 #include "progress/campaign_data.h"
@@ -33,5 +33,11 @@ std::string GameLoadoutSource::ProfileName() const { return MatchData::Instance(
 std::int32_t GameLoadoutSource::ProfileScore() const { return MatchData::Instance().score; }
 std::string GameLoadoutSource::HeadImage() const { return UserInfoBox::choseHeadName; }
 std::string GameLoadoutSource::HeadFrameImage() const { return UserInfoBox::choseFrameName; }
+
+OnlineSlotScope::OnlineSlotScope() : previous_(CampaignData::saveSlotIndex) {
+    CampaignData::SetSaveSlot(CampaignData::MATCH_SLOT);
+}
+
+OnlineSlotScope::~OnlineSlotScope() { CampaignData::SetSaveSlot(previous_); }
 
 }  // namespace ardenfall

@@ -1,4 +1,4 @@
-#include "progress/statue_skin.h"
+#include "battle/core/structures/statue_skin.h"
 
 #include "engine/core/component_registry.h"
 

@@ -1,4 +1,4 @@
-#include "online/from_server.h"
+#include "battle/core/match/from_server.h"
 
 #include <iterator>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "battle/control/selected_unit.h"
+#include "battle/core/units/selected_unit.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Stored replays: the record and the replay list in the preferences store.
-#include "online/fight_back.h"
+#include "battle/core/match/fight_back.h"
 
 #include <filesystem>
 #include <string>

@@ -1,0 +1,93 @@
+#include "app/root/game_battle_hooks.h"
+
+#include "app/root/game_wiring.h"
+#include "battle/control/hud.h"
+#include "battle/control/user_interface.h"
+#include "progress/achievements_data.h"
+#include "progress/campaign_data.h"
+#include "progress/skin_shop_controller.h"
+
+namespace ardenfall {
+
+namespace {
+
+template <class T>
+bool Present(const T* p) {
+    return p != nullptr && !p->isDestroyed();
+}
+
+}  // namespace
+
+bool GameBattleHooks::HasInterface() const { return UserInterface::instance != nullptr; }
+
+bool GameBattleHooks::ShowsUnitController() const {
+    return UserInterface::instance && UserInterface::instance->ShouldShowUnitController();
+}
+
+Unit* GameBattleHooks::SteeredUnit() const {
+    return UserInterface::instance ? UserInterface::instance->UnitSelected() : nullptr;
+}
+
+void GameBattleHooks::SteerUnit(Unit* unit) {
+    if (UserInterface::instance) UserInterface::instance->UnitSelected(unit);
+}
+
+StanceMemory* GameBattleHooks::Stances() { return UserInterface::instance; }
+
+void GameBattleHooks::ClearMoveMark() {
+    if (UserInterface::instance) UserInterface::instance->shouldMarkMove = false;
+}
+
+void GameBattleHooks::HudLogicFrame() {
+    if (Hud* hud = Hud::Instance) hud->UpdateLogic();
+}
+
+void GameBattleHooks::HudFixedStep() {
+    Hud* hud = Hud::Instance;
+    if (!hud) return;
+    for (Controls* c : hud->ControlPanels()) {
+        if (!Present(c) || !c->gameObject().activeInHierarchy()) continue;
+        if (Present(c->joystick)) c->joystick->FixedUpdateLogic();
+        c->FixedUpdateLogic();
+    }
+    hud->UpdateHud();
+}
+
+std::optional<float> GameBattleHooks::HudLowerEdge() const {
+    if (!Hud::Instance || !Hud::Instance->hudBoundary) return std::nullopt;
+    return Hud::Instance->HudBoundaryLowerEdge();
+}
+
+void GameBattleHooks::ShowBuildRefusal(BuildRefusal what) {
+    Hud* hud = Hud::Instance;
+    if (!hud) return;
+    HudAnimator* animator = what == BuildRefusal::GOLD ? hud->goldAnimator : hud->populationAnimator;
+    if (animator) animator->SetTrigger("NotEnough");
+}
+
+void GameBattleHooks::UnlockAchievement(BattleAchievement achievement) {
+    AchievementsData::Unlock(static_cast<AchievementsData::AchievementType>(achievement));
+}
+
+bool GameBattleHooks::IsInTournamentMode() const { return CampaignData::IsInTournamentMode(); }
+
+Difficulty GameBattleHooks::OfflineDifficulty() const { return CampaignData::difficulty(); }
+
+std::int32_t GameBattleHooks::CampaignMapLevel() const { return CampaignData::campaignMapLevelSelected; }
+
+std::int32_t GameBattleHooks::UpgradeLevel(std::string_view key) const { return CampaignData::GetUpgradeLevel(key); }
+
+Skin* GameBattleHooks::EmptySkin() { return SkinShopController::Instance().None(); }
+
+Skin* GameBattleHooks::CurrentSkin(UnitType kind) { return SkinShopController::Instance().GetCurrentSkin(kind); }
+
+Skin* GameBattleHooks::SkinOfChoice(UnitType kind, const SkinChoice& choice) {
+    return SkinShopController::Instance().SkinFromChoice(kind, choice);
+}
+
+void InstallGameBattleHooks() {
+    static GameBattleHooks hooks;
+    InstallBattleHooks(&hooks);
+}
+
+}  // namespace ardenfall

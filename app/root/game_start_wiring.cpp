@@ -1,0 +1,93 @@
+// What the layers above start-up add to the game's start: their component types, their
+// share of the settings, the stores and answers each start connects, and the start-up data
+// steps the main menu awaits. Start-up runs all of it through its own hooks, at the places
+// where it used to name these layers itself.
+#include "app/root/game_wiring.h"
+
+#include "battle/control/user_interface.h"
+#include "battle/core/match/fight_back.h"
+#include "battle/core/match/loadout_settings.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/status_synchronization.h"
+#include "battle/core/register_core.h"
+#include "battle/core/tables/unit_table_files.h"
+#include "battle/core/tables/unit_table_services.h"
+#include "battle/kinds/register_kinds.h"
+#include "engine/core/reset_registry.h"
+#include "frontend/register_frontend.h"
+#include "progress/campaign_data.h"
+#include "progress/register_progress.h"
+#include "progress/shop_data.h"
+#include "progress/skin_shop_controller.h"
+#include "services/qv_callback.h"
+#include "startup/game_settings.h"
+#include "startup/game_start.h"
+#include "startup/resources_init.h"
+
+namespace ardenfall {
+
+namespace {
+
+// Each start: the stores of the tips and the replays, the progress answers the unit tables
+// and the battle read (achievements reach the battle through its hooks).
+void ConnectStart(const GameStartOptions& options) {
+    InGameTips::store = options.prefs;
+    FightBack::store = options.prefs;
+    CampaignData::InstallUnitTableServices();
+    UserInterface::campaignMapLevelSelected = [] { return CampaignData::campaignMapLevelSelected; };
+}
+
+// The battle's share of the settings: the unit tables' folder, the bounds on what other
+// devices send, and the channel answers of the unit tables.
+void ApplyBattleSettings(const platform::Settings& settings) {
+    SetUnitTablesDirectory(settings);
+
+    MatchManager& match = MatchManager::instance();
+    match.frameCommandLimits = FrameCommandLimitsFromSettings(settings);
+    match.loadoutLimits = LoadoutLimitsFromSettings(settings);
+    StatusSynchronization::instance().limits = SnapshotLimitsFromSettings(settings);
+
+    // Only the channel answers are ours; whatever a layer installed for the rest stays.
+    UnitTableServices services = UnitTableServices::Current();
+    services.channel = [] { return QvCallback::Channel; };
+    services.isDeveloperBuild = [developer = settings.channel.developerBuild] {
+        return developer || QvCallback::IsDebug() || QvCallback::IsEditor();
+    };
+    UnitTableServices::Install(std::move(services));
+}
+
+// The shop data, then the skin shop: the first start-up data steps, ahead of any a mode adds.
+void AddShopStartSteps() {
+    auto& steps = ResourcesInit::moreStartSteps;
+    steps.insert(steps.begin(), {[] { return ShopData::Load(); }, [] { return SkinShopController::Instance().Init(); }});
+    auto& checks = ResourcesInit::moreLoadChecks;
+    checks.insert(checks.begin(),
+                  {[] { return SkinShopController::Instance().IsLoadEnd(); }, [] { return ShopData::IsLoadEnd(); }});
+}
+
+}  // namespace
+
+// One registration point per folder, lower layers first.
+void registerGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerStartupComponents();
+    RegisterCoreComponents();
+    RegisterKindComponents();
+    RegisterProgressComponents();
+    RegisterFrontendComponents();
+}
+
+void InstallGameStartWiring() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    AddSettingsHook(ApplyBattleSettings);
+    AddGameStartHook(ConnectStart);
+    AddShopStartSteps();
+    // The start connects it; without a start the battle has no campaign map to ask.
+    engine::RegisterReset("campaign map level answer", [] { UserInterface::campaignMapLevelSelected = nullptr; });
+}
+
+}  // namespace ardenfall

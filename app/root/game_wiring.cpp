@@ -1,0 +1,15 @@
+#include "app/root/game_wiring.h"
+
+namespace ardenfall {
+
+void InstallGameWiring() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    InstallGameBattleHooks();
+    InstallGameMatchTransport();
+    registerGameComponents();
+    InstallGameStartWiring();
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,18 @@
+#pragma once
+// Puts the whole game together once per process: the battle's hooks into the interface and
+// progress layers, the match transport, every folder's components and the start-up wiring.
+// The game calls it before the first scene, the tests and benchmarks before their first case.
+namespace ardenfall {
+
+void InstallGameWiring();
+
+// The parts, each safe to call again.
+// The battle's upward hooks and the match transport as the game provides them.
+void InstallGameBattleHooks();
+void InstallGameMatchTransport();
+// Every component type of the game, start-up's own first.
+void registerGameComponents();
+// What the layers above start-up add to a start and to the settings.
+void InstallGameStartWiring();
+
+}  // namespace ardenfall

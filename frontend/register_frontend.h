@@ -1,0 +1,7 @@
+#pragma once
+// The front end's component types.
+namespace ardenfall {
+
+void RegisterFrontendComponents();
+
+}  // namespace ardenfall
