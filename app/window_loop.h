@@ -3,9 +3,9 @@
 // target frame rate. Runs the demo scene until the start-up flow takes the window over.
 #include <string>
 
-namespace ardenfall {
+#include "startup/fwd.h"
 
-class GameSettings;
+namespace ardenfall {
 
 struct LoopOptions {
     int width = 1280;

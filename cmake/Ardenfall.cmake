@@ -1,8 +1,9 @@
 # Shared build settings and helpers for every Ardenfall target.
 
 add_library(ardenfall_options INTERFACE)
+# A virtual spelt differently from its base is a new function; every override says so.
 target_compile_options(ardenfall_options INTERFACE
-  -Wall -Wextra -Wno-unused-parameter
+  -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Wsuggest-override>
   $<$<BOOL:${ARDENFALL_WERROR}>:-Werror>)
 target_include_directories(ardenfall_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(ardenfall_options INTERFACE

@@ -31,13 +31,7 @@
 #include "engine/core/template.h"
 #include "platform/catalog/asset.h"
 #include "platform/catalog/catalog_data.h"
-
-namespace platform {
-class AssetCatalog;
-class CatalogOperation;
-class SceneLoad;
-class Download;
-}  // namespace platform
+#include "platform/catalog/fwd.h"
 
 namespace ardenfall {
 

@@ -12,11 +12,8 @@
 #include <string>
 
 #include "engine/core/world.h"
-
-namespace platform {
-class AssetCatalog;
-class PreferencesStore;
-}  // namespace platform
+#include "platform/catalog/fwd.h"
+#include "platform/fwd.h"
 
 namespace ardenfall {
 

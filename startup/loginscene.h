@@ -10,14 +10,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
+#include "engine/ui/fwd.h"
+#include "platform/catalog/fwd.h"
 
-namespace platform {
-class Download;
-}
 namespace engine::ui {
-class Image;
-class Text;
-class Widget;
 }  // namespace engine::ui
 
 namespace ardenfall {

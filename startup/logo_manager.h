@@ -2,11 +2,8 @@
 // The loading scene's logo (Chinese or other) with the version label, and the version
 // history label.
 #include "engine/core/component.h"
-
-namespace engine {
-class Object;
-class TextRenderer;
-}  // namespace engine
+#include "engine/core/fwd.h"
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

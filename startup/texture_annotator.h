@@ -10,14 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
+#include "engine/render/fwd.h"
 #include "engine/render/render_device.h"
-
-namespace engine {
-class Camera;
-class SpriteRenderer;
-class TextRenderer;
-class Texture2D;
-}  // namespace engine
 
 namespace ardenfall {
 

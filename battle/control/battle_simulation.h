@@ -21,25 +21,19 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/control/fwd.h"
 #include "battle/core/battle.h"
+#include "battle/core/fwd.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/unit_type.h"
+#include "engine/core/fwd.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-
-namespace engine {
-class Object;
-class PhysicsScene;
-}  // namespace engine
+#include "engine/physics/fwd.h"
+#include "startup/fwd.h"
 
 namespace ardenfall {
-
-class GameController;
-class Level;
-class Pools;
-class Team;
-class UserInterface;
 
 // Walks to where the side's stance puts it and strikes the nearest enemy in reach. Every
 // test is made in fixed point so a match decides the same on every device.

@@ -2,10 +2,7 @@
 // The battle camera: how wide the visible battlefield is and whether a point is in view
 // (effects skip what nobody would see).
 #include "engine/core/component.h"
-
-namespace engine {
-class Camera;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

@@ -5,19 +5,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/control/fwd.h"
 #include "battle/core/battle.h"
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
-
-namespace engine {
-class Object;
-}
+#include "engine/core/fwd.h"
+#include "startup/fwd.h"
 
 namespace ardenfall {
-
-class Team;
-class Barricades;
-class MemoryManager;
-class GameCamera;
 
 class GameController : public engine::Component, public BattleController {
 public:

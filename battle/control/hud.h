@@ -10,10 +10,7 @@
 
 #include "battle/core/match/logic_frame_listener.h"
 #include "engine/core/component.h"
-
-namespace engine {
-class Object;
-}
+#include "engine/core/fwd.h"
 
 namespace ardenfall {
 

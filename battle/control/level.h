@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/core/fwd.h"
 #include "battle/core/level/battle_level.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
-
-class Battle;
-class Team;
-class Unit;
 
 class Level : public engine::Component, public BattleLevel {
 public:

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "battle/core/fwd.h"
 #include "battle/core/team/stance_memory.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
-
-class Unit;
 
 class UserInterface : public engine::Component, public StanceMemory {
 public:

@@ -11,22 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class Object;
-}
+#include "battle/core/fwd.h"
+#include "engine/core/fwd.h"
+#include "startup/fwd.h"
 
 namespace ardenfall {
-
-class AnalogPhysics;
-class Barricades;
-class BattleLevel;
-class LogicFrameListener;
-class MatchManager;
-class MemoryManager;
-class Spell;
-class StatusSynchronization;
-class Team;
-class Unit;
 
 // The timed battle challenge of the first campaign levels; kill achievements and the
 // castle archers raise its count.

@@ -8,14 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Skin;
-class Unit;
-struct SkinChoice;
-struct StanceMemory;
 
 // The offline difficulty of the active save slot.
 enum class Difficulty : std::int32_t { NORMAL = 0, HARD = 1, INSANE = 2 };

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/core/fwd.h"
 #include "battle/core/match/loadout.h"
 
 namespace ardenfall {
-
-class Battle;
 
 struct BattleSetup {
     // A lockstep match: time and random numbers come from the match loop.

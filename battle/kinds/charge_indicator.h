@@ -1,16 +1,12 @@
 #pragma once
 // The voltaic charge gauge among a voltaic unit's children: a bar filled by the charges
 // held, an animator that pulses faster as they build up, and a panel shown while any are.
+#include "battle/core/fwd.h"
 #include "battle/core/units/charge_gauge.h"
-
-namespace engine {
-class Animator;
-class Object;
-}  // namespace engine
+#include "engine/core/fwd.h"
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
-
-class BarImage;
 
 class ChargeIndicator : public ChargeGauge {
 public:

@@ -7,11 +7,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/fwd.h"
 #include "engine/render/vec2.h"
 
 namespace engine {
-
-class AudioSystem;
 
 enum class RolloffMode { Logarithmic, Linear };
 

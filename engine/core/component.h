@@ -27,13 +27,10 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "engine/core/fwd.h"
 #include "engine/core/routine.h"
 
 namespace engine {
-
-class Object;
-class Transform;
-class World;
 
 // Names one delayed call made with a callable.
 struct InvokeHandle {

@@ -29,13 +29,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
+#include "engine/core/fwd.h"
 #include "engine/core/result.h"
 #include "engine/core/scene.h"
 #include "engine/core/vec3.h"
 
 namespace engine {
 
-class Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
 namespace detail {
@@ -190,8 +190,6 @@ bool readFloat(const nlohmann::json& j, float& out);
 Result<std::optional<std::string>> referencePath(const nlohmann::json& j);
 Component* findComponentOfType(Object& object, const ComponentType& type);
 }  // namespace detail
-
-class ComponentRegistry;
 
 template <class T>
 class ComponentTypeBuilder {

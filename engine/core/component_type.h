@@ -12,14 +12,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/fwd.h"
 #include "engine/core/result.h"
 
 namespace engine {
-
-class Component;
-class Object;
-struct FieldContext;
-struct ObjectRemap;
 
 struct FieldInfo {
     std::string name;

@@ -3,9 +3,9 @@
 // explicitly, so every run with the same deltas is the same run.
 #include <functional>
 
-namespace engine {
+#include "engine/core/fwd.h"
 
-class World;
+namespace engine {
 
 class HeadlessDriver {
 public:

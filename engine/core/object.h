@@ -18,14 +18,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fwd.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {
-
-class Scene;
-class World;
-class Template;
 
 namespace detail {
 // The per-class record, made on first use; registration by name fills in the rest.

@@ -19,12 +19,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/fwd.h"
 #include "engine/core/wait.h"
 
 namespace engine {
 
-class Component;
-class AsyncOperation;
 template <class T> class Task;
 
 // Names a started routine; stays valid (and false) after the routine ends.

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/core/routine.h"
 #include "engine/core/wait.h"
 
 namespace engine {
-
-class World;
 
 class RoutineScheduler {
 public:

@@ -14,14 +14,10 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/event.h"
+#include "engine/core/fwd.h"
 #include "engine/core/result.h"
 
 namespace engine {
-
-class Object;
-class World;
-class SceneManager;
-class Template;
 
 enum class LoadSceneMode { Single, Additive };
 

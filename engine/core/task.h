@@ -14,11 +14,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/fwd.h"
 #include "engine/core/wait.h"
 
 namespace engine {
 
-class AsyncOperation;
 template <class T = void> class Task;
 
 namespace detail {

@@ -24,13 +24,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/fwd.h"
 #include "engine/core/result.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
-class Object;
-class Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
 class Template {

@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/vec3.h"
 
 namespace engine {
-
-class Object;
 
 class Transform {
 public:

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-namespace engine {
+#include "engine/core/fwd.h"
 
-class AsyncOperation;
+namespace engine {
 
 struct WaitFrame {};                  // the next frame
 struct WaitEndOfFrame {};             // after this frame's rendering

@@ -23,23 +23,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
-class Component;
-class Object;
-class Scene;
-class SceneManager;
-class Template;
-class Transform;
-struct ComponentType;
-struct Vec3;
-struct Quaternion;
-class DelayedCalls;
-class RoutineScheduler;
-class World;
 
 // Systems outside the core (input, physics, rendering, audio) plug into the frame here.
 class FrameHooks {

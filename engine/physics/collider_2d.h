@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/physics/fwd.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/vec2.h"
 
 namespace engine {
-
-class PhysicsScene;
-class Rigidbody2D;
 
 class Collider2D : public Component {
 public:

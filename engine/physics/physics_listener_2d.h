@@ -2,9 +2,8 @@
 // Components that want to hear about touching colliders derive from this as well as from
 // Component. The physics scene calls it on every listener of the collider's object, and
 // of the object of the collider's rigid body when that is another one, after the step.
+#include "engine/physics/fwd.h"
 namespace engine {
-
-class Collider2D;
 
 class PhysicsListener2D {
 public:

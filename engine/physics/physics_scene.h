@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/fwd.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
-
-class Collider2D;
-class Rigidbody2D;
 
 class PhysicsScene : public FrameHooks {
 public:

@@ -4,12 +4,10 @@
 // and applied when it is made. Positions are the object's x and y; the body writes them
 // back to the transform after each step and follows the transform when game code moves it.
 #include "engine/core/component.h"
+#include "engine/physics/fwd.h"
 #include "engine/physics/physics_types.h"
 
 namespace engine {
-
-class PhysicsScene;
-class PhysicsWorld;
 
 // Numbered as the templates write them.
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };

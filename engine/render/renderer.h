@@ -11,14 +11,13 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/render/fwd.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sorting.h"
 #include "engine/render/transform2d.h"
 
 namespace engine {
-
-class RenderWorld;
 
 class Renderer : public Component {
 public:

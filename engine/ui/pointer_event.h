@@ -2,10 +2,9 @@
 // A pointer (finger or mouse) as the interface sees it. Positions are screen pixels with
 // the origin at the bottom-left, as the game's input reports them.
 #include "engine/render/vec2.h"
+#include "engine/ui/fwd.h"
 
 namespace engine::ui {
-
-class Widget;
 
 enum class PointerEventType { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag };
 

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/fwd.h"
 
 namespace engine::ui {
-
-class ToggleGroup;
 
 class Toggle : public Selectable {
 public:

@@ -12,12 +12,11 @@
 #include "engine/render/draw_batcher.h"
 #include "engine/render/font.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/ui/fwd.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
-
-class Canvas;
 
 // What drawing a canvas needs; widgets emit triangles in screen pixels (y down).
 struct DrawContext {

@@ -5,11 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/fwd.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui {
-
-struct WidgetType;
 
 struct WidgetNode {
     const WidgetType* type = nullptr;

@@ -16,13 +16,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "platform/catalog/catalog_data.h"
 #include "platform/catalog/catalog_operation.h"
 #include "platform/catalog/content_fetcher.h"
+#include "platform/catalog/fwd.h"
 #include "platform/result.h"
 
 namespace engine {
-class SceneManager;
 enum class LoadSceneMode;
 }  // namespace engine
 
@@ -38,8 +39,6 @@ struct CatalogSettings {
 
 // Turns an asset's bytes into its decoded value on a worker thread; must be thread-safe.
 using AssetDecoder = std::function<Result<std::shared_ptr<const void>>(const Asset&)>;
-
-class CatalogCore;
 
 class AssetCatalog {
 public:

@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "engine/core/async_operation.h"
+#include "engine/core/fwd.h"
 #include "platform/catalog/asset.h"
-
-namespace engine {
-class Scene;
-}
+#include "platform/catalog/fwd.h"
 
 namespace platform {
 
@@ -66,8 +64,6 @@ private:
     std::function<void()> delivered_;
     bool hasDelivery_ = false;
 };
-
-class AssetCatalog;
 
 // One asset by address.
 class AssetLoad : public CatalogOperation {

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/json/json.h"
 #include "platform/result.h"
 
@@ -76,8 +77,6 @@ const char* typeName() {
     else
         return "value";
 }
-
-class Reader;
 
 // ---- writing ----
 

@@ -7,10 +7,9 @@
 
 #include "platform/skeleton/attachment.h"
 #include "platform/skeleton/curve.h"
+#include "platform/skeleton/fwd.h"
 
 namespace platform {
-
-class Skeleton;
 
 struct FloatKey {
     float time = 0;

@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/skeleton/fwd.h"
 #include "platform/skeleton/skeleton_data.h"
 
 namespace platform {
-
-class Skeleton;
 
 class AnimationStateData {
 public:
@@ -32,7 +31,6 @@ private:
     std::map<std::pair<std::string, std::string>, float> mixes_;
 };
 
-class TrackEntry;
 using TrackCallback = std::function<void(TrackEntry&)>;
 using TrackEventCallback = std::function<void(TrackEntry&, const AnimationEvent&)>;
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "platform/skeleton/fwd.h"
 
 namespace platform {
-
-class SkeletonRenderer;
 
 class BoneFollower : public engine::Component {
 public:

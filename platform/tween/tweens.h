@@ -13,13 +13,11 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec3.h"
 #include "engine/core/world.h"
-
-namespace engine {
-class Object;
-}
+#include "platform/fwd.h"
 
 namespace platform {
 
@@ -51,8 +49,6 @@ struct TweenOptions {
     bool ignoreTimeScale = false;
     std::function<void()> onComplete;
 };
-
-class Tweens;
 
 class TweenHandle {
 public:

@@ -3,11 +3,8 @@
 // without a pool.
 #include <string>
 
+#include "engine/core/fwd.h"
 #include "engine/core/vec3.h"
-
-namespace engine {
-class Object;
-}
 
 namespace ardenfall {
 

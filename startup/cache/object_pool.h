@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class Object;
-}
+#include "engine/core/fwd.h"
 
 namespace ardenfall {
 

@@ -7,14 +7,8 @@
 
 #include "engine/core/action_event.h"
 #include "engine/core/component.h"
-
-namespace engine {
-class Renderer;
-}
-
-namespace platform {
-class SkeletonRenderer;
-}
+#include "engine/render/fwd.h"
+#include "platform/skeleton/fwd.h"
 
 namespace ardenfall {
 

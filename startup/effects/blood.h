@@ -7,13 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/render/color.h"
+#include "engine/render/fwd.h"
 #include "engine/render/vector_shape.h"
-
-namespace engine {
-class Renderer;
-class ShapeRenderer;
-class MaterialProperties;
-}  // namespace engine
 
 namespace ardenfall {
 

@@ -7,10 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
-
-namespace engine {
-class LineRenderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

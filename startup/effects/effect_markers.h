@@ -4,10 +4,7 @@
 #include <limits>
 
 #include "engine/core/component.h"
-
-namespace engine {
-class ParticleSystem;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

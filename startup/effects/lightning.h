@@ -16,10 +16,7 @@
 #include "engine/core/template.h"
 #include "engine/core/vec3.h"
 #include "engine/render/color.h"
-
-namespace engine {
-class LineRenderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

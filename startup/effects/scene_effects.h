@@ -3,10 +3,7 @@
 // unit's or a target's depth, and the tether line from an arrow's hit to its unit.
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
-
-namespace engine {
-class LineRenderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

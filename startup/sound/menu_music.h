@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/fwd.h"
 
 namespace engine {
-class AudioSource;
-class Scene;
 enum class LoadSceneMode;
 }  // namespace engine
 

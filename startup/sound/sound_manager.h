@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/fwd.h"
 #include "engine/core/component.h"
+#include "engine/core/fwd.h"
 #include "engine/core/vec3.h"
-
-namespace engine {
-class AudioSource;
-class Camera;
-class Scene;
-}  // namespace engine
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

@@ -1,9 +1,7 @@
 #pragma once
 // Drawing depth of 2D battle objects: an object's z follows its height on the field, so
 // what stands lower (nearer the viewer) draws in front.
-namespace engine {
-class Object;
-}
+#include "engine/core/fwd.h"
 
 namespace ardenfall {
 

@@ -2,11 +2,10 @@
 // Integer 3-vector in 1/4096 units: the position type of the deterministic battle.
 #include <cstdint>
 
+#include "battle/core/fwd.h"
 #include "engine/core/vec3.h"
 
 namespace ardenfall::FixedPoint {
-
-struct VInt2;
 
 struct VInt3 {
     static constexpr std::int32_t Precision = 4096;

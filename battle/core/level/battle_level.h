@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/core/fwd.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/level/level_type.h"
 
 namespace ardenfall {
-
-class Fog;
-class Team;
-class TeamAi;
-class Tower;
-class Unit;
 
 class BattleLevel {
 public:

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Skin;
 
 struct MultiplierOverrides {
     float damageMultiplier = 0.0f;  // 0: the base override applies

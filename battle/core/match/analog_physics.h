@@ -6,13 +6,11 @@
 
 #include "battle/core/fixedpoint/vint2.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
 
 namespace ardenfall {
-
-class Unit;
-class Arrow;
 
 class AnalogPhysics : public engine::Component {
 public:

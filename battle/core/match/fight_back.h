@@ -6,9 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
-class PreferencesStore;
-}
+#include "platform/fwd.h"
 
 namespace ardenfall {
 

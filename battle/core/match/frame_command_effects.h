@@ -7,14 +7,12 @@
 #include <functional>
 #include <string_view>
 
+#include "battle/core/fwd.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Spell;
-class Unit;
 
 struct FrameCommandEffects {
     // --- the local interface (only for the local player's own commands) ---

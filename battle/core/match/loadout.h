@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-struct LoadoutRead;
-struct LoadoutReadOptions;
 
 // Bounds on a loadout from another device (the senders stay far inside them).
 inline constexpr std::size_t kDefaultMaxLoadoutBytes = 8192;

@@ -5,10 +5,7 @@
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/team_snapshot.h"
-
-namespace platform {
-struct Settings;
-}
+#include "platform/fwd.h"
 
 namespace ardenfall {
 

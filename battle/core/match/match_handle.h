@@ -11,14 +11,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "battle/core/battle.h"
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Unit;
-class AnalogPhysics;
-class LogicFrameListener;
-class Spell;
 
 class MatchHandle {
 public:

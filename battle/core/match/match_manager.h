@@ -11,23 +11,16 @@
 #include <vector>
 
 #include "battle/core/battle.h"
+#include "battle/core/fwd.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/game_mode_type.h"
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/loadout_io.h"
+#include "engine/core/fwd.h"
 #include "engine/core/result.h"
 #include "engine/core/vec3.h"
 
-namespace engine {
-class Transform;
-}
-
 namespace ardenfall {
-
-class Battle;
-class FightBack;
-class FromServer;
-class Team;
 
 class MatchManager {
 public:

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/match/game_mode_type.h"
 
 namespace ardenfall {
-
-class LoadoutSource;
 
 // The match achievements this device keeps the best values of (the ladder's numbering).
 enum class MatchAchievement : std::int32_t {

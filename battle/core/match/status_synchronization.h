@@ -8,19 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/match/team_snapshot.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/result.h"
-
-namespace platform {
-class PreferencesStore;
-}
+#include "platform/fwd.h"
 
 namespace ardenfall {
-
-class Arrow;
-class Team;
-class Unit;
 
 class StatusSynchronization {
 public:

@@ -15,11 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/core/fwd.h"
 #include "engine/core/result.h"
 
 namespace ardenfall {
-
-class Team;
 
 struct SnapshotLimits {
     std::size_t maxTextBytes = 4u * 1024u * 1024u;

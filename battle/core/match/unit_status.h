@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class UnitStatus;
 
 // One layer's current state.
 class UnitStateList {

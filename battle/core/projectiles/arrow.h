@@ -4,12 +4,11 @@
 
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
 
-class Team;
-class AnalogPhysics;
 class Rigidbody2D;
 
 class Arrow : public engine::Component {

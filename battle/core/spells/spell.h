@@ -2,11 +2,11 @@
 // Base of every spell template.
 #include <cstdint>
 
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
 
-class Team;
 enum class Item : std::int32_t;
 
 class Spell : public engine::Component {

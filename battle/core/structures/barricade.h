@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "battle/core/units/unit.h"
-
-namespace engine {
-class Renderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

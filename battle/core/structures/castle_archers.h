@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace ardenfall {
+#include "battle/core/fwd.h"
 
-class Team;
-class Unit;
+namespace ardenfall {
 
 class CastleArchers {
 public:

@@ -3,11 +3,10 @@
 // It changes no simulation state; units ask it whether a point lies beyond it.
 #include <cstdint>
 
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
-
-class Team;
 
 class Fog : public engine::Component {
 public:

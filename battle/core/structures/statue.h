@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "battle/core/units/unit.h"
-
-namespace engine {
-class Renderer;
-class SpriteRenderer;
-}  // namespace engine
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

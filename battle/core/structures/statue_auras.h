@@ -1,11 +1,10 @@
 #pragma once
 // Statue skin auras working on enemy units near the statue, pulsing on the engine's
 // repeated calls (engine time: nothing happens while the time scale is 0).
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
-
-class Team;
 
 class BurnDamageStatueRadius : public engine::Component {
 public:

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/structures/statue.h"
 #include "engine/core/component.h"
 
 namespace ardenfall {
-
-class Team;
 
 class StatueSashView : public engine::Component {
 public:

@@ -10,10 +10,7 @@
 
 #include "battle/core/match/match_handle.h"
 #include "battle/core/units/unit.h"
-
-namespace engine {
-class Renderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

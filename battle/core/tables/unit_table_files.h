@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "battle/core/units/unit_type.h"
+#include "platform/fwd.h"
 #include "platform/result.h"
-
-namespace platform {
-struct Settings;
-}
 
 namespace ardenfall {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace ardenfall {
+#include "battle/core/fwd.h"
 
-class Unit;
+namespace ardenfall {
 
 class Formation {
 public:

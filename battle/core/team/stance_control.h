@@ -3,12 +3,11 @@
 // in a match every device runs them from the frame command. They read no interface state.
 #include <cstdint>
 
+#include "battle/core/fwd.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Unit;
 
 // One unit, one step (1 forward, any other value back) from the given centre flag; the
 // unit then stands alone and its side lays out its formation again.

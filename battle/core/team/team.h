@@ -9,30 +9,19 @@
 #include <vector>
 
 #include "battle/core/battle.h"
+#include "battle/core/fwd.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/team/formation.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/event.h"
+#include "engine/core/fwd.h"
 #include "engine/core/vec3.h"
+#include "platform/fwd.h"
 
-namespace engine {
-class Object;
-}
 namespace platform {
-class PreferencesStore;
 }
 
 namespace ardenfall {
-
-class Unit;
-class Statue;
-class Tower;
-class CastleArchers;
-class Arrow;
-class Projectiles;
-class Shield;
-class Spell;
-class StatueSkin;
 
 // The store's inventory items, by number.
 enum class Item : std::int32_t;

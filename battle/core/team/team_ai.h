@@ -2,10 +2,9 @@
 // What the battle keeps of a computer-controlled side's AI: the side it plays for and
 // when that side last built a unit (the enemy side's build step writes it). The level
 // holds one per side; nothing steps it: it makes no decisions.
+#include "battle/core/fwd.h"
 
 namespace ardenfall {
-
-class Team;
 
 class TeamAi {
 public:

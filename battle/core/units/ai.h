@@ -2,9 +2,9 @@
 // The base tactical AI of a unit, one per unit.
 #include <cstdint>
 
-namespace ardenfall {
+#include "battle/core/fwd.h"
 
-class Unit;
+namespace ardenfall {
 
 class Ai {
 public:

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 #include "engine/render/renderer.h"
 
 namespace ardenfall {
-
-class Unit;
 
 // A flat bar picture filled from the left (fillAmount 0..1) or a status icon; `sprite`
 // names the picture it shows, drawn in that picture's colour from the palette (white for

@@ -7,10 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
 #include "engine/render/color.h"
-
-namespace engine {
-class TextRenderer;
-}
+#include "engine/render/fwd.h"
 
 namespace ardenfall {
 

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/core/fwd.h"
 #include "battle/core/team/formation.h"
 #include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
-
-class Unit;
 
 class SelectedUnit {
 public:

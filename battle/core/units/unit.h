@@ -12,31 +12,18 @@
 
 #include "battle/core/fixedpoint/owned.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/fwd.h"
 #include "battle/core/team/formation.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_tick.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
+#include "engine/core/fwd.h"
 #include "engine/core/vec3.h"
-
-namespace engine {
-class Object;
-class Rigidbody2D;
-class Collider2D;
-class BoxCollider2D;
-}
+#include "engine/physics/fwd.h"
 
 namespace ardenfall {
-
-class Ai;
-struct BowState;
-class UnitStatus;
-class AnalogPhysics;
-class HealthBar;
-class SelectedUnit;
-class Shield;
-class Skin;
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;

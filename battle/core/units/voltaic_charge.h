@@ -4,12 +4,11 @@
 // wearer's object the first time it damages something.
 #include <cstdint>
 
+#include "battle/core/fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
 namespace ardenfall {
-
-class Unit;
 
 class VoltaicCharge : public engine::Component {
 public:
