@@ -3,6 +3,7 @@
 #include "battle/core/units/unit_components.h"
 #include "battle/kinds/archer.h"
 #include "battle/kinds/charge_indicator.h"
+#include "battle/kinds/mine.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -15,6 +16,7 @@ void RegisterKindUnitComponents() {
 void RegisterKindComponents() {
     RegisterKindUnitComponents();
     ChargeIndicator::registerComponents();
+    Mine::registerComponents();
 }
 
 }  // namespace ardenfall

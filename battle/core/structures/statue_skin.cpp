@@ -9,7 +9,8 @@ void StatueSkin::registerComponents() {
         .add<StatueSkin>("StatueSkin")
         .field("hasHealthBonus", &StatueSkin::hasHealthBonus)
         .field("hasBurnDamageRadiusBonus", &StatueSkin::hasBurnDamageRadiusBonus)
-        .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus);
+        .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus)
+        .field("hasGoldDropOffBonus", &StatueSkin::hasGoldDropOffBonus);
 }
 
 }  // namespace ardenfall

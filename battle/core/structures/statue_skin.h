@@ -11,6 +11,7 @@ public:
     bool hasHealthBonus = false;            // a quarter more statue health online, a fifth offline
     bool hasBurnDamageRadiusBonus = false;  // burn aura around the statue
     bool hasGlacialRadiusBonus = false;     // slowing aura around the statue
+    bool hasGoldDropOffBonus = false;       // a tenth more gold for each miner's drop-off
 
     static void registerComponents();
 };

@@ -13,17 +13,18 @@ const std::vector<Formation::Group> Formation::formationOrder = {
 };
 
 namespace {
-std::size_t OrderOf(UnitType type) {
+// A kind outside the table ranks -1: it stands before every listed kind.
+std::ptrdiff_t RankOf(UnitType type) {
     const auto& order = Unit::formationOrder;
     auto it = std::find(order.begin(), order.end(), type);
-    return static_cast<std::size_t>(it - order.begin());  // kinds outside the list come last
+    return it == order.end() ? -1 : it - order.begin();
 }
 }  // namespace
 
 void Formation::Add(Unit* unit) {
     if (!unit || std::find(units.begin(), units.end(), unit) != units.end()) return;
-    const std::size_t rank = OrderOf(unit->type);
-    auto at = std::find_if(units.begin(), units.end(), [rank](const Unit* u) { return u && OrderOf(u->type) > rank; });
+    const std::ptrdiff_t rank = RankOf(unit->type);
+    auto at = std::find_if(units.begin(), units.end(), [rank](const Unit* u) { return u && RankOf(u->type) > rank; });
     if (at == units.end()) {
         units.push_back(unit);
         return;

@@ -31,8 +31,9 @@ public:
     std::vector<Unit*> units;
     std::int32_t generalUpdateTimes = 0;
 
-    // Inserts before the first unit whose kind comes later in Unit::formationOrder;
-    // nothing for null or a unit already present.
+    // Takes the place of the first unit whose kind comes later in Unit::formationOrder (a kind
+    // outside it comes first); each displaced unit moves one column back in its row.
+    // Nothing for null or a unit already present.
     void Add(Unit* unit);
     // Removes the unit; the units behind it in its row move one column forward.
     void Remove(Unit* unit);

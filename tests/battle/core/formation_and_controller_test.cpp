@@ -1,5 +1,9 @@
 // Formation order of a side's units, and the controller's side update order.
+#include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,90 @@ TEST_F(FormationTest, RemoveMovesTheRowForward) {
     f.Remove(&Make(UnitType::GIANT));  // absent: nothing
     EXPECT_EQ(f.units.size(), 8u);
     EXPECT_EQ(f.FormationCols(), 2);
+}
+
+// A formation built from a list of kinds; cases name its units by their index in that list.
+struct FormationCase {
+    const char* name;
+    std::vector<UnitType> kinds;
+    UnitType added;                  // for insertion cases
+    std::size_t removed;             // for removal cases
+    std::vector<int> expected;       // indices into kinds; -1 is the added unit
+};
+
+void PrintTo(const FormationCase& c, std::ostream* os) { *os << c.name; }
+
+class FormationTableTest : public FormationTest, public ::testing::WithParamInterface<FormationCase> {
+protected:
+    std::vector<Unit*> Fill(const std::vector<UnitType>& kinds) {
+        std::vector<Unit*> made;
+        for (UnitType k : kinds) made.push_back(&Make(k));
+        f.units = made;  // laid out as given, the order each case starts from
+        return made;
+    }
+    std::vector<int> Indices(const std::vector<Unit*>& made, const Unit* added) const {
+        std::vector<int> out;
+        for (const Unit* u : f.units) {
+            auto it = std::find(made.begin(), made.end(), u);
+            out.push_back(u == added ? -1 : it == made.end() ? -2 : static_cast<int>(it - made.begin()));
+        }
+        return out;
+    }
+};
+
+using FormationAddTest = FormationTableTest;
+using FormationRemoveTest = FormationTableTest;
+
+TEST_P(FormationAddTest, TakesTheFirstLaterKindsPlaceAndPushesTheChainBack) {
+    const FormationCase& c = GetParam();
+    const std::vector<Unit*> made = Fill(c.kinds);
+    Unit& added = Make(c.added);
+    f.Add(&added);
+    EXPECT_EQ(Indices(made, &added), c.expected);
+    f.Add(&added);  // a second time: nothing
+    EXPECT_EQ(Indices(made, &added), c.expected);
+}
+
+constexpr UnitType Z = UnitType::ZAZEVOVARO, A = UnitType::ARCHER, R = UnitType::RARUZEZE, G = UnitType::GIANT,
+                   M = UnitType::MINER, B = UnitType::BOMBER;  // BOMBER has no place in the kind order
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FormationAddTest,
+    ::testing::Values(FormationCase{"EarlierKindDisplacesToTheEnd", {Z, Z, A}, R, 0, {-1, 1, 2, 0}},
+                      FormationCase{"UnlistedKindGoesFirst", {G, Z, M}, B, 0, {-1, 1, 2, 0}},
+                      FormationCase{"UnlistedKindAfterUnlistedOnes", {B, G}, B, 0, {0, -1, 1}},
+                      FormationCase{"LastKindIsAppended", {G, Z}, M, 0, {0, 1, -1}},
+                      FormationCase{"SameKindIsAppended", {Z, Z}, Z, 0, {0, 1, -1}},
+                      FormationCase{"IntoAnEmptyFormation", {}, M, 0, {-1}},
+                      FormationCase{"ChainRunsDownTheRow", {M, M, M, M, M, M, M, M, M}, G, 0,
+                                    {-1, 1, 2, 3, 0, 5, 6, 7, 4, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FormationRemoveTest, TheRowBehindMovesOneColumnForward) {
+    const FormationCase& c = GetParam();
+    const std::vector<Unit*> made = Fill(c.kinds);
+    f.Remove(made[c.removed]);
+    EXPECT_EQ(Indices(made, nullptr), c.expected);
+    EXPECT_EQ(std::count(f.units.begin(), f.units.end(), nullptr), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FormationRemoveTest,
+    ::testing::Values(FormationCase{"SecondOfTen", std::vector<UnitType>(10, Z), Z, 1, {0, 5, 2, 3, 4, 9, 6, 7, 8}},
+                      FormationCase{"LastOfTen", std::vector<UnitType>(10, Z), Z, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                      FormationCase{"FrontOfThree", {G, Z, M}, Z, 0, {1, 2}},
+                      FormationCase{"ThirdOfSeven", std::vector<UnitType>(7, Z), Z, 2, {0, 1, 6, 3, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormationTest, ColumnsRoundUpAndUpdateClearsTheGeneralsCount) {
+    const std::pair<int, int> sizes[] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {9, 3}};
+    for (auto [n, cols] : sizes) {
+        f.units.assign(static_cast<std::size_t>(n), nullptr);
+        EXPECT_EQ(f.FormationCols(), cols) << n << " units";
+    }
+    f.generalUpdateTimes = 3;
+    f.Update();
+    EXPECT_EQ(f.generalUpdateTimes, 0);
 }
 
 TEST(FormationOffsetTest, CastleArchersStandCloser) {

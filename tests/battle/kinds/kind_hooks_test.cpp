@@ -110,11 +110,11 @@ TEST_F(KindHooks, SpawnGroupOverridesReachOnlyTheirKinds) {
 
     Miner& miner = world.createObject("miner").addComponent<Miner>();
     side.SetOverridesForUnit(&miner, &o);
-    EXPECT_FLOAT_EQ(miner.bagSize, 15.0f);
+    EXPECT_EQ(miner.bagSize, 150);
     EXPECT_FLOAT_EQ(miner.miningRate, 1.0f);
     o.minerMiningRateMultiplier = 0.3f;
     side.SetOverridesForUnit(&miner, &o);
-    EXPECT_FLOAT_EQ(miner.bagSize, 22.5f);
+    EXPECT_EQ(miner.bagSize, 225);
     EXPECT_FLOAT_EQ(miner.miningRate, 1228.0f / 4096.0f);  // 0.3 is 1228/4096 on the grid
 
     Zombie& zombie = world.createObject("zombie").addComponent<Zombie>();

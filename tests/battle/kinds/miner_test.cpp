@@ -1,0 +1,309 @@
+// The miner's gold cycle: swings into the bag, the bag's size, and the drop-off at the wall.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/core/match/item_type.h"
+#include "battle/core/spells/spell.h"
+#include "battle/core/structures/statue_skin.h"
+#include "battle/core/team/team.h"
+#include "battle/kinds/mine.h"
+#include "battle/kinds/miner.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+using namespace ardenfall;
+
+namespace {
+
+class HustleSpell : public Spell, public MinerHustle {};
+
+class TournamentHooks : public BattleHooks {
+public:
+    bool IsInTournamentMode() const override { return true; }
+    AvatarType TournamentAvatar() const override { return AvatarType::MINER; }
+};
+
+class MinerTest : public ::testing::Test {
+protected:
+    MinerTest() {
+        wall = &world.createObject("wall");
+        skin = &world.createObject("skin").addComponent<StatueSkin>();
+        side = std::make_unique<Team>(nullptr, wall, 1, nullptr, &vars, skin);
+        side->gold = 0;
+        side->gold2 = 0;
+        InstallBattleMines(&mines);
+    }
+    ~MinerTest() override { InstallBattleMines(nullptr); }
+
+    Mine& MakeMine(std::int32_t gold, float x) {
+        engine::Object& o = world.createObject("mine");
+        o.transform().setPosition({x, 0.0f, 0.0f});
+        Mine& m = o.addComponent<Mine>();
+        m.gold = gold;
+        m.awake();
+        m.start();
+        mines.push_back(&m);
+        return m;
+    }
+    Miner& MakeMiner(float x) {
+        Miner& u = world.createObject("miner").addComponent<Miner>();
+        u.team = side.get();
+        u.Position({x, 0.0f, 0.0f});
+        return u;
+    }
+    HustleSpell& StartHustle(float bag, float speed) {
+        HustleSpell& s = world.createObject("hustle").addComponent<HustleSpell>();
+        s.item = Item::MINER_GOLD_RUSH;
+        s.miningBagCapacityIncrease = bag;
+        s.miningSpeedIncrease = speed;
+        side->spells[Item::MINER_GOLD_RUSH] = &s;
+        return s;
+    }
+    void EndHustle() { side->spells.erase(Item::MINER_GOLD_RUSH); }
+    static void Swing(Miner& m, int times) {
+        for (int i = 0; i < times; ++i) m.Mine();
+    }
+
+    engine::World world;
+    TeamVariables vars;
+    engine::Object* wall = nullptr;
+    StatueSkin* skin = nullptr;
+    std::unique_ptr<Team> side;
+    std::vector<Mine*> mines;
+};
+
+struct CycleCase {
+    std::string name;
+    std::int32_t player = 1;
+    bool dropOffSkin = false;
+    float hustleBag = -1.0f;  // below 0: no hustle
+    std::int32_t mineGold = 2500;
+    std::int32_t startBag = 0;
+    int swings = 0;
+    std::int32_t bag = 0;     // after the swings (one more swing changes nothing)
+    std::int32_t purse1 = 0;  // after the drop-off
+    std::int32_t purse2 = 0;
+};
+
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+
+class MinerCycleTest : public MinerTest, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(MinerCycleTest, SwingsFillTheBagAndTheDropOffPaysThePurse) {
+    const CycleCase& c = GetParam();
+    skin->hasGoldDropOffBonus = c.dropOffSkin;
+    if (c.hustleBag >= 0.0f) StartHustle(c.hustleBag, 0.0f);
+    Mine& mine = MakeMine(c.mineGold, 1.0f);
+    Miner& m = MakeMiner(0.5f);
+    m.TeamPlayerId(c.player);
+    m.targetMine = &mine;
+    m.goldInBag = c.startBag;
+    Swing(m, c.swings);
+    EXPECT_EQ(m.goldInBag, c.bag);
+    Swing(m, 1);
+    EXPECT_EQ(m.goldInBag, c.bag) << "no gold past a full bag or an empty mine";
+    EXPECT_EQ(mine.gold, c.mineGold - (c.bag - c.startBag));
+    EXPECT_EQ(mine.gameObject().activeSelf(), mine.gold > 0);
+
+    ASSERT_TRUE(m.CanDropOffGold());
+    m.DropOffGold();
+    EXPECT_EQ(m.goldInBag, 0);
+    EXPECT_FALSE(m.CanDropOffGold());
+    EXPECT_EQ(side->gold, c.purse1);
+    EXPECT_EQ(side->gold2, c.purse2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, MinerCycleTest,
+    ::testing::Values(CycleCase{.name = "FourSwingsFillTheDefaultBag", .swings = 4, .bag = 100, .purse1 = 100},
+                      CycleCase{.name = "DropOffSkinAddsATenth", .dropOffSkin = true, .swings = 4, .bag = 100,
+                                .purse1 = 110},
+                      CycleCase{.name = "SecondPlayersBonusGoesToTheFirstPurse", .player = 2, .dropOffSkin = true,
+                                .swings = 4, .bag = 100, .purse1 = 10, .purse2 = 100},
+                      CycleCase{.name = "NoBonusUnderTen", .dropOffSkin = true, .mineGold = 0, .startBag = 9, .bag = 9,
+                                .purse1 = 9},
+                      CycleCase{.name = "LastSwingTakesOnlyTheRoomLeft", .startBag = 90, .swings = 1, .bag = 100,
+                                .purse1 = 100},
+                      CycleCase{.name = "MineRunsDry", .mineGold = 5, .swings = 1, .bag = 5, .purse1 = 5},
+                      CycleCase{.name = "HustleDoublesTheBag", .hustleBag = 1.0f, .swings = 8, .bag = 200,
+                                .purse1 = 200}),
+    [](const auto& info) { return info.param.name; });
+
+// The swing takes from the nearest mine in reach that still has gold; an empty one nearer than
+// the target would otherwise starve the miner.
+TEST_F(MinerTest, SwingTakesFromTheNearestMineWithGoldInReach) {
+    struct Case {
+        const char* name;
+        float targetX, otherX;
+        std::int32_t otherGold;
+        std::int32_t fromTarget, fromOther;
+    };
+    const Case cases[] = {
+        {"empty mine nearer", 1.2f, 1.0f, 0, 25, 0},
+        {"mine with gold nearer", 1.2f, 1.0f, 100, 0, 25},
+        {"other mine farther", 1.0f, 1.2f, 100, 25, 0},
+        {"target at the edge of reach", 1.5f, 9.0f, 100, 25, 0},
+        {"target out of reach", 1.6f, 9.0f, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        mines.clear();
+        Mine& other = MakeMine(c.otherGold, c.otherX);
+        Mine& target = MakeMine(500, c.targetX);
+        Miner& m = MakeMiner(0.0f);
+        m.targetMine = &target;
+        Swing(m, 2);
+        EXPECT_EQ(500 - target.gold, 2 * c.fromTarget) << c.name;
+        EXPECT_EQ(c.otherGold - other.gold, 2 * c.fromOther) << c.name;
+        EXPECT_EQ(m.goldInBag, 2 * (c.fromTarget + c.fromOther)) << c.name;
+    }
+}
+
+TEST_F(MinerTest, NothingWithoutATargetMineOrWhileReaped) {
+    Mine& mine = MakeMine(100, 0.5f);
+    Miner& m = MakeMiner(0.0f);
+    Swing(m, 1);
+    EXPECT_EQ(m.goldInBag, 0);
+    m.targetMine = &mine;
+    m.isBeingReaped = true;
+    EXPECT_FALSE(m.CanMine(&mine));
+    Swing(m, 1);
+    EXPECT_EQ(m.goldInBag, 0);
+    EXPECT_EQ(mine.gold, 100);
+}
+
+// When the hustle ends with more in the bag than the normal size, the next hit gives the
+// surplus back to the mine it came from; a mine that has run dry since takes none back.
+TEST_F(MinerTest, SurplusAfterTheHustleGoesBackOnlyToAMineStillInService) {
+    struct Case {
+        const char* name;
+        std::int32_t mineGold;
+        std::int32_t bagAfter, mineAfter;
+    };
+    const Case cases[] = {{"mine in service", 1000, 100, 900}, {"mine ran dry", 150, 150, 0}};
+    for (const Case& c : cases) {
+        mines.clear();
+        side->spells.clear();
+        Mine& mine = MakeMine(c.mineGold, 1.0f);
+        Miner& m = MakeMiner(0.0f);
+        m.targetMine = &mine;
+        StartHustle(1.0f, 1.0f);
+        Swing(m, 6);
+        ASSERT_EQ(m.goldInBag, 150) << c.name;
+        EndHustle();
+        EXPECT_TRUE(m.IsBagFull()) << c.name;
+        Swing(m, 1);
+        EXPECT_EQ(m.goldInBag, c.bagAfter) << c.name;
+        EXPECT_EQ(mine.gold, c.mineAfter) << c.name;
+        EXPECT_EQ(mine.gameObject().activeSelf(), c.mineAfter > 0) << c.name;
+    }
+}
+
+TEST_F(MinerTest, BagAndSwingSpeedWithTheHustle) {
+    Miner& m = MakeMiner(0.0f);
+    EXPECT_EQ(m.BagSizeIncludingMinerHustle(), 100);
+    EXPECT_EQ(m.SwingTimeScale(), 4096);
+    StartHustle(1.0f, 1.0f);
+    EXPECT_EQ(m.BagSizeIncludingMinerHustle(), 200);
+    EXPECT_EQ(m.SwingTimeScale(), 8192);
+    side->unitSelected = &m;  // its player's controlled miner swings at the controlled factor too
+    m.userControlledMiningMultiplier = 1.5f;
+    EXPECT_EQ(m.SwingTimeScale(), 12288);
+}
+
+TEST_F(MinerTest, DropsOffOnlyStrictlyWithinOneUnitOfItsWall) {
+    struct Case {
+        float x;
+        std::int32_t bag;
+        bool drops;
+    };
+    const Case cases[] = {{0.0f, 10, true}, {0.999f, 10, true}, {-0.999f, 10, true},
+                          {1.0f, 10, false}, {-1.0f, 10, false}, {0.0f, 0, false}};
+    for (const Case& c : cases) {
+        Miner& m = MakeMiner(c.x);
+        m.goldInBag = c.bag;
+        EXPECT_EQ(m.CanDropOffGold(), c.drops) << c.x << " " << c.bag;
+    }
+    Miner& lost = MakeMiner(0.0f);
+    lost.goldInBag = 10;
+    lost.team = nullptr;
+    EXPECT_FALSE(lost.CanDropOffGold());
+}
+
+// A tournament with the miner avatar: a tenth of a bag on top when it fills (halves to even),
+// for the battle's friendly side only.
+TEST_F(MinerTest, TournamentMinerAvatarPaysATenthWhenTheBagFills) {
+    TournamentHooks hooks;
+    BattleHooks* before = &Hooks();
+    InstallBattleHooks(&hooks);
+    Battle::Current().FriendlyTeam = side.get();
+    struct Case {
+        std::int32_t bag;
+        bool friendly;
+        std::int32_t bonus;
+    };
+    const Case cases[] = {{100, true, 10}, {125, true, 12}, {135, true, 14}, {100, false, 0}};
+    for (const Case& c : cases) {
+        Battle::Current().FriendlyTeam = c.friendly ? side.get() : nullptr;
+        side->gold = 0;
+        Mine& mine = MakeMine(1000, 1.0f);
+        Miner& m = MakeMiner(0.0f);
+        m.bagSize = c.bag;
+        m.targetMine = &mine;
+        Swing(m, 10);
+        EXPECT_EQ(m.goldInBag, c.bag);
+        EXPECT_EQ(side->gold, c.bonus) << c.bag;
+    }
+    Battle::Current().FriendlyTeam = nullptr;
+    InstallBattleHooks(before);
+}
+
+class UpgradeHooks : public BattleHooks {
+public:
+    std::int32_t UpgradeLevel(std::string_view key) const override {
+        return key == "miner_bag" ? bag : key == "miner_pickaxe" ? pickaxe : 0;
+    }
+    std::int32_t bag = 0, pickaxe = 0;
+};
+
+// Offline the campaign's upgrades reach the friendly side's miners only, and a pooled miner's
+// second initialisation starts again from its template values.
+TEST_F(MinerTest, OfflineUpgradesReachOnlyTheFriendlySideAndNeverCompound) {
+    UpgradeHooks hooks;
+    BattleHooks* before = &Hooks();
+    InstallBattleHooks(&hooks);
+    struct Case {
+        bool friendly;
+        std::int32_t bag, pickaxe;
+        std::int32_t bagSize;
+        float rate;
+    };
+    const Case cases[] = {{true, 2, 0, 150, 1.0f}, {true, 0, 1, 100, 1.3f}, {true, 1, 2, 125, 1.6f},
+                          {false, 2, 2, 100, 1.0f}};
+    for (const Case& c : cases) {
+        hooks.bag = c.bag;
+        hooks.pickaxe = c.pickaxe;
+        Battle::Current().FriendlyTeam = c.friendly ? side.get() : nullptr;
+        Miner& m = MakeMiner(0.0f);
+        m.minerBagUpgradePercentagePerLevel = 0.25f;
+        for (int init = 0; init < 2; ++init) {
+            m.goldInBag = 40;
+            m.Init(side.get());
+            EXPECT_EQ(m.bagSize, c.bagSize) << c.bag << " init " << init;
+            EXPECT_FLOAT_EQ(m.miningRate, c.rate) << c.pickaxe << " init " << init;
+            EXPECT_EQ(m.OriginalBagSize(), 100);
+            EXPECT_EQ(m.goldInBag, 0);
+        }
+    }
+    Battle::Current().FriendlyTeam = nullptr;
+    InstallBattleHooks(before);
+}
+
+}  // namespace
