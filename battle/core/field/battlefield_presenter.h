@@ -3,6 +3,10 @@
 // them, in fixed point (4096 = 1 world unit) where battle rules compute with them.
 #include <cstdint>
 
+namespace engine {
+class Camera;
+}
+
 namespace ardenfall {
 
 struct BattlefieldPresenter {
@@ -17,6 +21,9 @@ struct BattlefieldPresenter {
     static float BattlefieldScale(float y);
     // World y of depth line r (0 = top edge, 1 = bottom edge).
     static float PercentDownBattleField(float r);
+    // Half the visible width: orthographic size x the screen's aspect, in integer
+    // arithmetic on the fixed-point size.
+    static float GetWidthOfGameScreenInGameUnits(const engine::Camera& camera);
 };
 
 }  // namespace ardenfall

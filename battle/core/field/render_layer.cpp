@@ -1,5 +1,7 @@
 #include "battle/core/field/render_layer.h"
 
+#include <cmath>
+
 #include "engine/core/object.h"
 
 namespace ardenfall {
@@ -16,6 +18,11 @@ void RenderLayer::SetRenderLayer(engine::Object* object, const engine::Object* r
     if (!object) return;
     const float y = (reference ? reference->transform().position().y : object->transform().position().y) + offset;
     SetRenderLayer(object, y);
+}
+
+int RenderLayer::LayerOrder(float y) {
+    // The default rounding mode rounds halves to even.
+    return static_cast<int>(std::nearbyint(-100.0f * y));
 }
 
 }  // namespace ardenfall
