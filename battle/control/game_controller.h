@@ -17,6 +17,10 @@ namespace ardenfall {
 class GameController : public engine::Component, public BattleController {
 public:
     static GameController* Instance;
+    // What the next battle scene plays: the level template's Level and the tournament
+    // opponent (none elsewhere), left by the level loader.
+    static inline Level* LevelPrefabToLoad = nullptr;
+    static inline Personality* PersonalityToLoad = nullptr;
 
     GameController();
     ~GameController() override;

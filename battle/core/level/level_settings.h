@@ -2,11 +2,16 @@
 // What a level sets for each side of its battle: custom units, starting gold and units,
 // the statue, and the campaign difficulty's factors.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/core/fwd.h"
 #include "battle/core/units/unit_type.h"
+
+namespace engine {
+class Template;
+}
 
 namespace ardenfall {
 
@@ -40,6 +45,8 @@ struct UnitOverrides {
 };
 
 struct TeamVariables {
+    // The side's statue template (levels give one for each side).
+    std::shared_ptr<const engine::Template> statue;
     std::vector<UnitOverrides> customUnits;
     std::string sash;
     bool hasCastleArchers = false;

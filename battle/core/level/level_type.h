@@ -15,8 +15,15 @@ enum class GameType : std::int32_t {
 };
 
 // Which statues a battle needs: a sandbox none, an attack only the enemy's, a defence
-// only the friendly one.
-enum class LevelType : std::int32_t { STANDARD = 0, SANDBOX = 1, ATTACK = 2, DEFENCE = 3 };
+// only the friendly one, every other kind both.
+enum class LevelType : std::int32_t {
+    STANDARD = 0,
+    DEFENCE = 1,
+    ATTACK = 2,
+    ARENA = 3,
+    LAST_MAN_STANDING = 4,
+    SANDBOX = 5,
+};
 
 enum class GoldDistributionType : std::int32_t {
     STANDARD = 0,
