@@ -4,6 +4,7 @@
 // where it used to name these layers itself.
 #include "app/root/game_wiring.h"
 
+#include "battle/control/register_control.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/loadout_settings.h"
@@ -75,6 +76,7 @@ void registerGameComponents() {
     registerStartupComponents();
     RegisterCoreComponents();
     RegisterKindComponents();
+    RegisterControlComponents();
     RegisterProgressComponents();
     RegisterFrontendComponents();
 }

@@ -30,7 +30,6 @@ bool LevelLoader::LoadLevelPrefab(const std::string& levelToLoad) {
     _level = nullptr;
     lastError_.clear();
     if (levelToLoad.empty()) return false;
-    Level::registerComponents();
     const std::string path = LevelPath(levelToLoad);
     std::shared_ptr<const engine::Template> found =
         source ? source(path) : AA::LoadAsset<engine::Template>(AA::ConvertAssetPath(path));
