@@ -11,10 +11,7 @@ namespace ardenfall {
 
 namespace {
 
-template <class T>
-bool Present(const T* p) {
-    return p != nullptr && !p->isDestroyed();
-}
+using engine::Present;
 
 }  // namespace
 

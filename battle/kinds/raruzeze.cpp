@@ -6,13 +6,12 @@
 namespace ardenfall {
 
 namespace {
-std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 }  // namespace
 
 bool Raruzeze::IsInStandIn() const {
     const bool rallying = isGeneral ? type == Type::DERAROV : (leader && leader->type == Type::DERAROV);
     if (!rallying) return false;
-    return Fix64(MatchHandle::time()) - Fix64(lastStandInTime) <= Fix64(STAND_IN_TIME);
+    return FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastStandInTime) <= FixedPoint::FloatToFix64(STAND_IN_TIME);
 }
 
 }  // namespace ardenfall

@@ -135,6 +135,12 @@ private:
     bool destroyQueued_ = false;
 };
 
+// A component pointer that still names a live component.
+template <class T>
+bool Present(const T* component) {
+    return component != nullptr && !component->isDestroyed();
+}
+
 }  // namespace engine
 
 // Templates of Component that need Object.

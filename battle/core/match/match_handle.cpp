@@ -148,10 +148,7 @@ bool IsUnexplodedBomber(const Unit& u) {
     return u.HasYetToExplode();
 }
 
-template <class T>
-bool Present(const T* p) {
-    return p != nullptr && !p->isDestroyed();
-}
+using engine::Present;
 
 void AdvanceTimeline(Unit& u) {
     if (u.unitStatus) u.unitStatus->UpdateState(Match().DeltaTime());

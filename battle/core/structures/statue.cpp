@@ -35,7 +35,6 @@ namespace ardenfall {
 namespace {
 using FixedPoint::FloatToQ12;
 
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 bool InMatch() { return MatchManager::instance().IsOnMatch(); }
 
@@ -122,7 +121,7 @@ void Statue::ActivateShield() { statueShieldTimeActivated = MatchHandle::time();
 bool Statue::IsShieldActivated() const {
     if (!team) return false;
     if (team->IsSpellActive(Item::STATUE_TURRET)) return true;
-    return Fix(MatchHandle::time()) - Fix(statueShieldTimeActivated) < Fix(SHIELD_TIME);
+    return FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(statueShieldTimeActivated) < FixedPoint::FloatToFix64(SHIELD_TIME);
 }
 
 void Statue::Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
@@ -150,8 +149,8 @@ bool Statue::ShouldReduceDamageBecauseTooManyAttacksHappening(Unit* inflictor, f
 }
 
 void Statue::PruneRecentAttacksList(Unit* inflictor) {
-    const std::int64_t now = Fix(MatchHandle::time());
-    while (!recentAttacks.empty() && now - Fix(recentAttacks.front().Time) > kRecentAttackWindow) {
+    const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
+    while (!recentAttacks.empty() && now - FixedPoint::FloatToFix64(recentAttacks.front().Time) > kRecentAttackWindow) {
         recentAttacks.pop_front();
     }
     for (auto it = recentAttacks.rbegin(); it != recentAttacks.rend(); ++it) {
@@ -185,7 +184,7 @@ void Statue::FixedUpdateLogic() {
     Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited() || !team || !isPassiveIncomeEnabled) return;
     const float now = MatchHandle::time();
-    if (Fix(now) - Fix(lastPassiveIncomeTime) <= static_cast<std::int64_t>(passiveIncomeAwardPeriod) * 4096) return;
+    if (FixedPoint::FloatToFix64(now) - FixedPoint::FloatToFix64(lastPassiveIncomeTime) <= static_cast<std::int64_t>(passiveIncomeAwardPeriod) * 4096) return;
 
     auto& mm = MatchManager::instance();
     const std::int32_t L = std::max(mm.GetUpgradeLevel("statue_income", team->direction, 1),

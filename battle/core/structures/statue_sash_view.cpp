@@ -20,7 +20,6 @@
 namespace ardenfall {
 
 namespace {
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -35,7 +34,7 @@ void StatueSashView::Init(Team* team_) {
     team = team_;
     if (team && team->direction == 1) SetupSkinSash();
     lastSashHealTime = 1.5f;
-    lastSashIncomeUpdate = FixedPoint::Q12ToFloat(Fix(MatchHandle::time())) + 1.0f;
+    lastSashIncomeUpdate = FixedPoint::Q12ToFloat(FixedPoint::FloatToFix64(MatchHandle::time())) + 1.0f;
     statue = getComponent<Statue>();
     if (voltaicDefence) voltaicDefence->setActive(false);
 }
@@ -100,7 +99,7 @@ void StatueSashView::AllSameSashUpdates() {
 void StatueSashView::AllSameSashGoldIncomeUpdate() {
     if (!isAllSameSkin || !team) return;
     const float now = MatchHandle::time();
-    if (Fix(now) - Fix(lastSashIncomeUpdate) <= static_cast<std::int64_t>(passiveSashIncomeAwardPeriod) * 4096) return;
+    if (FixedPoint::FloatToFix64(now) - FixedPoint::FloatToFix64(lastSashIncomeUpdate) <= static_cast<std::int64_t>(passiveSashIncomeAwardPeriod) * 4096) return;
     team->Gold(team->Gold() + kSashGold);
     team->Gold2(team->Gold2() + kSashGold);
     lastSashIncomeUpdate = now;
@@ -111,7 +110,7 @@ void StatueSashView::AllSameSashGoldIncomeUpdate() {
 void StatueSashView::AllSameSashHealUpdate() {
     if (!isAllSameSkin || !statue || !(statue->health < statue->MaxHealth())) return;
     const float now = MatchHandle::time();
-    if (Fix(now) - Fix(lastSashHealTime) <= static_cast<std::int64_t>(sashHealPeriod) * 4096) return;
+    if (FixedPoint::FloatToFix64(now) - FixedPoint::FloatToFix64(lastSashHealTime) <= static_cast<std::int64_t>(sashHealPeriod) * 4096) return;
     statue->Heal(kSashHeal, false, false);
     lastSashHealTime = now;
 }

@@ -42,7 +42,6 @@ namespace {
 using FixedPoint::FloatToQ12;
 using FixedPoint::VInt3;
 
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 bool InMatch() { return MatchManager::instance().IsOnMatch(); }
 
 const engine::Vec3 kCrackLow{0.25f, 0.25f, 0.6f};
@@ -258,12 +257,12 @@ void Tower::UpdateCapturer() {
         }
         return;
     }
-    const std::int64_t now = Fix(MatchHandle::time());
+    const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
     Unit* best = nullptr;
     std::int32_t bestDistance = std::numeric_limits<std::int32_t>::max();
     for (Team* side : {friendlyTeam, enemyTeam}) {
         if (!side) continue;
-        if (side == kingDieTeam && now - Fix(kingDieTime) < 40960) continue;
+        if (side == kingDieTeam && now - FixedPoint::FloatToFix64(kingDieTime) < 40960) continue;
         for (Unit* u : side->units) {
             if (!u) continue;
             const std::int32_t d = Distance(*u, *this);
@@ -306,9 +305,9 @@ void Tower::OnOwned(float now) {
     }
 
     Team* owner = Owner();
-    const std::int64_t t = Fix(now);
-    const std::int64_t rate = Fix(getGoldTimeRate);
-    if (owner && t - Fix(captureTime) >= rate && t - Fix(lastGetGoldTime) >= rate) {
+    const std::int64_t t = FixedPoint::FloatToFix64(now);
+    const std::int64_t rate = FixedPoint::FloatToFix64(getGoldTimeRate);
+    if (owner && t - FixedPoint::FloatToFix64(captureTime) >= rate && t - FixedPoint::FloatToFix64(lastGetGoldTime) >= rate) {
         std::int32_t gold = timesGold + 20;
         if (captrue && captrue->type == Type::KING) gold *= 2;
         owner->Gold(owner->Gold() + gold);
@@ -334,8 +333,8 @@ void Tower::OnOwned(float now) {
     }
 
     if (owner && RaisesKings()) {
-        if (t - Fix(captureTime) >= 61440 && !owner->king && !isCreateing) BeforeCretaeUnits();
-        if (t - Fix(captureTime) >= 81920 && !owner->king) {
+        if (t - FixedPoint::FloatToFix64(captureTime) >= 61440 && !owner->king && !isCreateing) BeforeCretaeUnits();
+        if (t - FixedPoint::FloatToFix64(captureTime) >= 81920 && !owner->king) {
             PlaceSpiritEffect();
             Unit* king = owner->BuildUnit(Type::KING, false, nullptr, nullptr, 1);
             if (king) {
@@ -352,7 +351,7 @@ void Tower::OnOwned(float now) {
         return u && !u->IsDead();
     });
     if (!waveAlive && createUnitType != Type::NONE) {
-        const std::int64_t since = t - Fix(createUnitTime);
+        const std::int64_t since = t - FixedPoint::FloatToFix64(createUnitTime);
         if (since >= static_cast<std::int64_t>(createUnitCoolDown - 5) * 4096 && !isCreateing) BeforeCretaeUnits();
         if (since >= static_cast<std::int64_t>(createUnitCoolDown) * 4096) {
             CreateUnits(createUnitType, createUnitNum);

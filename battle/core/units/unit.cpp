@@ -15,7 +15,6 @@ namespace ardenfall {
 
 namespace {
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 }  // namespace
 
 float Unit::BLOCK_COOLDOWN = 0.5f;
@@ -62,7 +61,7 @@ void Unit::Position(engine::Vec3 p) {
     t.setPosition(p);
 }
 
-bool Unit::IsDead() const { return Fix(health) <= 0; }
+bool Unit::IsDead() const { return FixedPoint::FloatToFix64(health) <= 0; }
 
 void Unit::StartLife() {
     ++life;

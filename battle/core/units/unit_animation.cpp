@@ -35,7 +35,6 @@ using unit_tracks::FullLength;
 using FixedPoint::VInt2;
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 // Animation lengths as timeline durations.
 std::int32_t Fix32(float seconds) { return FixedPoint::FloatToQ12(seconds); }
 
@@ -43,7 +42,7 @@ std::int32_t Fix32(float seconds) { return FixedPoint::FloatToQ12(seconds); }
 MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
-std::int64_t SinceFix(float then) { return Fix(MatchHandle::time()) - Fix(then); }
+std::int64_t SinceFix(float then) { return FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(then); }
 
 bool InList(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -108,28 +107,28 @@ bool Unit::IsInUnitSelectAnimation() const {
     if (OnMatch()) return Layer(*this, 0) == UnitStatus::UNIT_SELECT;
     const TrackEntry* e = Current(*this, 0);
     if (!e || e->name() != unitSelectedAnimation) return false;
-    return Fix(e->animationTime()) < FixedPoint::TruncToInt64(static_cast<double>(e->duration() * 4096.0f * 9.0f / 10.0f));
+    return FixedPoint::FloatToFix64(e->animationTime()) < FixedPoint::TruncToInt64(static_cast<double>(e->duration() * 4096.0f * 9.0f / 10.0f));
 }
 
 bool Unit::IsInIdle() const {
     if (OnMatch()) return Layer(*this, 0) == UnitStatus::IDLE;
     const TrackEntry* e = Current(*this, 0);
     if (!e || !InList(idleAnimations, e->name())) return false;
-    return Fix(e->animationTime()) < Fix(e->duration()) * 95 / 100 || e->loop;
+    return FixedPoint::FloatToFix64(e->animationTime()) < FixedPoint::FloatToFix64(e->duration()) * 95 / 100 || e->loop;
 }
 
-bool Unit::IsBlocking() const { return !IsAttacking(false) && SinceFix(blockTime) < Fix(BLOCK_COOLDOWN); }
+bool Unit::IsBlocking() const { return !IsAttacking(false) && SinceFix(blockTime) < FixedPoint::FloatToFix64(BLOCK_COOLDOWN); }
 
 bool Unit::IsInBlockAnimation() const {
     if (OnMatch()) return Layer(*this, 1) == UnitStatus::BLOCK;
     const TrackEntry* e = Current(*this, 1);
-    return e && InList(blockAnimations, e->name()) && Fix(e->animationTime()) < Fix(e->duration()) * 9 / 10;
+    return e && InList(blockAnimations, e->name()) && FixedPoint::FloatToFix64(e->animationTime()) < FixedPoint::FloatToFix64(e->duration()) * 9 / 10;
 }
 
 bool Unit::IsInBlockTransition() const {
     if (OnMatch()) return Layer(*this, 1) == UnitStatus::BLOCK_TRANSITION;
     const TrackEntry* e = Current(*this, 1);
-    return e && e->name() == neutralAnimationAfterBlocking && Fix(e->animationTime()) < Fix(e->duration()) * 9 / 10;
+    return e && e->name() == neutralAnimationAfterBlocking && FixedPoint::FloatToFix64(e->animationTime()) < FixedPoint::FloatToFix64(e->duration()) * 9 / 10;
 }
 
 bool Unit::IsFacing(engine::Vec3 position) const {
@@ -193,9 +192,9 @@ void Unit::StandAfterWasPreviouslyRunning() {
 }
 
 bool Unit::ShouldPlayAnIdleAnimation() {
-    if (SinceFix(_timeTransitionedToStanding) <= Fix(timeAfterStandingThatCanIdle) + Fix(_nextIdleAnimationGapTime))
+    if (SinceFix(_timeTransitionedToStanding) <= FixedPoint::FloatToFix64(timeAfterStandingThatCanIdle) + FixedPoint::FloatToFix64(_nextIdleAnimationGapTime))
         return false;
-    if (SinceFix(_lastIdleAnimationPlayTime) <= Fix(_nextIdleAnimationGapTime)) return false;
+    if (SinceFix(_lastIdleAnimationPlayTime) <= FixedPoint::FloatToFix64(_nextIdleAnimationGapTime)) return false;
     if (!(MatchHandle::Range(0.0f, 1.0f) < idleAnimationChance)) return false;
     if (!team || !team->enemyTeam || !team->enemyTeam->mostForwardUnit) return false;
     const std::int32_t front = FixedPoint::FloatToQ12(team->enemyTeam->mostForwardUnit->Position().x);
@@ -367,7 +366,7 @@ void Unit::UpdateDrag() {
             drag = layer && layer->currentTime < 3276 ? 2.0f : 4.0f;
         } else {
             const TrackEntry* e = Current(*this, 0);
-            drag = e && Fix(e->animationTime()) <= 3276 ? 0.0f : 4.0f;
+            drag = e && FixedPoint::FloatToFix64(e->animationTime()) <= 3276 ? 0.0f : 4.0f;
         }
     } else if (IsStunned()) {
         drag = runningDrag;

@@ -35,7 +35,6 @@ using unit_tracks::FullLength;
 
 using FixedPoint::VInt2;
 
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 // Positions, ranges and lengths in 1/4096; an infinite value counts as 0.
 std::int32_t Fix32(float v) { return std::isinf(v) ? 0 : FixedPoint::FloatToQ12(v); }
 
@@ -84,8 +83,8 @@ float Unit::DetermineAttackSpeed() const {
         const Skin* skin = GetCurrentSkin();
         if (skin && skin->hasUserControlledSpeedAndAttackSpeed) return USER_CONTROLLED_ATTACK_SPEED;
     }
-    const std::int64_t inner = Fix(attackSpeedModifier) * Fix(runOverrideModifier) / 4096;
-    const std::int64_t s = FixedPoint::wrap::Mul(Fix(customAttackSpeedModifier), inner) / 4096;
+    const std::int64_t inner = FixedPoint::FloatToFix64(attackSpeedModifier) * FixedPoint::FloatToFix64(runOverrideModifier) / 4096;
+    const std::int64_t s = FixedPoint::wrap::Mul(FixedPoint::FloatToFix64(customAttackSpeedModifier), inner) / 4096;
     return static_cast<float>(s) / 4096.0f;
 }
 

@@ -46,7 +46,6 @@ bool MatchLoopDrives() {
 }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 float FromFix(std::int64_t v) { return static_cast<float>(v) / 4096.0f; }
 
 bool HasSkeleton(const Unit& u) { return u.skeletonAnimation && u.skeletonAnimation->hasSkeleton(); }
@@ -139,20 +138,20 @@ void Unit::FixedUpdateLogic() {
     if (stance == Team::Stance::GARRISON && team->wall) {
         const float dir = static_cast<float>(team->direction);
         if (Position().x * dir < team->wall->transform().position().x * dir) {
-            if (IsBurnt()) burnStartTime = FromFix(Fix64(MatchHandle::time()) - 16384);
+            if (IsBurnt()) burnStartTime = FromFix(FixedPoint::FloatToFix64(MatchHandle::time()) - 16384);
             hasBeenSlowed = false;
             if (poisonPerPeriod > 0) poisonPerPeriod = 0;
         }
     }
 
     if (isInCommandSelectTarget) {
-        const std::int64_t now = Fix64(MatchHandle::time());
-        if (Fix64(generalCommandSelectTagetEndTime) <= now) {
+        const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
+        if (FixedPoint::FloatToFix64(generalCommandSelectTagetEndTime) <= now) {
             isInCommandSelectTarget = false;
             commandSelectTarget = nullptr;
         } else {
             generalCommandSelectTagetTime =
-                FromFix(Fix64(generalCommandSelectTagetTime) + Fix64(MatchHandle::fixedDeltaTime()));
+                FromFix(FixedPoint::FloatToFix64(generalCommandSelectTagetTime) + FixedPoint::FloatToFix64(MatchHandle::fixedDeltaTime()));
         }
     }
 
@@ -196,7 +195,7 @@ void Unit::UpdateLogic() {
 
 bool Unit::IsInStone() {
     if (!isInStone) return false;
-    if (Fix64(MatchHandle::time()) < Fix64(stoneEndTime)) return true;
+    if (FixedPoint::FloatToFix64(MatchHandle::time()) < FixedPoint::FloatToFix64(stoneEndTime)) return true;
     SendStoneTimescale();
     isInStone = false;
     return false;
@@ -235,9 +234,9 @@ void Unit::ReapFixedUpdate() {
 
 void Unit::HealWhenUnitIsSelectedFixedUpdate() {
     if (!IsUserControlled()) return;
-    if (!(Fix64(health) < Fix64(MaxHealth()))) return;
-    const std::int64_t now = Fix64(MatchHandle::time());
-    if (!(now - Fix64(lastHealthRegenTime()) > Fix64(healthRegenTimePeriod))) return;
+    if (!(FixedPoint::FloatToFix64(health) < FixedPoint::FloatToFix64(MaxHealth()))) return;
+    const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
+    if (!(now - FixedPoint::FloatToFix64(lastHealthRegenTime()) > FixedPoint::FloatToFix64(healthRegenTimePeriod))) return;
     // One timer for every unit of both sides: whoever is processed first takes it.
     const std::int64_t amount =
         static_cast<std::int64_t>(FloatToQ12(healthRegenPerSecondWhenUserControlled)) *
@@ -253,9 +252,9 @@ void Unit::HealWhenGarrisonedFixedUpdate() {
         if (!gc || !team || team != gc->FriendlyTeam) return;
     }
     if (stance != Team::Stance::GARRISON) return;
-    if (!(Fix64(health) < Fix64(MaxHealth()))) return;
-    const std::int64_t now = Fix64(MatchHandle::time());
-    if (!(now - Fix64(lastGarrisonHealthTime) > Fix64(garrisonTimePeriod))) return;
+    if (!(FixedPoint::FloatToFix64(health) < FixedPoint::FloatToFix64(MaxHealth()))) return;
+    const std::int64_t now = FixedPoint::FloatToFix64(MatchHandle::time());
+    if (!(now - FixedPoint::FloatToFix64(lastGarrisonHealthTime) > FixedPoint::FloatToFix64(garrisonTimePeriod))) return;
     const std::int32_t amount =
         wrap::Mul(FloatToQ12(garrisonTimePeriod), FloatToQ12(garrisonHealRatePerSecond)) / 16777216;
     Heal(amount, true, false);
@@ -264,7 +263,7 @@ void Unit::HealWhenGarrisonedFixedUpdate() {
 
 void Unit::Heal(std::int32_t amount, bool canCure, bool /*isLifeSteal*/) {
     if (amount == 0) return;
-    const std::int64_t healed = Fix64(health) + static_cast<std::int64_t>(amount) * 4096;
+    const std::int64_t healed = FixedPoint::FloatToFix64(health) + static_cast<std::int64_t>(amount) * 4096;
     health = std::min(FromFix(healed), MaxHealth());
 
     if (TheMatch().shouldUseEffect) {
@@ -281,7 +280,7 @@ void Unit::Heal(std::int32_t amount, bool canCure, bool /*isLifeSteal*/) {
                 if (HealthTick* tick = effect->getComponentInChildren<HealthTick>(true)) {
                     const std::int32_t direction =
                         IsGarrisoned() && team ? team->direction : -FixedPoint::TruncToInt32(directionFacing);
-                    const engine::Vec3 at{centre.x, top, FromFix(Fix64(z) - 819)};
+                    const engine::Vec3 at{centre.x, top, FromFix(FixedPoint::FloatToFix64(z) - 819)};
                     tick->init(direction, at, std::to_string(amount), HealthTick::DisplayType::HEALING, false,
                                0.25f);
                     // The number stays on screen at the battlefield's ends.

@@ -24,7 +24,6 @@ using FixedPoint::FloatToQ12;
 
 namespace {
 
-std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 float FromFix(std::int64_t v) { return static_cast<float>(v) / 4096.0f; }
 
 constexpr float kRecruitDelaySeconds = 20.0f;
@@ -43,7 +42,7 @@ bool IsRecruitable(const Unit& general, const Unit* u) {
 
 bool Unit::CanGeneralCommanSelectTarget() const {
     if (!isGeneral) return false;
-    return Fix64(MatchHandle::time()) >= Fix64(generalCommandSelectTagetLastTime) + Fix64(generalCommandSelectTagetRateTime);
+    return FixedPoint::FloatToFix64(MatchHandle::time()) >= FixedPoint::FloatToFix64(generalCommandSelectTagetLastTime) + FixedPoint::FloatToFix64(generalCommandSelectTagetRateTime);
 }
 
 void Unit::GeneralCommandSelectTarget(Unit* unit, bool shouldUseTime) {
@@ -52,7 +51,7 @@ void Unit::GeneralCommandSelectTarget(Unit* unit, bool shouldUseTime) {
     if (shouldUseTime) {
         const float now = MatchHandle::time();
         _shouldTeamController = true;
-        generalCommandSelectTagetEndTime = FromFix(Fix64(now) + Fix64(generalCommandSelectTagetContinueTime));
+        generalCommandSelectTagetEndTime = FromFix(FixedPoint::FloatToFix64(now) + FixedPoint::FloatToFix64(generalCommandSelectTagetContinueTime));
         generalCommandSelectTagetTime = now;
         generalCommandSelectTagetLastTime = now;
         if (type == Type::KORUVES) {

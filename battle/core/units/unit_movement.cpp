@@ -47,7 +47,6 @@ MatchManager& TheMatch() { return MatchManager::instance(); }
 bool OnMatch() { return TheMatch().isOnMatch; }
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix64(float v) { return FixedPoint::FloatToFix64(v); }
 
 // 2^-24 of a product of two fixed-point values, as a float.
 float Product24(std::int64_t p) { return static_cast<float>(p) * (1.0f / 16777216.0f); }
@@ -120,7 +119,7 @@ float Unit::GetRunModifier() const {
 
 void Unit::SetRunOverrideModifier(float m) {
     if (m == 0.0f) return;
-    runOverrideModifier = static_cast<float>(Fix64(m)) / 4096.0f;
+    runOverrideModifier = static_cast<float>(FixedPoint::FloatToFix64(m)) / 4096.0f;
 }
 
 void Unit::FaceDirection(float direction) {
@@ -131,7 +130,7 @@ void Unit::FaceDirection(float direction) {
 
 bool Unit::CanChangeDirection() const {
     if (IsAtEndOfAttackAnimationAndSoCanNotChangeDirections()) return false;
-    return !(Fix64(MatchHandle::time()) < Fix64(timeStunnedTill));
+    return !(FixedPoint::FloatToFix64(MatchHandle::time()) < FixedPoint::FloatToFix64(timeStunnedTill));
 }
 
 // ---------------------------------------------------------------- walls
@@ -361,7 +360,7 @@ void Unit::PreventFromGoingPastTie() {
 
 bool Unit::ShouldUseSimpleColliderMode() const {
     if (type == Type::STATUE || IsUserControlled() || arrowWasStuckIn) return false;
-    const std::int64_t since = Fix64(MatchHandle::time()) - Fix64(lastProjectileShotAtMe);
+    const std::int64_t since = FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastProjectileShotAtMe);
     if (since < 12288) return false;
     return scaleModifier == 1.0f && ai && !ai->isAtFrontOfFormation;
 }
@@ -465,7 +464,7 @@ bool Unit::IsFalling() const {
         return std::find(names.begin(), names.end(), e->name()) != names.end();
     };
     if (!listed(fallAnimations) && !listed(fallLongAnimations)) return false;
-    return Fix64(e->animationTime()) < Fix64(e->duration()) * 9 / 10;
+    return FixedPoint::FloatToFix64(e->animationTime()) < FixedPoint::FloatToFix64(e->duration()) * 9 / 10;
 }
 
 }  // namespace ardenfall

@@ -26,10 +26,9 @@ using FixedPoint::FloatToQ12;
 using FixedPoint::VInt2;
 
 // Battle times are floats in seconds compared as 64-bit fixed point.
-std::int64_t Fix(float seconds) { return FixedPoint::FloatToFix64(seconds); }
 
 // fix64(v) / 4096: v cut toward zero to a multiple of 1/4096.
-float CutToQ12(float v) { return static_cast<float>(Fix(v)) / 4096.0f; }
+float CutToQ12(float v) { return static_cast<float>(FixedPoint::FloatToFix64(v)) / 4096.0f; }
 
 bool InList(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -340,10 +339,10 @@ void Unit::TargetIndex::Find(const Unit& asking, engine::Vec3 position, float ra
 // ---------------------------------------------------------------- recent damage
 
 Unit* Unit::LastAttacker() const {
-    return Fix(MatchHandle::time()) - Fix(lastDamagedTime) <= 20479 ? lastInflictor : nullptr;
+    return FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastDamagedTime) <= 20479 ? lastInflictor : nullptr;
 }
 
-bool Unit::IsBeingDamaged() const { return Fix(MatchHandle::time()) - Fix(lastDamagedTime) < 8192; }
+bool Unit::IsBeingDamaged() const { return FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastDamagedTime) < 8192; }
 
 // ---------------------------------------------------------------- attack progress
 
