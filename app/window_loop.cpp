@@ -9,6 +9,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_scene.h"
+#include "frontend/main_menu.h"
 #include "engine/render/demo_scene.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -63,6 +65,9 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     window.onPause = [&](bool paused) { world.sendApplicationPause(paused); };
     window.onQuit = [&] { world.sendApplicationQuit(); };
 
+    // Offline battles step Box2D bodies; the field is seen from the side, so no gravity.
+    engine::PhysicsScene physics(world, engine::Vec2{0.0f, 0.0f});
+
     engine::registerRenderComponents();
     auto font = engine::openDefaultFont();
     engine::RenderSystem renderSystem(world, window.device(), *font);
@@ -86,6 +91,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
                                          engine::LoadSceneMode::Single, true);
     } else {
         ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
+        MainMenu::levelOnStart = options.level;
         game = ardenfall::startGame(world, gameSettings.startOptions());
     }
 

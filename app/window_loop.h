@@ -16,6 +16,7 @@ struct LoopOptions {
     int frames = 0;              // stop after this many frames (0 = until closed)
     std::string screenshotPath;  // written after the last frame when set
     bool showcase = false;       // the figure showcase scene instead of the game's start-up
+    std::string level;           // a battle on this level straight after the start-up ("" = the main menu)
 };
 
 // Runs the game's start-up with the stores and folders the settings gave. Returns the

@@ -1,8 +1,11 @@
 #include "frontend/loading_screen.h"
 
+#include <utility>
+
 #include "battle/core/match/match_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "platform/catalog/asset_catalog.h"
@@ -11,12 +14,41 @@
 
 namespace ardenfall {
 
+namespace {
+const engine::ResetRegistrar resetSteps("loading steps", &LoadingScreen::Reset);
+}  // namespace
+
 bool LoadingScreen::CanFinishLoad(const std::string& sceneLeft) {
     if (AssetCache::unitsInited) return true;
     if (sceneLeft == "MainMenu" || sceneLeft == "CampaignMenu" || sceneLeft == "SagaMenu" ||
         sceneLeft == "EndlessGhoulsIntro")
         return true;
     return sceneLeft != "Game" && AssetCache::unitsInited1;
+}
+
+std::int32_t LoadingScreen::StepsOf(const std::string& sceneName) { return sceneName == "Game" ? 2 : 0; }
+
+void LoadingScreen::LoadingResources(const std::string& text, const std::function<void()>& action,
+                                     const std::function<void()>& onFinished) {
+    details = text;
+    if (onFinished) whenFinished.push_back(onFinished);
+    IncStep();
+    if (action) action();
+}
+
+void LoadingScreen::IncStep() {
+    ++stepsDone;
+    if (stepsDone < stepsNeeded) return;
+    // A callback may start the next load; it begins with a list of its own.
+    auto finished = std::exchange(whenFinished, {});
+    for (auto& f : finished) f();
+}
+
+void LoadingScreen::Reset() {
+    details.clear();
+    stepsNeeded = 0;
+    stepsDone = 0;
+    whenFinished.clear();
 }
 
 void LoadingScreen::ReleaseSceneHandle() { AA::ReleaseSceneHandle(); }
@@ -48,6 +80,10 @@ engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, 
     const std::string left = world.scenes().activeScene().name();
     const float begun = world.time().unscaledTime();
     auto& scenes = world.scenes();
+    // The new scene's steps count from here; its components report them as they get ready.
+    stepsNeeded = StepsOf(levelName);
+    stepsDone = 0;
+    whenFinished.clear();
     scenes.setTemplateResolver(AA::TemplateResolver());
     auto load = catalog->loadScene(scenes, "Assets/_Scenes/" + levelName + AA::kSceneExtension,
                                    engine::LoadSceneMode::Single, true, 100);

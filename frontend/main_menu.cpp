@@ -1,10 +1,13 @@
 #include "frontend/main_menu.h"
 
+#include <utility>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
+#include "battle/control/level_loader.h"
 #include "frontend/loading_screen.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
@@ -53,9 +56,21 @@ void MainMenu::start() {
         mixer->transitionTo(SoundSettingsData::GetAudioMixerSnapshotName(), 0.0f);
 }
 
+void MainMenu::PlayLevelOnStart() {
+    if (levelOnStart.empty() || !startInitDone || !LoadingScreen::instance) return;
+    const std::string name = std::exchange(levelOnStart, std::string());
+    if (!LevelLoader::SetLevelToLoad(name, nullptr)) {
+        engine::logger("frontend")->error("no level named \"{}\" to play; staying in the main menu", name);
+        return;
+    }
+    LoadingScreen::ReleaseSceneHandle();
+    LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene("Game", true, 0.5f));
+}
+
 void MainMenu::update() {
     ++frameCount;
     ++ownFrames;
+    PlayLevelOnStart();
     if (frameCount == 2) SoundManager::Init();
     if (frameCount > 10 && frameCount % 13 == 0 && ownFrames < 1000 && SoundManager::instance()) {
         SoundManager::LoadInMainmenuFirst();

@@ -5,6 +5,7 @@
 // open to the analytics facade once per process, and pre-downloads the intro for new
 // players.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
@@ -20,6 +21,9 @@ public:
     static inline bool preDownloadedIntro = false;
     static inline bool processSetupDone = false;
     std::int32_t ownFrames = 0;
+    // A battle asked for at launch: once the start-up data is in, the menu plays this level
+    // as if the player had picked it ("" = stay in the menu).
+    static inline std::string levelOnStart;
 
     // Battles the player has finished (from the publisher user record).
     static std::int32_t FinishedBattles();
@@ -34,6 +38,7 @@ public:
 private:
     engine::Task<> awaitStartInit();
     static void SetupAtGameOpen();
+    void PlayLevelOnStart();
 };
 
 }  // namespace ardenfall

@@ -164,6 +164,14 @@ public:
     static AssetValueT<T> LoadAsset(const std::string& address) {
         return as<T>(loadBlocking(address));
     }
+    // Loads and blocks whatever SyncLoadType says: for the few assets a battle cannot be
+    // prepared without (its level and walls), which come from the installed content.
+    template <class T = engine::Object>
+    static AssetValueT<T> LoadAssetBlocking(const std::string& address) {
+        auto handle = LoadAssetAsync<LoadedAsset>(address);
+        if (!handle->isDone()) handle->wait();
+        return as<T>(handle->result());
+    }
     template <class T = engine::Object>
     static void LoadAsset(std::function<void(AssetValueT<T>)> action, const std::string& address) {
         LoadAssetWait<T>(address, std::move(action)).detach();

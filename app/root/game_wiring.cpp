@@ -8,6 +8,7 @@ void InstallGameWiring() {
     installed = true;
     InstallGameBattleHooks();
     InstallGameMatchTransport();
+    InstallGamePorts();
     registerGameComponents();
     InstallGameStartWiring();
 }

@@ -10,6 +10,8 @@ void InstallGameWiring();
 // The battle's upward hooks and the match transport as the game provides them.
 void InstallGameBattleHooks();
 void InstallGameMatchTransport();
+// The subsystems' answers to the battle's ports, where a subsystem has them.
+void InstallGamePorts();
 // Every component type of the game, start-up's own first.
 void registerGameComponents();
 // What the layers above start-up add to a start and to the settings.

@@ -60,6 +60,8 @@ UnitAi::UnitAi(Unit* unit_) : Ai(unit_) {
     hasReachedFormation = false;
 }
 
+UnitAi::UnitAi(const Ai& plain) : Ai(plain) {}
+
 // --- the step ---
 
 void UnitAi::Update() {
@@ -247,7 +249,9 @@ float UnitAi::AiDistance(const Unit* t, const Unit* u) {
     std::int64_t ux = Q(X(u));
     std::int64_t uy = Q(Y(u));
     bool inFormation = false;
-    if (auto* base = dynamic_cast<UnitAi*>(u->ai.get())) inFormation = base->IsInTheFormationNow();
+    // Nearly always asked about its own unit: no cast needed then.
+    if (u->ai.get() == this) inFormation = IsInTheFormationNow();
+    else if (auto* base = dynamic_cast<UnitAi*>(u->ai.get())) inFormation = base->IsInTheFormationNow();
     else if (u->ai) inFormation = u->ai->IsInTheFormation();
     if (inFormation && u->ai) uy = Q(u->ai->formationY);
     const std::int64_t dx = Q(X(t)) - ux;

@@ -38,6 +38,9 @@ public:
     static constexpr float NO_TARGET_DISTANCE = 524288.0f;
 
     explicit UnitAi(Unit* unit);
+    // Takes over the plain AI a unit was initialised with: its three draws, its place and its
+    // goal, without drawing again.
+    explicit UnitAi(const Ai& plain);
 
     float cooldownAfterAttackForBlock = 1.0f;
     float timeLastWasAttacking = 0.0f;

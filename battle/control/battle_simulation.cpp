@@ -8,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
+#include "battle/control/mines.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/battle_setup.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -21,6 +23,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/kinds/mine.h"
 #include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -70,36 +73,6 @@ engine::TemplateRef LoadTemplateFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the stand-in AI
-
-void StandInAi::Update() {
-    Unit& u = *unit;
-    if (u.IsDead() || !u.team || !u.team->enemyTeam || u.type == UnitType::STATUE) return;
-    const std::int64_t x = FixedPoint::FloatToQ12(u.Position().x);
-    Unit* nearest = nullptr;
-    std::int64_t best = 0;
-    for (Unit* e : u.team->enemyTeam->units) {
-        if (!e || e->IsDead()) continue;
-        const std::int64_t d = std::llabs(FixedPoint::FloatToQ12(e->Position().x) - x);
-        if (!nearest || d < best) {
-            nearest = e;
-            best = d;
-        }
-    }
-    target = nearest;
-    // A statue is as wide as a castle gate: strike it from its edge.
-    const std::int64_t reach =
-        FixedPoint::FloatToQ12(u.attackRange) + (nearest && nearest->type == UnitType::STATUE ? 4096 : 0);
-    if (nearest && best <= reach) {
-        if (!u.IsAttacking(false) && u.CanAttack()) u.Attack();
-        return;
-    }
-    std::int64_t goal = FixedPoint::FloatToQ12(waypointX);
-    if (u.stance == Team::Stance::ATTACK && nearest) goal = FixedPoint::FloatToQ12(nearest->Position().x);
-    const std::int64_t gap = goal - x;
-    if (std::llabs(gap) > 2048) u.Run(gap > 0 ? u.runPower : -u.runPower, 0.0f, true);
-}
-
 // ---------------------------------------------------------------- the script
 
 std::string ScriptCommand(int handType, int team, std::initializer_list<std::pair<const char*, int>> keys) {
@@ -118,17 +91,24 @@ BattleScript MakeBattleScript(std::uint32_t seed, int unitsPerSide) {
                                          UnitType::ARCHER};
     BattleScript script;
     for (int team : {1, -1}) {
+        const auto build = [&](int frame, UnitType kind) {
+            script.commands[frame].push_back(ScriptCommand(0, team, {{"UnitType", static_cast<int>(kind)}}));
+        };
         script.commands[2].push_back(ScriptCommand(3, team, {{"State", 0}}));
         int frame = 3;
         for (int i = 0; i < unitsPerSide; ++i) {
             frame += 1 + next(12);
-            script.commands[frame].push_back(ScriptCommand(0, team, {{"UnitType", static_cast<int>(kinds[next(4)])}}));
+            // A side starts its economy first: its first units are miners.
+            build(frame, i < kScriptMiners ? UnitType::MINER : kinds[next(4)]);
         }
         const int defend = 120 + next(80);
         const int attack = std::max(frame, defend) + 60 + next(200);
         script.commands[defend].push_back(ScriptCommand(3, team, {{"State", 1}}));
         script.commands[attack].push_back(ScriptCommand(3, team, {{"State", 2}}));
-        script.lastCommandFrame = std::max(script.lastCommandFrame, attack);
+        // While the armies fight, sword fighters keep coming into the places of the fallen.
+        for (frame = attack + 100 + next(150); frame < kReinforcementsUntil; frame += 100 + next(150))
+            build(frame, UnitType::ZAZEVOVARO);
+        script.lastCommandFrame = std::max(script.lastCommandFrame, std::max(attack, frame));
     }
     return script;
 }
@@ -151,20 +131,26 @@ BattleSimulation::Scope::Scope(BattleSimulation& battle)
     : battle_(*battle.battle_),
       world_(engine::World::currentOrNull()),
       healthBar_(AssetCache::HealthBarCanvas),
+      mine_(AssetCache::mine),
+      mines_(&BattleMines()),
       syncLoadType_(AA::SyncLoadType) {
     battle.world_->makeCurrent();
     AssetCache::HealthBarCanvas =
         battle.healthBarTemplate_ ? &const_cast<engine::Object&>(battle.healthBarTemplate_->root()) : nullptr;
+    AssetCache::mine = battle.mineTemplate_ ? &const_cast<engine::Object&>(battle.mineTemplate_->root()) : nullptr;
     AA::SyncLoadType = 0;
     // The scene's singletons are this battle's while it runs.
     if (battle.pools) Pools::_instance = battle.pools;
     if (battle.controller) GameController::Instance = battle.controller;
     if (battle.level) Level::Instance = battle.level;
     if (battle.ui) UserInterface::instance = battle.ui;
+    if (battle.controller && battle.controller->mines) InstallBattleMines(&battle.controller->mines->mines);
 }
 
 BattleSimulation::Scope::~Scope() {
     AssetCache::HealthBarCanvas = healthBar_;
+    AssetCache::mine = mine_;
+    InstallBattleMines(mines_);
     AA::SyncLoadType = syncLoadType_;
     if (world_) world_->makeCurrent();
 }
@@ -177,11 +163,12 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     script = MakeBattleScript(options.seed, options.unitsPerSide);
 
-    RegisterKindUnitComponents();
+    RegisterKindComponents();
     const std::filesystem::path assetsDir = options_.assetsDir;
     platform::SkeletonRenderer::setDataSource(
         [assetsDir](std::string_view address) { return LoadSkeleton(assetsDir, address); });
     healthBarTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/HealthBarCanvas.template");
+    mineTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/Mine.template");
 
     Scope running(*this);
     // The pools take every kind of the unit table, so they can hand out any of them.
@@ -225,6 +212,15 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
         side->statue->SetHealth(kStatueHealth);
         side->Gold(100000);
     }
+    // The level's gold distribution lays out both sides' mines for the miners.
+    controller->mines = std::make_unique<Mines>(controller);
+    controller->mines->InitMines();
+    // A match never steps the world, which would start them.
+    if (options_.match) {
+        for (Mine* m : controller->mines->mines) {
+            if (!m->HasStarted()) m->start();
+        }
+    }
 }
 
 BattleSimulation::~BattleSimulation() {
@@ -233,6 +229,7 @@ BattleSimulation::~BattleSimulation() {
         // that was current before it.
         BattleScope running(*battle_);
         world_->makeCurrent();
+        if (controller) controller->mines.reset();
         friendly.reset();
         enemy.reset();
         if (controller) controller->FriendlyTeam = controller->EnemyTeam = nullptr;
@@ -244,6 +241,7 @@ BattleSimulation::~BattleSimulation() {
         if (Pools::_instance == pools) Pools::_instance = nullptr;
         if (healthBarTemplate_ && AssetCache::HealthBarCanvas == &healthBarTemplate_->root())
             AssetCache::HealthBarCanvas = nullptr;
+        if (mineTemplate_ && AssetCache::mine == &mineTemplate_->root()) AssetCache::mine = nullptr;
     }
     battle_.reset();
 }
@@ -302,13 +300,13 @@ std::unique_ptr<Team> BattleSimulation::MakeSide(int direction, float statueX, T
 }
 
 void BattleSimulation::InstallAis() {
-    // Units the sides have just built get the stand-in AI (its three draws, like any AI's).
+    // A unit initialises with the plain AI of the unit base; the kinds without an AI of their
+    // own fight under the base AI, which takes over its draws, place and goal. Miners,
+    // statues and kings come with theirs.
     for (Team* side : {friendly.get(), enemy.get()}) {
         for (Unit* u : side->units) {
             if (!u || !u->ai || typeid(*u->ai) != typeid(Ai)) continue;
-            auto fresh = std::make_unique<StandInAi>(u);
-            static_cast<Ai&>(*fresh) = *u->ai;  // keeps the formation's place and goal
-            u->ai = std::unique_ptr<Ai>(std::move(fresh));
+            u->ai = std::unique_ptr<Ai>(std::make_unique<UnitAi>(*u->ai));
         }
     }
 }

@@ -3,8 +3,9 @@
 // own (BattleSetup), a world with the battle controller, the level and pools filled from the
 // game's unit templates, two sides with statues, walls and gold, and a script of frame
 // commands: base units queued through the build queues and stance orders, run until a
-// statue falls. The side AI and the unit kinds belong to other parts of the game, so the
-// units fight with StandInAi: walk to the side's goal, strike what is in reach.
+// statue falls. Each side's first units are miners working the mines of the level's gold
+// layout; every unit decides under its kind's AI (the unit AI base for the kinds without
+// one of their own). The side AI belongs to another part of the game: the script orders.
 //
 // Offline the engine clock, Box2D bodies and the skeleton runtime drive it; as a match the
 // match loop, the integer bodies and relay frames from the battle's relay-frame cache do.
@@ -35,13 +36,7 @@
 
 namespace ardenfall {
 
-// Walks to where the side's stance puts it and strikes the nearest enemy in reach. Every
-// test is made in fixed point so a match decides the same on every device.
-class StandInAi : public Ai {
-public:
-    using Ai::Ai;
-    void Update() override;
-};
+class Mine;
 
 // What the two sides do, and when: (logic frame → command texts).
 struct BattleScript {
@@ -52,8 +47,14 @@ struct BattleScript {
 // A frame command's text: its "HandType", its side and team player 1, and the given keys.
 std::string ScriptCommand(int handType, int team, std::initializer_list<std::pair<const char*, int>> keys);
 
-// Each side queues `unitsPerSide` base units over the first minute (kinds and gaps from
-// the seed), garrisons at once, defends a while later and attacks later still.
+// The miners each side queues first.
+inline constexpr int kScriptMiners = 2;
+// The last logic frame at which a side still sends reinforcements (six minutes in).
+inline constexpr int kReinforcementsUntil = 20 * 60 * 6;
+
+// Each side garrisons at once and queues its `unitsPerSide` base units in the first seconds
+// (kScriptMiners miners, then kinds and gaps from the seed), defends a while later, attacks
+// later still, and from then on sends a sword fighter every 5 to 12.5 s.
 BattleScript MakeBattleScript(std::uint32_t seed, int unitsPerSide);
 
 struct BattleOutcome {
@@ -103,10 +104,12 @@ public:
         BattleScope battle_;
         engine::World* world_;
         engine::Object* healthBar_;
+        engine::Object* mine_;
+        const std::vector<Mine*>* mines_;
         std::int32_t syncLoadType_;
     };
 
-    // One logic frame: the stand-in AI for fresh units, the frame's script commands, then
+    // One logic frame: the base AI for fresh units, the frame's script commands, then
     // the frame (a match: the loop until its next logic frame, then the state hash into
     // `out` when kept; offline: three engine frames of 1/60 s). True while no statue has
     // fallen.
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::PhysicsScene> physics_;
     engine::TemplateRef healthBarTemplate_;
+    engine::TemplateRef mineTemplate_;
     std::map<UnitType, engine::TemplateRef> prototypes_;
     int frameInRun_ = 0;
     int framesRun_ = 0;

@@ -7,19 +7,41 @@
 #include "battle/control/user_interface.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/unit.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_component.h"
 #include "engine/ui/scroll_view.h"
 
 namespace ardenfall {
 
 GameCamera* GameCamera::Instance = nullptr;
 
+void GameCamera::registerComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ComponentRegistry::instance().add<GameCamera>("GameCamera").field("scrollCanvas", &GameCamera::scrollCanvas);
+}
+
 void GameCamera::awake() {
     Instance = this;
     if (!camera) camera = getComponent<engine::Camera>();
+    if (!backgroundScrollRect && scrollCanvas)
+        if (auto* canvas = scrollCanvas->getComponent<engine::ui::CanvasComponent>()) {
+            // Dragging anywhere over the battlefield scrolls it; the surface itself is invisible
+            // and only moves sideways, stopping at the battlefield's ends.
+            auto& scroll = canvas->canvas().add<engine::ui::ScrollView>("BackgroundScroll");
+            scroll.rect = engine::ui::RectTransform::stretch();
+            scroll.vertical = false;
+            scroll.movementType = engine::ui::MovementType::Clamped;
+            scroll.viewport().rect = engine::ui::RectTransform::stretch();
+            scroll.content().rect.anchorMin = scroll.content().rect.anchorMax = {0.0f, 0.5f};
+            scroll.content().rect.pivot = {0.0f, 0.5f};
+            backgroundScrollRect = &scroll;
+        }
 }
 
 void GameCamera::onDestroy() {
@@ -117,6 +139,8 @@ void GameCamera::MoveCamera(engine::Vec2 position) {
         if (selected && !(selected->shouldTeamController() && !selected->isInCommandSelectTarget)) return;
     }
     setX(cameraBounds_.min() + position.x * cameraBounds_.width);
+    // The middleground follows the drag at once, not a frame late.
+    Level::Instance->UpdateBackgroundParallax();
     if (onScrolled) onScrolled();
 }
 

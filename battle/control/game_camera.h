@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/component.h"
+#include "engine/core/fwd.h"
 #include "engine/render/fwd.h"
 #include "engine/render/vec2.h"
 
@@ -35,7 +36,9 @@ public:
     engine::Camera* camera = nullptr;
     // The drag surface; its value changes move the camera. Optional.
     engine::ui::ScrollView* backgroundScrollRect = nullptr;
-    // Run after the player's drag moved the camera: the level's middleground parallax.
+    // A canvas object to put the drag surface on when none was given (the battle scene's).
+    engine::Object* scrollCanvas = nullptr;
+    // Run after the player's drag moved the camera (and the level's parallax followed it).
     std::function<void()> onScrolled;
 
     // Visible width in world units: 2 x orthographic size x aspect; 0 without a camera.
@@ -49,7 +52,8 @@ public:
     // Moves a share `lerp` (clamped to 0..1) of the way to x, kept inside the range; the
     // drag surface follows.
     void SetCameraPosition(float x, float lerp);
-    // A drag: the normalised scroll position becomes the camera's x (when dragging is allowed).
+    // A drag: the normalised scroll position becomes the camera's x (when dragging is
+    // allowed), and the level's middleground slides with it.
     void MoveCamera(engine::Vec2 position);
     void ScrollRectMove(engine::Vec2 position) { MoveCamera(position); }
 
@@ -63,6 +67,9 @@ public:
     // The middleground's x for that fraction inside its moving area; none as above.
     static std::optional<float> ParallaxX(float cameraX, float foregroundMinX, float foregroundWidth, float screenWidth,
                                           float movingAreaMinX, float movingAreaWidth);
+
+    // The "GameCamera" template fields; idempotent.
+    static void registerComponents();
 
     void awake() override;
     void start() override;

@@ -2,10 +2,18 @@
 // The battle scene's controller: the two sides, the battle's start, its per-frame hooks
 // and its fixed step. Its battle state lives in the battle it belongs to (the one running
 // when it is made); the members below are that battle's.
+//
+// The scene's controller prepares the battle itself when it starts (runStartUp): the level,
+// both sides, mines and barricades, the AIs and the HUD, then the battle starts offline at
+// once and online when the other device is ready. A controller made by code (headless
+// battles, tests) is handed its sides by its maker instead.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "battle/control/fwd.h"
+#include "battle/control/level.h"
 #include "battle/core/battle.h"
 #include "battle/core/fwd.h"
 #include "engine/core/component.h"
@@ -14,6 +22,9 @@
 
 namespace ardenfall {
 
+class Hud;
+class Mines;
+
 class GameController : public engine::Component, public BattleController {
 public:
     static GameController* Instance;
@@ -21,9 +32,21 @@ public:
     // opponent (none elsewhere), left by the level loader.
     static inline Level* LevelPrefabToLoad = nullptr;
     static inline Personality* PersonalityToLoad = nullptr;
+    // Gems granted by the last result screen and the "Summon Tul" progress of the last battle.
+    static inline std::int32_t rewardgems = 0;
+    static inline float tulprocess = 0.0f;
+    // Whether the current battle is a first clear (IsFirstTime at the start-up).
+    static inline bool _isfirst = true;
+    // A screen recording of the "tt" host is running.
+    static inline bool BTRecordFlag = false;
 
     GameController();
     ~GameController() override;
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // The template fields ("GameController"); idempotent.
+    static void registerComponents();
 
     // The battle this controller drives.
     Battle& battle() const { return *battle_; }
@@ -44,36 +67,109 @@ public:
     GameBattleReward*& BattleReward = battle_->BattleReward;
     std::unique_ptr<MemoryManager>& memoryManager = battle_->memoryManager;
     GameCamera* gameCamera = nullptr;  // the battle camera
+    Hud* hud = nullptr;
     std::int32_t& extraPopulation = battle_->extraPopulation;
     bool& canStart = battle_->canStart;
     std::int32_t& frameid = battle_->frameid;
     std::int32_t& totalFrames = battle_->totalFrames;
     float& totalTime = battle_->totalTime;
+    // The start-up is complete (the readiness test's own flag).
     bool& hasSetup = battle_->hasSetup;
     bool& isGameStarted = battle_->isGameStarted;
+    // A win or loss has been taken.
+    bool hasEnded = false;
+    // Online: a win or loss waiting for the result step, and the frame it was taken at.
+    bool win = false;
+    bool lose = false;
+    std::int32_t startFrameid = 0;
+    // Set by the battle scene: this controller prepares its battle when it starts.
+    bool runStartUp = false;
+    // What the level's loading handed back, for building the sides.
+    Level::TeamBuildings teamBuildings;
+    // The gold-mine layout of the battle, made by the start-up.
+    std::unique_ptr<ardenfall::Mines> mines;
+    ardenfall::Mines* Mines() const { return mines.get(); }
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
     // Offline the engine drives the controller's frame logic and fixed step; in a match the
     // match passes call them.
     void update() override;
     void fixedUpdate() override;
 
+    // --- start-up
+    // Closes the publisher socket, takes the camera and HUD, makes the mine and barricade
+    // layouts, stops time and hands StartLoad to the loading overlay.
+    void StartUp();
+    // Prepares the battle: the level (by the room's rule set online), both sides, statues,
+    // mines, barricades, AIs and HUD; then ready, and started offline unless the scroll
+    // waits. A level that does not load ends it there (inited stays false).
+    void StartLoad();
+    // The level in the scene, else an instance of the template, else of the default level;
+    // its loading hands the statues and walls to `callback`. False when no level loads.
+    bool LoadLevel(Level* levelPrefabToLoad, const std::function<void(const Level::TeamBuildings&)>& callback);
+    // A last-man-standing level hides both statues; other kinds are left alone.
+    void SetStatueVisibilityForGameModes();
+    // The start-of-battle presentation: the scroll, or the simplified start (saga's objective).
+    void StartOfGameSetup();
+    bool ShouldSetUpScroll() const;
+    void SetupScroll();
+    void SimplifiedGameStartForSomeGameModes();
+    // Campaign: whether this battle would be a first clear; always true elsewhere.
+    bool IsFirstTime() const;
+    // "mm:ss"; minutes are not wrapped into hours.
+    static std::string FormatTime(std::int32_t seconds);
+
     // Set up: own flag, both sides and the level, and the statues the level kind needs.
     bool inited() const { return battle_->inited(); }
+    bool HasStarted() const { return isGameStarted; }
+    bool HasEnded() const { return hasEnded; }
     // Resets the frame counters and marks the battle started; the pre-start runs once.
     void StartGame() override;
     // Once per battle. Offline: time scale 1 and each side's starting units (the enemy's
     // extra miners of a standard level after them). A match builds nothing here and
     // keeps time still until its frames run.
     void PreStartGame();
-    // Per-frame logic: nothing before the battle can start; then the frame counter.
+
+    // --- frame hooks
+    // Per-frame logic: nothing before the battle can start; then the frame counter, the
+    // pause gesture and, online, the result step 60 frames after the end was taken.
     void UpdateLogic() override;
-    // The fixed step: nothing until set up; then both sides' update, the order
-    // alternating with the parity of the frame counter.
+    // The fixed step: nothing until set up; online the one-off actions of the first frames
+    // and the opening camera pan; then both sides' update, the order alternating with the
+    // parity of the frame counter.
     void FixedUpdateLogic() override;
+    // The back key opens or closes the pause menu while nobody has won and no shop is open.
+    void PauseMenuGestureUpdate();
+    // Unless the HUD forbids it: stops the camera's drift and shows the pause menu.
+    void OpenPauseMenu();
+    // The engine's time stands still.
+    bool IsPaused() const;
+    // The result steps of a won and a lost battle, and leaving a replay; the end of a
+    // battle belongs to the result screens, nothing here.
+    virtual void DelayedWin() {}
+    virtual void DelayedLose() {}
+    virtual void Quit() {}
+
     // Through the battle camera; false without one.
     bool IsOnScreen(float x, float y, float z) const override;
+
+private:
+    void BuildSides(const Level& level);
+    // The scene file's edges and canvas, handed to the battle when the controller wakes.
+    engine::Object* sceneEdgeLeft_ = nullptr;
+    engine::Object* sceneEdgeRight_ = nullptr;
+    engine::Object* sceneCanvas_ = nullptr;
+    // Online: the unit pools rebuilt and the id counters zeroed, so every device hands out
+    // the same ids.
+    void ResetForMatch();
+    void OnlineFrameActions();
+    void OpeningCameraPan();
+
+    std::unique_ptr<Team> friendlyTeam_;
+    std::unique_ptr<Team> enemyTeam_;
+    std::unique_ptr<Barricades> barricades_;
 };
 
 }  // namespace ardenfall

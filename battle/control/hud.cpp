@@ -1,11 +1,25 @@
 #include "battle/control/hud.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
 namespace ardenfall {
 
+void Hud::registerComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ComponentRegistry::instance().add<Hud>("Hud");
+}
+
 Hud* Hud::Instance = nullptr;
+
+void HudPanel::SetActive(bool active) const {
+    if (object) object->setActive(active);
+}
+
+bool HudPanel::IsActive() const { return object && object->activeSelf(); }
 
 void Hud::awake() { Instance = this; }
 

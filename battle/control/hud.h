@@ -39,9 +39,40 @@ public:
     std::vector<std::string> triggers;
 };
 
+// A HUD panel with one label: the panel's object (shown or hidden) and the label's text.
+struct HudPanel {
+    engine::Object* object = nullptr;
+    std::string text;
+    // Nothing without an object.
+    void SetActive(bool active) const;
+    bool IsActive() const;
+};
+
+// A stance button of the HUD: its object and the animator that plays on it.
+struct HudStanceButton {
+    engine::Object* object = nullptr;
+    engine::Component* animator = nullptr;
+};
+
 class Hud : public engine::Component {
 public:
     static Hud* Instance;
+
+    // The start-of-battle scroll; closing it starts an offline battle.
+    engine::Object* startOfGameScroll = nullptr;
+    // The level's goal, shown by the battle controller.
+    HudPanel levelObjective;
+    // The waiting panel of online matches.
+    HudPanel matchLoading;
+    // The spell bar.
+    engine::Object* inventoryHud = nullptr;
+    // The stance buttons a match mirrors for the right-hand side.
+    HudStanceButton attackButton;
+    HudStanceButton towerAttackButton;
+    HudStanceButton garrisonButton;
+    engine::Object* pauseMenu = nullptr;
+    // Blocks the pause menu (tutorials).
+    bool disablePauseMenu = false;
 
     // The fixed step visits them in this order: sword, miner, archer, spear, mage, giant.
     Controls* zazevovaroControls = nullptr;
@@ -58,12 +89,17 @@ public:
     HudAnimator* goldAnimator = nullptr;
     HudAnimator* populationAnimator = nullptr;
 
+    // The "Hud" scene component; idempotent.
+    static void registerComponents();
+
     void awake() override;
     void onDestroy() override;
 
-    // The HUD's logic frame and fixed step; both do nothing here.
+    // The HUD's logic frame and its refresh once the battle is prepared; both do nothing here.
     virtual void UpdateLogic() {}
     virtual void UpdateHud() {}
+    // Fills the start-of-battle scroll from the level; nothing here.
+    virtual void LoadStartOfGameScroll() {}
 
     std::array<Controls*, 6> ControlPanels() const {
         return {zazevovaroControls, minerControls, archerControls, raruzezeControls, dorururuControls, giantControls};

@@ -1,64 +1,43 @@
 #include "battle/control/level.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/level_codecs.h"
+#include "battle/control/personality.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/zombie.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/render/animation.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "progress/ports/progress_port.h"
 #include "startup/aa.h"
-
-namespace engine {
-
-// A side's set-up as a level template writes it: {"statue": address, "statueHealth",
-// "startingGold", "startingUnits": [kinds]}; keys left out keep their defaults.
-template <>
-struct FieldCodec<ardenfall::TeamVariables> {
-    static constexpr const char* name = "team variables";
-    static Status read(const nlohmann::json& j, ardenfall::TeamVariables& out, FieldContext& ctx) {
-        if (!j.is_object()) return fail("expected team variables");
-        ardenfall::TeamVariables v = out;
-        if (auto it = j.find("statue"); it != j.end())
-            if (Status s = FieldCodec<TemplateRef>::read(*it, v.statue, ctx); !s) return fail("statue: " + s.error());
-        if (auto it = j.find("statueHealth"); it != j.end())
-            if (Status s = FieldCodec<float>::read(*it, v.statueHealth, ctx); !s) return fail("statueHealth: " + s.error());
-        if (auto it = j.find("startingGold"); it != j.end())
-            if (Status s = FieldCodec<std::int32_t>::read(*it, v.startingGold, ctx); !s)
-                return fail("startingGold: " + s.error());
-        if (auto it = j.find("hasCastleArchers"); it != j.end())
-            if (Status s = FieldCodec<bool>::read(*it, v.hasCastleArchers, ctx); !s)
-                return fail("hasCastleArchers: " + s.error());
-        if (auto it = j.find("startingUnits"); it != j.end())
-            if (Status s = FieldCodec<std::vector<ardenfall::UnitType>>::read(*it, v.startingUnits, ctx); !s)
-                return fail("startingUnits: " + s.error());
-        out = std::move(v);
-        return {};
-    }
-    static nlohmann::json write(const ardenfall::TeamVariables& v) {
-        return {{"statue", FieldCodec<TemplateRef>::write(v.statue)},
-                {"statueHealth", v.statueHealth},
-                {"startingGold", v.startingGold},
-                {"hasCastleArchers", v.hasCastleArchers},
-                {"startingUnits", FieldCodec<std::vector<ardenfall::UnitType>>::write(v.startingUnits)}};
-    }
-};
-
-}  // namespace engine
 
 namespace ardenfall {
 
@@ -91,7 +70,75 @@ engine::Vec3 AtFixed(std::int32_t x, std::int32_t y, std::int32_t z) {
 
 std::shared_ptr<const engine::Template> LoadWall() {
     if (Level::wallSource) return Level::wallSource("Wall");
-    return AA::LoadAsset<engine::Template>(AA::ConvertAssetPath("Wall"));
+    return AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath("Wall"));
+}
+
+// The level LoadLevel last put up; a later load replaces it if it is still standing.
+engine::Ref<Level> loadedLevel;
+const engine::ResetRegistrar kReset("loaded level", [] { loadedLevel.reset(); });
+
+// The layer tags; the same names are given to the layers.
+constexpr const char* kBackgroundTag = "Background";
+constexpr const char* kMiddlegroundTag = "Middleground";
+constexpr const char* kForegroundTag = "Foreground";
+// Scenery that may stick out of the foreground without widening the battlefield.
+constexpr const char* kNotInBoundsTag = "NotInBounds";
+constexpr const char* kStageLayer = "Stage";
+// Background parts at least this wide are the ones that centre the background.
+constexpr float kWideBackgroundPart = 10.0f;
+// The middleground's moving area reaches this far beyond each end of the foreground.
+constexpr float kMovingAreaMargin = 0.05f;
+
+std::vector<engine::Renderer*> RenderersOf(const engine::Object& layer) {
+    return layer.getComponentsInChildren<engine::Renderer>(true);
+}
+
+bool IsParticles(const engine::Renderer* r) {
+    return dynamic_cast<const engine::ParticleSystem*>(r) || r->gameObject().getComponent<engine::ParticleSystem>();
+}
+
+bool IsAnimated(const engine::Renderer* r) { return r->gameObject().getComponent<engine::Animator>() != nullptr; }
+
+// The layers' boxes start as the empty box at the origin, so they always hold it.
+engine::Bounds OriginBox() {
+    engine::Bounds b;
+    b.add(engine::Vec2{0.0f, 0.0f});
+    return b;
+}
+
+engine::Object& MakeLayer(const engine::Template& tmpl, const char* tag, engine::Transform* parent) {
+    engine::Object& layer = engine::Object::instantiate(tmpl, parent);
+    layer.setName(tag);
+    layer.setTag(tag);
+    return layer;
+}
+
+void MoveX(engine::Object& object, float x) {
+    engine::Vec3 p = object.transform().position();
+    p.x = x;
+    object.transform().setPosition(p);
+}
+
+float HalfColliderWidth(const engine::Object& edge) {
+    const auto* c = edge.getComponent<engine::Collider2D>();
+    return c ? c->bounds().size().x / 2.0f : 0.0f;
+}
+
+// A level's object name without the copy suffix: the template's own name.
+std::string TemplateName(const engine::Object& object) {
+    std::string name = object.name();
+    const std::string clone = "(Clone)";
+    if (name.size() > clone.size() && name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+        name.resize(name.size() - clone.size());
+    return name;
+}
+
+// What a finished campaign lets the player build, by level.
+std::vector<UnitType> FinishedCampaignUnits(const std::string& levelName) {
+    using enum UnitType;
+    if (levelName == "Level1") return {MINER, ZAZEVOVARO};
+    if (levelName == "Level13") return {MINER, ZAZEVOVARO, RARUZEZE, DORURURU, GIANT};
+    return {MINER, ZAZEVOVARO, ARCHER, RARUZEZE, DORURURU, GIANT};
 }
 
 }  // namespace
@@ -105,7 +152,32 @@ Level::Level(const Level& other)
     : engine::Component(other),
       BattleLevel(other),
       title(other.title),
+      description(other.description),
+      toWin(other.toWin),
+      tip(other.tip),
+      winMessage(other.winMessage),
       additionalMaxPopulation(other.additionalMaxPopulation),
+      hasMoreSpawnGroupsToSpawn(other.hasMoreSpawnGroupsToSpawn),
+      backgroundMusic(other.backgroundMusic),
+      backgroundPrefab(other.backgroundPrefab),
+      middlegroundPrefab(other.middlegroundPrefab),
+      foregroundPrefab(other.foregroundPrefab),
+      spawnGroupTimer(other.spawnGroupTimer),
+      pauseSpawnGroups(other.pauseSpawnGroups),
+      isInRailsTutorial(other.isInRailsTutorial),
+      personality(other.personality),
+      castleHealthPercentageToSpawnDesperationSpawnGroup(other.castleHealthPercentageToSpawnDesperationSpawnGroup),
+      desperationSpawnGroup(other.desperationSpawnGroup),
+      hardAdditionalDesperationSpawnGroup(other.hardAdditionalDesperationSpawnGroup),
+      insaneAdditionalDesperationSpawnGroup(other.insaneAdditionalDesperationSpawnGroup),
+      userDesperationSpawnGroup(other.userDesperationSpawnGroup),
+      useLazerOnDesperation(other.useLazerOnDesperation),
+      foregroundBounds(other.foregroundBounds),
+      middlegroundBounds(other.middlegroundBounds),
+      middlegroundMovingArea(other.middlegroundMovingArea),
+      _hasStartedAttacking(other._hasStartedAttacking),
+      shouldUseNoktaris(other.shouldUseNoktaris),
+      showbar(other.showbar),
       friendlyTeamVariables(other.friendlyTeamVariables),
       enemyTeamVariables(other.enemyTeamVariables),
       battle_(&Battle::Current()) {
@@ -121,11 +193,33 @@ void Level::registerComponents() {
         .field("title", &Level::title)
         .field("levelType", &Level::levelType)
         .field("goldDistrubtionType", &Level::goldDistrubtionType)
+        .field("description", &Level::description)
+        .field("toWin", &Level::toWin)
+        .field("tip", &Level::tip)
+        .field("winMessage", &Level::winMessage)
         .field("additionalMaxPopulation", &Level::additionalMaxPopulation)
-        .field("spawnXOffset", &Level::spawnXOffset)
-        .field("hasBarricades", &Level::hasBarricades)
         .field("friendlyTeam", &Level::friendlyTeamVariables)
-        .field("enemyTeam", &Level::enemyTeamVariables);
+        .field("enemyTeam", &Level::enemyTeamVariables)
+        .field("backgroundMusic", &Level::backgroundMusic)
+        .field("backgroundPrefab", &Level::backgroundPrefab)
+        .field("middlegroundPrefab", &Level::middlegroundPrefab)
+        .field("foregroundPrefab", &Level::foregroundPrefab)
+        .field("isDebugLevel", &Level::isDebugLevel)
+        .field("hasInstantBuild", &Level::hasInstantBuild)
+        .field("hasReallyImmediateNoWaitBuildTime", &Level::hasReallyImmediateNoWaitBuildTime)
+        .field("spawnXOffset", &Level::spawnXOffset)
+        .field("castleHealthPercentageToSpawnDesperationSpawnGroup",
+               &Level::castleHealthPercentageToSpawnDesperationSpawnGroup)
+        .field("desperationSpawnGroup", &Level::desperationSpawnGroup)
+        .field("hardAdditionalDesperationSpawnGroup", &Level::hardAdditionalDesperationSpawnGroup)
+        .field("insaneAdditionalDesperationSpawnGroup", &Level::insaneAdditionalDesperationSpawnGroup)
+        .field("userDesperationSpawnGroup", &Level::userDesperationSpawnGroup)
+        .field("useLazerOnDesperation", &Level::useLazerOnDesperation)
+        .field("hasBarricades", &Level::hasBarricades)
+        .field("hasBarricadesInFrontOfBases", &Level::hasBarricadesInFrontOfBases)
+        .field("barricadeInFrontOfBasesOffsetFromStatue", &Level::barricadeInFrontOfBasesOffsetFromStatue)
+        .field("shouldUseNoktaris", &Level::shouldUseNoktaris)
+        .field("showbar", &Level::showbar);
 }
 
 std::string Level::Objective() const {
@@ -169,21 +263,53 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
         engine::logger("battle")->error("level {}: {}", title, loadError);
         return false;
     };
+    // A level left standing from an earlier load goes first.
+    if (Level* stale = loadedLevel.get(); stale && stale != this && &stale->gameObject() != &gameObject())
+        engine::Object::destroyImmediate(&stale->gameObject());
+    // Online the match loop steps physics itself; offline every fixed step does.
+    const MatchManager& match = MatchManager::instance();
+    if (engine::PhysicsScene* physics = engine::PhysicsScene::current()) physics->setAutoSimulation(!match.isOnMatch);
     if (battle_->controller) battle_->extraPopulation = additionalMaxPopulation;
+    if (Progress().IsCampaignFinished() && friendlyTeam)
+        friendlyTeam->unitTypes = FinishedCampaignUnits(TemplateName(gameObject()));
+    if (match.isOnMatch && match.isDebug && enemyTeam) enemyTeam->unitTypes = {UnitType::MINER, UnitType::ARCHER};
+    AddToFriendlySpawnGroupBasedOnCampaignUpgrades();
     Instance = this;
+    loadedLevel = this;
     gameObject().setActive(true);
 
     // Every template first, so that a failed load leaves nothing half built on the field.
-    const auto friendlyTemplate = GetStatue(1);
-    const auto enemyTemplate = GetStatue(-1);
+    TeamBuildings buildings;
+    auto friendlyTemplate = GetStatue(1);
+    auto enemyTemplate = GetStatue(-1);
+    // The player's statue skin from the shop, when it is a statue skin at all.
+    BattleHooks& hooks = Hooks();
+    if (Skin* chosen = hooks.CurrentSkin(UnitType::STATUE); chosen && chosen != hooks.EmptySkin())
+        buildings.FriendlyStatueSkin = chosen->getComponent<StatueSkin>();
+    if (buildings.FriendlyStatueSkin && buildings.FriendlyStatueSkin->statuePrefab)
+        friendlyTemplate = buildings.FriendlyStatueSkin->statuePrefab;
+    // A tournament opponent fights behind its skin's statue, else its own statue.
+    if (const Personality* opponent = GameController::PersonalityToLoad) {
+        if (StatueSkin* skin = opponent->statueSkin) {
+            if (skin->statuePrefab) {
+                enemyTemplate = skin->statuePrefab;
+                buildings.EnemyStatueSkin = skin;
+            }
+        } else if (opponent->statue) {
+            enemyTemplate = opponent->statue;
+        }
+    }
     if (!friendlyTemplate) return failed("no friendly statue template");
     if (!enemyTemplate) return failed("no enemy statue template");
     const auto wallTemplate = LoadWall();
     if (!wallTemplate) return failed("the wall template \"Wall\" did not load");
 
+    // The foreground moves the screen edges, which everything below is placed from.
+    LoadBackground();
+    if (engine::PhysicsScene* physics = engine::PhysicsScene::current()) physics->syncTransforms();
+
     const std::int32_t left = InnerEdge(battle_->screenEdgeLeft, true);
     const std::int32_t right = InnerEdge(battle_->screenEdgeRight, false);
-    TeamBuildings buildings;
 
     engine::Object& friendlyStatue = engine::Object::instantiate(*friendlyTemplate);
     const std::int32_t offset = FixedPoint::TruncToInt32(static_cast<double>(FriendlyStatueOffset()) * 4096.0);
@@ -199,6 +325,8 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
                                            FixedPoint::Q12ToFloat(FixedPoint::FloatToQ12(scale.z))});
     buildings.EnemyStatue = enemyStatue.getComponent<Statue>();
 
+    difficultyModifiers = Progress().GetDifficultyModifier();
+
     engine::Object& friendlyWall = engine::Object::instantiate(*wallTemplate);
     friendlyWall.transform().setPosition(AtFixed(left + kWallInset, kMidLine, kWallDepth));
     buildings.FriendlyWall = &friendlyWall;
@@ -212,6 +340,113 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
 
     if (callback) callback(buildings);
     return true;
+}
+
+void Level::LoadBackground() {
+    if (backgroundPrefab) {
+        engine::Object* old = engine::Object::findWithTag(kBackgroundTag);
+        engine::Camera* view = engine::Camera::main();
+        // Without a render system to name the main camera (headless), the battle camera's.
+        if (auto* gc = dynamic_cast<GameController*>(battle_->controller); !view && gc && gc->gameCamera)
+            view = gc->gameCamera->camera;
+        engine::Object& layer = MakeLayer(*backgroundPrefab, kBackgroundTag, view ? &view->transform() : nullptr);
+        engine::Bounds wide = OriginBox();
+        for (engine::Renderer* r : RenderersOf(layer)) {
+            if (IsParticles(r)) continue;
+            r->setSortingLayer(kStageLayer);
+            const engine::Bounds b = r->worldBounds();
+            if (b.size().x > kWideBackgroundPart) wide.add(b);
+        }
+        // Centred on what the camera carries it from.
+        layer.transform().translate({-0.5f * wide.center().x, 0.0f, 0.0f});
+        if (old && old != &layer) engine::Object::destroyImmediate(old);
+        backgroundObject = &layer;
+    }
+
+    if (foregroundPrefab) {
+        engine::Object* old = engine::Object::findWithTag(kForegroundTag);
+        engine::Object& layer = MakeLayer(*foregroundPrefab, kForegroundTag, nullptr);
+        foregroundBounds = OriginBox();
+        for (engine::Renderer* r : RenderersOf(layer)) {
+            r->setSortingLayer(kStageLayer);
+            if (IsAnimated(r) || IsParticles(r) || r->gameObject().compareTag(kNotInBoundsTag)) continue;
+            foregroundBounds.add(r->worldBounds());
+        }
+        // The battlefield ends where the ground does.
+        if (battle_->controller) {
+            if (engine::Object* edge = battle_->screenEdgeLeft)
+                MoveX(*edge, foregroundBounds.min.x - HalfColliderWidth(*edge));
+            if (engine::Object* edge = battle_->screenEdgeRight)
+                MoveX(*edge, foregroundBounds.max.x + HalfColliderWidth(*edge));
+        }
+        if (old && old != &layer) engine::Object::destroyImmediate(old);
+        foregroundObject = &layer;
+    }
+
+    if (middlegroundPrefab) {
+        engine::Object* old = engine::Object::findWithTag(kMiddlegroundTag);
+        engine::Object& layer = MakeLayer(*middlegroundPrefab, kMiddlegroundTag, nullptr);
+        middlegroundBounds = OriginBox();
+        for (engine::Renderer* r : RenderersOf(layer)) {
+            r->setSortingLayer(kStageLayer);
+            if (!IsAnimated(r)) middlegroundBounds.add(r->worldBounds());
+        }
+        if (old && old != &layer) engine::Object::destroyImmediate(old);
+        middlegroundObject = &layer;
+    }
+
+    if (engine::Object* mid = middlegroundObject.get(); mid && foregroundObject) {
+        // Left ends together; the area spans what the foreground has beyond the middleground.
+        const float d = foregroundBounds.min.x - middlegroundBounds.min.x;
+        middlegroundBounds.min.x += d;
+        middlegroundBounds.max.x += d;
+        mid->transform().translate({d, 0.0f, 0.0f});
+        middlegroundMovingArea = {mid->transform().position().x - kMovingAreaMargin, 0.0f,
+                                  foregroundBounds.size().x - middlegroundBounds.size().x + 2.0f * kMovingAreaMargin,
+                                  0.0f};
+    }
+
+    if (auto* gc = dynamic_cast<GameController*>(battle_->controller))
+        if (auto* music = gc->getComponent<engine::AudioSource>()) music->setClipPath(backgroundMusic);
+}
+
+void Level::DestroyBackground() {
+    for (const char* tag : {kBackgroundTag, kMiddlegroundTag, kForegroundTag})
+        for (engine::Object* layer : engine::Object::findGameObjectsWithTag(tag))
+            engine::Object::destroyImmediate(layer);
+}
+
+void Level::UpdateBackgroundParallax() {
+    auto* gc = dynamic_cast<GameController*>(battle_->controller);
+    if (!gc || !gc->inited()) return;
+    const GameCamera* view = gc->gameCamera;
+    engine::Object* mid = middlegroundObject.get();
+    if (!view || !mid || !foregroundObject) return;
+    const std::optional<float> x =
+        GameCamera::ParallaxX(view->x(), foregroundBounds.min.x, foregroundBounds.size().x, view->ScreenWidth(),
+                              middlegroundMovingArea.x, middlegroundMovingArea.w);
+    if (x) MoveX(*mid, *x);
+}
+
+void Level::lateUpdate() { UpdateBackgroundParallax(); }
+
+void Level::AddToFriendlySpawnGroupBasedOnCampaignUpgrades() {
+    std::vector<UnitType> units = userDesperationSpawnGroup.units;
+    const BattleHooks& hooks = Hooks();
+    const auto add = [&](const char* upgrade, UnitType kind) {
+        for (std::int32_t i = 0, n = hooks.UpgradeLevel(upgrade); i < n; ++i) units.push_back(kind);
+    };
+    add("statue_income", UnitType::RARUZEZE);
+    add("statue_health", UnitType::ZAZEVOVARO);
+    add("castle_archer", UnitType::MINER);
+    if (!units.empty()) userDesperationSpawnGroup.units = std::move(units);
+}
+
+const Level::UnitOverrides* Level::GetOverridesFromSpawnGroup(const SpawnGroup* group, UnitType type) {
+    if (!group) return nullptr;
+    for (const UnitOverrides& o : group->spawnGroupOverrides)
+        if (o.unit == type) return &o;
+    return nullptr;
 }
 
 void Level::awake() {

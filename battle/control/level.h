@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "battle/control/fwd.h"
 #include "battle/core/fwd.h"
 #include "battle/core/level/battle_level.h"
 #include "engine/core/component.h"
 #include "engine/core/fwd.h"
+#include "engine/core/ref.h"
+#include "engine/render/vec2.h"
 
 namespace ardenfall {
 
@@ -23,8 +26,10 @@ public:
     using UnitOverrides = ardenfall::UnitOverrides;
     using TeamVariables = ardenfall::TeamVariables;
     using SpawnGroup = ardenfall::SpawnGroup;
+    using AiBuildTarget = ardenfall::AiBuildTarget;
     using DifficultyModifiers = ardenfall::DifficultyModifiers;
 
+    // The level being played: set when a level wakes and by LoadLevel, cleared when it goes.
     static Level* Instance;
 
     // What loading hands the battle controller to build the two sides from.
@@ -52,6 +57,8 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // The parallax, once the battle is set up.
+    void lateUpdate() override;
 
     bool ShouldRunHome(const Unit* unit) const override;
     bool ShouldUnitCheer(const Unit* unit) const override;
@@ -67,10 +74,32 @@ public:
     virtual std::shared_ptr<const engine::Template> GetStatue(std::int32_t teamId) const;
     virtual float FriendlyStatueOffset() const { return 0.0f; }
 
-    // Puts up both statues (7 units inside the screen edges) and both walls (1.7 units
-    // inside, the enemy's mirrored) and hands them to `callback`. A missing statue or wall
-    // template fails the load: false, nothing handed over, `loadError` names the template.
+    // Replaces a level still alive from before, sets how physics is stepped, takes the
+    // campaign's unit lists and difficulty (Progress()), puts up the background layers
+    // (the screen edges move to the foreground's ends), both statues (7 units inside the
+    // screen edges; the player's statue skin and the tournament opponent's statue apply)
+    // and both walls (1.7 units inside, the enemy's mirrored) and hands them to
+    // `callback`. A missing statue or wall template fails the load: false, nothing handed
+    // over, `loadError` names the template.
     bool LoadLevel(const std::function<void(const TeamBuildings&)>& callback);
+
+    // The three layers from the level's templates: the background rides on the main
+    // camera, the foreground's renderers (but those tagged "NotInBounds", animated or
+    // particles) give the battlefield's width, and the middleground gets the range it
+    // slides over. A layer replaces the one standing under its tag.
+    virtual void LoadBackground();
+    // Destroys at once whatever is tagged "Background", "Middleground" or "Foreground".
+    virtual void DestroyBackground();
+    // Slides the middleground across its moving area as the camera crosses the
+    // foreground; nothing before the battle is set up, without camera or layers, or when
+    // the foreground is no wider than the screen.
+    void UpdateBackgroundParallax();
+    // The player's own desperation group grows by the campaign's statue and castle
+    // upgrades: a RARUZEZE per statue-income level, a ZAZEVOVARO per statue-health level,
+    // a MINER per castle-archer level.
+    void AddToFriendlySpawnGroupBasedOnCampaignUpgrades();
+    // The first of the group's overrides for the kind; null for no group or no match.
+    static const UnitOverrides* GetOverridesFromSpawnGroup(const SpawnGroup* group, UnitType type);
 
     // Once both sides exist: their starting gold, the statues the level kind plays
     // without removed, and offline the enemy sent to attack. The sides' AIs are made by
@@ -78,7 +107,33 @@ public:
     virtual void LoadAi();
 
     std::string title;
+    // Texts of the start-of-battle scroll, the defeat panel and the win message.
+    std::string description, toWin, tip, winMessage;
     std::int32_t additionalMaxPopulation = 0;
+    // Whether an enemy spawn group is still waiting for its time.
+    bool hasMoreSpawnGroupsToSpawn = true;
+    // The battle's music (a clip path).
+    std::string backgroundMusic;
+    std::shared_ptr<const engine::Template> backgroundPrefab, middlegroundPrefab, foregroundPrefab;
+    // Level time that drives the spawn groups, and whether it stands still.
+    float spawnGroupTimer = 0.0f;
+    bool pauseSpawnGroups = false;
+    bool isInRailsTutorial = false;
+    // The tournament opponent (none elsewhere).
+    Personality* personality = nullptr;
+    // Statue-health share below which the desperation groups come.
+    float castleHealthPercentageToSpawnDesperationSpawnGroup = 0.3f;
+    SpawnGroup desperationSpawnGroup, hardAdditionalDesperationSpawnGroup, insaneAdditionalDesperationSpawnGroup,
+        userDesperationSpawnGroup;
+    bool useLazerOnDesperation = false;
+    // Union of the foreground's / middleground's renderer bounds (they include the origin).
+    engine::Bounds foregroundBounds, middlegroundBounds;
+    // The x range the middleground slides over (y and height unused).
+    engine::Rect middlegroundMovingArea;
+    engine::Ref<engine::Object> backgroundObject, middlegroundObject, foregroundObject;
+    bool _hasStartedAttacking = false;
+    bool shouldUseNoktaris = false;
+    bool showbar = false;
     // The sides' set-up from the template; friendlyTeam / enemyTeam point here unless a
     // battle hands its own.
     TeamVariables friendlyTeamVariables;

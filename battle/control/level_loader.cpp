@@ -32,7 +32,7 @@ bool LevelLoader::LoadLevelPrefab(const std::string& levelToLoad) {
     if (levelToLoad.empty()) return false;
     const std::string path = LevelPath(levelToLoad);
     std::shared_ptr<const engine::Template> found =
-        source ? source(path) : AA::LoadAsset<engine::Template>(AA::ConvertAssetPath(path));
+        source ? source(path) : AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(path));
     Level* level = found ? found->root().getComponent<Level>() : nullptr;
     if (!level) {
         lastError_ = found ? "level " + levelToLoad + " has no Level" : "level " + levelToLoad + " not found";

@@ -4,8 +4,16 @@
 #include "battle/control/level.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/stance_control.h"
+#include "engine/core/component_registry.h"
 
 namespace ardenfall {
+
+void UserInterface::registerComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ComponentRegistry::instance().add<UserInterface>("UserInterface");
+}
 
 UserInterface* UserInterface::instance = nullptr;
 std::function<std::int32_t()> UserInterface::campaignMapLevelSelected;

@@ -21,6 +21,9 @@ public:
     bool shouldMarkMove = true;
     bool isPauseMenuOpen = false;
 
+    // The "UserInterface" scene component; idempotent.
+    static void registerComponents();
+
     void awake() override;
     void onDestroy() override;
 

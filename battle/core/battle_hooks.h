@@ -83,6 +83,9 @@ public:
     virtual std::int32_t CampaignMapLevel() const { return 0; }
     // The active save slot's level of an upgrade key.
     virtual std::int32_t UpgradeLevel(std::string_view key) const { return 0; }
+    // The endless-ghouls run has a barricade waiting for its next night, and using it up.
+    virtual bool EndlessGhoulsHasBarricade() const { return false; }
+    virtual void ClearEndlessGhoulsBarricade() {}
 
     // --- skins
     // The skin with every flag off and no attachments; never null.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
@@ -30,8 +31,10 @@ void Mine::awake() {
 }
 
 void Mine::start() {
-    // The sprites' sorting layer, the depth order and the battlefield's perspective scale belong
-    // to the battle's presenter; the mine only needs its spots and its pile here.
+    // The sprites' sorting layer and the battlefield's perspective scale belong to the battle's
+    // presenter. The depth order is the mine's own: a miner's reach is measured in x, y and
+    // depth, so the mine stands at the depth of its height as the units do.
+    RenderLayer::SetRenderLayer(&gameObject(), nullptr, 0.0f);
     miners.clear();
     started = true;
     ScaleGold();

@@ -12,9 +12,12 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
+#include "battle/core/match/unit_status.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/mine.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -115,9 +118,52 @@ void Miner::MineGold(ardenfall::Mine* mine) {
     if (IsBagFull() || mineAnimations.empty()) return;
     const std::string& anim =
         mineAnimations[static_cast<std::size_t>(MatchHandle::Range(0, static_cast<std::int32_t>(mineAnimations.size())))];
-    // The swing itself; its "Mine" event runs Mine(). Queuing the next swing near the end of
-    // this one and the match's recorded mining state come with the miner's AI.
-    PlayAnimation(anim, false, FixedPoint::Q12ToFloat(SwingTimeScale()), 0, false, false);
+    const float timeScale = FixedPoint::Q12ToFloat(SwingTimeScale());
+
+    TrackEntry* current = unit_tracks::Current(*this, 0);
+    if (current && current->name() == anim) current->timeScale = timeScale;
+    // Near the end of a swing the next one is queued behind it, so the pick does not stop.
+    const bool late = current && IsMining() &&
+                      std::int64_t{FixedPoint::FloatToQ12(current->duration())} * 85 / 100 <
+                          FixedPoint::FloatToQ12(current->animationTime());
+    PlayAnimation(anim, false, timeScale, 0, false, false);
+    if (late) PlayAnimation(anim, false, timeScale, 0, true, false);
+
+    // The match's record of the swing: its event is the hit, the same moment on every device.
+    if (unitStatus) {
+        const std::int32_t duration = Wrap32(std::int64_t{unit_tracks::FullLength(*this, 0)} * 9) / 10;
+        const TrackEntry* playing = unit_tracks::Current(*this, 0);
+        unitStatus->SetState(UnitStatus::MINE, anim, duration, 0, false, UnitStatus::AnimationEventTime(anim, type),
+                             [this] { Mine(); }, playing ? playing->timeScale : timeScale);
+    }
+}
+
+bool Miner::IsMining() const {
+    if (Battle::Current().match().isOnMatch) return unitStatus && unitStatus->GetState(0) == UnitStatus::MINE;
+    const TrackEntry* current = unit_tracks::Current(*this, 0);
+    if (!current) return false;
+    bool swing = false;
+    for (const std::string& a : mineAnimations) swing = swing || a == current->name();
+    return swing && current->animationTime() < current->duration() * 0.9f;
+}
+
+bool Miner::CanRun() const {
+    if (!Unit::CanRun()) return false;
+    if (!IsMining()) return true;
+    return team && team->stance == Team::Stance::GARRISON && !IsControlledByItsPlayer();
+}
+
+void Miner::registerComponents() {
+    engine::ComponentRegistry::instance()
+        .add<Miner>("Miner")
+        .base<Unit>()
+        .field("amountMinedPerHit", &Miner::amountMinedPerHit)
+        .field("bagSize", &Miner::bagSize)
+        .field("userControlledMiningMultiplier", &Miner::userControlledMiningMultiplier)
+        .field("minerBagUpgradePercentagePerLevel", &Miner::minerBagUpgradePercentagePerLevel)
+        .field("minerMiningRateUpgradePercentagePerLevel", &Miner::minerMiningRateUpgradePercentagePerLevel)
+        .field("miningRate", &Miner::miningRate)
+        .field("mineAnimations", &Miner::mineAnimations);
 }
 
 void Miner::Mine() {

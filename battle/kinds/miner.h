@@ -34,6 +34,8 @@ public:
     float miningRate = 1.0f;
     std::vector<std::string> mineAnimations;
 
+    static void registerComponents();
+
     // Makes the AI a miner gets at each initialisation; the miner AI installs its own. Without
     // one (null) the miner keeps the plain AI of the unit base.
     using AiFactory = std::unique_ptr<Ai> (*)(Miner& miner);
@@ -59,6 +61,11 @@ public:
     void Mine() override;
     // Within 1.5 units of the mine and not being reaped.
     bool CanMine(const ardenfall::Mine* mine) const;
+    // In a match the body track's recorded state is MINE; offline a swing plays on it and is
+    // not yet 90 % through.
+    bool IsMining() const;
+    // A swing holds the miner at its mine, unless its side garrisons and nobody steers it.
+    bool CanRun() const override;
     bool IsBagFull() const { return goldInBag >= BagSizeIncludingMinerHustle(); }
     // The bag, enlarged while the side's miner-hustle spell is active.
     std::int32_t BagSizeIncludingMinerHustle() const;

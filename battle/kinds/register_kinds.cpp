@@ -1,9 +1,11 @@
 #include "battle/kinds/register_kinds.h"
 
+#include "battle/ai/miner_ai.h"
 #include "battle/core/units/unit_components.h"
 #include "battle/kinds/archer.h"
 #include "battle/kinds/charge_indicator.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/miner.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -11,6 +13,9 @@ namespace ardenfall {
 void RegisterKindUnitComponents() {
     registerUnitComponents();
     engine::ComponentRegistry::instance().add<Archer>("Archer").base<Unit>();
+    Miner::registerComponents();
+    // A miner made from its template works the mines under its own AI.
+    Miner::InstallAiFactory(&MinerAi::Make);
 }
 
 void RegisterKindComponents() {

@@ -81,11 +81,15 @@ void PhysicsScene::fixedStep(World& world, float dt) {
     simulate(dt);
 }
 
-void PhysicsScene::simulate(float dt) {
-    if (!(dt > 0.0f)) return;
+void PhysicsScene::syncTransforms() {
     // Copies: a body or collider may be made while others sync.
     for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_)) rb->pushTransformIfMoved();
     for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->sync();
+}
+
+void PhysicsScene::simulate(float dt) {
+    if (!(dt > 0.0f)) return;
+    syncTransforms();
     physics_.step(dt);  // reports contacts through dispatch()
     for (Rigidbody2D* rb : bodies_) rb->pullTransform();
 }

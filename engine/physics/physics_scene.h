@@ -31,6 +31,9 @@ public:
     void setAutoSimulation(bool on) { autoSimulation_ = on; }
     // One step by hand (for "stepped by script"); syncs transforms and reports contacts.
     void simulate(float dt);
+    // Bodies and colliders take their objects' transforms now, without a step: queries see
+    // objects where they were just put.
+    void syncTransforms();
 
     void fixedStep(World& world, float fixedDeltaTime) override;
 

@@ -28,6 +28,9 @@ public:
     TeamAi* friendlyAi = nullptr;
     TeamAi* enemyAi = nullptr;
     bool hasBarricades = false;
+    // A barricade a fixed distance in front of each statue, besides the one in the middle.
+    bool hasBarricadesInFrontOfBases = false;
+    float barricadeInFrontOfBasesOffsetFromStatue = 6.0f;
     Tower* towers = nullptr;
     Fog* fogs = nullptr;
 

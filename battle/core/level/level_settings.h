@@ -41,7 +41,35 @@ struct UnitOverrides {
     std::int32_t skinUpgradeLevelInsane = -1;
     const MultiplierOverrides* hardOverrides = nullptr;
     const MultiplierOverrides* insaneOverrides = nullptr;
+    // Hold the two records above when they were read from level data (copies share them).
+    std::shared_ptr<const MultiplierOverrides> hardOverridesStore, insaneOverridesStore;
     std::string slot_arrow, slot_helm, slot_weapon, slot_bag, slot_quiver;
+};
+
+// How many of a kind the side's AI builds before it moves on.
+struct AiBuildTarget {
+    UnitType unitType = UnitType::NONE;
+    std::int32_t numberOfUnit = 0;
+};
+
+// Units that come for a side once the level's spawn-group clock passes `time`.
+struct SpawnGroup {
+    bool hasSpawned = false;
+    float time = 0.0f;
+    bool doesAlwaysAttack = false;
+    bool doesAlwaysAttackStatue = false;
+    // One unit per entry, in order.
+    std::vector<UnitType> units;
+    std::vector<UnitOverrides> spawnGroupOverrides;
+    std::string message;
+    // Played when a friendly group comes (a clip path; "" for none).
+    std::string spawnSound;
+    bool onlyOnInsane = false;
+    bool onlyOnHard = false;
+    bool hasWarning = false;
+    float warningSeconds = 15.0f;
+    std::string warningMessage = "Enemy reinforcements are about to arrive!";
+    bool hasGivenWarning = false;
 };
 
 struct TeamVariables {
@@ -54,11 +82,12 @@ struct TeamVariables {
     float statueHealth = 0.0f;
     // Built for the side when the battle starts offline, in this order.
     std::vector<UnitType> startingUnits;
-};
-
-struct SpawnGroup {
-    bool doesAlwaysAttack = false;
-    bool doesAlwaysAttackStatue = false;
+    // Military population at which the side's AI attacks.
+    std::int32_t aiAttackMilitaryPopulationTarget = 0;
+    // The kinds the side may build (the player's build buttons).
+    std::vector<UnitType> unitTypes;
+    std::vector<AiBuildTarget> buildTargets;
+    std::vector<SpawnGroup> spawnGroups;
 };
 
 // The campaign difficulty's factors for this battle (offline).

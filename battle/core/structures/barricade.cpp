@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/field/render_layer.h"
+#include "battle/core/fixedpoint/q12.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/structures/statue.h"
 #include "battle/core/structures/structure_ai.h"
+#include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -152,6 +157,30 @@ void Barricade::SetReward(Type attackType_, Type rewardType_, std::int32_t rewar
     if (pos_ >= 0 && pos_ < static_cast<std::int32_t>(barricadePos.size())) barricadePos[static_cast<std::size_t>(pos_)] = 1;
     for (const UnitTypeBySprit& s : unitTypeBySprits) {
         if (s.sprite) s.sprite->setActive(s.type == attackType);
+    }
+}
+
+void Barricades::InitBarricades() {
+    Barricade::barricadePos = {0, 0, 0};
+    Battle& battle = battle_ ? *battle_ : Battle::Current();
+    BattleLevel* level = battle.level;
+    // The run's barricade is spent on the night that finds it, whether or not it can stand.
+    if (level && level->GetGameType() == GameType::ENDLESS_GHOULS && Hooks().EndlessGhoulsHasBarricade()) {
+        level->hasBarricades = true;
+        Hooks().ClearEndlessGhoulsBarricade();
+    }
+    if (!level || battle.match().isOnMatch || !level->hasBarricades) return;
+    Team* friendly = battle.FriendlyTeam;
+    Team* enemy = battle.EnemyTeam;
+    if (!friendly || !enemy || !friendly->statue || !enemy->statue) return;
+    const float fx = friendly->statue->transform().position().x;
+    const float ex = enemy->statue->transform().position().x;
+    const std::int64_t mid = (static_cast<std::int64_t>(FixedPoint::FloatToQ12(fx)) + FixedPoint::FloatToQ12(ex)) / 2;
+    InitBarricade(friendly, FixedPoint::Q12ToFloat(mid));
+    if (level->hasBarricadesInFrontOfBases) {
+        const float d = level->barricadeInFrontOfBasesOffsetFromStatue;
+        InitBarricade(friendly, fx + d);
+        InitBarricade(enemy, ex - d);
     }
 }
 

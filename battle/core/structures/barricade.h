@@ -55,12 +55,24 @@ public:
 
 class Barricades {
 public:
+    // Unbound: lays out the battle running at the time.
+    Barricades() = default;
+    explicit Barricades(Battle& battle) : battle_(&battle) {}
+
     // The standing barricades in placement order; a destroyed one leaves the list.
     std::vector<Barricade*> barricades;
+
+    // Empties the slot table, uses up an endless-ghouls barricade waiting for this night,
+    // then offline, on a level with barricades and with both statues standing: one in the
+    // middle of the two statues, and one in front of each statue when the level asks.
+    void InitBarricades();
 
     // A pooled barricade at (x, half-way down the field), facing the side's direction,
     // set up with no side and added to the list; null when the pool has none.
     Barricade* InitBarricade(const Team* team, float x);
+
+private:
+    Battle* battle_ = nullptr;
 };
 
 }  // namespace ardenfall

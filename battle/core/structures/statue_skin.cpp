@@ -10,7 +10,8 @@ void StatueSkin::registerComponents() {
         .field("hasHealthBonus", &StatueSkin::hasHealthBonus)
         .field("hasBurnDamageRadiusBonus", &StatueSkin::hasBurnDamageRadiusBonus)
         .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus)
-        .field("hasGoldDropOffBonus", &StatueSkin::hasGoldDropOffBonus);
+        .field("hasGoldDropOffBonus", &StatueSkin::hasGoldDropOffBonus)
+        .field("statuePrefab", &StatueSkin::statuePrefab);
 }
 
 }  // namespace ardenfall

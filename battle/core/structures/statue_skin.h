@@ -1,8 +1,10 @@
 #pragma once
 // A statue skin from the store: the look of a side's statue and the bonuses it gives.
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fwd.h"
 
 namespace ardenfall {
 
@@ -12,6 +14,8 @@ public:
     bool hasBurnDamageRadiusBonus = false;  // burn aura around the statue
     bool hasGlacialRadiusBonus = false;     // slowing aura around the statue
     bool hasGoldDropOffBonus = false;       // a tenth more gold for each miner's drop-off
+    // The skinned statue put up instead of the level's (none: the level's statue stays).
+    std::shared_ptr<const engine::Template> statuePrefab;
 
     static void registerComponents();
 };

@@ -291,4 +291,69 @@ TEST_F(MinerAiMatch, DrawsOnlyFromTheMatchSource) {
     EXPECT_NE(ai->currentMine, nullptr);
 }
 
+// --- the whole cycle of the game's miner, offline and in a match ---
+
+class TemplateMinerCycle : public ::testing::TestWithParam<BattleMode> {};
+
+// The miner made from its template works under the miner AI at its spot: each swing's hit puts
+// 25 in the bag (in a match the recorded swing's event, offline the figure's), the first 1.22 s
+// into the swing, four fill it, and the full bag comes home into the purse.
+TEST_P(TemplateMinerCycle, DigsFourSwingsAndDropsTheBagAtTheWall) {
+    UnitBattle battle(GetParam());
+    std::vector<Mine*> mines;
+    InstallBattleMines(&mines);
+    battle.friendly->stance = Team::Stance::DEFEND;
+    engine::Object& o = battle.world.createObject("mine");
+    o.transform().setPosition({-27.0f, kGround, 0.0f});
+    Mine& mine = o.addComponent<Mine>();
+    mine.awake();
+    mine.start();
+    mines.push_back(&mine);
+
+    auto* miner = dynamic_cast<Miner*>(&battle.SpawnFriendly(UnitType::MINER, {-28.0f, kGround, 0.0f}));
+    ASSERT_NE(miner, nullptr) << "the template makes a Miner";
+    auto* ai = dynamic_cast<MinerAi*>(miner->ai.get());
+    ASSERT_NE(ai, nullptr) << "a miner initialises with the miner AI";
+    ASSERT_FALSE(miner->mineAnimations.empty());
+    EXPECT_GT(miner->userControlledMiningMultiplier, 0.0f) << "a steered miner must still swing";
+    battle.friendly->gold = 0;
+
+    const bool match = GetParam() == BattleMode::Match;
+    std::vector<std::int32_t> bagSeen{0};
+    float start = -1.0f, firstGoldAt = -1.0f;
+    for (int t = 0; t < 200 && !ai->_isReturningToBaseWithGold; ++t) {
+        ai->Update();
+        if (start < 0.0f && miner->IsMining()) {
+            start = MatchHandle::time();
+            // A swing holds the miner at the mine, unless its side garrisons.
+            EXPECT_FALSE(miner->CanRun());
+            battle.friendly->stance = Team::Stance::GARRISON;
+            EXPECT_TRUE(miner->CanRun());
+            battle.friendly->stance = Team::Stance::DEFEND;
+        }
+        // A twentieth of a second of battle.
+        if (match) battle.LogicFrames(1);
+        else battle.Frames(3);
+        if (bagSeen.back() != miner->goldInBag) bagSeen.push_back(miner->goldInBag);
+        if (firstGoldAt < 0.0f && miner->goldInBag > 0) firstGoldAt = MatchHandle::time();
+    }
+    EXPECT_EQ(bagSeen, (std::vector<std::int32_t>{0, 25, 50, 75, 100}));
+    EXPECT_EQ(mine.gold, 2500 - 100);
+    ASSERT_GE(start, 0.0f) << "the miner never swung";
+    EXPECT_NEAR(firstGoldAt - start, 1.22f, 0.11f);
+
+    // Home at its wall, the bag goes into the purse.
+    ai->Update();
+    EXPECT_TRUE(ai->_isReturningToBaseWithGold);
+    miner->Position({battle.friendly->wall->transform().position().x + 0.5f, kGround, 0.0f});
+    ASSERT_TRUE(miner->CanDropOffGold());
+    miner->DropOffGold();
+    EXPECT_EQ(battle.friendly->gold, 100);
+    EXPECT_EQ(miner->goldInBag, 0);
+    InstallBattleMines(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TemplateMinerCycle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+
 }  // namespace

@@ -13,86 +13,28 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
+#include "battle/control/personality.h"
 #include "battle/core/battle.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
+#include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/skin.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
+#include "progress/ports/progress_port.h"
+#include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 
 namespace ardenfall {
 namespace {
 
+using testing_support::LevelBattle;
 using testing_support::UnitBattle;
-
-// The game's templates by catalog address ("levels/x", "structures/x" or their full
-// "Assets/Resources_moved/....template" form), read from assets/templates; null when
-// there is no such file.
-std::shared_ptr<const engine::Template> ShippedAt(std::string_view address) {
-    static std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> cache;
-    std::string key(address);
-    const std::string prefix = "Assets/Resources_moved/";
-    if (key.rfind(prefix, 0) == 0) key = key.substr(prefix.size());
-    const std::string ext = ".template";
-    if (key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0)
-        key.resize(key.size() - ext.size());
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const std::filesystem::path file = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/templates" / (key + ext);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::TemplateResolver resolver = [](std::string_view a) -> engine::Result<engine::TemplateRef> {
-        if (auto t = ShippedAt(a)) return t;
-        return engine::fail(std::string(a) + ": no such template");
-    };
-    auto parsed = engine::Template::parse(text.str(), file.string(), resolver);
-    EXPECT_TRUE(parsed) << (parsed ? "" : parsed.error());
-    if (!parsed) return nullptr;
-    cache.emplace(key, *parsed);
-    return *parsed;
-}
-
-// A test battle whose levels and wall come from the shipped templates, with screen edges
-// whose inner collider edges are at x = -40 and x = 40.
-class LevelBattle : public UnitBattle {
-public:
-    LevelBattle() {
-        Level::registerComponents();
-        LevelLoader::source = [](const std::string& address) { return ShippedAt(address); };
-        Level::wallSource = [](const std::string& address) { return ShippedAt(address); };
-        left = &Edge("screenEdgeLeft", -41.0f);
-        right = &Edge("screenEdgeRight", 41.5f);
-        controller->screenEdgeLeft = left;
-        controller->screenEdgeRight = right;
-    }
-    ~LevelBattle() {
-        LevelLoader::source = nullptr;
-        Level::wallSource = nullptr;
-        LevelLoader::Reset();
-    }
-
-    // The named level loaded and put in the scene (null when it did not load).
-    Level* Play(const std::string& name) {
-        if (!LevelLoader::SetLevelToLoad(name, nullptr)) return nullptr;
-        const auto& tmpl = LevelLoader::LevelTemplate();
-        return tmpl ? engine::Object::instantiate(*tmpl).getComponent<Level>() : nullptr;
-    }
-
-    engine::Object* left = nullptr;
-    engine::Object* right = nullptr;
-
-private:
-    engine::Object& Edge(const char* name, float x) {
-        engine::Object& edge = world.createObject(name);
-        edge.transform().setPosition({x, 0.0f, 0.0f});
-        edge.addComponent<engine::BoxCollider2D>().setSize({x < 0 ? 2.0f : 3.0f, 20.0f});
-        return edge;
-    }
-};
 
 struct NamedLevel {
     const char* name;
@@ -134,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamedLevel{"fixtures/LastManStandingLevel", "levels/fixtures/LastManStandingLevel",
                    Level::LEVEL_TYPE::LAST_MAN_STANDING, "LastManStanding"},
         NamedLevel{"fixtures/SandboxLevel", "levels/fixtures/SandboxLevel", Level::LEVEL_TYPE::SANDBOX,
-                   "Sandbox"}));
+                   "Sandbox"},
+        NamedLevel{"Level1", "levels/Level1", Level::LEVEL_TYPE::STANDARD, "The Open Field"}));
 
 TEST(LevelLoaderNames, OnlyTheExactNameLevel3IsReplaced) {
     EXPECT_EQ(LevelLoader::LevelPath("Level31"), "levels/Level31");
@@ -303,6 +246,326 @@ INSTANTIATE_TEST_SUITE_P(
         ReadyCase{"fixtures/ArenaLevel", Level::LEVEL_TYPE::ARENA, true, true, ""},
         ReadyCase{"fixtures/LastManStandingLevel", Level::LEVEL_TYPE::LAST_MAN_STANDING, true, true, ""},
         ReadyCase{"fixtures/SandboxLevel", Level::LEVEL_TYPE::SANDBOX, false, false, ""}));
+
+TEST(ShippedLevels, ThePlainFirstLevelIsPlayableAsItStands) {
+    LevelBattle battle;
+    ASSERT_TRUE(LevelLoader::SetLevelToLoad("Level1", nullptr)) << LevelLoader::lastError();
+    const Level* level = LevelLoader::LoadLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->goldDistrubtionType, Level::GOLD_DISTRIBUTION_TYPE::STANDARD);
+    EXPECT_EQ(level->Objective(), "Destroy The Enemy Statue");
+    for (const std::string* text : {&level->description, &level->toWin, &level->tip, &level->winMessage})
+        EXPECT_FALSE(text->empty());
+    EXPECT_NE(level->backgroundPrefab, nullptr);
+    EXPECT_NE(level->middlegroundPrefab, nullptr);
+    EXPECT_NE(level->foregroundPrefab, nullptr);
+    for (const Level::TeamVariables* side : {level->friendlyTeam, level->enemyTeam}) {
+        ASSERT_NE(side, nullptr);
+        EXPECT_NE(side->statue, nullptr);
+        EXPECT_GT(side->statueHealth, 0.0f);
+        EXPECT_EQ(side->startingUnits, (std::vector<UnitType>{UnitType::MINER, UnitType::MINER}));
+        EXPECT_EQ(side->unitTypes, (std::vector<UnitType>{UnitType::MINER, UnitType::ZAZEVOVARO}));
+    }
+}
+
+struct MatchTemplate {
+    const char* name;
+    Level::LEVEL_TYPE levelType;
+    Level::GOLD_DISTRIBUTION_TYPE gold;
+    bool hasBarricades;
+};
+
+class MatchTemplates : public testing::TestWithParam<MatchTemplate> {};
+
+TEST_P(MatchTemplates, EachOnlineModeHasItsOwnLevel) {
+    const MatchTemplate& c = GetParam();
+    LevelBattle battle;
+    ASSERT_TRUE(LevelLoader::SetLevelToLoad(c.name, nullptr)) << LevelLoader::lastError();
+    const Level* level = LevelLoader::LoadLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->levelType, c.levelType);
+    EXPECT_EQ(level->goldDistrubtionType, c.gold);
+    EXPECT_EQ(level->hasBarricades, c.hasBarricades);
+    EXPECT_NE(level->foregroundPrefab, nullptr);
+    // Online the match builds the starting miners itself.
+    for (const Level::TeamVariables* side : {level->friendlyTeam, level->enemyTeam}) {
+        EXPECT_NE(side->statue, nullptr);
+        EXPECT_TRUE(side->startingUnits.empty());
+        EXPECT_FALSE(side->unitTypes.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineModes, MatchTemplates,
+    testing::Values(MatchTemplate{"match/MatchLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD, false},
+                    MatchTemplate{"match/MatchNormalLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD, false},
+                    MatchTemplate{"match/MatchGoldRushLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::GOLD_RUSH, false},
+                    MatchTemplate{"match/MatchBarricadeLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD, true},
+                    MatchTemplate{"match/MatchSuperDeathMatchLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD_PLUS, false},
+                    MatchTemplate{"match/MatchDeadLessLevel", Level::LEVEL_TYPE::DEFENCE,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD, false},
+                    MatchTemplate{"match/MatchCorpsLevel", Level::LEVEL_TYPE::STANDARD,
+                                  Level::GOLD_DISTRIBUTION_TYPE::STANDARD, false}));
+
+// The campaign's answers a loading level asks for, installed while it lives.
+class CampaignProgress : public ProgressPort {
+public:
+    CampaignProgress() { InstallProgressPort(this); }
+    ~CampaignProgress() override { InstallProgressPort(nullptr); }
+    bool IsCampaignFinished() const override { return finished; }
+    DifficultyModifiers GetDifficultyModifier() const override { return modifiers; }
+    bool finished = false;
+    DifficultyModifiers modifiers;
+};
+
+struct FinishedCase {
+    const char* levelName;  // the level object's name (as copied from its template)
+    bool finished;
+    std::vector<UnitType> friendlyUnits;
+};
+
+class FinishedCampaignUnits : public testing::TestWithParam<FinishedCase> {};
+
+TEST_P(FinishedCampaignUnits, TheLevelsNameDecidesWhatAFinishedCampaignBuilds) {
+    using enum UnitType;
+    const FinishedCase& c = GetParam();
+    LevelBattle battle;
+    CampaignProgress progress;
+    progress.finished = c.finished;
+    Level* level = battle.Play("fixtures/StandardLevel");
+    ASSERT_NE(level, nullptr);
+    level->friendlyTeam->unitTypes = {ARCHER};  // what the template says
+    level->enemyTeam->unitTypes = {GIANT};
+    level->gameObject().setName(c.levelName);
+    ASSERT_TRUE(level->LoadLevel(nullptr)) << level->loadError;
+    EXPECT_EQ(level->friendlyTeam->unitTypes, c.friendlyUnits);
+    EXPECT_EQ(level->enemyTeam->unitTypes, std::vector<UnitType>{GIANT});
+    // The level's own copy changed, never the template it came from.
+    EXPECT_TRUE(LevelLoader::LoadLevel()->friendlyTeam->unitTypes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FinishedCampaignUnits,
+    testing::Values(
+        FinishedCase{"Level1(Clone)", true, {UnitType::MINER, UnitType::ZAZEVOVARO}},
+        FinishedCase{"Level1", true, {UnitType::MINER, UnitType::ZAZEVOVARO}},
+        FinishedCase{"Level13(Clone)", true,
+                     {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::RARUZEZE, UnitType::DORURURU, UnitType::GIANT}},
+        FinishedCase{"Level12(Clone)", true,
+                     {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::RARUZEZE, UnitType::DORURURU,
+                      UnitType::GIANT}},
+        FinishedCase{"Level1(Clone)", false, {UnitType::ARCHER}}));
+
+TEST(LevelLoading, LoopBackOpponentsBuildMinersAndArchersOnly) {
+    using enum UnitType;
+    for (const bool loopBack : {false, true}) {
+        LevelBattle battle;
+        Level* level = battle.Play("fixtures/StandardLevel");
+        ASSERT_NE(level, nullptr);
+        level->enemyTeam->unitTypes = {GIANT};
+        MatchManager::instance().isOnMatch = true;
+        MatchManager::instance().isDebug = loopBack;
+        ASSERT_TRUE(level->LoadLevel(nullptr)) << level->loadError;
+        MatchManager::instance().isOnMatch = false;
+        MatchManager::instance().isDebug = false;
+        EXPECT_EQ(level->enemyTeam->unitTypes, loopBack ? (std::vector<UnitType>{MINER, ARCHER}) : std::vector{GIANT});
+        EXPECT_TRUE(level->friendlyTeam->unitTypes.empty());
+    }
+}
+
+TEST(LevelLoading, TakesThePopulationBonusAndTheCampaignsDifficulty) {
+    LevelBattle battle;
+    Level* level = battle.Play("fixtures/StandardLevel");
+    ASSERT_NE(level, nullptr);
+    level->additionalMaxPopulation = 7;
+    CampaignProgress progress;
+    progress.modifiers.health = 1.5f;
+    progress.modifiers.extraMiners = 2;
+    level->difficultyModifiers.unitCost = 3.0f;  // left from before: replaced
+    ASSERT_TRUE(level->LoadLevel(nullptr)) << level->loadError;
+    EXPECT_EQ(battle.battle().extraPopulation, 7);
+    EXPECT_FLOAT_EQ(level->difficultyModifiers.health, 1.5f);
+    EXPECT_EQ(level->difficultyModifiers.extraMiners, 2);
+    EXPECT_FLOAT_EQ(level->difficultyModifiers.unitCost, 1.0f);
+}
+
+TEST(LevelLoading, ALevelStillStandingFromAnEarlierLoadIsReplaced) {
+    LevelBattle battle;
+    Level* first = battle.Play("Level1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->LoadLevel(nullptr)) << first->loadError;
+    const engine::Ref<Level> old(first);
+    Level* second = battle.Play("fixtures/StandardLevel");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(old);  // only a load replaces it
+    ASSERT_TRUE(second->LoadLevel(nullptr)) << second->loadError;
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Level::Instance, second);
+    EXPECT_EQ(battle.world.findObjectsOfType<Level>().size(), 2u);  // the battle's own and the new one
+}
+
+// A level kind that moves the friendly statue further in, as the saga's levels do.
+class OffsetLevel : public Level {
+public:
+    float FriendlyStatueOffset() const override { return 2.0f; }
+};
+
+TEST(LevelLoading, AStatueOffsetMovesOnlyTheFriendlyStatue) {
+    LevelBattle battle;
+    engine::Object& object = battle.world.createObject("Saga");
+    auto& level = object.addComponent<OffsetLevel>();
+    level.friendlyTeamVariables.statue = testing_support::ShippedAt("structures/FriendlyStatue");
+    level.enemyTeamVariables.statue = testing_support::ShippedAt("structures/EnemyStatue");
+    Level::TeamBuildings b;
+    ASSERT_TRUE(level.LoadLevel([&](const Level::TeamBuildings& got) { b = got; })) << level.loadError;
+    ASSERT_NE(b.FriendlyStatue, nullptr);
+    // L = -40: 7 units plus the offset of 2.
+    EXPECT_FLOAT_EQ(b.FriendlyStatue->transform().position().x, -31.0f);
+    EXPECT_FLOAT_EQ(b.EnemyStatue->transform().position().x, 33.0f);
+    EXPECT_FLOAT_EQ(b.FriendlyWall->transform().position().x, FixedPoint::Q12ToFloat(-40 * 4096 + 6963));
+}
+
+// Campaign upgrade levels by key; every other key reads 0.
+class UpgradeHooks : public BattleHooks {
+public:
+    std::map<std::string, std::int32_t, std::less<>> levels;
+    std::int32_t UpgradeLevel(std::string_view key) const override {
+        const auto it = levels.find(key);
+        return it == levels.end() ? 0 : it->second;
+    }
+};
+
+struct UpgradeCase {
+    std::int32_t income, health, castleArchers;
+    std::vector<UnitType> group, expected;
+};
+
+class DesperationUpgrades : public testing::TestWithParam<UpgradeCase> {};
+
+TEST_P(DesperationUpgrades, ThePlayersOwnDesperationGroupGrowsWithTheStatueUpgrades) {
+    const UpgradeCase& c = GetParam();
+    LevelBattle battle;
+    UpgradeHooks hooks;
+    hooks.levels = {{"statue_income", c.income}, {"statue_health", c.health}, {"castle_archer", c.castleArchers}};
+    InstallBattleHooks(&hooks);
+    Level* level = battle.Play("fixtures/StandardLevel");
+    ASSERT_NE(level, nullptr);
+    level->userDesperationSpawnGroup.units = c.group;
+    level->desperationSpawnGroup.units = {UnitType::GIANT};
+    const bool loaded = level->LoadLevel(nullptr);
+    InstallBattleHooks(nullptr);
+    ASSERT_TRUE(loaded) << level->loadError;
+    EXPECT_EQ(level->userDesperationSpawnGroup.units, c.expected);
+    EXPECT_EQ(level->desperationSpawnGroup.units, std::vector<UnitType>{UnitType::GIANT});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, DesperationUpgrades,
+    testing::Values(
+        UpgradeCase{2, 1, 0, {UnitType::GIANT}, {UnitType::GIANT, UnitType::RARUZEZE, UnitType::RARUZEZE,
+                                                 UnitType::ZAZEVOVARO}},
+        UpgradeCase{0, 0, 2, {}, {UnitType::MINER, UnitType::MINER}},
+        UpgradeCase{1, 1, 1, {}, {UnitType::RARUZEZE, UnitType::ZAZEVOVARO, UnitType::MINER}},
+        UpgradeCase{0, 0, 0, {}, {}},
+        UpgradeCase{0, 0, 0, {UnitType::ARCHER}, {UnitType::ARCHER}}));
+
+// The player's shop skin for the statue.
+class StatueSkinHooks : public BattleHooks {
+public:
+    Skin* statue = nullptr;
+    Skin* CurrentSkin(UnitType kind) override {
+        return kind == UnitType::STATUE && statue ? statue : EmptySkin();
+    }
+};
+
+// A shop skin object: a Skin, with a StatueSkin beside it when asked, whose statue is `prefab`.
+Skin& MakeSkin(UnitBattle& battle, bool isStatueSkin, const std::string& prefab) {
+    engine::Object& o = battle.world.createObject("skin");
+    Skin& skin = o.addComponent<Skin>();
+    if (isStatueSkin) o.addComponent<StatueSkin>().statuePrefab = prefab.empty() ? nullptr : testing_support::ShippedAt(prefab);
+    return skin;
+}
+
+struct SkinCase {
+    const char* what;
+    int player;    // 0 none, 1 a plain skin, 2 a statue skin without statue, 3 a statue skin with one
+    int opponent;  // 0 no opponent, 1 an opponent without statue, 2 its own statue, 3 a skin without statue,
+                   // 4 a skin with one
+    const char* friendlyStatue;  // name of the statue object put up
+    const char* enemyStatue;
+    bool friendlySkin, enemySkin;
+};
+
+class LevelStatueSkins : public testing::TestWithParam<SkinCase> {};
+
+TEST_P(LevelStatueSkins, SkinsAndTheOpponentChooseTheStatues) {
+    const SkinCase& c = GetParam();
+    LevelBattle battle;
+    StatueSkinHooks hooks;
+    if (c.player) hooks.statue = &MakeSkin(battle, c.player >= 2, c.player == 3 ? "structures/EnemyStatue" : "");
+    Personality* opponent = nullptr;
+    if (c.opponent) {
+        opponent = &battle.world.createObject("opponent").addComponent<Personality>();
+        if (c.opponent == 2) opponent->statue = testing_support::ShippedAt("structures/FriendlyStatue");
+        if (c.opponent >= 3) {
+            Skin& skin = MakeSkin(battle, true, c.opponent == 4 ? "structures/FriendlyStatue" : "");
+            opponent->statueSkin = skin.getComponent<StatueSkin>();
+        }
+    }
+    Level* level = battle.Play("fixtures/StandardLevel");
+    ASSERT_NE(level, nullptr);
+    GameController::PersonalityToLoad = opponent;
+    InstallBattleHooks(&hooks);
+    Level::TeamBuildings b;
+    const bool loaded = level->LoadLevel([&](const Level::TeamBuildings& got) { b = got; });
+    InstallBattleHooks(nullptr);
+    GameController::PersonalityToLoad = nullptr;
+    ASSERT_TRUE(loaded) << level->loadError;
+    ASSERT_NE(b.FriendlyStatue, nullptr) << c.what;
+    ASSERT_NE(b.EnemyStatue, nullptr) << c.what;
+    EXPECT_EQ(b.FriendlyStatue->gameObject().name(), c.friendlyStatue) << c.what;
+    EXPECT_EQ(b.EnemyStatue->gameObject().name(), c.enemyStatue) << c.what;
+    EXPECT_EQ(b.FriendlyStatueSkin != nullptr, c.friendlySkin) << c.what;
+    EXPECT_EQ(b.EnemyStatueSkin != nullptr, c.enemySkin) << c.what;
+    if (c.enemySkin) {
+        EXPECT_EQ(b.EnemyStatueSkin, opponent->statueSkin);
+    }
+    // Skinned or not, the statues stand where the level's would.
+    EXPECT_FLOAT_EQ(b.FriendlyStatue->transform().position().x, -33.0f);
+    EXPECT_FLOAT_EQ(b.EnemyStatue->transform().position().x, 33.0f);
+    EXPECT_EQ(battle.world.findObjectsOfType<Statue>().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, LevelStatueSkins,
+    testing::Values(
+        SkinCase{"the level's statues", 0, 0, "FriendlyStatue(Clone)", "EnemyStatue(Clone)", false, false},
+        SkinCase{"a skin that is no statue skin", 1, 0, "FriendlyStatue(Clone)", "EnemyStatue(Clone)", false, false},
+        SkinCase{"a statue skin keeps its bonuses without a statue of its own", 2, 0, "FriendlyStatue(Clone)",
+                 "EnemyStatue(Clone)", true, false},
+        SkinCase{"the player's skinned statue", 3, 0, "EnemyStatue(Clone)", "EnemyStatue(Clone)", true, false},
+        SkinCase{"an opponent without statue", 0, 1, "FriendlyStatue(Clone)", "EnemyStatue(Clone)", false, false},
+        SkinCase{"the opponent's own statue", 0, 2, "FriendlyStatue(Clone)", "FriendlyStatue(Clone)", false, false},
+        SkinCase{"the opponent's skin without statue", 0, 3, "FriendlyStatue(Clone)", "EnemyStatue(Clone)", false,
+                 false},
+        SkinCase{"the opponent's skinned statue", 0, 4, "FriendlyStatue(Clone)", "FriendlyStatue(Clone)", false,
+                 true}));
+
+TEST(LevelOverrides, TheFirstOverrideOfTheKindInTheGroup) {
+    Level::SpawnGroup group;
+    group.spawnGroupOverrides.resize(3);
+    group.spawnGroupOverrides[0].unit = UnitType::ARCHER;
+    group.spawnGroupOverrides[1].unit = UnitType::GIANT;
+    group.spawnGroupOverrides[2].unit = UnitType::GIANT;
+    EXPECT_EQ(Level::GetOverridesFromSpawnGroup(&group, UnitType::GIANT), &group.spawnGroupOverrides[1]);
+    EXPECT_EQ(Level::GetOverridesFromSpawnGroup(&group, UnitType::MINER), nullptr);
+    EXPECT_EQ(Level::GetOverridesFromSpawnGroup(nullptr, UnitType::GIANT), nullptr);
+}
 
 }  // namespace
 }  // namespace ardenfall

@@ -29,7 +29,6 @@ namespace ardenfall::testing_support {
 
 using ardenfall::BattleOutcome;
 using ardenfall::BattleScript;
-using HarnessAi = ardenfall::StandInAi;
 
 inline std::string Command(int handType, int team, std::initializer_list<std::pair<const char*, int>> keys) {
     return ScriptCommand(handType, team, keys);

@@ -4,6 +4,11 @@
 // process and in another, for many scripts, beside another battle advanced in turn, and
 // match the hashes pinned below.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <typeinfo>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/ai/miner_ai.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/kinds/mine.h"
+#include "battle/kinds/miner.h"
 #include "battle_harness.h"
+#include "engine/core/random.h"
 
 using namespace ardenfall;
 using namespace ardenfall::testing_support;
@@ -33,14 +43,14 @@ struct PinnedHash {
 };
 constexpr PinnedHash kPinnedHashes[] = {
     {0, 0x9e71f439a5e4c5afull},
-    {60, 0xbd09f1b2eaadba86ull},
-    {200, 0x925d54d705b690beull},
-    {400, 0x5884e86aab7c7805ull},
-    {800, 0x634e8c3e3a5548d8ull},
+    {60, 0x09ba61450643d644ull},
+    {200, 0x07e8a73dc7adb6fbull},
+    {400, 0x55ce980ab4d84539ull},
+    {800, 0xc2db1fc61a8f4f60ull},
 };
-constexpr int kPinnedFrames = 1128;  // logic frames until a statue fell
+constexpr int kPinnedFrames = 2794;  // logic frames until a statue fell
 constexpr int kPinnedLoserDirection = 1;
-constexpr std::uint64_t kPinnedFinalHash = 0xd0afc6de824bd013ull;
+constexpr std::uint64_t kPinnedFinalHash = 0xe5ac17329ffd2b05ull;
 // ----------------------------------------------------------------
 
 constexpr const char* kSecondProcess = "HeadlessBattleHashes";
@@ -157,6 +167,110 @@ TEST(HeadlessBattle, PinnedMatchGivesThePinnedHashes) {
                   o.hashes.back());
     actual += line;
     EXPECT_TRUE(same) << "the pinned match changed; it now gives:\n" << actual;
+}
+
+// ---------------------------------------------------------------- the real AIs
+
+// What each side's units did over a whole battle.
+struct SideLog {
+    bool everyUnitUnderItsAi = true;  // soldiers under the base AI, miners under theirs
+    int soldiersSeen = 0;
+    int minersSeen = 0;
+    bool minerChoseAMine = false;
+    bool minerDug = false;          // a miner had gold in its bag
+    bool minerCarriedHome = false;  // a living miner's bag emptied within reach of its wall
+    bool purseRose = false;         // the side's gold grew by at least the bags carried home
+};
+
+// Watches every unit at the start of each logic frame.
+void Watch(HeadlessBattle& b, SideLog (&log)[2]) {
+    auto previousGold = std::make_shared<std::array<std::int32_t, 2>>();
+    auto bags = std::make_shared<std::map<const Unit*, std::int32_t>>();
+    b.onFrame = [&b, &log, previousGold, bags](int frame) {
+        for (int s = 0; s < 2; ++s) {
+            Team& side = s == 0 ? *b.friendly : *b.enemy;
+            SideLog& l = log[s];
+            std::int32_t carriedHome = 0;
+            for (Unit* u : side.units) {
+                if (!u || u->IsDead() || u->type == UnitType::STATUE || !u->ai) continue;
+                if (auto* miner = dynamic_cast<Miner*>(u)) {
+                    ++l.minersSeen;
+                    const auto* ai = dynamic_cast<const MinerAi*>(u->ai.get());
+                    l.everyUnitUnderItsAi = l.everyUnitUnderItsAi && ai;
+                    l.minerChoseAMine = l.minerChoseAMine || (ai && ai->currentMine);
+                    l.minerDug = l.minerDug || miner->goldInBag > 0;
+                    const std::int32_t before = bags->count(u) ? (*bags)[u] : 0;
+                    const float fromWall = std::fabs(u->Position().x - side.wall->transform().position().x);
+                    if (before > 0 && miner->goldInBag == 0 && fromWall < 2.0f) carriedHome += before;
+                    (*bags)[u] = miner->goldInBag;
+                } else if (frame > 0) {
+                    // A unit built in the last logic frame gets its AI at the start of this one.
+                    ++l.soldiersSeen;
+                    l.everyUnitUnderItsAi = l.everyUnitUnderItsAi && typeid(*u->ai) != typeid(Ai);
+                }
+            }
+            // The statue's income comes on top; the builds are long done when the first bag comes home.
+            const std::int32_t gained = side.gold - (*previousGold)[static_cast<std::size_t>(s)];
+            if (carriedHome > 0) {
+                l.minerCarriedHome = true;
+                l.purseRose = l.purseRose || gained >= carriedHome;
+            }
+            (*previousGold)[static_cast<std::size_t>(s)] = side.gold;
+        }
+    };
+}
+
+class HeadlessEconomy : public ::testing::TestWithParam<BattleMode> {};
+
+// Offline and in a match the units decide under the real AIs: the miners each side builds
+// first choose a mine of the level's layout, dig, carry their bags home and fill the purse,
+// and the soldiers fight until a statue falls.
+TEST_P(HeadlessEconomy, MinersChooseDigCarryHomeAndFillThePurse) {
+    HeadlessBattle b(GetParam(), kPinnedSeed, kPinnedUnitsPerSide);
+    ASSERT_EQ(BattleMines().size(), 8u) << "four mines a side";
+    std::int32_t goldInMines = 0;
+    for (const Mine* m : BattleMines()) goldInMines += m->gold;
+
+    SideLog log[2];
+    Watch(b, log);
+    const BattleOutcome o = b.Run(kMaxLogicFrames);
+    ASSERT_NE(o.loserDirection, 0) << "no statue fell in " << o.frames << " logic frames";
+
+    std::int32_t goldLeft = 0;
+    for (const Mine* m : BattleMines()) goldLeft += m->gold;
+    EXPECT_LT(goldLeft, goldInMines) << "gold was dug out of the mines";
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s == 0 ? "friendly side" : "enemy side");
+        const SideLog& l = log[s];
+        EXPECT_GT(l.minersSeen, 0);
+        EXPECT_GT(l.soldiersSeen, 0);
+        EXPECT_TRUE(l.everyUnitUnderItsAi);
+        EXPECT_TRUE(l.minerChoseAMine);
+        EXPECT_TRUE(l.minerDug);
+        EXPECT_TRUE(l.minerCarriedHome);
+        EXPECT_TRUE(l.purseRose);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HeadlessEconomy, ::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+
+// A match decides only from the match random source: the world's own generator, which
+// offline battles draw from, is never touched from the first build to the fallen statue.
+TEST(HeadlessBattle, MatchNeverDrawsFromTheEngineGenerator) {
+    HeadlessBattle b(BattleMode::Match, kPinnedSeed, kPinnedUnitsPerSide);
+    const engine::Random::State before = b.world().random().state();
+    const int drawsBefore = MatchHandle::RandomTimes();
+    const BattleOutcome o = b.Run(kMaxLogicFrames);
+    ASSERT_NE(o.loserDirection, 0);
+    EXPECT_TRUE(b.world().random().state() == before) << "a match decision drew from the engine generator";
+    EXPECT_NE(MatchHandle::RandomTimes(), drawsBefore) << "the match source was drawn from";
+
+    // Offline the same battle does draw from the engine generator: the check can see a draw.
+    HeadlessBattle offline(BattleMode::Offline, kPinnedSeed, kPinnedUnitsPerSide);
+    const engine::Random::State offlineBefore = offline.world().random().state();
+    offline.Run(200);
+    EXPECT_FALSE(offline.world().random().state() == offlineBefore);
 }
 
 // ---------------------------------------------------------------- two battles in one process

@@ -117,15 +117,22 @@ TEST(UnitSetupDraws, FirstSpawnDrawsTheIdleGapThenTheAiThreeInAMatch) {
         const std::int32_t before = MatchHandle::RandomTimes();
         Team& side = c.friendly ? *battle.friendly : *battle.enemy;
         Unit& u = battle.Spawn(c.kind, side, {0.0f, -3.5f, 0.0f}, c.player);
-        EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, 4) << static_cast<int>(c.kind);
+        // A miner's own AI replaces the base's after the base set-up and draws its three again.
+        const bool kindAi = c.kind == UnitType::MINER;
+        EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, kindAi ? 7 : 4) << static_cast<int>(c.kind);
 
-        // The same four draws again, in the stated order, give the unit's values.
+        // The same draws again, in the stated order, give the unit's values.
         Replay replay(before);
         const float g = u.idleAnimationGapTime;
         const float gap = g / 2 + MatchHandle::Range(g / 2, g);
-        const float safety = MatchHandle::Range(0.0f, 3.0f);
-        const float middleX = MatchHandle::Range(-1.0f, 1.0f);
-        const float middleY = MatchHandle::Range(-1.0f, 1.0f);
+        float safety = MatchHandle::Range(0.0f, 3.0f);
+        float middleX = MatchHandle::Range(-1.0f, 1.0f);
+        float middleY = MatchHandle::Range(-1.0f, 1.0f);
+        if (kindAi) {
+            safety = MatchHandle::Range(0.0f, 3.0f);
+            middleX = MatchHandle::Range(-1.0f, 1.0f);
+            middleY = MatchHandle::Range(-1.0f, 1.0f);
+        }
         EXPECT_EQ(u._nextIdleAnimationGapTime, gap) << static_cast<int>(c.kind);
         EXPECT_EQ(u.ai->safetyOffset, safety);
         EXPECT_EQ(u.ai->middleOffsetX, middleX);

@@ -73,6 +73,22 @@ TEST_F(PhysicsComponentsTest, WithoutAutoSimulationOnlyAHandStepMoves) {
     EXPECT_NEAR(unit.transform().position().x, 0.5f, 1e-4f);
 }
 
+TEST_F(PhysicsComponentsTest, SyncTransformsMovesCollidersForQueriesWithoutAStep) {
+    // A collider of its own and one on a rigid body, both moved by their transforms only.
+    Object& edge = zone("Edge", {0, 0}, {1, 1});
+    Object& unit = body("Unit", {0, 5});
+    physics.setAutoSimulation(false);
+    physics.syncTransforms();
+    ASSERT_EQ(physics.overlapPoint({0, 0}), edge.getComponent<Collider2D>());
+    edge.transform().setPosition({20, 0, 0});
+    unit.transform().setPosition({-20, 0, 0});
+    physics.syncTransforms();
+    EXPECT_EQ(physics.world().stepCount(), 0);
+    EXPECT_EQ(physics.overlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(physics.overlapPoint({20, 0}), edge.getComponent<Collider2D>());
+    EXPECT_EQ(physics.overlapPoint({-20, 0}), unit.getComponent<Collider2D>());
+}
+
 TEST_F(PhysicsComponentsTest, TriggerFiresOnceOnEnterOnBothSides) {
     Object& wall = zone("Wall", {3, 0}, {1, 4});
     auto& wallCounter = wall.addComponent<TriggerCounter>();

@@ -1,0 +1,78 @@
+// Heap allocations per logic frame of a running battle, after a warm-up that fills the pools
+// and the per-frame buffers. The target is none: a frame that allocates pays the allocator
+// on every device and every replay. Counted by replacing the global allocation functions in
+// this benchmark binary only.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "battle/control/battle_simulation.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+void* Allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using ardenfall::BattleOutcome;
+using ardenfall::BattleSimulation;
+
+// Arg 0: offline (engine clock, Box2D), 1: a lockstep match without the per-frame hash.
+void BM_BattleFrameAllocations(benchmark::State& state) {
+    BattleSimulation::Options options;
+    options.match = state.range(0) != 0;
+    options.hashFrames = false;
+    options.unitsPerSide = 20;
+    options.seed = 7;
+    auto battle = std::make_unique<BattleSimulation>(options);
+    BattleSimulation::Scope running(*battle);
+    BattleOutcome out;
+    // Warm-up: the first units out, the pools and buffers grown.
+    for (int i = 0; i < 500; ++i)
+        if (!battle->Step(out)) break;
+    long long frames = 0;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        if (!battle->Step(out)) {
+            state.SkipWithError("the battle ended before the measurement");
+            break;
+        }
+        ++frames;
+    }
+    const long long counted = allocations.load() - before;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_BattleFrameAllocations)->Arg(0)->Arg(1)->Iterations(200);
+
+}  // namespace
