@@ -71,7 +71,7 @@ protected:
 TEST_F(CommandLine, HelpListsTheWindowAndTheSettingsOptions) {
     const Outcome r = run("--help");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    for (const char* flag : {"--width", "--fps", "--showcase", "--settings", "--set", "--print-settings", "--data-dir"})
+    for (const char* flag : {"--width", "--fps", "--showcase", "--level", "--settings", "--set", "--print-settings", "--data-dir"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag << " missing from\n" << r.out;
 }
 
@@ -157,6 +157,25 @@ TEST_P(GameStart, StartsOrRefusesAsTheSettingsFileSays) {
     }
     for (const std::string& part : c.notShown)
         EXPECT_EQ(output.find(part), std::string::npos) << part << " in\n" << output;
+}
+
+// --level plays a named level straight after the start-up; a name with no level behind it
+// is said plainly and the game stays in the main menu instead of starting a battle.
+TEST_F(CommandLine, LevelOpensTheNamedBattleOrSaysThereIsNone) {
+    struct Case {
+        const char* level;
+        bool battle;
+    };
+    for (const Case& c : {Case{"Level1", true}, Case{"NoSuchLevel", false}}) {
+        const Outcome r = run(std::string("--software --fps 0 --frames 90 --level ") + c.level,
+                              "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        const std::string output = r.out + r.err;
+        EXPECT_EQ(r.signal, 0) << "the game crashed\n" << output;
+        EXPECT_EQ(r.exitCode, 0) << output;
+        const bool refused = output.find(std::string("no level named \"") + c.level + "\"") != std::string::npos;
+        EXPECT_EQ(refused, !c.battle) << output;
+        EXPECT_EQ(output.find("no level to play"), std::string::npos) << output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

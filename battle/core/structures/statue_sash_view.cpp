@@ -125,7 +125,10 @@ void StatueSashView::SkinSashGoldIncomeEffect(std::int32_t goldAdded) {
     const FixedPoint::VInt3 at = FixedPoint::VInt3(c) + FixedPoint::VInt3(0.3f, half + 0.2f, 0.0f);
     effect->transform().setPosition(at.vec3());
     if (auto* text = effect->getComponentInChildren<engine::TextRenderer>(true)) {
-        text->text = "+" + std::to_string(goldAdded);
+        // Appended rather than "+" + ...: GCC 12 at -O3 warns falsely on the prefix insert.
+        std::string shown = "+";
+        shown += std::to_string(goldAdded);
+        text->text = shown;
     }
 }
 
