@@ -1,18 +1,11 @@
 #include "services/publisher_port.h"
 
+#include "engine/core/installed.h"
+
 namespace ardenfall {
 
-namespace {
+PublisherPort& Publisher() { return engine::Installed<PublisherPort>::get(); }
 
-PublisherPort* installed = nullptr;
-
-}  // namespace
-
-PublisherPort& Publisher() {
-    static PublisherPort inert;
-    return installed ? *installed : inert;
-}
-
-void InstallPublisherPort(PublisherPort* port) { installed = port; }
+void InstallPublisherPort(PublisherPort* port) { engine::Installed<PublisherPort>::install(port); }
 
 }  // namespace ardenfall

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/int_math.h"
@@ -25,11 +26,17 @@ constexpr std::int64_t kNoMineDistance = 524287;
 
 std::int64_t Q(float v) { return FloatToQ12(v); }
 
-std::int64_t Distance(const engine::Vec3& a, const engine::Vec3& b) {
+std::int64_t SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
     const std::int64_t dx = Q(a.x) - Q(b.x);
     const std::int64_t dy = Q(a.y) - Q(b.y);
-    return IntMath::Sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
+
+std::int64_t Distance(const engine::Vec3& a, const engine::Vec3& b) { return IntMath::Sqrt(SquaredDistance(a, b)); }
+
+// Below this the root is the plain floor of the square root (no 32-bit wrap), so
+// "root < limit" is "square < limit²" and needs no root.
+constexpr std::int64_t kPlainRootBelow = std::int64_t{1} << 62;
 
 engine::Vec3 MinePosition(const Mine* m) { return m->transform().position(); }
 
@@ -39,7 +46,11 @@ MinerAi::MinerAi(Unit* unit_) : UnitAi(unit_) {}
 
 std::unique_ptr<Ai> MinerAi::Make(Miner& miner) { return std::make_unique<MinerAi>(&miner); }
 
-Miner* MinerAi::AsMiner() const { return dynamic_cast<Miner*>(unit); }
+Miner* MinerAi::AsMiner() const {
+    // Asked several times a step: the exact kind needs no search of the class tree.
+    if (unit && typeid(*unit) == typeid(Miner)) return static_cast<Miner*>(unit);
+    return dynamic_cast<Miner*>(unit);
+}
 
 void MinerAi::Update() {
     Miner* miner = AsMiner();
@@ -93,13 +104,20 @@ void MinerAi::UpdateMineTarget() {
     if (!currentMine || !miner->CanMine(currentMine)) {
         chosen = nullptr;
         std::int64_t bestDistance = kNoMineDistance;
+        const engine::Vec3 at = miner->Position();
         for (Mine* m : BattleMines()) {
             if (!m || !m->HasGold()) continue;
-            const std::int64_t d = Distance(MinePosition(m), miner->Position());
-            const bool nearEnough = !chosen || d < bestDistance * 12 / 10;
+            // Most mines are turned down on distance: the root is taken only for the one kept.
+            const std::int64_t v = SquaredDistance(MinePosition(m), at);
+            const bool plain = v >= 0 && v < kPlainRootBelow;
+            bool nearEnough = !chosen;
+            if (chosen) {
+                const std::int64_t limit = bestDistance * 12 / 10;
+                nearEnough = plain ? limit > 0 && v < limit * limit : IntMath::Sqrt(v) < limit;
+            }
             if (nearEnough && m->HasSpaceForMiner(miner) && !IsBarricadeBlocking(m)) {
                 chosen = m;
-                bestDistance = d;
+                bestDistance = IntMath::Sqrt(v);
             }
         }
     }

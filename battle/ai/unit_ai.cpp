@@ -211,22 +211,26 @@ bool UnitAi::CanAttack(const Unit* t, const Unit* u) {
     if (!t || !u || u->IsBeingReaped() || NeedsToRunAway()) return false;
     const std::int64_t a =
         colInFormation == 1 ? Q(u->attackRangeSecondLine) : Q(u->attackRange) * Q(u->attackRangeMultiplier) / 4096;
-    if (t->IsBehindWall()) return false;
-    const std::int64_t xu = Q(X(u));
-    const std::int64_t yu = Q(Y(u));
+    // Nothing moves during the test: each place is read once.
+    const engine::Vec3 pt = t->Position();
+    if (t->IsXBehindWall(pt.x)) return false;
+    const engine::Vec3 pu = u->Position();
+    const std::int64_t xu = Q(pu.x);
+    const std::int64_t yu = Q(pu.y);
     if (IsBeingUserControlledByPro()) {
         const AiPoint s = GetTargetAttackSpot();
         return std::llabs(Q(s.x) - xu) < a * 15 / 100 && std::llabs(Q(s.y) - yu) < 410;
     }
     const std::int64_t dir = u->team ? u->team->direction : 1;
     const bool barricade = t->type == Type::BARRICADE;
-    const std::int64_t xt = Q(X(t)) - (barricade ? dir * 3276 : 0);
-    if (!u->IsFacing(t->Position())) return false;
+    const std::int64_t qxt = Q(pt.x);
+    const std::int64_t xt = qxt - (barricade ? dir * 3276 : 0);
+    if (!u->IsFacing(pt)) return false;
     const std::int64_t dx = std::llabs(xt - xu);
-    const std::int64_t dy = std::llabs(Q(Y(t)) - yu);
+    const std::int64_t dy = std::llabs(Q(pt.y) - yu);
 
     std::int32_t vx = 0;
-    const bool fleeing = TargetVelocityX(t, vx) && std::abs(vx) > 4096 && Sign3(vx) == Sign3(Q(X(t)) - xu);
+    const bool fleeing = TargetVelocityX(t, vx) && std::abs(vx) > 4096 && Sign3(vx) == Sign3(qxt - xu);
     if (fleeing) {
         if (dx >= a / 2) return false;
         if (dy < (OnMatch() ? 819 : 820)) return true;
@@ -246,19 +250,21 @@ bool UnitAi::IsPositionBacktracking(float x) const {
 
 float UnitAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
-    std::int64_t ux = Q(X(u));
-    std::int64_t uy = Q(Y(u));
+    const engine::Vec3 pu = u->Position();
+    const engine::Vec3 pt = t->Position();
+    std::int64_t ux = Q(pu.x);
+    std::int64_t uy = Q(pu.y);
     bool inFormation = false;
     // Nearly always asked about its own unit: no cast needed then.
     if (u->ai.get() == this) inFormation = IsInTheFormationNow();
     else if (auto* base = dynamic_cast<UnitAi*>(u->ai.get())) inFormation = base->IsInTheFormationNow();
     else if (u->ai) inFormation = u->ai->IsInTheFormation();
     if (inFormation && u->ai) uy = Q(u->ai->formationY);
-    const std::int64_t dx = Q(X(t)) - ux;
-    const std::int64_t dy = Q(Y(t)) - uy;
+    const std::int64_t dx = Q(pt.x) - ux;
+    const std::int64_t dy = Q(pt.y) - uy;
     const std::int64_t wx = t->type == Type::STATUE ? 15 : (t->IsMilitaryUnit() ? 1 : 3);
     const bool backtrack = u->doesAlwaysAttackStatue && u->stance == Stance::ATTACK && t->type == Type::STATUE &&
-                           IsPositionBacktracking(X(t));
+                           IsPositionBacktracking(pt.x);
     std::int64_t v = (backtrack ? 81920000 : 0) + (wx * dx) * (wx * dx) + (10 * dy) * (10 * dy);
     // A tournament opponent's steered unit favours what its kind is good at.
     if (u->team && u->team->unitSelected == u && !u->shouldTeamController() && u->team == Battle::Current().EnemyTeam) {
@@ -271,13 +277,17 @@ float UnitAi::AiDistance(const Unit* t, const Unit* u) {
 UnitAi::Prediction UnitAi::PredictedPosition(const Unit* t, const Unit* u) const {
     Prediction p;
     if (!t || !u) return p;
-    std::int64_t x = Q(X(t));
+    const engine::Vec3 pt = t->Position();
+    const engine::Vec3 pu = u->Position();
+    const std::int64_t xt = Q(pt.x);
+    const std::int64_t xu = Q(pu.x);
+    std::int64_t x = xt;
     std::int32_t vx = 0;
-    if (TargetVelocityX(t, vx) && Sign3(vx) == Sign3(Q(X(t)) - Q(X(u)))) x += static_cast<std::int64_t>(vx) * 8 / 10;
+    if (TargetVelocityX(t, vx) && Sign3(vx) == Sign3(xt - xu)) x += static_cast<std::int64_t>(vx) * 8 / 10;
     p.point.x = FixedPoint::Q12ToFloat(x);
-    p.point.y = t->type == Type::BARRICADE ? Y(u) : Y(t);
-    p.z = t->Position().z;
-    p.side = Q(X(u)) - x >= 0 ? 1 : -1;
+    p.point.y = t->type == Type::BARRICADE ? pu.y : pt.y;
+    p.z = pt.z;
+    p.side = xu - x >= 0 ? 1 : -1;
     return p;
 }
 

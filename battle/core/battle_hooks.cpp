@@ -1,14 +1,9 @@
 #include "battle/core/battle_hooks.h"
 
 #include "battle/core/units/skin.h"
+#include "engine/core/installed.h"
 
 namespace ardenfall {
-
-namespace {
-
-BattleHooks* installed = nullptr;
-
-}  // namespace
 
 Skin* BattleHooks::EmptySkin() {
     static Skin* none = [] {
@@ -19,11 +14,8 @@ Skin* BattleHooks::EmptySkin() {
     return none;
 }
 
-BattleHooks& Hooks() {
-    static BattleHooks inert;
-    return installed ? *installed : inert;
-}
+BattleHooks& Hooks() { return engine::Installed<BattleHooks>::get(); }
 
-void InstallBattleHooks(BattleHooks* hooks) { installed = hooks; }
+void InstallBattleHooks(BattleHooks* hooks) { engine::Installed<BattleHooks>::install(hooks); }
 
 }  // namespace ardenfall

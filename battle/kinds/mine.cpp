@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
+#include "battle/ai/miner_ai.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/team/team.h"
@@ -67,7 +69,10 @@ void Mine::UpdateMiners() {
     if (!started) return;
     std::erase_if(miners, [this](const Spot& s) {
         if (!s.alive || !*s.alive || s.miner->IsDead()) return true;
-        const auto* worker = dynamic_cast<const MineWorker*>(s.miner->ai.get());
+        const Ai* ai = s.miner->ai.get();
+        // The miner AI itself is found without a search of the class tree; any other AI is cast.
+        const MineWorker* worker = ai && typeid(*ai) == typeid(MinerAi) ? static_cast<const MinerAi*>(ai)
+                                                                         : dynamic_cast<const MineWorker*>(ai);
         return !worker || worker->CurrentMine() != this;
     });
 }

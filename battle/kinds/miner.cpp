@@ -1,29 +1,45 @@
 #include "battle/kinds/miner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/vint3.h"
+#include "battle/core/fixedpoint/wrap_int.h"
+#include "battle/core/level/battle_level.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/spells/spell.h"
+#include "battle/core/structures/fog.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/health_bar.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/mine.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_fields.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_renderer.h"
+#include "platform/skeleton/skeleton_renderer.h"
+#include "startup/cache/effects_spawner.h"
+#include "startup/cache/pools.h"
+#include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
 
 using FixedPoint::VInt3;
+namespace wrap = FixedPoint::wrap;
 
 namespace {
 std::int32_t Q12(float v) { return static_cast<std::int32_t>(v * 4096.0f); }
@@ -45,9 +61,15 @@ void Miner::Init(Team* team_) {
         bagSize = originalBagSize;
         miningRate = originalMiningRate;
     }
+    if (!hasKeptBarScale && goldCollectedBar) {
+        originalMinerBarScale = goldCollectedBar->transform().localScale();
+        hasKeptBarScale = true;
+    }
     Unit::Init(team_);
+    SetMinerBarPosition(true);
     if (aiFactory) ai = aiFactory(*this);
     ApplyUpgrades();
+    if (goldCollectedBar) goldCollectedBar->setActive(false);
     goldInBag = 0;
     lastSource = nullptr;
 }
@@ -107,7 +129,12 @@ std::int32_t Miner::SwingTimeScale() const {
 
 bool Miner::CanMine(const ardenfall::Mine* mine) const {
     if (!mine || IsBeingReaped()) return false;
-    return (VInt3(mine->transform().position()) - ReachPoint(*this)).magnitude() <= 6144;
+    const VInt3 d = VInt3(mine->transform().position()) - ReachPoint(*this);
+    // magnitude() <= 6144 without the root while the sum of squares cannot wrap or give a
+    // root past 31 bits: the floor of the root is at most r exactly when the square is below (r + 1)².
+    const std::int64_t s = wrap::Add(wrap::Add(std::int64_t{d.x} * d.x, std::int64_t{d.y} * d.y), std::int64_t{d.z} * d.z);
+    if (s >= 0 && s < (std::int64_t{1} << 62)) return s < std::int64_t{6145} * 6145;
+    return d.magnitude() <= 6144;
 }
 
 void Miner::MineGold(ardenfall::Mine* mine) {
@@ -163,7 +190,13 @@ void Miner::registerComponents() {
         .field("minerBagUpgradePercentagePerLevel", &Miner::minerBagUpgradePercentagePerLevel)
         .field("minerMiningRateUpgradePercentagePerLevel", &Miner::minerMiningRateUpgradePercentagePerLevel)
         .field("miningRate", &Miner::miningRate)
-        .field("mineAnimations", &Miner::mineAnimations);
+        .field("mineAnimations", &Miner::mineAnimations)
+        .field("hustleParticleEffect", &Miner::hustleParticleEffect)
+        .field("goldCollectedBar", &Miner::goldCollectedBar)
+        .field("goldBar", &Miner::goldBar)
+        .field("gold", &Miner::gold)
+        .field("startGold", &Miner::startGold)
+        .field("endGold", &Miner::endGold);
 }
 
 void Miner::Mine() {
@@ -183,6 +216,17 @@ void Miner::Mine() {
     }
     if (!CanMine(nearest)) return;
 
+    if (meshRenderer && meshRenderer->enabled() && MatchManager::instance().shouldUseEffect) {
+        const engine::Vec3 at = Position();
+        SoundManager::PlayRandomSound("PickAxe", at, 0.3f, true, 200, SoundManager::MIXER_GROUP::DUCK3);
+        // The spark flies where the pick meets the rock, on the mine's side.
+        const float side = nearest->transform().position().x >= at.x ? 1.0f : -1.0f;
+        if (engine::Object* spark = EffectsSpawner::SpawnEffect("Mine Spark", 0, {at.x + 0.8f * side, at.y, at.z}, "Stage")) {
+            const float s = BattlefieldPresenter::BattlefieldScale(at.y) * 2.1f;
+            spark->transform().setLocalScale({s, s, s});
+        }
+    }
+
     const std::int32_t room = BagSizeIncludingMinerHustle() - goldInBag;
     const std::int32_t amount = room < amountMinedPerHit ? room : amountMinedPerHit;
     if (amount < 0) {
@@ -199,6 +243,7 @@ void Miner::Mine() {
         Hooks().IsInTournamentMode() && Hooks().TournamentAvatar() == AvatarType::MINER) {
         const auto bonus = static_cast<std::int32_t>(std::nearbyint(goldInBag * 0.1));
         team->Gold(team->gold + bonus);
+        ShowGoldIncomeEffect(bonus);
     }
 }
 
@@ -218,13 +263,129 @@ void Miner::DropOffGold() {
     if (team->statueSkin && team->statueSkin->hasGoldDropOffBonus) team->Gold(team->gold + goldInBag / 10);
     goldInBag = 0;
     lastSource = nullptr;
+
+    if (IsHiddenFromView()) return;
+    const engine::Vec3 at = Position();
+    EffectsSpawner::SpawnEffect("Gold Drop Off", 0, {at.x, at.y + 0.5f, at.z}, "Stage");
+    const BattleLevel* level = Battle::CurrentLevel();
+    if (!(level && level->fogs && level->fogs->CanHide(at.x, at.y)))
+        SoundManager::PlayRandomSound("CashGold", at, 0.4f, true, 200, SoundManager::MIXER_GROUP::DUCK3);
+    if (IsOnLocalSide()) ShowGoldIncomeEffect(amount);
+    const Battle& battle = Battle::Current();
+    const Team* localTeam = MatchManager::instance().teamId == 1 ? battle.FriendlyTeam : battle.EnemyTeam;
+    if (team == localTeam && IsControlledByItsPlayer()) Hooks().UnlockAchievement(BattleAchievement::DROP_OFF_GOLD);
+}
+
+bool Miner::IsHiddenFromView() const { return meshRenderer && !meshRenderer->enabled(); }
+
+bool Miner::IsOnLocalSide() const {
+    if (!team) return false;
+    const MatchManager& match = MatchManager::instance();
+    if (match.isOnMatch) return team->direction == match.teamId;
+    return team == Battle::Current().FriendlyTeam;
+}
+
+void Miner::ShowGoldIncomeEffect(std::int32_t amountToShow) {
+    if (IsHiddenFromView() || !MatchManager::instance().shouldUseEffect || !IsOnLocalSide()) return;
+    engine::Object* effect = Pools::GetEffect("GoldIncome");
+    if (!effect) return;
+    const Battle* gc = Battle::Controlled();
+    if (gc && gc->screenSpaceCanvas) effect->transform().setParent(&gc->screenSpaceCanvas->transform(), false);
+    // Over the figure's middle, a little above half its height.
+    VInt3 at(Position());
+    std::int32_t halfHeight = 0;
+    if (engine::Renderer* body = meshRenderer) {
+        const engine::Bounds b = body->worldBounds();
+        if (!b.empty()) {
+            const engine::Vec2 c = b.center();
+            at = VInt3(engine::Vec3{c.x, c.y, Position().z});
+            halfHeight = FixedPoint::FloatToQ12(b.size().y / 2.0f);
+        }
+    }
+    at = at + VInt3(0, halfHeight * 10 / 18, 0);
+    effect->transform().setPosition(at.vec3());
+    for (engine::Renderer* r : effect->getComponentsInChildren<engine::Renderer>(true)) r->setSortingLayer("Stage");
+    RenderLayer::SetRenderLayer(effect, nullptr, 0.0f);
+    if (auto* text = effect->getComponentInChildren<engine::TextRenderer>(true)) text->text = "+" + std::to_string(amountToShow);
+}
+
+void Miner::SetMinerBarPosition(bool isFirst) {
+    if (!goldCollectedBar) return;
+    // Only the scale follows the depth: the bar rides on the miner's own object, so no
+    // collider needs measuring (and none is touched).
+    const float s = BattlefieldPresenter::BattlefieldScale(Position().y);
+    const engine::Vec3 scale = (VInt3(originalMinerBarScale) * s).vec3();
+    if (!engine::sameBits(goldCollectedBar->transform().localScale(), scale)) goldCollectedBar->transform().setLocalScale(scale);
+    if (isFirst) RenderLayer::SetRenderLayer(goldCollectedBar, &gameObject(), -0.01f);
+}
+
+void Miner::UpdateHustleAndGoldBar() {
+    const bool hustling = team && team->IsSpellActive(Item::MINER_GOLD_RUSH);
+    if (hustleParticleEffect) {
+        if (hustleParticleEffect->activeSelf() != hustling) hustleParticleEffect->setActive(hustling);
+        if (hustling) RenderLayer::SetRenderLayer(hustleParticleEffect, &gameObject(), 0.0f);
+    }
+    if (!goldCollectedBar) return;
+    const bool show = IsControlledByItsPlayer() && Battle::CurrentLevel() && !CanHide();
+    if (goldCollectedBar->activeSelf() != show) goldCollectedBar->setActive(show);
+    if (!show) return;
+    const std::int32_t bag = BagSizeIncludingMinerHustle();
+    if (goldBar) goldBar->fillAmount = bag != 0 ? static_cast<float>(goldInBag) / static_cast<float>(bag) : 0.0f;
+    RenderLayer::SetRenderLayer(goldCollectedBar, &gameObject(), -0.01f);
 }
 
 void Miner::FixedUpdateLogic() {
     Unit::FixedUpdateLogic();
     const Battle* gc = Battle::Controlled();
     if (!gc || !gc->inited()) return;
+    UpdateHustleAndGoldBar();
     if (CanDropOffGold()) DropOffGold();
+}
+
+void Miner::UpdateLogic() {
+    Unit::UpdateLogic();
+    const Battle* gc = Battle::Controlled();
+    if (!gc || !gc->inited()) return;
+    SetMinerBarPosition(false);
+}
+
+void Miner::update() {
+    Unit::update();
+    UpdateGoldNugget();
+}
+
+void Miner::UpdateGoldNugget() {
+    if (!gold) return;
+    if (IsHiddenFromView()) {
+        if (gold->activeSelf()) gold->setActive(false);
+        return;
+    }
+    if (!gold->activeSelf()) gold->setActive(true);
+    engine::Transform& t = gold->transform();
+    // The bag's holder mirrors with the figure, which turns inside its skeleton.
+    if (engine::Transform* holder = t.parent();
+        holder && holder != &transform() && (!skeletonAnimation || holder != &skeletonAnimation->transform())) {
+        const engine::Vec3 h = holder->localScale();
+        const float x = directionFacing < 0.0f ? -std::fabs(h.x) : std::fabs(h.x);
+        if (h.x != x) holder->setLocalScale({x, h.y, h.z});
+    }
+    const float ratio =
+        bagSize != 0 ? std::clamp(static_cast<float>(goldInBag) / static_cast<float>(bagSize), 0.0f, 1.0f) : 0.0f;
+    const engine::Vec2 target = startGold + (endGold - startGold) * ratio;
+    const engine::Vec3 p = t.localPosition();
+    t.setLocalPosition({p.x + (target.x - p.x) * 0.1f, p.y + (target.y - p.y) * 0.1f, p.z - p.z * 0.1f});
+    if (!goldSprite) goldSprite = gold->getComponent<engine::Renderer>();
+    if (goldSprite && skeletonRenderer) {
+        if (goldSprite->sortingLayerName() != skeletonRenderer->sortingLayerName())
+            goldSprite->setSortingLayer(skeletonRenderer->sortingLayerName());
+        goldSprite->sortingOrder = skeletonRenderer->sortingOrder;
+    }
+}
+
+void Miner::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) {
+    Unit::Kill(isHeadShot, dir, isSpearHeadShot, inflictor);
+    if (goldCollectedBar) goldCollectedBar->setActive(false);
+    if (hustleParticleEffect) hustleParticleEffect->setActive(false);
 }
 
 }  // namespace ardenfall

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "battle/core/fixedpoint/q12.h"
+#include "battle/core/fwd.h"
 #include "battle/core/units/unit.h"
+#include "engine/core/vec3.h"
+#include "engine/render/fwd.h"
+#include "engine/render/vec2.h"
 
 namespace ardenfall {
 
@@ -33,6 +37,15 @@ public:
     float minerMiningRateUpgradePercentagePerLevel = 0.3f;
     float miningRate = 1.0f;
     std::vector<std::string> mineAnimations;
+
+    // --- what the player sees; none of it feeds back into the battle
+    engine::Object* hustleParticleEffect = nullptr;  // shown while the side's hustle lasts
+    engine::Vec3 originalMinerBarScale{1, 1, 1};       // the gold bar's scale before the depth scale
+    engine::Object* goldCollectedBar = nullptr;       // the bar over the steered miner's head
+    BarImage* goldBar = nullptr;                      // its fill
+    engine::Object* gold = nullptr;                   // the nugget in the bag
+    engine::Vec2 startGold;                           // the nugget's place for an empty bag
+    engine::Vec2 endGold;                             // and for a full one
 
     static void registerComponents();
 
@@ -74,21 +87,40 @@ public:
     std::int32_t SwingTimeScale() const;
     // Carries gold and stands strictly within 1 unit of its side's wall.
     bool CanDropOffGold() const;
-    // Everything in the bag into its player's purse (plus the statue skin's tenth).
+    // Everything in the bag into its player's purse (plus the statue skin's tenth), then the
+    // coins, the till and the "+" text for whoever may see them.
     void DropOffGold();
+    // The floating "+amount" over the miner, on the local side's screen only.
+    void ShowGoldIncomeEffect(std::int32_t amountToShow);
+    // The gold bar follows the depth scale; the first call also puts it just in front of the miner.
+    void SetMinerBarPosition(bool isFirst);
     // Whether this miner is its player's controlled unit.
     bool IsControlledByItsPlayer() const;
 
     void FixedUpdateLogic() override;
+    void UpdateLogic() override;
+    // Every engine frame, also in a match: the nugget rises in the bag as it fills.
+    void update() override;
+    // The base death; the bar and the hustle sparkle go with the miner.
+    void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) override;
 
 private:
     const MinerHustle* Hustle() const;
+    // Hidden by the fog line or stealth: its renderer is off.
+    bool IsHiddenFromView() const;
+    // This device's player's side (offline always the battle's friendly side).
+    bool IsOnLocalSide() const;
+    // The hustle sparkle and the gold bar, each fixed step.
+    void UpdateHustleAndGoldBar();
+    void UpdateGoldNugget();
 
     static inline AiFactory aiFactory = nullptr;
 
     std::int32_t originalBagSize = 100;
     float originalMiningRate = 1.0f;
     bool hasKeptOriginals = false;
+    bool hasKeptBarScale = false;
+    engine::Renderer* goldSprite = nullptr;  // the nugget's renderer, fetched on first use
     // The mine the bag's last gold came from: surplus goes back there only.
     ardenfall::Mine* lastSource = nullptr;
 };

@@ -92,11 +92,6 @@ void Transform::setLocalScale(Vec3 s) {
     markDirty();
 }
 
-Vec3 Transform::position() const {
-    updateWorld();
-    return worldPosition_;
-}
-
 void Transform::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }

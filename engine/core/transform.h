@@ -27,7 +27,11 @@ public:
     void setLocalScale(Vec3 s);
 
     // --- world values ---
-    Vec3 position() const;
+    // Inline: the battle reads positions far more often than they change.
+    Vec3 position() const {
+        if (dirty_) updateWorld();
+        return worldPosition_;
+    }
     void setPosition(Vec3 p);
     Quaternion rotation() const;
     void setRotation(Quaternion q);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/core/object.h"
 #include "engine/physics/collider_2d.h"
@@ -82,9 +83,16 @@ void PhysicsScene::fixedStep(World& world, float dt) {
 }
 
 void PhysicsScene::syncTransforms() {
-    // Copies: a body or collider may be made while others sync.
-    for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_)) rb->pushTransformIfMoved();
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->sync();
+    // Snapshots: a body or collider may be made while others sync. Their buffers are lent
+    // out for the loop, so a nested sync takes fresh ones instead of overwriting them.
+    std::vector<Rigidbody2D*> bodies = std::exchange(syncBodies_, {});
+    bodies.assign(bodies_.begin(), bodies_.end());
+    for (Rigidbody2D* rb : bodies) rb->pushTransformIfMoved();
+    syncBodies_ = std::move(bodies);
+    std::vector<Collider2D*> colliders = std::exchange(syncColliders_, {});
+    colliders.assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : colliders) c->sync();
+    syncColliders_ = std::move(colliders);
 }
 
 void PhysicsScene::simulate(float dt) {

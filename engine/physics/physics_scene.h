@@ -71,6 +71,9 @@ private:
     bool autoSimulation_ = true;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // The sync's snapshots, kept so a step does not allocate them again.
+    std::vector<Rigidbody2D*> syncBodies_;
+    std::vector<Collider2D*> syncColliders_;
 };
 
 }  // namespace engine

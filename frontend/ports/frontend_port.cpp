@@ -1,18 +1,11 @@
 #include "frontend/ports/frontend_port.h"
 
+#include "engine/core/installed.h"
+
 namespace ardenfall {
 
-namespace {
+FrontendPort& Frontend() { return engine::Installed<FrontendPort>::get(); }
 
-FrontendPort* installed = nullptr;
-
-}  // namespace
-
-FrontendPort& Frontend() {
-    static FrontendPort inert;
-    return installed ? *installed : inert;
-}
-
-void InstallFrontendPort(FrontendPort* port) { installed = port; }
+void InstallFrontendPort(FrontendPort* port) { engine::Installed<FrontendPort>::install(port); }
 
 }  // namespace ardenfall

@@ -1,18 +1,11 @@
 #include "online/ports/online_port.h"
 
+#include "engine/core/installed.h"
+
 namespace ardenfall {
 
-namespace {
+OnlinePort& Online() { return engine::Installed<OnlinePort>::get(); }
 
-OnlinePort* installed = nullptr;
-
-}  // namespace
-
-OnlinePort& Online() {
-    static OnlinePort inert;
-    return installed ? *installed : inert;
-}
-
-void InstallOnlinePort(OnlinePort* port) { installed = port; }
+void InstallOnlinePort(OnlinePort* port) { engine::Installed<OnlinePort>::install(port); }
 
 }  // namespace ardenfall

@@ -1,6 +1,9 @@
 #include "platform/skeleton/skeleton.h"
 
+#include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +11,40 @@ namespace platform {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+// Bones mostly sit at their set-up or keyed angles, so the same few angles come round every
+// pose: their cosine and sine are remembered by the angle's exact bits (a hit is what the
+// library gave for those bits).
+struct Turn {
+    std::uint32_t bits = 0;
+    bool used = false;
+    float cosR = 1, sinR = 0;
+};
+
+constexpr std::size_t kTurnSlots = 1024;
+
+struct TurnCache {
+    Turn slots[kTurnSlots];
+};
+
+void cosSin(float r, float& cosR, float& sinR) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r);
+    if (bits == 0) {  // +0, the unturned bone: cos and sin are exact
+        cosR = 1;
+        sinR = 0;
+        return;
+    }
+    thread_local TurnCache cache;
+    Turn& t = cache.slots[(bits * 0x9E3779B1u) >> 22];
+    if (!t.used || t.bits != bits) {
+        t.bits = bits;
+        t.used = true;
+        t.cosR = std::cos(r);
+        t.sinR = std::sin(r);
+    }
+    cosR = t.cosR;
+    sinR = t.sinR;
+}
 
 }  // namespace
 
@@ -117,7 +154,8 @@ bool Skeleton::setAttachment(const std::string& slotName, const std::string& att
 void Skeleton::updateWorldTransform() {
     for (Bone& bone : bones_) {
         const float r = bone.rotation * kDegToRad;
-        const float cosR = std::cos(r), sinR = std::sin(r);
+        float cosR, sinR;
+        cosSin(r, cosR, sinR);
         const float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
         const float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
         if (bone.parent < 0) {

@@ -1,18 +1,11 @@
 #include "progress/ports/progress_port.h"
 
+#include "engine/core/installed.h"
+
 namespace ardenfall {
 
-namespace {
+ProgressPort& Progress() { return engine::Installed<ProgressPort>::get(); }
 
-ProgressPort* installed = nullptr;
-
-}  // namespace
-
-ProgressPort& Progress() {
-    static ProgressPort inert;
-    return installed ? *installed : inert;
-}
-
-void InstallProgressPort(ProgressPort* port) { installed = port; }
+void InstallProgressPort(ProgressPort* port) { engine::Installed<ProgressPort>::install(port); }
 
 }  // namespace ardenfall

@@ -1,18 +1,11 @@
 #include "social/ports/social_port.h"
 
+#include "engine/core/installed.h"
+
 namespace ardenfall {
 
-namespace {
+SocialPort& Social() { return engine::Installed<SocialPort>::get(); }
 
-SocialPort* installed = nullptr;
-
-}  // namespace
-
-SocialPort& Social() {
-    static SocialPort inert;
-    return installed ? *installed : inert;
-}
-
-void InstallSocialPort(SocialPort* port) { installed = port; }
+void InstallSocialPort(SocialPort* port) { engine::Installed<SocialPort>::install(port); }
 
 }  // namespace ardenfall

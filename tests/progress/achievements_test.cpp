@@ -109,6 +109,7 @@ TEST_F(AchievementsTest, BattleRulesUnlockThroughTheGameHooks) {
         {B::FIRST_KILL_AS_DORURURU, "FIRST_KILL_AS_DORURURU"},
         {B::FIRST_KILL_AS_GIANT, "FIRST_KILL_AS_GIANT"},
         {B::DAMAGE_FROM_BEHIND, "DAMAGE_FROM_BEHIND"},
+        {B::DROP_OFF_GOLD, "DROP_OFF_GOLD"},
         {B::MAX_POPULATION, "MAX_POPULATION"},
         {B::EIGHT_MINERS, "EIGHT_MINERS"},
         {B::PHALANX, "PHALANX"},

@@ -68,14 +68,15 @@ protected:
 
 struct TimedEffect {
     const char* name;
-    float seconds;  // 0: stays until the battle ends
+    float seconds;              // 0: stays until the battle ends
+    const char* file = nullptr;  // when the file is not named like the effect
 };
 
 class TimedEffects : public EffectTemplates, public ::testing::WithParamInterface<TimedEffect> {};
 
 TEST_P(TimedEffects, ComesOutOfItsPoolAndGivesItselfBack) {
     const TimedEffect e = GetParam();
-    auto t = effect(e.name);
+    auto t = effect(e.file ? e.file : e.name);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->name(), e.name);
     ObjectPool pool(&t->root(), 0);
@@ -104,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimedEffect{"GroundCrack", 4.2f}, TimedEffect{"GroundSlam", 1.3f},
                       TimedEffect{"ExplosionGroundScorch", 6.5f}, TimedEffect{"StatueDeath", 0},
                       TimedEffect{"GoldIncome", 1.3f}, TimedEffect{"GoldIncomeSash", 1.3f},
-                      TimedEffect{"VFX_Spirit_Spawn", 2.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      TimedEffect{"VFX_Spirit_Spawn", 2.0f}, TimedEffect{"Mine Spark", 0.5f, "MineSpark"},
+                      TimedEffect{"Gold Drop Off", 1.2f, "GoldDropOff"}),
+    [](const auto& info) { return std::string(info.param.file ? info.param.file : info.param.name); });
 
 TEST_F(EffectTemplates, AReusedStrikeShowsOnlyItsNewBolt) {
     auto t = effect("LightningSpellStrike");

@@ -14,23 +14,16 @@ std::int32_t IntMath::Divide(std::int32_t a, std::int32_t b) {
 
 namespace {
 
-// Digit-by-digit square root, rounded down; the same steps on every machine.
+// Square root rounded down. The hardware root of the nearest double is within one of the
+// answer; the integer checks then settle it exactly, so every machine gets the same
+// integer whatever its rounding of the double.
 template <class U>
-U BitwiseSqrt(U a) {
-    constexpr int kBits = sizeof(U) * 8;
-    U rest = a;
-    U root = 0;
-    U bit = U{1} << (kBits - 2);
-    for (int i = 0; i < kBits / 2; ++i) {
-        const U trial = root + bit;
-        if (rest >= trial) {
-            rest -= trial;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
-        }
-        bit >>= 2;
-    }
+U FloorSqrt(U a) {
+    constexpr U kMaxRoot = static_cast<U>((U{1} << (sizeof(U) * 4)) - 1);
+    U root = static_cast<U>(std::sqrt(static_cast<double>(a)));
+    if (root > kMaxRoot) root = kMaxRoot;
+    while (root * root > a) --root;
+    while (root < kMaxRoot && (root + 1) * (root + 1) <= a) ++root;
     return root;
 }
 
@@ -42,9 +35,9 @@ std::int64_t IntMath::Divide(std::int64_t a, std::int64_t b) {
     return wrap::Div(wrap::Add(a, wrap::Mul(s, b / 2)), b);
 }
 
-std::uint32_t IntMath::Sqrt32(std::uint32_t a) { return BitwiseSqrt(a); }
+std::uint32_t IntMath::Sqrt32(std::uint32_t a) { return FloorSqrt(a); }
 
-std::uint64_t IntMath::Sqrt64(std::uint64_t a) { return BitwiseSqrt(a); }
+std::uint64_t IntMath::Sqrt64(std::uint64_t a) { return FloorSqrt(a); }
 
 std::int64_t IntMath::SqrtLong(std::int64_t a) {
     if (a < 1) return 0;

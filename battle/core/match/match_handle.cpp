@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
@@ -34,6 +36,29 @@ namespace {
 
 // The running battle's match.
 MatchManager& Match() { return MatchManager::instance(); }
+
+// A side's unit list as it stood when a pass began (the list changes while its units
+// update), in a buffer kept between frames; a pass inside a pass takes one of its own.
+class UnitSnapshot {
+public:
+    explicit UnitSnapshot(const std::vector<Unit*>& list) : units_(std::exchange(Spare(), {})) {
+        units_.assign(list.begin(), list.end());
+    }
+    ~UnitSnapshot() {
+        if (units_.capacity() > Spare().capacity()) Spare() = std::move(units_);
+    }
+    UnitSnapshot(const UnitSnapshot&) = delete;
+    UnitSnapshot& operator=(const UnitSnapshot&) = delete;
+    std::vector<Unit*>::const_iterator begin() const { return units_.begin(); }
+    std::vector<Unit*>::const_iterator end() const { return units_.end(); }
+
+private:
+    static std::vector<Unit*>& Spare() {
+        thread_local std::vector<Unit*> spare;
+        return spare;
+    }
+    std::vector<Unit*> units_;
+};
 
 bool OnMatch() { return Match().isOnMatch; }
 
@@ -168,7 +193,7 @@ void MatchHandle::RenderFrame() {
     const auto sides = Sides();
     for (Team* side : sides) {
         if (!side) continue;
-        for (Unit* u : CopyList(side->units)) {
+        for (Unit* u : UnitSnapshot(side->units)) {
             if (!Present(u) || !u->IsMatchController()) continue;
             if (u->IsDead() && !IsUnexplodedBomber(*u)) continue;
             u->UpdateLogic();
@@ -256,7 +281,7 @@ void MatchHandle::FixedRenderFrame() {
     const auto sides = Sides();
     for (Team* side : sides) {
         if (!side) continue;
-        for (Unit* u : CopyList(side->units)) {
+        for (Unit* u : UnitSnapshot(side->units)) {
             if (!Present(u) || u->IsDead()) continue;
             if (u == side->unitSelected) {
                 SteerSelectedUnit(u, 1);

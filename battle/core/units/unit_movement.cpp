@@ -144,7 +144,13 @@ float Unit::WallBoundary() const {
 bool Unit::IsXBehindWall(float x) const {
     if (!team || !team->wall) return false;
     const std::int64_t dir = team->direction;
-    return dir * FloatToQ12(x) < dir * FloatToQ12(WallBoundary());
+    // The boundary in Q12 as WallBoundary() gives it: a float of up to 24 bits and a
+    // power-of-two scale convert back exactly, so only a far wall goes through the float.
+    const std::int32_t w = FloatToQ12(team->wall->transform().position().x);
+    const std::int32_t b = wrap::Add(w, wrap::Mul(team->direction, 2457));
+    constexpr std::int32_t kExact = 1 << 24;
+    const std::int64_t bound = b >= -kExact && b <= kExact ? b : FloatToQ12(static_cast<float>(b) / 4096.0f);
+    return dir * FloatToQ12(x) < dir * bound;
 }
 
 bool Unit::IsBehindWall() const { return IsXBehindWall(Position().x); }

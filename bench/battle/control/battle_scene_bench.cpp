@@ -1,7 +1,7 @@
 // The battle scene that plays a named level, headless, over the build's staged content.
-// Targets: the plain level ready (controller inited) within 150 ms of being picked in the
-// main menu; one logic frame with 20 miners a side at the mines and the camera dragged
-// across the field within 0.4 ms.
+// Targets: the plain level ready (controller inited) within 150 ms from an empty world;
+// one logic frame with 20 miners a side at the mines and the camera dragged across the
+// field within 0.4 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,11 +14,14 @@ using ardenfall::bench::BattleScene;
 using ardenfall::bench::kFrame;
 using Clock = std::chrono::steady_clock;
 
-// Timed: from the level picked in the main menu (a started game: catalog open, asset cache
-// filled) through the "Game" scene's load from the catalog and Level1's template from the
-// level loader to GameController::inited(). The start-up before it is counted apart.
+// Timed: from an empty world to GameController::inited() for Level1, the way the game's
+// --level start plays it: the start-up over the staged content (catalog, asset cache, main
+// menu), the level picked at once, the "Game" scene loaded from the catalog with its
+// controller, camera, screen edges, HUD and interface, Level1's template from the level
+// loader, both sides, mines and AI. The counters split it at the main menu.
 void BM_LoadPlainLevelToInited(benchmark::State& state) {
-    double startupMs = 0.0;
+    double toMenuMs = 0.0;
+    double menuToInitedMs = 0.0;
     int frames = 0;
     for (auto _ : state) {
         const auto cold = Clock::now();
@@ -27,29 +30,35 @@ void BM_LoadPlainLevelToInited(benchmark::State& state) {
             state.SkipWithError(scene.error().c_str());
             return;
         }
-        const auto picked = Clock::now();
+        const auto menu = Clock::now();
         if (!scene.PlayLevel("Level1")) {
             state.SkipWithError(scene.error().c_str());
             return;
         }
         const auto ready = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(ready - picked).count());
-        startupMs = std::chrono::duration<double, std::milli>(picked - cold).count();
+        if (BattleScene::LevelTitle() != "The Open Field") {
+            state.SkipWithError(("the battle plays \"" + BattleScene::LevelTitle() + "\", not Level1").c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ready - cold).count());
+        toMenuMs = std::chrono::duration<double, std::milli>(menu - cold).count();
+        menuToInitedMs = std::chrono::duration<double, std::milli>(ready - menu).count();
         frames = scene.framesToReady();
     }
-    state.counters["frames_to_inited"] = frames;
-    state.counters["startup_to_menu_ms"] = startupMs;
+    state.counters["to_menu_ms"] = toMenuMs;
+    state.counters["menu_to_inited_ms"] = menuToInitedMs;
+    state.counters["frames_menu_to_inited"] = frames;
 }
 BENCHMARK(BM_LoadPlainLevelToInited)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(9)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 // One engine frame (world.step(1/60), no render system) of Level1 offline with 20 miners a
-// side working the mines (the enemy's own AI builds on as it does in the game), the battle
-// camera dragged back and forth every frame.
+// side working the mines under their own AI, both armies holding their ground, the battle
+// camera dragged back and forth every frame. The counters show how many miners are left.
 void BM_OfflineBattleFrame_Miners2x20_CameraScrolling(benchmark::State& state) {
     BattleScene scene;
     if (!scene.StartToMainMenu() || !scene.PlayLevel("Level1") || !scene.StaffMines(20)) {
@@ -62,18 +71,20 @@ void BM_OfflineBattleFrame_Miners2x20_CameraScrolling(benchmark::State& state) {
         scene.world().step(kFrame);
     }
     ardenfall::GameController& gc = *ardenfall::GameController::Instance;
+    const double unitsBefore = static_cast<double>(gc.FriendlyTeam->units.size() + gc.EnemyTeam->units.size());
     for (auto _ : state) {
         scene.DragCamera();
         scene.world().step(kFrame);
     }
     state.counters["friendly_miners"] = scene.MinersOf(gc.FriendlyTeam);
     state.counters["enemy_miners"] = scene.MinersOf(gc.EnemyTeam);
-    state.counters["units"] = static_cast<double>(gc.FriendlyTeam->units.size() + gc.EnemyTeam->units.size());
+    state.counters["units_before"] = unitsBefore;
+    state.counters["units_after"] = static_cast<double>(gc.FriendlyTeam->units.size() + gc.EnemyTeam->units.size());
     state.counters["ended"] = gc.WinningTeam ? 1 : 0;
 }
 BENCHMARK(BM_OfflineBattleFrame_Miners2x20_CameraScrolling)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000)
+    ->Iterations(1200)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

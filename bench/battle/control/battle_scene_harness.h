@@ -12,6 +12,7 @@
 
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/level.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/reset_registry.h"
@@ -89,7 +90,15 @@ public:
         return false;
     }
 
-    static bool Ready() { return GameController::Instance && GameController::Instance->inited(); }
+    // The level the battle plays (its template's title), "" without one.
+    static std::string LevelTitle() { return Level::Instance ? Level::Instance->title : std::string(); }
+
+    // The battle scene is up and its controller set up (a controller of an earlier scene
+    // does not count).
+    bool Ready() const {
+        return world_->scenes().activeScene().name() == "Game" && GameController::Instance &&
+               GameController::Instance->inited();
+    }
 
     // Tops each side up to `miners` miners (the level's own starting units count), once the
     // battle has started; they walk to the mines and dig under their own AI.
@@ -109,6 +118,9 @@ public:
                     error_ = "a side could not build its miners";
                     return false;
                 }
+            // Both armies hold their ground: the level's enemy would otherwise march on a
+            // side of miners and the field would empty.
+            side->Defend(1, {}, true);
         }
         return true;
     }

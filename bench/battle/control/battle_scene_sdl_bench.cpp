@@ -4,6 +4,8 @@
 #ifdef ARDENFALL_BENCH_SDL
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/battle/control/battle_scene_harness.h"
 #include "engine/sdl/sdl_font.h"
 #include "engine/sdl/sdl_window.h"
@@ -40,12 +42,22 @@ void BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720(benchm
             scene.world().step(kFrame);
             device.present();
         }
+        // SDL queues the draws; the software rasteriser runs them when the frame is presented.
+        using Clock = std::chrono::steady_clock;
+        Clock::duration step{}, present{};
         for (auto _ : state) {
+            const auto t0 = Clock::now();
             scene.DragCamera();
             scene.world().step(kFrame);
+            const auto t1 = Clock::now();
             device.present();
             benchmark::DoNotOptimize(device.readPixels({0, 0, 1, 1}));  // waits for the frame
+            step += t1 - t0;
+            present += Clock::now() - t1;
         }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["step_ms"] = std::chrono::duration<double, std::milli>(step).count() / frames;
+        state.counters["present_ms"] = std::chrono::duration<double, std::milli>(present).count() / frames;
         const engine::RenderStats& stats = scene.render()->lastStats();
         state.counters["triangles"] = stats.triangles;
         state.counters["drawCalls"] = stats.drawCalls;
@@ -53,7 +65,7 @@ void BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720(benchm
 }
 BENCHMARK(BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(600)
+    ->Iterations(300)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -1,6 +1,7 @@
 // Known values of the fixed-point layer. Every figure here is what every peer computes,
 // so a change in any of them is a desync, not a refactor.
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,45 @@ TEST(IntMathTest, SqrtFloorsOnBothPaths) {
     }
     EXPECT_EQ(IntMath::Sqrt32(0xFFFFFFFFu), 65535u);
     EXPECT_EQ(IntMath::Sqrt64(0xFFFFFFFFFFFFFFFFull), 4294967295ull);
+}
+
+// The root must be the exact floor on every input, above all where the nearest double is
+// not the integer itself (past 2^53) and next to perfect squares, where a rounded root
+// lands one off.
+TEST(IntMathTest, SqrtIsTheExactFloorNextToSquaresAndPastDoublePrecision) {
+    std::vector<std::uint64_t> inputs;
+    for (std::uint64_t r : {1ull, 2ull, 3ull, 65535ull, 65536ull, 94906265ull, 94906266ull, 3037000499ull,
+                            3037000500ull, 4294967295ull}) {
+        const std::uint64_t sq = r * r;
+        for (std::uint64_t d = 0; d < 3; ++d) {
+            inputs.push_back(sq + d);
+            inputs.push_back(sq - d);
+        }
+    }
+    for (int bit = 0; bit < 64; ++bit) {
+        const std::uint64_t p = 1ull << bit;
+        inputs.insert(inputs.end(), {p - 1, p, p + 1});
+    }
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        inputs.push_back(x >> (i % 64));
+    }
+    inputs.push_back(~0ull);
+    for (const std::uint64_t a : inputs) {
+        const std::uint64_t r = IntMath::Sqrt64(a);
+        const unsigned __int128 lo = static_cast<unsigned __int128>(r) * r;
+        const unsigned __int128 hi = static_cast<unsigned __int128>(r + 1) * (r + 1);
+        ASSERT_TRUE(lo <= a && a < hi) << a << " -> " << r;
+        if (a <= 0xFFFFFFFFull) {
+            ASSERT_EQ(IntMath::Sqrt32(static_cast<std::uint32_t>(a)), r) << a;
+        }
+        if (a <= static_cast<std::uint64_t>(INT64_MAX)) {
+            ASSERT_EQ(static_cast<std::uint64_t>(IntMath::SqrtLong(static_cast<std::int64_t>(a))), r) << a;
+        }
+    }
 }
 
 TEST(IntMathTest, Atan2KnownAngles) {

@@ -250,6 +250,27 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"EnemyInsideBase", true, 22.0f, true}),
     [](const auto& info) { return info.param.name; });
 
+// The side test works in Q12 straight from the wall; it must agree with the float boundary
+// WallBoundary() reports on both sides of it, near the field and for walls so far out that the
+// boundary no longer converts exactly.
+TEST_F(MovementTest, BehindTheWallAgreesWithTheReportedBoundaryForNearAndFarWalls) {
+    Unit& mine = Spawn(friendly, 0.0f);
+    Unit& theirs = Spawn(enemy, 0.0f);
+    for (const float wallX : {-10.0f, 20.0f, 0.3f, -4095.9f, 4095.9f, -4097.3f, 5000.123f, -6000.77f, 300000.5f}) {
+        friendlyWall.transform().setPosition({wallX, 0, 0});
+        enemyWall.transform().setPosition({wallX, 0, 0});
+        for (Unit* u : {&mine, &theirs}) {
+            const std::int64_t dir = u->team->direction;
+            const float boundary = u->WallBoundary();
+            for (const float x : {boundary, std::nextafter(boundary, -1e9f), std::nextafter(boundary, 1e9f),
+                                  boundary - 0.0003f, boundary + 0.0003f, wallX, boundary - 1.0f, boundary + 1.0f}) {
+                const bool expected = dir * FixedPoint::FloatToQ12(x) < dir * FixedPoint::FloatToQ12(boundary);
+                EXPECT_EQ(u->IsXBehindWall(x), expected) << "wall " << wallX << " x " << x << " dir " << dir;
+            }
+        }
+    }
+}
+
 TEST_F(MovementTest, WithoutAWallNothingIsBehindIt) {
     Team loose{nullptr, nullptr, 1, nullptr, &vars, nullptr};
     Unit& u = Spawn(loose, -50.0f);

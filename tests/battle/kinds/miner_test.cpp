@@ -1,4 +1,5 @@
-// The miner's gold cycle: swings into the bag, the bag's size, and the drop-off at the wall.
+// The miner's gold cycle: swings into the bag, the bag's size, and the drop-off at the wall;
+// and what the player sees of it: sparks, coins, the "+" text, the gold bar and the nugget.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -7,17 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/game_camera.h"
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/health_bar.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_renderer.h"
+#include "startup/effects/effects_registry.h"
+#include "tests/battle/core/recording_hooks.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 
@@ -304,6 +314,246 @@ TEST_F(MinerTest, OfflineUpgradesReachOnlyTheFriendlySideAndNeverCompound) {
     }
     Battle::Current().FriendlyTeam = nullptr;
     InstallBattleHooks(before);
+}
+
+// --- what the player sees ------------------------------------------------------------------
+
+using testing_support::BattleMode;
+using testing_support::UnitBattle;
+
+constexpr float kGround = -3.5f;
+
+// The game's miner from its template in a battle that shows the game's own effect templates,
+// with the battle camera looking at `viewX`.
+struct ShownMiner {
+    explicit ShownMiner(BattleMode mode = BattleMode::Offline, float viewX = -28.0f) : battle(mode) {
+        registerEffectComponents();
+        for (const char* file : {"effects/MineSpark", "effects/GoldDropOff", "effects/GoldIncome"}) {
+            engine::TemplateRef t = testing_support::ShippedTemplate(file);
+            EXPECT_TRUE(t) << file;
+            if (!t) continue;
+            effects.push_back(t);
+            Pools::AddEffectPool(&t->root());
+        }
+        engine::Object& view = battle.world.createObject("Camera");
+        auto& lens = view.addComponent<engine::Camera>();
+        lens.orthographicSize = 5;
+        lens.setTargetSize({1600, 900});
+        view.transform().setPosition({viewX, 0.0f, -10.0f});
+        battle.controller->gameCamera = &view.addComponent<GameCamera>();
+        // A set-up sandbox: the battle's steps run.
+        battle.controller->hasSetup = true;
+        battle.level->levelType = Level::LEVEL_TYPE::SANDBOX;
+        InstallBattleMines(&mines);
+    }
+    ~ShownMiner() { InstallBattleMines(nullptr); }
+
+    Miner& Spawn(Team& side, float x) {
+        auto* m = dynamic_cast<Miner*>(&battle.Spawn(UnitType::MINER, side, {x, kGround, 0.0f}));
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    Mine& MakeMine(float x) {
+        engine::Object& o = battle.world.createObject("mine");
+        o.transform().setPosition({x, kGround, 0.0f});
+        Mine& m = o.addComponent<Mine>();
+        m.awake();
+        m.start();
+        mines.push_back(&m);
+        return m;
+    }
+    // The pooled instances of an effect now showing.
+    std::vector<engine::Object*> Showing(const std::string& name) const {
+        std::vector<engine::Object*> out;
+        auto it = battle.pools->_effectsPool.find(name);
+        if (it == battle.pools->_effectsPool.end()) return out;
+        for (engine::Object* o : it->second->pool)
+            if (o->activeSelf()) out.push_back(o);
+        return out;
+    }
+    std::vector<std::string> GoldTexts() const {
+        std::vector<std::string> texts;
+        for (engine::Object* o : Showing("GoldIncome")) {
+            const auto* t = o->getComponentInChildren<engine::TextRenderer>(true);
+            texts.push_back(t ? t->text : "(no text)");
+        }
+        return texts;
+    }
+
+    UnitBattle battle;
+    std::vector<engine::TemplateRef> effects;
+    std::vector<Mine*> mines;
+};
+
+TEST(MinerShown, TheTemplateWiresTheBarTheNuggetAndTheHustleSparkle) {
+    ShownMiner b;
+    Miner& m = b.Spawn(*b.battle.friendly, -28.0f);
+    ASSERT_NE(m.goldCollectedBar, nullptr);
+    ASSERT_NE(m.goldBar, nullptr);
+    ASSERT_NE(m.gold, nullptr);
+    ASSERT_NE(m.hustleParticleEffect, nullptr);
+    EXPECT_NE(m.startGold, m.endGold);
+    // The fog and the hidden checks look at the figure, not at the bag or the bar.
+    EXPECT_EQ(m.meshRenderer, m.skeletonRenderer);
+    EXPECT_FALSE(m.goldCollectedBar->activeSelf());
+    const float s = BattlefieldPresenter::BattlefieldScale(kGround);
+    EXPECT_FLOAT_EQ(m.goldCollectedBar->transform().localScale().x, m.originalMinerBarScale.x * s);
+    // The figure turns inside its skeleton; the bag's holder turns the nugget with it.
+    ASSERT_NE(m.gold->transform().parent(), nullptr);
+    for (const float facing : {-1.0f, 1.0f}) {
+        m.FaceDirection(facing);
+        m.update();
+        EXPECT_FLOAT_EQ(m.gold->transform().parent()->localScale().x, facing);
+    }
+}
+
+// Each hit sparks once where the pick meets the rock, on the mine's side, at the depth scale.
+TEST(MinerShown, ASwingSparksOnceOnTheMinesSide) {
+    for (const float side : {1.0f, -1.0f}) {
+        ShownMiner b;
+        Miner& m = b.Spawn(*b.battle.friendly, -28.0f);
+        m.targetMine = &b.MakeMine(-28.0f + side);
+        m.Mine();
+        EXPECT_EQ(m.goldInBag, 25);
+        const auto sparks = b.Showing("Mine Spark");
+        ASSERT_EQ(sparks.size(), 1u) << side;
+        const engine::Transform& t = sparks.front()->transform();
+        EXPECT_FLOAT_EQ(t.position().x, -28.0f + 0.8f * side);
+        EXPECT_FLOAT_EQ(t.position().y, kGround);
+        const float scale = BattlefieldPresenter::BattlefieldScale(kGround) * 2.1f;
+        EXPECT_FLOAT_EQ(t.localScale().x, scale);
+        EXPECT_FLOAT_EQ(t.localScale().y, scale);
+    }
+}
+
+// The drop-off pays every side; the coins show wherever the miner can be seen, the "+" text
+// only on the side's own screen, and the achievement only for the player's steered miner.
+TEST(MinerShown, ADropOffShowsItsGoldToTheLocalSideOnly) {
+    struct Case {
+        const char* name;
+        bool friendly;
+        bool steered;
+        std::vector<std::string> texts;
+        std::size_t achievements;
+    };
+    const Case cases[] = {{"own miner", true, false, {"+100"}, 0},
+                          {"own steered miner", true, true, {"+100"}, 1},
+                          {"enemy miner", false, false, {}, 0},
+                          {"enemy steered miner", false, true, {}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float wallX = c.friendly ? -34.0f : 34.0f;
+        ShownMiner b(BattleMode::Offline, wallX);
+        testing_support::RecordingHooks hooks;
+        Team& side = c.friendly ? *b.battle.friendly : *b.battle.enemy;
+        Miner& m = b.Spawn(side, wallX + 0.5f);
+        if (c.steered) side.unitSelected = &m;
+        const int purse = side.gold;
+        m.goldInBag = 100;
+        ASSERT_TRUE(m.CanDropOffGold());
+        m.DropOffGold();
+        EXPECT_EQ(side.gold, purse + 100);
+        const auto coins = b.Showing("Gold Drop Off");
+        ASSERT_EQ(coins.size(), 1u);
+        EXPECT_FLOAT_EQ(coins.front()->transform().position().y, kGround + 0.5f);
+        EXPECT_EQ(b.GoldTexts(), c.texts);
+        // Any other gold shown over the miner (the tournament bonus) keeps to the same screen.
+        m.ShowGoldIncomeEffect(7);
+        std::vector<std::string> texts = c.texts;
+        if (c.friendly) texts.push_back("+7");
+        EXPECT_EQ(b.GoldTexts(), texts);
+        EXPECT_EQ(hooks.unlocked.size(), c.achievements);
+        if (c.achievements) {
+            EXPECT_EQ(hooks.unlocked.front(), BattleAchievement::DROP_OFF_GOLD);
+        }
+    }
+}
+
+// A miner whose figure is hidden still digs and pays, but shows and unlocks nothing.
+TEST(MinerShown, AHiddenMinerShowsNothing) {
+    ShownMiner b(BattleMode::Offline, -34.0f);
+    testing_support::RecordingHooks hooks;
+    Team& side = *b.battle.friendly;
+    Miner& m = b.Spawn(side, -33.5f);
+    side.unitSelected = &m;
+    ASSERT_NE(m.meshRenderer, nullptr);
+    m.meshRenderer->setEnabled(false);
+    m.targetMine = &b.MakeMine(-32.5f);
+    m.Mine();
+    EXPECT_EQ(m.goldInBag, 25);
+    const int purse = side.gold;
+    m.DropOffGold();
+    EXPECT_EQ(side.gold, purse + 25);
+    m.ShowGoldIncomeEffect(25);
+    for (const char* name : {"Mine Spark", "Gold Drop Off", "GoldIncome"}) EXPECT_TRUE(b.Showing(name).empty()) << name;
+    EXPECT_TRUE(hooks.unlocked.empty());
+    m.update();
+    EXPECT_FALSE(m.gold->activeSelf());
+}
+
+// The bar over the head shows the bag's share of the capacity, for the steered miner only.
+TEST(MinerShown, TheGoldBarShowsOnlyForTheSteeredMinerWithItsFill) {
+    struct Case {
+        const char* name;
+        bool steered;
+        bool otherPlayersSlot;
+        float hustleBag;  // below 0: no hustle
+        bool shown;
+        float fill;
+    };
+    const Case cases[] = {{"not steered", false, false, -1.0f, false, 0.0f},
+                          {"steered", true, false, -1.0f, true, 0.5f},
+                          {"steered in the hustle", true, false, 1.0f, true, 0.25f},
+                          {"steered by the other player", true, true, -1.0f, false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownMiner b;
+        Team& side = *b.battle.friendly;
+        Miner& m = b.Spawn(side, -28.0f);
+        HustleSpell& hustle = b.battle.world.createObject("hustle").addComponent<HustleSpell>();
+        hustle.miningBagCapacityIncrease = c.hustleBag;
+        if (c.hustleBag >= 0.0f) side.spells[Item::MINER_GOLD_RUSH] = &hustle;
+        if (c.steered) (c.otherPlayersSlot ? side.unitSelected2 : side.unitSelected) = &m;
+        m.goldInBag = 50;
+        m.FixedUpdateLogic();
+        EXPECT_EQ(m.goldCollectedBar->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_FLOAT_EQ(m.goldBar->fillAmount, c.fill);
+        }
+        EXPECT_EQ(m.hustleParticleEffect->activeSelf(), c.hustleBag >= 0.0f);
+        m.Kill(false, 1.0f, false, nullptr);
+        EXPECT_FALSE(m.goldCollectedBar->activeSelf());
+        EXPECT_FALSE(m.hustleParticleEffect->activeSelf());
+        side.spells.clear();
+    }
+}
+
+// Every engine frame, also in a match, the nugget closes a tenth of the gap to its place for
+// the bag's share; a bag over its normal size keeps it at the full mark.
+TEST(MinerShown, TheNuggetMovesATenthOfTheWayEachFrame) {
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        for (const std::int32_t bag : {50, 200}) {
+            SCOPED_TRACE(std::string(mode == BattleMode::Match ? "match" : "offline") + " bag " + std::to_string(bag));
+            ShownMiner b(mode);
+            Miner& m = b.Spawn(*b.battle.friendly, -28.0f);
+            m.startGold = {0.1f, 0.6f};
+            m.endGold = {0.3f, 1.0f};
+            m.goldInBag = bag;
+            engine::Transform& t = m.gold->transform();
+            t.setLocalPosition({0.0f, 0.0f, 0.5f});
+            const float share = bag >= m.bagSize ? 1.0f : static_cast<float>(bag) / static_cast<float>(m.bagSize);
+            const float tx = 0.1f + 0.2f * share, ty = 0.6f + 0.4f * share;
+            engine::Vec3 expect{0.0f, 0.0f, 0.5f};
+            for (int frame = 0; frame < 3; ++frame) {
+                m.update();
+                expect = {expect.x + (tx - expect.x) * 0.1f, expect.y + (ty - expect.y) * 0.1f, expect.z * 0.9f};
+                EXPECT_NEAR(t.localPosition().x, expect.x, 1e-5f) << frame;
+                EXPECT_NEAR(t.localPosition().y, expect.y, 1e-5f) << frame;
+                EXPECT_NEAR(t.localPosition().z, expect.z, 1e-5f) << frame;
+            }
+            EXPECT_TRUE(m.gold->activeSelf());
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
+#include "platform/skeleton/curve.h"
 #include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_draw.h"
 #include "platform/skeleton/skeleton_json.h"
@@ -59,6 +63,52 @@ INSTANTIATE_TEST_SUITE_P(Table, SkeletonPose,
                                          PoseCase{"ease", 0.9f, 88.684f},
                                          // keys interpolate as numbers: authors write 190 to go round
                                          PoseCase{"wrap", 0.5, 0}));
+
+// The plain bisection an eased key has always been solved with: poses feed battle state,
+// so the curve must give these very bits, whether it solves or remembers the answer.
+float BisectedEase(const Curve& c, float t) {
+    auto bezier = [](float s, float p1, float p2) {
+        const float u = 1 - s;
+        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+    };
+    t = std::clamp(t, 0.0f, 1.0f);
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) / 2;
+        if (bezier(mid, c.cx1, c.cx2) < t)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return bezier((lo + hi) / 2, c.cy1, c.cy2);
+}
+
+TEST(SkeletonPose, EasedKeysGiveTheBisectedBitsOnEveryCallAndKeepCurvesApart) {
+    const Curve curves[] = {
+        {Curve::Type::Bezier, 0.25f, 0, 0.75f, 1}, {Curve::Type::Bezier, 0, 0, 1, 1},
+        {Curve::Type::Bezier, 0.5f, 0, 0.5f, 1},   {Curve::Type::Bezier, 0.5f, 0, 0.5f, 0.9f},  // same x, other y
+        {Curve::Type::Bezier, 1, 0.1f, 0, 0.9f},   {Curve::Type::Bezier, 0.42f, 0, 1, 1},
+    };
+    // Each pass asks again: the second and later answers come from what was remembered,
+    // interleaved with other curves asked the same progress.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = -2; i <= 4098; ++i) {
+            const float t = static_cast<float>(i) / 4096.0f;
+            for (const Curve& c : curves) {
+                const float want = BisectedEase(c, t);
+                const float got = c.apply(t);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
+                    << "pass " << pass << " t " << t << " curve " << c.cx1 << "," << c.cy1 << "," << c.cx2 << ","
+                    << c.cy2;
+            }
+        }
+    }
+    const Curve stepped{Curve::Type::Stepped};
+    EXPECT_EQ(stepped.apply(0.999f), 0.0f);
+    EXPECT_EQ(stepped.apply(1.0f), 1.0f);
+    EXPECT_EQ(Curve{}.apply(0.3f), 0.3f);
+    EXPECT_EQ(Curve{}.apply(-1.0f), 0.0f);
+}
 
 TEST(SkeletonPose, TranslateScaleAndWorldTransforms) {
     Skeleton skeleton(armData());
