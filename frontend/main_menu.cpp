@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_component.h"
 #include "battle/control/level_loader.h"
 #include "frontend/loading_screen.h"
 #include "services/user_data.h"
@@ -51,6 +53,12 @@ void MainMenu::SetupAtGameOpen() {
 
 void MainMenu::start() {
     SetupAtGameOpen();
+    // The battle button plays the plain field, once the start-up data is in.
+    if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
+        if (auto* battle = canvas->canvas().findAs<engine::ui::Button>("Battle"))
+            battle->onClick.push_back([] {
+                if (levelOnStart.empty()) levelOnStart = kBattleLevel;
+            });
     LoadingScreen::currentSceneName = "MainMenu";
     if (auto* mixer = engine::AudioMixer::current())
         mixer->transitionTo(SoundSettingsData::GetAudioMixerSnapshotName(), 0.0f);

@@ -24,6 +24,8 @@ public:
     // A battle asked for at launch: once the start-up data is in, the menu plays this level
     // as if the player had picked it ("" = stay in the menu).
     static inline std::string levelOnStart;
+    // The level the menu's battle button plays.
+    static constexpr const char* kBattleLevel = "Level1";
 
     // Battles the player has finished (from the publisher user record).
     static std::int32_t FinishedBattles();

@@ -1,5 +1,5 @@
 // A battle on the plain field through the SDL software renderer under a (virtual) display,
-// started the way a player starts one: the start-up, the main menu, the level by name. Two
+// started the way a player starts one: the start-up, then the main menu's battle button. Two
 // reference pictures: the left end a few seconds in, miners at work, and the right end
 // after dragging the field across, the hills slid along behind it.
 // ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them after a deliberate change (look at them
@@ -16,6 +16,7 @@
 #include "battle/core/team/team.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -71,10 +72,19 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
         engine::RenderSystem render(world, device, *font);
         GameStartOptions options;
         options.dataDir = home.path().string();
-        MainMenu::levelOnStart = "Level1";
         auto session = startGame(world, options);
 
+        // The player presses the main menu's battle button.
         int frames = 0;
+        for (; frames < 600 && world.scenes().activeScene().name() != "MainMenu"; ++frames) world.step(kFrame);
+        ASSERT_EQ(world.scenes().activeScene().name(), "MainMenu");
+        world.step(kFrame);
+        input.mouseMoved({640.0f, 720.0f * 0.38f});
+        world.step(kFrame);
+        input.mouseButton(engine::MouseButton::Left, true);
+        world.step(kFrame);
+        input.mouseButton(engine::MouseButton::Left, false);
+        world.step(kFrame);
         const auto ready = [] { return GameController::Instance && GameController::Instance->inited(); };
         for (; frames < 1200 && !ready(); ++frames) world.step(kFrame);
         ASSERT_TRUE(ready()) << "the battle did not become ready in " << frames << " frames";
