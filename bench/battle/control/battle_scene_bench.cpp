@@ -61,7 +61,7 @@ BENCHMARK(BM_LoadPlainLevelToInited)
 // camera dragged back and forth every frame. The counters show how many miners are left.
 void BM_OfflineBattleFrame_Miners2x20_CameraScrolling(benchmark::State& state) {
     BattleScene scene;
-    if (!scene.StartToMainMenu() || !scene.PlayLevel("Level1") || !scene.StaffMines(20)) {
+    if (!scene.StartMinerBattle(20)) {
         state.SkipWithError(scene.error().c_str());
         return;
     }

@@ -33,7 +33,7 @@ void BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720(benchm
     }
     {
         BattleScene scene(&device, font.get());
-        if (!scene.StartToMainMenu() || !scene.PlayLevel("Level1") || !scene.StaffMines(20)) {
+        if (!scene.StartMinerBattle(20)) {
             state.SkipWithError(scene.error().c_str());
             return;
         }

@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "tests/support/reference_picture.h"
 
 // The system's D-Bus library keeps one buffer for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -77,16 +78,7 @@ TEST(FigureDisplay, BaseFigurePosesMatchTheReferencePicture) {
     device.setRenderTarget(engine::kNoTexture);
     for (auto& f : figures) world.remove(*f);
 
-    const std::string actual = (std::filesystem::temp_directory_path() / "ardenfall_figure_poses_actual.png").string();
-    ASSERT_TRUE(engine::savePng(shot, actual));
-    if (std::getenv("ARDENFALL_UPDATE_SCREENSHOTS")) {
-        std::filesystem::create_directories(std::filesystem::path(kReference).parent_path());
-        ASSERT_TRUE(engine::savePng(shot, kReference));
-    }
-    auto reference = engine::loadPng(kReference);
-    ASSERT_TRUE(reference) << reference.error() << " (this run's picture: " << actual << ")";
-    const engine::ImageDifference d = engine::compareImages(shot, *reference, 8);
-    EXPECT_LE(d.pixelsOverTolerance, 1280 * 360 / 1000) << "this run's picture: " << actual;
+    testing_support::ExpectLooksLike(shot, kReference, "ardenfall_figure_poses_actual.png", 1);
     device.destroyTexture(camera.targetTexture);
 }
 

@@ -28,6 +28,7 @@
 #include "frontend/main_menu.h"
 #include "startup/game_start.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/reference_picture.h"
 
 // The system's D-Bus library keeps one buffer for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -37,19 +38,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/battle/control/sdl/data/";
-
-void ExpectLooksLike(const engine::Image& shot, const std::string& name) {
-    const std::string actual = (std::filesystem::temp_directory_path() / ("ardenfall_" + name)).string();
-    ASSERT_TRUE(engine::savePng(shot, actual));
-    const std::string reference = kData + name;
-    if (std::getenv("ARDENFALL_UPDATE_SCREENSHOTS")) {
-        ASSERT_TRUE(engine::savePng(shot, reference));
-    }
-    auto expected = engine::loadPng(reference);
-    ASSERT_TRUE(expected) << expected.error() << " (this run's picture: " << actual << ")";
-    const engine::ImageDifference d = engine::compareImages(shot, *expected, 8);
-    EXPECT_LE(d.pixelsOverTolerance, shot.width * shot.height / 200) << "this run's picture: " << actual;
-}
 
 TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
     engine::WindowSettings settings;
@@ -95,7 +83,8 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
         // Six seconds in, the miners dig; the camera still shows the friendly base.
         GameCamera& camera = *GameCamera::Instance;
         EXPECT_FLOAT_EQ(camera.x(), camera.cameraBounds().min());
-        ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), "battlefield_left.png");
+        testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "battlefield_left.png",
+                                         "ardenfall_battlefield_left.png", 5);
 
         const Level& level = *Level::Instance;
         ASSERT_TRUE(level.middlegroundObject);
@@ -117,7 +106,8 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
         EXPECT_NEAR(camera.x(), camera.cameraBounds().max(), 0.05f);
         EXPECT_GT(level.middlegroundObject->transform().position().x, hillsBefore + 1.0f)
             << "the hills did not slide along with the view";
-        ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), "battlefield_right.png");
+        testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "battlefield_right.png",
+                                         "ardenfall_battlefield_right.png", 5);
 
         // The purse fills from the mines while this runs.
         for (int i = 0; i < 20 * 60 && game.FriendlyTeam->Gold() <= goldAtStart; ++i) world.step(kFrame);
