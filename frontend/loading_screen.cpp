@@ -76,6 +76,11 @@ engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, 
     if (showMiner && minimumLoadingTime < 0.5f) minimumLoadingTime = 0.5f;
     auto* catalog = AA::Catalog();
     if (!catalog) co_return;
+    // Menus not built yet must not strand the player on a frozen screen.
+    if (!catalog->data().find("Assets/_Scenes/" + levelName + AA::kSceneExtension) && levelName != "MainMenu") {
+        engine::logger("frontend")->warn("scene {} is not in the catalog; loading MainMenu", levelName);
+        levelName = "MainMenu";
+    }
     auto& world = engine::World::current();
     const std::string left = world.scenes().activeScene().name();
     const float begun = world.time().unscaledTime();

@@ -1,12 +1,13 @@
 #pragma once
 // The shop's data holder, a component of the template "ShopData": the in-app purchase
-// entries with their discount prices. Loaded once per process.
+// entries with their discount prices and the store's items. Loaded once per process.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
+#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 
@@ -15,6 +16,11 @@ public:
     // In-app purchase entries: product id and discount price (0 = no discount), by index.
     std::vector<std::string> iapProductIds;
     std::vector<std::int32_t> iapDiscountPrices;
+    // The store's items in store order: the spell bar lists its in-battle spells by race.
+    std::vector<ItemData> items;
+
+    // The item's record; null when the store data does not hold it.
+    const ItemData* GetItemData(Item item) const;
 
     static inline const ShopData* data = nullptr;
     static inline std::vector<std::string> OffSkuList;

@@ -1,7 +1,7 @@
 #include "app/root/game_battle_hooks.h"
 
 #include "app/root/game_wiring.h"
-#include "battle/control/hud.h"
+#include "battle/control/hud/hud.h"
 #include "battle/control/user_interface.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"

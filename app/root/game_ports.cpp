@@ -3,10 +3,12 @@
 // overlay's steps. Every other
 // question keeps its port's inert answer until its subsystem has the data to give.
 #include "app/root/game_wiring.h"
+#include "engine/core/log.h"
 #include "frontend/loading_screen.h"
 #include "frontend/ports/frontend_port.h"
 #include "progress/campaign_data.h"
 #include "progress/ports/progress_port.h"
+#include "progress/shop_data.h"
 
 namespace ardenfall {
 
@@ -18,6 +20,16 @@ public:
     bool IsInSagaMode() const override { return CampaignData::IsInSagaMode(); }
     bool IsInTournamentMode() const override { return CampaignData::IsInTournamentMode(); }
     std::int32_t CampaignMapLevelSelected() const override { return CampaignData::campaignMapLevelSelected; }
+    // --- spells
+    std::vector<ItemData> StoreItems() const override {
+        return ShopData::data ? ShopData::data->items : std::vector<ItemData>{};
+    }
+    // --- results
+    Difficulty CampaignDifficulty() const override { return CampaignData::difficulty(); }
+    std::int32_t GetUnitUnlockedState(UnitType type) const override { return CampaignData::GetUnitUnlockedState(type); }
+    void UpdateUnitUnlockedState(UnitType type, std::int32_t state) override {
+        CampaignData::UpdateUnitUnlockedState(type, state);
+    }
 };
 
 // The battle scene is prepared behind the loading overlay, which counts its steps.
@@ -28,6 +40,17 @@ public:
         LoadingScreen::LoadingResources(details, action, onFinished);
     }
     void IncStep() override { LoadingScreen::IncStep(); }
+    // --- results
+    // Leaving a scene releases its handle; the load runs as a routine of the overlay, which
+    // outlives the scene it replaces.
+    void LoadScene(const std::string& sceneName) override {
+        if (!LoadingScreen::instance) {
+            engine::logger("frontend")->error("no loading screen to load {}", sceneName);
+            return;
+        }
+        LoadingScreen::ReleaseSceneHandle();
+        LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(sceneName, false, 0.25f));
+    }
 };
 
 }  // namespace

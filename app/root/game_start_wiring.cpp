@@ -4,6 +4,8 @@
 // where it used to name these layers itself.
 #include "app/root/game_wiring.h"
 
+#include <exception>
+
 #include "battle/control/register_control.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/match/fight_back.h"
@@ -11,9 +13,12 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/status_synchronization.h"
 #include "battle/core/register_core.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_files.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "battle/core/tables/unit_unlock_data.h"
 #include "battle/kinds/register_kinds.h"
+#include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "frontend/register_frontend.h"
 #include "progress/campaign_data.h"
@@ -29,12 +34,20 @@ namespace ardenfall {
 
 namespace {
 
-// Each start: the stores of the tips and the replays, the progress answers the unit tables
-// and the battle read (achievements reach the battle through its hooks).
+// Each start: the stores of the tips and the replays, the unit tables, the progress answers
+// the unit tables and the battle read (achievements reach the battle through its hooks).
 void ConnectStart(const GameStartOptions& options) {
     InGameTips::store = options.prefs;
     FightBack::store = options.prefs;
     CampaignData::InstallUnitTableServices();
+    // The unit tables the battle, the HUD and the armory read: costs, build times, unlocks.
+    // A table that cannot be read leaves the game running without it (builds are refused).
+    try {
+        UnitUnlockData::InitUnitUnlockData();
+        UnitLockData::InitUnitUnlockData();
+    } catch (const std::exception& e) {
+        engine::logger("startup")->error("{}", e.what());
+    }
     UserInterface::campaignMapLevelSelected = [] { return CampaignData::campaignMapLevelSelected; };
 }
 

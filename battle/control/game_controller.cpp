@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/control/game_battle_reward.h"
 #include "battle/control/game_camera.h"
-#include "battle/control/hud.h"
+#include "battle/control/hud/hud.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
@@ -102,7 +103,11 @@ void GameController::registerComponents() {
 }
 
 void GameController::awake() {
+    // A battle scene after another one: nothing of the last battle may carry over (started
+    // flags, frame counts, lists of objects that scene destroyed).
+    if (runStartUp) battle_->ClearForNextScene();
     Instance = this;
+    sceneLoadedAt = world().time().time();
     battle_->controller = this;
     if (sceneEdgeLeft_) screenEdgeLeft = sceneEdgeLeft_;
     if (sceneEdgeRight_) screenEdgeRight = sceneEdgeRight_;
@@ -114,6 +119,8 @@ void GameController::start() {
 }
 
 void GameController::onDestroy() {
+    Publisher().ForceCloseHisQv(true);
+    ForceCancleCycle();
     if (Instance == this) Instance = nullptr;
     if (battle_->controller == this) battle_->controller = nullptr;
 }
@@ -146,6 +153,7 @@ void GameController::StartUp() {
 }
 
 void GameController::StartLoad() {
+    InitQvdata();
     MatchManager& match = MatchManager::instance();
     _isfirst = IsFirstTime();
     Progress().LoadShop();
@@ -310,7 +318,10 @@ void GameController::StartGame() {
     totalFrames = 0;
     totalTime = 0.0f;
     isGameStarted = true;
-    if (!battle_->preStartDone) PreStartGame();
+    if (!battle_->preStartDone) {
+        ReportBattleState(0);
+        PreStartGame();
+    }
 }
 
 void GameController::PreStartGame() {
@@ -340,7 +351,9 @@ bool GameController::IsOnScreen(float x, float y, float z) const {
 // ---------------------------------------------------------------- frame hooks
 
 void GameController::update() {
-    if (!MatchManager::instance().isOnMatch) UpdateLogic();
+    if (MatchManager::instance().isOnMatch) return;
+    UpdateLogic();
+    BannerCycleUpdate();
 }
 
 void GameController::fixedUpdate() {

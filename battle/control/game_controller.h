@@ -7,6 +7,7 @@
 // both sides, mines and barricades, the AIs and the HUD, then the battle starts offline at
 // once and online when the other device is ready. A controller made by code (headless
 // battles, tests) is handed its sides by its maker instead.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +23,12 @@
 
 namespace ardenfall {
 
+class BattleChallenge;
+class GameBackgroundMusic;
 class Hud;
+class InGameShop;
 class Mines;
+class WinMenu;
 
 class GameController : public engine::Component, public BattleController {
 public:
@@ -146,11 +151,92 @@ public:
     void OpenPauseMenu();
     // The engine's time stands still.
     bool IsPaused() const;
-    // The result steps of a won and a lost battle, and leaving a replay; the end of a
-    // battle belongs to the result screens, nothing here.
-    virtual void DelayedWin() {}
-    virtual void DelayedLose() {}
-    virtual void Quit() {}
+
+    // --- battle end and results (game_controller_end.cpp)
+    // Win: the friendly side has won; Lose: the enemy side has. The first of them per
+    // battle fixes the winner and topples the losing statue; the result step follows
+    // offline 3 s later, online 60 logic frames later.
+    void Win();
+    void Lose();
+    // Topples the losing side's statue under a "StatueDeath" effect.
+    void StatueFall();
+    // The result steps of a won and a lost battle (virtual: tests and replays watch them).
+    virtual void DelayedWin();
+    virtual void DelayedLose();
+    // The win panel, reset for a result; null without HUD or panel.
+    WinMenu* PrepareWinMenu();
+    // The HUD's result screens (found by name in the scene when the HUD does not name them).
+    enum class ResultScreenKind { Win, Defeat, EndlessDefeat };
+    engine::Object* ResultScreen(ResultScreenKind kind) const;
+    void WinCampaign(WinMenu* panel);
+    void WinMission(WinMenu* panel);
+    void WinTournament(WinMenu* panel);
+    void WinEndlessGhouls(WinMenu* panel);
+    void WinTower(WinMenu* panel);
+    void WinMatch(WinMenu* panel);
+    // One of the tournament opponent's defeat lines; "" without one.
+    std::string PersonalityLostMessage() const;
+    std::string TournamentLevelTime() const;
+    // The level number the reports and the restart use.
+    std::int32_t GetCurLevelnum() const;
+    void DisableAllHudElementsFromCanvases();
+    void StartFadeOut();
+    // Seconds since the battle scene loaded (the finish time of a result), counted from
+    // the scaled engine time when the controller woke.
+    float SceneTime() const;
+    float sceneLoadedAt = 0.0f;
+    // The term's text in the interface language; the term itself without one.
+    static std::string Localize(const std::string& term);
+
+    // --- leaving the battle (game_controller_leave.cpp)
+    // Leaves the battle for the scene of its game type.
+    virtual void Quit();
+    void CampaignProgressToNextScreen();
+    void ShowUnlockOrQuit();
+    void Restart();
+    void LoseRestart();
+    // The local player leaves an online match (a surrender).
+    void MatchQuit();
+    // The other device went offline: the staying device wins.
+    void MatchEnd();
+    static void LostEndlessGhouls();
+    bool GameStillInProgress() const;
+    void SaveAndQuitForEndlessGhouls();
+    void OpenShop();
+    void OnApplicationQuit();
+    void onApplicationQuit() override { OnApplicationQuit(); }
+    // The scene named `name` through the loading screen, after releasing the held handle.
+    void LeaveToScene(const std::string& name);
+
+    // --- reports, ad cycle and battle challenge (battle_reports.cpp)
+    // 0 start, 1 win, 2 loss, 3 quit.
+    void ReportBattleState(std::int32_t state);
+    void InitQvdata();
+    void InitQv();
+    void ForceCancleCycle();
+    // The banner timer of the frame logic; offline only.
+    void BannerCycleUpdate();
+    void ShowBattleEndQvBeforHit(std::int32_t wintype, std::int32_t bannerwaitingtime = 0);
+    static void GetRewardOfBattleend(std::int32_t resint, std::int32_t rewardgemsnum);
+    void DoCheckServer() {}
+    void InitBattleReward();
+    static void ShowBattleReward();
+    BattleChallenge* Challenge() const { return challenge_.get(); }
+
+    // The banner cycle's wall-clock state; max() means not set.
+    using WallTime = std::chrono::system_clock::time_point;
+    static WallTime MaxWallTime() { return WallTime::max(); }
+    WallTime bannerBegintime = WallTime::max();
+    WallTime bannerClosetime = WallTime::max();
+    std::int32_t advJudgenum = 60;
+    std::int32_t CycleShowid = 143;
+    std::int32_t CycleShownum = 0;
+    std::int32_t ForceShowSeconds = 30;
+    std::int32_t ForceWaitSeconds = 40;
+    bool showrewardadv = false;
+    // The battle music and the in-battle shop of the scene (set by their components).
+    GameBackgroundMusic* music = nullptr;
+    InGameShop* inGameShop = nullptr;
 
     // Through the battle camera; false without one.
     bool IsOnScreen(float x, float y, float z) const override;
@@ -170,6 +256,9 @@ private:
     std::unique_ptr<Team> friendlyTeam_;
     std::unique_ptr<Team> enemyTeam_;
     std::unique_ptr<Barricades> barricades_;
+    std::unique_ptr<BattleChallenge> challenge_;
+    // Online: whether the local player ended the match by surrendering.
+    bool localSurrender_ = false;
 };
 
 }  // namespace ardenfall

@@ -406,8 +406,18 @@ void Level::LoadBackground() {
                                   0.0f};
     }
 
-    if (auto* gc = dynamic_cast<GameController*>(battle_->controller))
-        if (auto* music = gc->getComponent<engine::AudioSource>()) music->setClipPath(backgroundMusic);
+    if (auto* gc = dynamic_cast<GameController*>(battle_->controller); gc && !backgroundMusic.empty()) {
+        // The music is a catalog clip; it takes the controller's source when it arrives, if
+        // the battle is still there.
+        engine::Ref<GameController> controller = gc;
+        AA::LoadAsset<engine::AudioClip>(
+            [controller](engine::AudioClipPtr clip) {
+                GameController* owner = controller.get();
+                if (!clip || !owner) return;
+                if (auto* source = owner->getComponent<engine::AudioSource>()) source->setClip(std::move(clip));
+            },
+            AA::ConvertAssetPath(backgroundMusic));
+    }
 }
 
 void Level::DestroyBackground() {
@@ -451,6 +461,7 @@ const Level::UnitOverrides* Level::GetOverridesFromSpawnGroup(const SpawnGroup* 
 
 void Level::awake() {
     Instance = this;
+    loadedAt = engine::currentTime().time();
     battle_->level = this;
 }
 
@@ -473,14 +484,6 @@ bool Level::ShouldUnitCheer(const Unit* unit) const {
 }
 
 bool Level::ShouldUnitStandStill(const Unit*) const { return false; }
-
-void Level::ShowTutorialMessage(const std::string& message, bool /*doesHaveBlockImage*/) {
-    tutorialMessage = message;
-}
-
-void Level::DelayedHideTips() {
-    invoke([this] { tutorialMessage.clear(); }, 4.0f);
-}
 
 Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAround, bool includePopulation,
                         std::int32_t id) {

@@ -57,8 +57,44 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // Offline, the frame step; a match's level kinds run its pieces from their own frame logic.
+    void update() override;
     // The parallax, once the battle is set up.
     void lateUpdate() override;
+
+    // --- the frame step (level_frame.cpp)
+    // Nothing before the battle controller is set up; once a side has won only the
+    // end-of-battle camera; else the spawn clock (unless paused), the side AIs (once the
+    // battle started), the win condition, the spawn groups and the stance tips.
+    virtual void FrameStep();
+    // The plain rule: a last-man-standing level is decided by the sides' populations (not
+    // in its first second), every other kind by a side that has lost.
+    virtual void UpdateWinCondition();
+    // Timed friendly and enemy groups (with their warnings), then the enemy's and the
+    // player's desperation groups once their statue is below the health share.
+    virtual void UpdateSpawnGroups();
+    // Steers the camera to the losing side (zooming onto a fallen VIP).
+    virtual void EndOfGameCheeringAndStatueFall();
+    // The attack and defend tips, once each per profile.
+    void CheckForStanceTips();
+    void ShowAttackTip();
+    void ShowDefendTip();
+    void ShowReinforcementsTip();
+    // Tips are for normal difficulty outside the sandbox.
+    bool ShouldShowTip() const;
+    // A message the player may suppress for good; the message is its own key.
+    void ShowTutorialMessageThatUserCanElectToNotShowAgain(const std::string& message, bool doesHaveBlockImage);
+    void HideTutorialMessage();
+    void DelayedHideMessage() { HideTutorialMessage(); }
+    // The tip arrow goes, then the message.
+    void HideTips();
+    // One riser for the enemy, somewhere in its army or (about a third of the time) inside ours.
+    Unit* DelayedRiserSpawn();
+    // The camera closes a tenth of the gap to x (FixCameraToPosition with a rate of 0.1).
+    void TweenCameraToPosition(float targetX);
+    void FixCameraToPosition(float targetX, float lerpRate);
+    // The spawn texts: translated, shown as a tutorial message and hidden 4 s later.
+    void ShowSpawnText(const std::string& text);
 
     bool ShouldRunHome(const Unit* unit) const override;
     bool ShouldUnitCheer(const Unit* unit) const override;
@@ -141,8 +177,16 @@ public:
     // Why the last LoadLevel failed ("" when it did not).
     std::string loadError;
 
-    // The message currently shown ("" when hidden).
+    // The message currently shown ("" when hidden), whether it carries its blocking image
+    // and whether the player may suppress it for good.
     std::string tutorialMessage;
+    bool tutorialMessageHasBlockImage = false;
+    bool tutorialMessageCanBeSuppressed = false;
+    // What the tip arrow points at (null while hidden) and for how long it shows.
+    const engine::Object* tipArrowTarget = nullptr;
+    float tipArrowSeconds = 0.0f;
+    // Engine seconds at which the level woke: its scene's load, for the first-second rule.
+    float loadedAt = 0.0f;
 
 private:
     Battle* battle_;

@@ -2,9 +2,24 @@
 
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
-#include "battle/control/hud.h"
+#include "battle/control/hud/endless_ghouls_sign_post.h"
+#include "battle/control/hud/hud.h"
+#include "battle/control/hud/hud_inventory.h"
 #include "battle/control/user_interface.h"
 #include "battle/control/level.h"
+// --- level
+#include "battle/control/game_ads_listener.h"
+#include "battle/control/game_background_music.h"
+#include "battle/control/in_game_shop.h"
+#include "battle/control/hud/difficulty_display.h"
+#include "battle/control/hud/start_of_game_scroll.h"
+#include "battle/control/hud/unit_unlocked.h"
+
+// --- results
+#include "battle/control/end_of_game_gems_reward.h"
+#include "battle/control/win_menu.h"
+// --- small components
+#include "battle/control/small_components.h"
 
 namespace ardenfall {
 
@@ -13,7 +28,21 @@ void RegisterControlComponents() {
     GameController::registerComponents();
     GameCamera::registerComponents();
     Hud::registerComponents();
+    HudInventory::registerComponents();
+    EndlessGhoulsSignPost::registerComponents();
     UserInterface::registerComponents();
+    // --- level
+    GameBackgroundMusic::registerComponents();
+    GameAdsListener::registerComponents();
+    InGameShopHost::registerComponents();
+    StartOfGameScroll::registerComponents();
+    UnitUnlocked::registerComponents();
+    DifficultyDisplay::registerComponents();
+    // --- results
+    WinMenu::registerComponents();
+    EndOfGameGemsReward::registerComponents();
+    // --- small components
+    RegisterSmallComponents();
 }
 
 }  // namespace ardenfall

@@ -28,6 +28,26 @@ bool Battle::inited() const {
     }
 }
 
+void Battle::ClearForNextScene() {
+    FriendlyTeam = EnemyTeam = WinningTeam = nullptr;
+    barricades = nullptr;
+    screenEdgeLeft = screenEdgeRight = screenSpaceCanvas = nullptr;
+    BattleReward = nullptr;
+    memoryManager = std::make_unique<MemoryManager>();
+    extraPopulation = 0;
+    canStart = false;
+    frameid = totalFrames = 0;
+    totalTime = 0.0f;
+    hasSetup = isGameStarted = preStartDone = false;
+    dieUnit.clear();
+    hudUnitButtons.clear();
+    analogPhysics.clear();
+    spells.clear();
+    unitFixedPass = 0;
+    RandomTimes = UnitId = arrowsShot = 0;
+    lastHealthRegenTime = 0.0f;
+}
+
 void Battle::StartGame() {
     if (controller) controller->StartGame();
 }

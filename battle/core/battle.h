@@ -106,6 +106,10 @@ public:
     // Set up: the controller's own flag, both sides and the level, and the statues the
     // level kind needs.
     bool inited() const;
+    // A battle scene starting on a battle that an earlier scene used (the process's own):
+    // everything of that battle goes but the controller, the level and the match manager,
+    // which the new scene registers or the room has set up before it.
+    void ClearForNextScene();
     void StartGame();
     void UpdateLogic();
     void FixedUpdateLogic();

@@ -8,7 +8,7 @@ namespace ardenfall {
 
 void RegisterCoreComponents() {
     registerStructureComponents();  // with the unit components
-    engine::ComponentRegistry::instance().add<Spell>("Spell").field("item", &Spell::item);
+    Spell::registerComponents();
 }
 
 }  // namespace ardenfall

@@ -6,6 +6,7 @@
 #include "battle/kinds/charge_indicator.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/miner.h"
+#include "battle/kinds/spells/spell_catalogue.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -22,6 +23,7 @@ void RegisterKindComponents() {
     RegisterKindUnitComponents();
     ChargeIndicator::registerComponents();
     Mine::registerComponents();
+    RegisterSpellKinds();
 }
 
 }  // namespace ardenfall

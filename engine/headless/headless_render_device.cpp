@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -150,11 +151,14 @@ void HeadlessRenderDevice::rasterTriangle(Image& dst, const Image* tex, const Ve
 Image HeadlessRenderDevice::readPixels(RectI rect) {
     const Image& src = current();
     Image out(std::max(rect.w, 0), std::max(rect.h, 0), Color::clear());
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            int sx = rect.x + x, sy = rect.y + y;
-            if (sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) out.setPixel(x, y, src.colorAt(sx, sy));
-        }
+    // Whole rows at a time: a full-screen read-back (a blur's capture) stays cheap.
+    const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + out.width, src.width);
+    if (x1 <= x0) return out;
+    for (int y = 0; y < out.height; ++y) {
+        int sy = rect.y + y;
+        if (sy < 0 || sy >= src.height) continue;
+        std::memcpy(out.pixel(x0 - rect.x, y), src.pixel(x0, sy), static_cast<size_t>(x1 - x0) * 4);
+    }
     return out;
 }
 

@@ -197,13 +197,59 @@ void Animator::Play(std::string_view name, int layer, float normalizedTime) {
     playback_.sample(gameObject());
 }
 
+AnimatorBool* Animator::findBool(std::string_view name) {
+    if (!valuesReady_) {
+        values_ = bools;
+        valuesReady_ = true;
+    }
+    for (AnimatorBool& b : values_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+const AnimatorBool* Animator::findBool(std::string_view name) const {
+    for (const AnimatorBool& b : valuesReady_ ? values_ : bools)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+bool Animator::conditionHolds(const AnimatorTransition& t) const {
+    if (t.boolParameter.empty()) return true;
+    const AnimatorBool* b = findBool(t.boolParameter);
+    return (b && b->value) == t.boolValue;
+}
+
+bool Animator::takeBoolTransition() {
+    for (const AnimatorTransition& t : transitions)
+        if (t.trigger.empty() && !t.boolParameter.empty() && t.to != current_ &&
+            (t.from.empty() || t.from == current_) && conditionHolds(t)) {
+            std::string to = t.to;
+            Play(to);
+            return true;
+        }
+    return false;
+}
+
 void Animator::SetTrigger(std::string_view trigger) {
     for (const AnimatorTransition& t : transitions)
-        if (t.trigger == trigger && (t.from.empty() || t.from == current_)) {
+        if (!t.trigger.empty() && t.trigger == trigger && (t.from.empty() || t.from == current_) && conditionHolds(t)) {
             std::string to = t.to;
             Play(to);
             return;
         }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    AnimatorBool* b = findBool(name);
+    if (!b) b = &values_.emplace_back(AnimatorBool{std::string(name), false});
+    if (b->value == value) return;
+    b->value = value;
+    takeBoolTransition();
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const AnimatorBool* b = findBool(name);
+    return b && b->value;
 }
 
 void Animator::StopPlayback() { stopped_ = true; }
@@ -214,7 +260,9 @@ void Animator::onEnable() {
 }
 
 void Animator::update() {
-    if (stopped_ || !playback_.playing()) return;
+    if (stopped_) return;
+    takeBoolTransition();
+    if (!playback_.playing()) return;
     if (playback_.advance(gameObject(), world().time().deltaTime() * speed * stateSpeed_)) {
         const AnimatorState* s = state(current_);
         if (s && !s->next.empty()) {
@@ -305,13 +353,33 @@ Status FieldCodec<AnimatorTransition>::read(const json& j, AnimatorTransition& o
     if (Status r = readText(j, "from", t.from); !r) return r;
     if (Status r = readText(j, "trigger", t.trigger); !r) return r;
     if (Status r = readText(j, "to", t.to); !r) return r;
+    if (Status r = readText(j, "bool", t.boolParameter); !r) return r;
+    if (Status r = readFlag(j, "value", t.boolValue); !r) return r;
+    if (t.trigger.empty() && t.boolParameter.empty()) return fail("transition: needs a \"trigger\" or a \"bool\"");
     out = std::move(t);
     return {};
 }
 
 json FieldCodec<AnimatorTransition>::write(const AnimatorTransition& t) {
-    return {{"from", t.from}, {"trigger", t.trigger}, {"to", t.to}};
+    json j = {{"from", t.from}, {"trigger", t.trigger}, {"to", t.to}};
+    if (!t.boolParameter.empty()) {
+        j["bool"] = t.boolParameter;
+        j["value"] = t.boolValue;
+    }
+    return j;
 }
+
+Status FieldCodec<AnimatorBool>::read(const json& j, AnimatorBool& out, FieldContext&) {
+    if (!j.is_object()) return fail("expected a bool parameter object");
+    AnimatorBool b;
+    if (Status r = readText(j, "name", b.name); !r) return r;
+    if (Status r = readFlag(j, "value", b.value); !r) return r;
+    if (b.name.empty()) return fail("bool: \"name\" is missing");
+    out = std::move(b);
+    return {};
+}
+
+json FieldCodec<AnimatorBool>::write(const AnimatorBool& b) { return {{"name", b.name}, {"value", b.value}}; }
 
 void registerAnimationComponents() {
     auto& reg = ComponentRegistry::instance();
@@ -325,6 +393,7 @@ void registerAnimationComponents() {
         .field("clips", &Animator::clips)
         .field("states", &Animator::states)
         .field("transitions", &Animator::transitions)
+        .field("bools", &Animator::bools)
         .field("defaultState", &Animator::defaultState)
         .field("speed", &Animator::speed);
 }

@@ -16,8 +16,16 @@
 //              (the object's renderer tint), "active" (>= 0.5 shows the object)
 //   state      {"name": "Idle", "clip": "Idle", "speed": 1, "next": ""}
 //   transition {"from": "" (any), "trigger": "NotEnough", "to": "Flash"}
+//              {"from": "", "bool": "isShowing", "value": false, "to": "Hide"}
+//              A transition with a "bool" condition ("value" defaults to true) and no trigger
+//              is taken as soon as the parameter has that value (when it is set, and each
+//              frame), but never into the state that already plays; with a trigger too, the
+//              trigger only counts while the condition holds. Transitions are tried in order.
+//   bool       {"name": "isShowing", "value": true}: a bool parameter and its value when the
+//              animator starts (parameters not listed start false)
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -112,21 +120,35 @@ struct AnimatorState {
 };
 
 struct AnimatorTransition {
+    AnimatorTransition() = default;
+    AnimatorTransition(std::string from, std::string trigger, std::string to, std::string boolParameter = {},
+                       bool boolValue = true)
+        : from(std::move(from)), trigger(std::move(trigger)), to(std::move(to)),
+          boolParameter(std::move(boolParameter)), boolValue(boolValue) {}
+
     std::string from;  // "" = from any state
     std::string trigger;
     std::string to;
+    std::string boolParameter;  // "" = no condition
+    bool boolValue = true;
+};
+
+struct AnimatorBool {
+    std::string name;
+    bool value = false;
 };
 
 class Animator : public Component {
 public:
     Animator() = default;
     Animator(const Animator& o)
-        : Component(o), clips(o.clips), states(o.states), transitions(o.transitions), defaultState(o.defaultState),
-          speed(o.speed) {}
+        : Component(o), clips(o.clips), states(o.states), transitions(o.transitions), bools(o.bools),
+          defaultState(o.defaultState), speed(o.speed) {}
 
     std::vector<AnimationClip> clips;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    std::vector<AnimatorBool> bools;  // declared parameters and their starting values
     std::string defaultState;  // "" = the first state
     float speed = 1;
 
@@ -134,7 +156,14 @@ public:
     // unknown state logs a warning and changes nothing.
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
     // Takes the first transition from the current state (or any state) with this trigger.
+    // Only transitions whose bool condition holds count.
     void SetTrigger(std::string_view trigger);
+    // Sets a bool parameter (an undeclared one is added) and takes a bool transition that
+    // now holds. Setting the value it already has costs no allocation, so callers may set
+    // it every frame.
+    void SetBool(std::string_view name, bool value);
+    // False for a parameter never declared nor set.
+    bool GetBool(std::string_view name) const;
     // Stops advancing (the pose stays) until the next Play.
     void StopPlayback();
     bool isPlaying() const { return playback_.playing() && !stopped_; }
@@ -147,7 +176,14 @@ public:
 private:
     const AnimatorState* state(std::string_view name) const;
     const AnimationClip* clipOf(const AnimatorState& state) const;
+    bool conditionHolds(const AnimatorTransition& t) const;
+    // Takes the first trigger-less bool transition that holds; true when one was taken.
+    bool takeBoolTransition();
+    AnimatorBool* findBool(std::string_view name);
+    const AnimatorBool* findBool(std::string_view name) const;
     ClipPlayback playback_;
+    std::vector<AnimatorBool> values_;  // current values, from `bools` when first needed
+    bool valuesReady_ = false;
     std::string current_;
     float stateSpeed_ = 1;
     bool stopped_ = false;
@@ -165,6 +201,13 @@ struct FieldCodec<AnimatorState> {
     static constexpr const char* name = "state";
     static Status read(const nlohmann::json& j, AnimatorState& out, FieldContext&);
     static nlohmann::json write(const AnimatorState& s);
+};
+
+template <>
+struct FieldCodec<AnimatorBool> {
+    static constexpr const char* name = "bool";
+    static Status read(const nlohmann::json& j, AnimatorBool& out, FieldContext&);
+    static nlohmann::json write(const AnimatorBool& b);
 };
 
 template <>

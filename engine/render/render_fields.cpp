@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mobile_blur.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -237,6 +238,10 @@ void registerRenderComponents() {
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("clearBackground", &Camera::clearBackground);
+    reg.add<MobileBlur>("MobileBlur")
+        .field("NumberOfPasses", &MobileBlur::NumberOfPasses)
+        .field("sortingOrder", &MobileBlur::sortingOrder)
+        .field("downsample", &MobileBlur::downsample);
 }
 
 }  // namespace engine

@@ -24,9 +24,12 @@ RenderSystem::RenderSystem(World& world, RenderDevice& device, const Font& font)
         if (r->isActiveAndEnabled()) r->onEnable();
     for (Camera* c : world.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) addCamera(*c);
+    for (MobileBlur* b : world.findObjectsOfType<MobileBlur>())
+        if (b->isActiveAndEnabled()) addBlur(*b);
 }
 
 RenderSystem::~RenderSystem() {
+    for (MobileBlur* b : blurs_) b->release(device_);
     world_.removeFrameHooks(this);
     systems().erase(&world_);
 }
@@ -58,6 +61,16 @@ void RenderSystem::removeCanvas(ui::Canvas& canvas) {
     events_.removeCanvas(canvas);
 }
 
+void RenderSystem::addBlur(MobileBlur& blur) {
+    if (std::find(blurs_.begin(), blurs_.end(), &blur) == blurs_.end()) blurs_.push_back(&blur);
+}
+
+void RenderSystem::removeBlur(MobileBlur& blur) {
+    if (std::find(blurs_.begin(), blurs_.end(), &blur) == blurs_.end()) return;
+    blur.release(device_);
+    std::erase(blurs_, &blur);
+}
+
 void RenderSystem::beginFrame(World& world) {
     if (Input* input = Input::current()) bridge_.feed(*input, events_, world.time().unscaledTime());
 }
@@ -74,20 +87,39 @@ void RenderSystem::render(World& world) {
 void RenderSystem::renderFrame() {
     stats_ = {};
     renderWorld_.beginFrame();
-    std::vector<Camera*> order = cameras_;
-    std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (order.empty()) device_.clear(Color::black());
-    for (Camera* c : order) {
-        c->syncPosition();
-        RenderStats s = renderWorld_.render(*c, device_);
-        stats_.renderers += s.renderers;
-        stats_.triangles += s.triangles;
-        stats_.drawCalls += s.drawCalls;
+    MobileBlur* blur = nullptr;
+    for (MobileBlur* b : blurs_) {
+        if (!blur && b->showing()) blur = b;
+        else if (!b->showing()) b->Refresh();  // turned off: the next time it shows, it captures afresh
     }
-    std::vector<ui::Canvas*> canvases = canvases_;
-    std::stable_sort(canvases.begin(), canvases.end(),
+    // A held blur covers the whole target: what lies below it is not drawn again.
+    const bool covered = blur && device_.renderTarget() == kNoTexture && blur->holdsFrame(device_.targetSize());
+    if (!covered) {
+        std::vector<Camera*> order = cameras_;
+        std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        if (order.empty()) device_.clear(Color::black());
+        for (Camera* c : order) {
+            c->syncPosition();
+            RenderStats s = renderWorld_.render(*c, device_);
+            stats_.renderers += s.renderers;
+            stats_.triangles += s.triangles;
+            stats_.drawCalls += s.drawCalls;
+        }
+    }
+    sortedCanvases_ = canvases_;
+    std::stable_sort(sortedCanvases_.begin(), sortedCanvases_.end(),
                      [](ui::Canvas* a, ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (ui::Canvas* c : canvases) c->render(device_, font_, glyphs_);
+    bool blurDrawn = false;
+    for (ui::Canvas* c : sortedCanvases_) {
+        const bool onScreen = c->targetTexture == kNoTexture;
+        if (blur && !blurDrawn && onScreen && c->sortingOrder >= blur->sortingOrder) {
+            blur->drawOver(device_);
+            blurDrawn = true;
+        }
+        if (covered && onScreen && c->sortingOrder < blur->sortingOrder) continue;
+        c->render(device_, font_, glyphs_);
+    }
+    if (blur && !blurDrawn) blur->drawOver(device_);
 }
 
 }  // namespace engine

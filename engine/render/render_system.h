@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/render/mobile_blur.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -40,6 +41,10 @@ public:
     // Canvases drawn over the cameras, in sorting order; they also receive pointers.
     void addCanvas(ui::Canvas& canvas);
     void removeCanvas(ui::Canvas& canvas);
+    // Full-screen blurs (mobile_blur.h); the first one showing is drawn, at its sorting
+    // order among the canvases.
+    void addBlur(MobileBlur& blur);
+    void removeBlur(MobileBlur& blur);
     // Interface elements advance on unscaled time (scroll inertia, springs).
     void lateUpdateCanvases(float unscaledDt);
 
@@ -60,6 +65,8 @@ private:
     ui::InputBridge bridge_;
     std::vector<Camera*> cameras_;
     std::vector<ui::Canvas*> canvases_;
+    std::vector<MobileBlur*> blurs_;
+    std::vector<ui::Canvas*> sortedCanvases_;
     RenderStats stats_;
 };
 

@@ -86,7 +86,22 @@ Mesh Image::buildMesh() const {
 
 void Image::draw(DrawContext& ctx) {
     Mesh m = buildMesh();
-    ctx.addMesh(m, sprite ? sprite->texture : kNoTexture);
+    TextureId texture = sprite ? sprite->texture : kNoTexture;
+    if (outline.enabled && (outline.distance.x != 0 || outline.distance.y != 0) && !m.vertices.empty()) {
+        // The copies keep the shape's own alpha (a faded image has a faded rim).
+        Mesh rim = m;
+        const Vec2 d = outline.distance;
+        const Vec2 shifts[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+        for (Vec2 shift : shifts) {
+            for (size_t i = 0; i < m.vertices.size(); ++i) {
+                rim.vertices[i].position = m.vertices[i].position + shift;
+                Color c = outline.color;
+                rim.vertices[i].color = c.withAlpha(c.a * m.vertices[i].color.a);
+            }
+            ctx.addMesh(rim, texture);
+        }
+    }
+    ctx.addMesh(m, texture);
 }
 
 void RawImage::draw(DrawContext& ctx) {

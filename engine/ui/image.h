@@ -10,6 +10,14 @@ namespace engine::ui {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+// A copy of the shape in `color` behind it, shifted by (±x, ±y) canvas units: four copies
+// make a rim (a highlight that pulses when code changes `distance` each frame).
+struct Outline {
+    bool enabled = false;
+    Color color{0, 0, 0, 0.5f};
+    Vec2 distance{1, -1};
+};
+
 class Image : public Graphic {
 public:
     explicit Image(std::string name = "Image") : Graphic(std::move(name)) { raycastTarget = true; }
@@ -21,8 +29,9 @@ public:
     // Radial: 0 starts at the top; fills clockwise unless `fillClockwise` is false.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    Outline outline;
 
-    // The triangles it draws, in canvas units.
+    // The triangles it draws, in canvas units (the outline not included).
     Mesh buildMesh() const;
     void draw(DrawContext& ctx) override;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/widget_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "engine/ui/canvas_component.h"
@@ -176,6 +177,26 @@ json FieldCodec<ui::ColorBlock>::write(const ui::ColorBlock& c) {
                 {"disabled", C::write(c.disabled)}};
 }
 
+Status FieldCodec<ui::Outline>::read(const json& j, ui::Outline& out, FieldContext& ctx) {
+    if (!j.is_object()) return fail("expected an outline {\"color\", \"distance\", \"enabled\"}");
+    if (Status s = onlyKeys(j, {"color", "distance", "enabled"}, "outline"); !s) return s;
+    ui::Outline o = out;
+    // Written in data, an outline is meant to show unless it says otherwise.
+    o.enabled = true;
+    if (Status s = readKey(j, "enabled", o.enabled, ctx); !s) return s;
+    if (Status s = readKey(j, "color", o.color, ctx); !s) return s;
+    if (Status s = readKey(j, "distance", o.distance, ctx); !s) return s;
+    if (!std::isfinite(o.distance.x) || !std::isfinite(o.distance.y)) return fail("\"distance\": must be finite");
+    out = o;
+    return {};
+}
+
+json FieldCodec<ui::Outline>::write(const ui::Outline& o) {
+    return json{{"enabled", o.enabled},
+                {"color", FieldCodec<Color>::write(o.color)},
+                {"distance", FieldCodec<Vec2>::write(o.distance)}};
+}
+
 Status FieldCodec<ui::WidgetTree>::read(const json& j, ui::WidgetTree& out, FieldContext& ctx) {
     auto tree = ui::readWidgetTree(j, ctx);
     if (!tree) return fail(tree.error());
@@ -316,7 +337,8 @@ void registerUiComponents() {
         .field("fillMethod", &Image::fillMethod)
         .field("fillAmount", &Image::fillAmount)
         .field("fillOrigin", &Image::fillOrigin)
-        .field("fillClockwise", &Image::fillClockwise);
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("outline", &Image::outline);
     widgets.add<Text>("Text").base<Graphic>().field("text", &Text::text).field("style", &Text::style);
     widgets.add<Button>("Button").base<Image>().field("colors", &Selectable::colors);
     widgets.shared<LayoutGroup>()

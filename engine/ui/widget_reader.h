@@ -16,7 +16,7 @@
 //   every widget  "rect", "active", "raycastTarget", "alpha", "blocksRaycasts",
 //                 "interactable", "clipChildren"
 //   Image         "color", "fillMethod" ("none"|"horizontal"|"vertical"|"radial360"),
-//                 "fillAmount", "fillOrigin", "fillClockwise"
+//                 "fillAmount", "fillOrigin", "fillClockwise", "outline"
 //   Text          "color", "text", "style"
 //   Button        the Image fields and "colors" {"normal", "highlighted", "pressed", "disabled"}
 //   HorizontalLayout / VerticalLayout  "padding", "childAlignment", "spacing"
@@ -29,6 +29,9 @@
 //   style    {"size", "align" ("left"|"center"|"right"), "verticalAlign" ("top"|"middle"|
 //             "bottom"), "wrap", "richText", "outline", "outlineColor", "lineSpacing"};
 //             a label's colour is its "color"
+//   outline  {"color", "distance": [x, y] (canvas units), "enabled"}: the shape repeated
+//             behind itself, shifted by (±x, ±y), in the colour; on unless "enabled" is
+//             false (code turns it on and moves it later, e.g. a pulsing highlight)
 //   padding  a number for all sides, or {"left", "right", "top", "bottom"}
 //   childAlignment  "upperLeft" .. "lowerRight"
 //   colours and vectors as in engine/render/render_fields.h
@@ -267,6 +270,13 @@ struct FieldCodec<ui::ColorBlock> {
     static constexpr const char* name = "colour block";
     static Status read(const nlohmann::json& j, ui::ColorBlock& out, FieldContext& ctx);
     static nlohmann::json write(const ui::ColorBlock& c);
+};
+
+template <>
+struct FieldCodec<ui::Outline> {
+    static constexpr const char* name = "outline";
+    static Status read(const nlohmann::json& j, ui::Outline& out, FieldContext& ctx);
+    static nlohmann::json write(const ui::Outline& o);
 };
 
 template <>

@@ -24,6 +24,18 @@ public:
     }
     // One loading step of the scene finished; the overlay may close after the last.
     virtual void IncStep() {}
+
+    // --- results
+    // Leaves for a scene through the loading screen (the held scene handle released first).
+    // Without a loading screen nothing happens.
+    virtual void LoadScene(const std::string& sceneName) {}
+    // Shows the loading overlay at once (LoadingScreen::Show).
+    virtual void ShowLoadingOverlay() {}
+    // Starts the fade-out of the object tagged "Fade" (FadeOutIn::StartFadeOut), if any.
+    virtual void StartFadeOut() {}
+    // The endless shop's ready button leads to the armory
+    // (Shop::IsReadyButtonRedirectingToArmoryForEndlessGhouls).
+    virtual void SetShopReadyRedirectsToArmory(bool value) {}
 };
 
 // The installed answers, else the inert base.

@@ -12,6 +12,30 @@ public:
     ModesPort(const ModesPort&) = delete;
     ModesPort& operator=(const ModesPort&) = delete;
     virtual ~ModesPort() = default;
+
+    // --- results
+    // The saga's completed level (MissionsController::LevelCompleted): whether a level
+    // reward is due and the stars it grants.
+    struct SagaLevelResult {
+        bool shouldGiveLevelReward = false;
+        std::int32_t stars = 0;
+    };
+    virtual bool HasMissionsController() const { return false; }
+    // Completes and saves the saga level; false when there is no data.
+    virtual bool MissionLevelCompleted(SagaLevelResult& result) { return false; }
+    virtual std::int32_t MissionFinishedLevelnum() const { return 0; }
+    // TournamentData.
+    virtual void TournamentProgressToNextRound() {}
+    virtual bool HasWonTournament() const { return false; }
+    virtual void FinishTournament() {}
+    // EndlessGhoulsData / EndlessGhouls / EndlessGhoulsController.
+    virtual std::int32_t EndlessCurrentDay() const { return 0; }
+    virtual std::int32_t EndlessZombiesKilled() const { return 0; }
+    virtual std::int32_t EndlessZombiesKilledBefore() const { return 0; }
+    virtual void FinishEndlessGhouls() {}
+    virtual void StartNewEndlessGhoulsCampaign(std::int32_t difficulty) {}
+    // TowermapMenu::Max_LevelNum.
+    virtual std::int32_t TowerMaxLevelNum() const { return 0; }
 };
 
 // The installed answers, else the inert base.

@@ -6,9 +6,12 @@
 // and no profile.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/core/match/game_mode_type.h"
 #include "battle/core/match/item_type.h"
+#include "battle/core/units/unit_type.h"
 
 namespace ardenfall {
 
@@ -22,6 +25,9 @@ struct OnlineProfile {
     std::int32_t score = 0;          // ladder score
     std::vector<Item> spells;        // the spells the player takes into a match
 };
+
+// The match tasks the result of a lost match is checked against.
+enum class MatchTaskKind : std::int32_t { LOSE_IN_TIME = 0, CONTROLLER_KILL = 1, OTHER = 2 };
 
 class OnlinePort {
 public:
@@ -40,6 +46,48 @@ public:
     virtual OnlineProfile* Profile() { return nullptr; }
     // Writes the profile to the preferences store.
     virtual void SaveProfile() {}
+
+    // --- results
+    // The single-player ranking record (MatchData::singleRankData): best times by key.
+    virtual bool GetBestTime(const std::string& key, double& seconds) const { return false; }
+    virtual void SetBestTime(const std::string& key, double seconds) {}
+    // The furthest campaign map level reached (MatchData::maxLevel).
+    virtual std::int32_t MaxLevel() const { return 0; }
+    virtual void SetMaxLevel(std::int32_t level) {}
+    // The unit the armory highlights (MatchData::shouldShowInArmory).
+    virtual void SetShouldShowInArmory(UnitType type) {}
+    virtual void AddUnitIntoTeamAtLast(UnitType type) {}
+    virtual void SaveUnitsTeam() {}
+    // The co-operative endless state reloaded (player 1 fresh, others stored) and saved.
+    virtual void ReloadDeadEndless(std::int32_t playerId) {}
+    // RankConfig: ladder achievements ("WIN", "FIGHT") and the score after a match.
+    virtual void AddLadderAchievement(const std::string& kind, std::int32_t amount) {}
+    virtual void SaveRank() {}
+    virtual std::int32_t SettleAccounts(std::int32_t p1Score, std::int32_t p2Score, std::int32_t teamId,
+                                        bool won) const {
+        return p1Score;
+    }
+    // MatchConfig: the match tasks of the fight count and rule set, task kind -> threshold.
+    virtual std::vector<std::pair<MatchTaskKind, std::int32_t>> MatchTasks(std::int32_t fightTimes,
+                                                                           LevelMode mode) const {
+        return {};
+    }
+    virtual void StopSyncFrame() {}
+    // FightBack::CanShare.
+    virtual bool CanShareReplay() const { return false; }
+
+    // --- spells
+    // How many spells a player takes into a match (MatchData::spellsMax).
+    virtual std::int32_t SpellsMax() const { return 3; }
+
+    // --- hud
+    // The player's unit team of the current rule set (MatchData::GetCurUnitTeam): its kinds
+    // and whether it plays the classic set of six instead. Null plays the classic set.
+    struct HudUnitTeam {
+        std::vector<UnitType> types;
+        bool useClassic = true;
+    };
+    virtual HudUnitTeam* CurUnitTeam() { return nullptr; }
 };
 
 // The installed answers, else the inert base.

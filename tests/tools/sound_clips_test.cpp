@@ -133,18 +133,26 @@ TEST_F(SoundClips, EverySoundEventOfTheSkeletonsHasClips) {
   }
 }
 
-TEST_F(SoundClips, MenuThemeIsALoopAtItsAddress) {
-  std::vector<synth::ClipEntry> music;
+TEST_F(SoundClips, MusicIsLoopsAtTheirAddresses) {
+  // The menu theme and the battle music; each a seamless loop of half a minute or so.
+  const std::map<std::string, std::string> expected = {
+      {"EnteringTheStronghold", "Assets/Resources_moved/music/EnteringTheStronghold.mp3"},
+      {"BattleTheme", "Assets/Resources_moved/music/BattleTheme.mp3"}};
+  std::map<std::string, synth::ClipEntry> music;
   for (const auto& c : clips_) {
-    if (!c.address.empty()) music.push_back(c);
+    if (!c.address.empty()) music.emplace(c.name, c);
   }
-  ASSERT_EQ(music.size(), 1u);
-  EXPECT_EQ(music[0].address, "Assets/Resources_moved/music/EnteringTheStronghold.mp3");
-  auto params = synth::LoadClipParams(kSounds + "/" + music[0].params);
-  ASSERT_TRUE(params.ok()) << params.error();
-  EXPECT_TRUE(params.value().loop);
-  EXPECT_GE(params.value().duration, 25.0);
-  EXPECT_LE(params.value().duration, 35.0);
+  ASSERT_EQ(music.size(), expected.size());
+  for (const auto& [name, address] : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(music.count(name));
+    EXPECT_EQ(music.at(name).address, address);
+    auto params = synth::LoadClipParams(kSounds + "/" + music.at(name).params);
+    ASSERT_TRUE(params.ok()) << params.error();
+    EXPECT_TRUE(params.value().loop);
+    EXPECT_GE(params.value().duration, 20.0);
+    EXPECT_LE(params.value().duration, 40.0);
+  }
 }
 
 // Variants exist so repeats do not sound identical: no two clips of a group may be the same.

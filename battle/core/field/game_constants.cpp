@@ -5,7 +5,7 @@
 namespace ardenfall {
 
 std::int32_t GameConstants::PopulationLimit() {
-    return 50 + (Battle::Controlled() ? Battle::Controlled()->extraPopulation : 0);
+    return _PopulationLimit + (Battle::Controlled() ? Battle::Controlled()->extraPopulation : 0);
 }
 
 }  // namespace ardenfall

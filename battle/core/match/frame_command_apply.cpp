@@ -10,6 +10,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
@@ -197,13 +198,24 @@ private:
     }
 
     void UseSpell() {
-        const engine::Object* prefab = AssetCache::GetSpellPrefab(*c_.spellType);
-        if (!prefab) return Refuse("no spell for store item " + std::to_string(*c_.spellType));
+        const std::int32_t item = *c_.spellType;
+        // A player's second cast of an item sent before the first one's frame came back: one
+        // spell of an item per side, the sender gets the item back.
+        if (!c_.isSkill && side_->IsSpellActive(static_cast<Item>(item))) {
+            return RefuseSpell("a spell of store item " + std::to_string(item) + " is active");
+        }
+        const engine::Object* prefab = AssetCache::GetSpellPrefab(item);
+        if (!prefab) return RefuseSpell("no spell for store item " + std::to_string(item));
         engine::Object& made = engine::Object::instantiate(*prefab);
         Spell* spell = made.getComponent<Spell>();
-        if (!spell) return Refuse("the spell template has no spell");
+        if (!spell) return RefuseSpell("the spell template has no spell");
         spell->Init(side_, player(), 0.0f);
         if (local_ && !c_.isSkill && fx_.attachSpellCard) fx_.attachSpellCard(*c_.spellType, *spell);
+    }
+
+    void RefuseSpell(const std::string& why) {
+        Refuse(why);
+        if (local_ && !c_.isSkill && fx_.spellRefused) fx_.spellRefused(*c_.spellType);
     }
 
     void ChangeState() {

@@ -21,6 +21,8 @@ struct FrameCommandEffects {
     std::function<void(Unit*)> selectInterfaceUnit;
     // The spell card of the store item shows the new spell; the bar is redrawn.
     std::function<void(std::int32_t item, Spell&)> attachSpellCard;
+    // The battle refused the player's spell of the store item (its item is given back).
+    std::function<void(std::int32_t item)> spellRefused;
     // The HUD's archer controls forget their bow draw.
     std::function<void()> forgetBowDraw;
     // The owner's control panel: stick shown with refreshed buttons (true) or stick and

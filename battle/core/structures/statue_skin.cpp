@@ -11,6 +11,11 @@ void StatueSkin::registerComponents() {
         .field("hasBurnDamageRadiusBonus", &StatueSkin::hasBurnDamageRadiusBonus)
         .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus)
         .field("hasGoldDropOffBonus", &StatueSkin::hasGoldDropOffBonus)
+        .field("hasMinerHustleAndTrainingHasteBonus", &StatueSkin::hasMinerHustleAndTrainingHasteBonus)
+        .field("hasZazevovaroRageBonus", &StatueSkin::hasZazevovaroRageBonus)
+        .field("hasRaruzezeMadnessBonus", &StatueSkin::hasRaruzezeMadnessBonus)
+        .field("hasRodurivuRainBonus", &StatueSkin::hasRodurivuRainBonus)
+        .field("hasMagicSpellsBonus", &StatueSkin::hasMagicSpellsBonus)
         .field("statuePrefab", &StatueSkin::statuePrefab);
 }
 

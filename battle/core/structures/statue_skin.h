@@ -14,6 +14,12 @@ public:
     bool hasBurnDamageRadiusBonus = false;  // burn aura around the statue
     bool hasGlacialRadiusBonus = false;     // slowing aura around the statue
     bool hasGoldDropOffBonus = false;       // a tenth more gold for each miner's drop-off
+    // Spells that last twice as long for the side.
+    bool hasMinerHustleAndTrainingHasteBonus = false;
+    bool hasZazevovaroRageBonus = false;
+    bool hasRaruzezeMadnessBonus = false;
+    bool hasRodurivuRainBonus = false;
+    bool hasMagicSpellsBonus = false;
     // The skinned statue put up instead of the level's (none: the level's statue stays).
     std::shared_ptr<const engine::Template> statuePrefab;
 

@@ -7,6 +7,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_handle.h"
+#include "battle/core/spells/spell.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/structures/statue.h"
@@ -88,7 +89,8 @@ Team::Team(engine::Object* castle_, engine::Object* wall_, std::int32_t directio
     }
 }
 
-Team::~Team() = default;
+// A spell object can outlive its side at the end of a battle: it forgets the side.
+Team::~Team() { Spell::ForgetSide(this); }
 
 void Team::Gold(std::int32_t value) {
     if (value >= gold) allGold += value - gold;

@@ -25,10 +25,11 @@
 #include "app/root/game_wiring.h"
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
-#include "battle/control/hud.h"
+#include "battle/control/hud/hud.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
+#include "battle/core/battle.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
@@ -37,7 +38,9 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
+#include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -958,6 +961,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BackKeyCase{"shopOpen", false, false, true, false, false},
                     BackKeyCase{"menuDisabled", false, false, false, true, false}),
     [](const testing::TestParamInfo<BackKeyCase>& i) { return std::string(i.param.name); });
+
+
+// The battle scene's controller starts on the process's battle, which the last battle scene
+// used: nothing of that battle may carry over into the next one (a restart, or another level
+// from the menu), neither its flags and counts nor its lists of objects that scene destroyed.
+TEST(GameControllerNextScene, StartsOnAClearedBattle) {
+    engine::World world;
+    engine::HeadlessDriver driver{world};
+    Battle& battle = Battle::Current();
+    battle.isGameStarted = battle.preStartDone = battle.hasSetup = battle.canStart = true;
+    battle.frameid = 977;
+    battle.UnitId = 41;
+    int gone = 0;
+    battle.dieUnit.push_back(reinterpret_cast<Unit*>(&gone));  // stands for a destroyed unit
+    battle.spells.push_back(reinterpret_cast<Spell*>(&gone));
+    const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "GameController", "components": [{"type": "GameController", "fields": {"runStartUp": false}}]},
+        {"name": "SceneController", "components": [{"type": "GameController", "fields": {"runStartUp": true}}]}]})");
+    world.scenes().registerScene("NextBattle", "Assets/_Scenes/NextBattle.scene",
+                                 [doc]() -> engine::Result<nlohmann::json> { return doc; });
+    ASSERT_TRUE(world.scenes().loadScene("NextBattle").ok());
+    EXPECT_FALSE(battle.isGameStarted);
+    EXPECT_FALSE(battle.preStartDone);
+    EXPECT_FALSE(battle.hasSetup);
+    EXPECT_EQ(battle.frameid, 0);
+    EXPECT_EQ(battle.UnitId, 0);
+    EXPECT_TRUE(battle.dieUnit.empty());
+    EXPECT_TRUE(battle.spells.empty());
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_TRUE(GameController::Instance->runStartUp);
+}
 
 }  // namespace
 }  // namespace ardenfall

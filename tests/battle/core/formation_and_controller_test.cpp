@@ -220,6 +220,7 @@ TEST(GameControllerTest, SidesStepInAnOrderThatAlternatesWithTheFrame) {
     gc.EnemyTeam = &enemy;
     gc.hasSetup = true;
     gc.canStart = true;
+    gc.frameid = 0;  // the process's battle may keep a count from a test before
     std::vector<int> steps;
     for (Team* side : {&friendly, &enemy}) {
         side->stance = side->stance2 = Team::Stance::GARRISON;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
-#include "battle/control/hud.h"
+#include "battle/control/hud/hud.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/control/hud.h"
+#include "battle/control/hud/hud.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_state_hash.h"

@@ -53,6 +53,8 @@ public:
 class UnitQueriesTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        // The holder goes with the fixture; the process's battle must not keep pointing at it.
+        if (Battle::Current().barricades == &holder) Battle::Current().barricades = nullptr;
         MatchManager::instance().isOnMatch = false;
         MatchManager::instance().frameTime = 0;
         CampaignData::Reset();

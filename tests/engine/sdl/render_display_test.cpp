@@ -1,17 +1,24 @@
 // The SDL backend under a real (virtual) display: the demo scene against its reference
-// picture, read-back from render targets, and failures on missing files.
+// picture, read-back from render targets and the window (the pause blur), and failures on
+// missing files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/render/demo_scene.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/render/mobile_blur.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/sdl/sdl_font.h"
 #include "engine/sdl/sdl_png.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 
 using namespace engine;
 
@@ -120,6 +127,47 @@ TEST_F(SdlDisplay, ChineseAndEnglishShareOneLabel) {
     GlyphBitmap g = (*font)->render(U'福', 24, 0), outlined = (*font)->render(U'福', 24, 2);
     ASSERT_FALSE(g.image.empty());
     EXPECT_EQ(outlined.image.width, g.image.width + 4) << "outline grows the glyph on both sides";
+}
+
+// The pause blur through SDL: the window read back once, blurred under a sharp menu, and
+// the same picture on the paused frames after it.
+TEST_F(SdlDisplay, PauseBlurCapturesTheWindowOnceAndHoldsIt) {
+    World world;
+    world.makeCurrent();
+    BoxFont font;
+    RenderSystem system(world, device(), font);
+    Object& cam = world.createObject("Main Camera");
+    auto& camera = cam.addComponent<Camera>();
+    camera.orthographicSize = 5;
+    camera.backgroundColor = Color::black();
+    auto& stripes = world.createObject("Stripes").addComponent<ShapeRenderer>();
+    Mesh m;
+    for (int i = -10; i < 10; i += 2) m.append(tessellateRect({float(i), -5}, {1, 10}, {1, 1, 1, 1}));
+    stripes.setMesh(m);
+    auto& menu = world.createObject("PauseMenu").addComponent<ui::CanvasComponent>();
+    menu.canvas().sortingOrder = 10;
+    auto& box = menu.canvas().add<ui::Image>("Box");
+    box.rect = ui::RectTransform::fixed({0.5f, 0.5f}, {0, 0}, {200, 100});
+    box.color = {0, 0, 1, 1};
+    auto& blur = world.createObject("Blur").addComponent<MobileBlur>();
+    blur.sortingOrder = 10;
+    const RectI screen{0, 0, 1280, 720};
+    system.renderFrame();
+    Image sharp = device().readPixels(screen);
+
+    blur.NumberOfPasses = 5;
+    system.renderFrame();
+    Image blurred = device().readPixels(screen);
+    EXPECT_EQ(blur.captures(), 1);
+    EXPECT_GT(compareImages(blurred, sharp, 8).pixelsOverTolerance, 1280 * 720 / 2);
+    EXPECT_EQ(blurred.colorAt(640, 360), (Color{0, 0, 1, 1})) << "the menu stays sharp";
+    for (int i = 0; i < 2; ++i) {
+        system.renderFrame();
+        EXPECT_LE(compareImages(device().readPixels(screen), blurred, 1).pixelsOverTolerance, 0) << i;
+    }
+    EXPECT_EQ(blur.captures(), 1);
+    blur.setEnabled(false);
+    EXPECT_EQ(blur.texture(), kNoTexture);
 }
 
 }  // namespace

@@ -95,6 +95,101 @@ TEST_F(AnimationTest, AnimatorSwitchesStatesByTriggerAndFollowsOnAfterAClipEnds)
     EXPECT_EQ(animator.currentState(), "NotEnough");
 }
 
+// The main HUD slides out while a menu is open: bool transitions from named states, a
+// trigger gated by a bool, and declared starting values.
+TEST_F(AnimationTest, BoolParametersDriveTransitionsAndGateTriggers) {
+    Object& o = world.createObject("MainHud");
+    o.setActive(false);
+    auto& animator = o.addComponent<Animator>();
+    animator.clips = {{"Shown", 1, true, {}, {}},
+                      {"Hide", 0.2f, false, {{"", "position.y", {{0, 0}, {0.2f, -100}}}}, {}},
+                      {"Show", 0.2f, false, {{"", "position.y", {{0, -100}, {0.2f, 0}}}}, {}},
+                      {"Hidden", 1, true, {{"", "position.y", {{0, -100}}}}, {}}};
+    animator.states = {{"Shown", "Shown", 1, ""}, {"Hide", "Hide", 1, "Hidden"}, {"Hidden", "Hidden", 1, ""},
+                       {"Show", "Show", 1, "Shown"}, {"Pulse", "Shown", 1, ""}};
+    animator.transitions = {{"Shown", "", "Hide", "isShowing", false},
+                            {"Hidden", "", "Show", "isShowing", true},
+                            {"Hide", "", "Show", "isShowing", true},
+                            {"", "Pulse", "Pulse", "isShowing", true}};
+    animator.bools = {{"isShowing", true}};
+    o.setActive(true);
+    EXPECT_TRUE(animator.GetBool("isShowing"));
+    EXPECT_FALSE(animator.GetBool("undeclared"));
+    world.step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Shown");  // the declared value holds: no transition
+
+    animator.SetBool("isShowing", false);
+    EXPECT_EQ(animator.currentState(), "Hide");
+    animator.SetTrigger("Pulse");  // gated off while hidden
+    EXPECT_EQ(animator.currentState(), "Hide");
+    for (int i = 0; i < 5; ++i) {
+        animator.SetBool("isShowing", false);  // every frame, as the HUD does: no restart
+        world.step(0.1f);
+    }
+    EXPECT_EQ(animator.currentState(), "Hidden");
+    EXPECT_FLOAT_EQ(o.transform().localPosition().y, -100.0f);
+
+    animator.SetBool("isShowing", true);
+    EXPECT_EQ(animator.currentState(), "Show");
+    for (int i = 0; i < 3; ++i) world.step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Shown");
+    EXPECT_FLOAT_EQ(o.transform().localPosition().y, 0.0f);
+    animator.SetTrigger("Pulse");
+    EXPECT_EQ(animator.currentState(), "Pulse");
+
+    animator.SetBool("late", true);  // undeclared parameters are added when set
+    EXPECT_TRUE(animator.GetBool("late"));
+    Object& copy = Object::instantiate(o);  // a copy starts from the declared values
+    EXPECT_FALSE(copy.getComponent<Animator>()->GetBool("late"));
+    EXPECT_TRUE(copy.getComponent<Animator>()->GetBool("isShowing"));
+}
+
+// A declared value that already holds is found by the first frame's check.
+TEST_F(AnimationTest, ABoolTransitionIsTakenOnTheNextFrameWhenItAlreadyHolds) {
+    Object& o = world.createObject("Badge");
+    o.setActive(false);
+    auto& animator = o.addComponent<Animator>();
+    animator.clips = {{"Idle", 1, true, {}, {}}};
+    animator.states = {{"Off", "Idle", 1, ""}, {"On", "Idle", 1, ""}};
+    animator.transitions = {{"", "", "On", "lit", true}, {"", "", "Off", "lit", false}};
+    animator.bools = {{"lit", true}};
+    o.setActive(true);
+    EXPECT_EQ(animator.currentState(), "Off");
+    world.step(0.1f);
+    EXPECT_EQ(animator.currentState(), "On");
+    world.step(0.1f);
+    EXPECT_EQ(animator.currentState(), "On");  // not re-entered
+    EXPECT_NEAR(animator.normalizedTime(), 0.2f, 1e-4f);
+    animator.SetBool("lit", false);
+    EXPECT_EQ(animator.currentState(), "Off");
+}
+
+TEST_F(AnimationTest, TransitionAndBoolDataRoundTrip) {
+    FieldContext ctx;
+    AnimatorTransition t;
+    ASSERT_TRUE(FieldCodec<AnimatorTransition>::read(
+        nlohmann::json::parse(R"({"from": "A", "bool": "isShowing", "value": false, "to": "B"})"), t, ctx));
+    EXPECT_EQ(t.boolParameter, "isShowing");
+    EXPECT_FALSE(t.boolValue);
+    AnimatorTransition back;
+    ASSERT_TRUE(FieldCodec<AnimatorTransition>::read(FieldCodec<AnimatorTransition>::write(t), back, ctx));
+    EXPECT_EQ(back.boolParameter, "isShowing");
+    EXPECT_FALSE(back.boolValue);
+    AnimatorTransition plain;
+    ASSERT_TRUE(FieldCodec<AnimatorTransition>::read(nlohmann::json::parse(R"({"trigger": "Go", "to": "B"})"), plain,
+                                                     ctx));
+    EXPECT_TRUE(plain.boolParameter.empty());
+    EXPECT_FALSE(FieldCodec<AnimatorTransition>::write(plain).contains("bool"));
+    for (const char* bad : {R"({"to": "B"})", R"({"bool": 1, "to": "B"})", R"({"bool": "b", "value": 1})"}) {
+        AnimatorTransition x;
+        EXPECT_FALSE(FieldCodec<AnimatorTransition>::read(nlohmann::json::parse(bad), x, ctx)) << bad;
+    }
+    AnimatorBool b;
+    ASSERT_TRUE(FieldCodec<AnimatorBool>::read(nlohmann::json::parse(R"({"name": "on", "value": true})"), b, ctx));
+    EXPECT_TRUE(b.value);
+    EXPECT_FALSE(FieldCodec<AnimatorBool>::read(nlohmann::json::parse(R"({"value": true})"), b, ctx));
+}
+
 TEST_F(AnimationTest, ClipDataIsCheckedWhenRead) {
     FieldContext ctx;
     AnimationClip clip;

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mobile_blur.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
@@ -235,6 +236,144 @@ TEST_F(RenderComponents, CameraAndCanvasRenderIntoATextureThatReadsBack) {
     EXPECT_EQ(pixels.colorAt(20, 18), (Color{1, 1, 0, 1})) << "the caption along the bottom";
     EXPECT_EQ(device.windowPixels().colorAt(100, 98), Color::black()) << "nothing of it on the screen";
     EXPECT_EQ(system->events().raycast({20, 2}), nullptr) << "off-screen canvases take no pointers";
+}
+
+// The pause blur: the world and the lower canvases blurred under a sharp menu, captured
+// once when it turns on and re-used while the game stays paused.
+class PauseBlur : public RenderComponents {
+protected:
+    void SetUp() override {
+        RenderComponents::SetUp();
+        // Sharp vertical stripes across the whole view: any blur greys them.
+        Object& stripes = world.createObject("Stripes");
+        shape = &stripes.addComponent<ShapeRenderer>();
+        Mesh m;
+        for (int i = -10; i < 10; i += 2) m.append(tessellateRect({float(i), -5}, {1, 10}, {1, 1, 1, 1}));
+        shape->setMesh(m);
+        hud = &addCanvas("Hud", 0, {0, 1, 0, 1}, {10, 10});
+        menu = &addCanvas("PauseMenu", 10, {0, 0, 1, 1}, {120, 40});
+        Object& b = world.createObject("Blur");
+        blur = &b.addComponent<MobileBlur>();
+        blur->sortingOrder = 10;
+    }
+    ui::CanvasComponent& addCanvas(const char* name, int order, Color color, Vec2 at) {
+        auto& host = world.createObject(name).addComponent<ui::CanvasComponent>();
+        host.canvas().referenceResolution = {200, 100};
+        host.canvas().sortingOrder = order;
+        auto& box = host.canvas().add<ui::Image>("Box");
+        box.rect = ui::RectTransform::fixed({0, 0}, at, {30, 20}, {0, 0});
+        box.color = color;
+        return host;
+    }
+    engine::Image frame() {
+        world.step(1.0f / 60);
+        return device.windowPixels();
+    }
+    ShapeRenderer* shape = nullptr;
+    ui::CanvasComponent* hud = nullptr;
+    ui::CanvasComponent* menu = nullptr;
+    MobileBlur* blur = nullptr;
+};
+
+TEST_F(PauseBlur, NoPassesOrDisabledDrawsNothingOfIt) {
+    blur->setEnabled(false);
+    engine::Image sharp = frame();
+    blur->NumberOfPasses = 5;  // disabled: passes alone do not show it
+    EXPECT_EQ(compareImages(frame(), sharp, 0).pixelsOverTolerance, 0);
+    blur->NumberOfPasses = 0;
+    blur->setEnabled(true);  // enabled with no passes: off
+    EXPECT_EQ(compareImages(frame(), sharp, 0).pixelsOverTolerance, 0);
+    EXPECT_EQ(blur->captures(), 0);
+    EXPECT_EQ(blur->texture(), kNoTexture);
+}
+
+TEST_F(PauseBlur, BlursWhatIsBelowOnceAndReusesItWhilePaused) {
+    engine::Image sharp = frame();
+    blur->NumberOfPasses = 5;
+    engine::Image blurred = frame();
+    EXPECT_EQ(blur->captures(), 1);
+    EXPECT_GT(compareImages(blurred, sharp, 8).pixelsOverTolerance, 200 * 100 / 2);
+    Color stripe = blurred.colorAt(105, 30);
+    EXPECT_GT(stripe.r, 0.2f) << "the stripes are greyed";
+    EXPECT_LT(stripe.r, 0.8f);
+    EXPECT_LT(blurred.colorAt(25, 80).g, 0.9f) << "the lower canvas is blurred with the world";
+    EXPECT_EQ(blurred.colorAt(135, 50), (Color{0, 0, 1, 1})) << "the menu above stays sharp";
+    EXPECT_EQ(blurred.colorAt(121, 50), (Color{0, 0, 1, 1}));
+
+    // Paused frames: the world moves under it (it would not, but nothing must show), the
+    // picture stays, nothing below is drawn and nothing is captured again.
+    shape->gameObject().transform().setPosition({1, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        device.clearRecords();
+        engine::Image again = frame();
+        EXPECT_EQ(compareImages(again, blurred, 0).pixelsOverTolerance, 0) << i;
+        EXPECT_EQ(system->lastStats().renderers, 0) << "the world is not drawn under a held blur";
+        EXPECT_EQ(device.draws().size(), 2u) << "the blurred picture and the menu";
+    }
+    EXPECT_EQ(blur->captures(), 1);
+
+    blur->NumberOfPasses = 2;  // the ramp: the held capture is re-blurred, not captured again
+    engine::Image lighter = frame();
+    EXPECT_EQ(blur->captures(), 1);
+    EXPECT_EQ(blur->blurredPasses(), 2);
+    EXPECT_GT(compareImages(lighter, blurred, 4).pixelsOverTolerance, 0);
+
+    blur->NumberOfPasses = 0;  // the menu closes: the live world again, moved stripes and all
+    engine::Image live = frame();
+    EXPECT_GT(compareImages(live, sharp, 0).pixelsOverTolerance, 0);
+    EXPECT_EQ(live.colorAt(25, 80), (Color{0, 1, 0, 1}));
+    blur->NumberOfPasses = 5;  // opening again captures the world as it is now
+    frame();
+    EXPECT_EQ(blur->captures(), 2);
+    blur->setEnabled(false);
+    EXPECT_EQ(blur->texture(), kNoTexture) << "its texture goes when it is disabled";
+}
+
+TEST_F(PauseBlur, WithoutACanvasAboveItCoversEverythingAndFollowsAResize) {
+    blur->sortingOrder = 100;
+    blur->NumberOfPasses = 3;
+    engine::Image blurred = frame();
+    EXPECT_NE(blurred.colorAt(135, 50), (Color{0, 0, 1, 1})) << "the menu is under it too";
+    device.resize(100, 50);
+    frame();
+    EXPECT_EQ(blur->captures(), 2) << "a new screen size captures afresh";
+    ASSERT_TRUE(set(*blur, "downsample", 2));
+    EXPECT_EQ(blur->downsample, 2);
+    Object& copy = Object::instantiate(blur->gameObject());
+    auto* copied = copy.getComponent<MobileBlur>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->NumberOfPasses, 3);
+    EXPECT_EQ(copied->captures(), 0) << "a copy holds no picture of its own";
+}
+
+TEST(BoxBlur, KeepsFlatAreasAndAlphaAndSoftensEdgesMoreWithEachPass) {
+    engine::Image flat(16, 8, Color{0.2f, 0.4f, 0.6f, 1}), scratch;
+    engine::Image before = flat;
+    boxBlurPasses(flat, scratch, 4);
+    EXPECT_EQ(compareImages(flat, before, 0).pixelsOverTolerance, 0);
+    int previousSpread = 0;
+    for (int passes : {1, 2, 4}) {
+        engine::Image edge(32, 4, Color::black());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 16; x < 32; ++x) edge.setPixel(x, y, Color::white());
+        boxBlurPasses(edge, scratch, passes);
+        int spread = 0;  // pixels neither black nor white along a row
+        for (int x = 0; x < 32; ++x) {
+            uint8_t v = edge.pixel(x, 1)[0];
+            spread += v > 0 && v < 255;
+            if (x > 0) {
+                EXPECT_GE(v, edge.pixel(x - 1, 1)[0]) << "still a rising edge";
+            }
+        }
+        EXPECT_GT(spread, previousSpread) << passes;
+        previousSpread = spread;
+    }
+    engine::Image translucent(8, 8, Color{1, 1, 1, 0.5f});
+    translucent.setPixel(0, 0, Color{0, 0, 0, 1});
+    boxBlurPasses(translucent, scratch, 2);
+    EXPECT_LT(translucent.pixel(0, 0)[0], 255) << "colours spread";
+    EXPECT_EQ(translucent.pixel(0, 0)[3], 255) << "alpha stays";
+    EXPECT_EQ(translucent.pixel(1, 0)[3], 128);
 }
 
 }  // namespace

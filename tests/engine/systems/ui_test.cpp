@@ -458,6 +458,53 @@ TEST(CanvasRendering, DrawsClippedScrollContentAndTextThroughTheGlyphCache) {
     EXPECT_EQ(px.colorAt(205, 200 - 50 + 10), Color::white()) << "first glyph box drawn at the label's top-left";
 }
 
+// The rim sits behind the shape, shifted by the distance on both axes, and follows changes
+// made from code between frames (a pulsing highlight).
+TEST(CanvasRendering, AnImageOutlineDrawsARimBehindTheShape) {
+    HeadlessRenderDevice device(200, 200);
+    BoxFont font;
+    GlyphCache glyphs(device, 256);
+    Canvas canvas;
+    canvas.referenceResolution = {200, 200};
+    auto& box = canvas.add<ui::Image>("box");
+    box.rect = make({0, 0}, {0, 0}, {0, 0}, {50, 50}, {100, 100});  // pixels 50..150
+    box.color = {0, 0, 1, 1};
+    const Color rim{1, 1, 0, 1};
+    box.outline.color = rim;
+    auto render = [&] {
+        device.clear(Color::black());
+        device.clearRecords();
+        canvas.render(device, font, glyphs);
+        return device.windowPixels();
+    };
+    engine::Image plain = render();
+    EXPECT_EQ(plain.colorAt(45, 100), Color::black()) << "disabled: no rim";
+
+    box.outline.enabled = true;
+    box.outline.distance = {8, 4};
+    engine::Image lit = render();
+    struct Probe {
+        int x, y;
+        Color expected;
+    } probes[] = {{100, 100, {0, 0, 1, 1}},  // the shape stays on top
+                  {45, 100, rim},            // left, within 8
+                  {155, 100, rim},           // right
+                  {100, 47, rim},            // above, within 4
+                  {100, 152, rim},           // below
+                  {40, 100, Color::black()}, // past the distance
+                  {100, 44, Color::black()}};
+    for (const Probe& p : probes) EXPECT_EQ(lit.colorAt(p.x, p.y), p.expected) << p.x << "," << p.y;
+
+    box.outline.distance = {2, 2};  // a pulse step: the rim shrinks with it
+    engine::Image pulsed = render();
+    EXPECT_EQ(pulsed.colorAt(45, 100), Color::black());
+    EXPECT_EQ(pulsed.colorAt(49, 100), rim);
+    box.alpha = 0.5f;
+    engine::Image faded = render();
+    // A corner pixel under one copy only (along the sides two copies overlap).
+    EXPECT_NEAR(faded.colorAt(49, 49).r, 0.5f, 0.02f) << "the rim fades with the widget";
+}
+
 TEST_F(UiFixture, InputFieldEditsFocusLimitsAndMasks) {
     auto& name = place<InputField>(canvas, "name", {0, 0, 200, 40});
     name.characterLimit = 4;

@@ -84,6 +84,22 @@ TEST_P(GoodDocuments, ReadBackWhatTheyWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Widgets, GoodDocuments,
     testing::Values(
+        GoodCase{"outlined_images_and_buttons",
+                 R"([{"type": "Image", "name": "Glow", "outline": {"color": "#ffd040", "distance": [2, -3]}},
+                     {"type": "Button", "name": "Build", "outline": {"distance": [1, 1], "enabled": false}},
+                     {"type": "Image", "name": "Plain"}])",
+                 [](const Canvas& c) {
+                     auto* glow = c.findAs<ui::Image>("Glow");
+                     ASSERT_NE(glow, nullptr);
+                     EXPECT_TRUE(glow->outline.enabled);  // declared means shown
+                     EXPECT_EQ(glow->outline.color, Color::fromBytes(255, 208, 64));
+                     EXPECT_EQ(glow->outline.distance, (Vec2{2, -3}));
+                     auto* build = c.findAs<Button>("Build");
+                     ASSERT_NE(build, nullptr);
+                     EXPECT_FALSE(build->outline.enabled);
+                     EXPECT_EQ(build->outline.color, (Color{0, 0, 0, 0.5f}));  // untouched keys keep the default
+                     EXPECT_FALSE(c.findAs<ui::Image>("Plain")->outline.enabled);
+                 }},
         GoodCase{"a_styled_label", R"([{"type": "Text", "name": "Title", "text": "HELLO", "color": "#ecd6a0",
                    "rect": {"anchor": [0.5, 0.62], "size": [900, 120]},
                    "style": {"size": 88, "align": "center", "verticalAlign": "middle", "outline": 3,
@@ -259,6 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"anchorMax\", not both"},
         BadCase{"a_colour", R"([{"type": "Image", "name": "Bar", "color": "gold"}])",
                 "widget \"Bar\": field \"color\": expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
+        BadCase{"an_outline_key", R"([{"type": "Image", "name": "Glow", "outline": {"width": 2}}])",
+                "widget \"Glow\": field \"outline\": unknown outline key \"width\""},
+        BadCase{"an_outline_distance", R"([{"type": "Image", "name": "Glow", "outline": {"distance": 2}}])",
+                "widget \"Glow\": field \"outline\": \"distance\": expected [x, y]"},
+        BadCase{"an_outline_on_a_label", R"([{"type": "Text", "name": "Title", "outline": {}}])",
+                "widget \"Title\": unknown field \"outline\" for a Text"},
         BadCase{"a_padding", R"([{"type": "VerticalLayout", "name": "List", "padding": [1, 2]}])",
                 "widget \"List\": field \"padding\": expected a number or {\"left\", \"right\", \"top\", \"bottom\"}"},
         BadCase{"a_name", R"([{"type": "Image", "name": 7}])", "widget \"[0]\": \"name\": expected a non-empty string"},

@@ -1,7 +1,8 @@
 // A battle on the plain field through the SDL software renderer under a (virtual) display,
-// started the way a player starts one: the start-up, then the main menu's battle button. Two
-// reference pictures: the left end a few seconds in, miners at work, and the right end
-// after dragging the field across, the hills slid along behind it.
+// started the way a player starts one: the start-up, the main menu's battle button, then the
+// start-of-battle scroll's button. Two reference pictures: the left end a few seconds in,
+// miners at work, and the right end after dragging the field across, the hills slid along
+// behind it.
 // ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them after a deliberate change (look at them
 // before committing).
 #include <gtest/gtest.h>
@@ -78,6 +79,17 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
         ASSERT_TRUE(ready()) << "the battle did not become ready in " << frames << " frames";
         GameController& game = *GameController::Instance;
         ASSERT_NE(game.FriendlyTeam, nullptr);
+        // The start-of-battle scroll waits for its "Fight!" button (once the loading overlay
+        // has gone).
+        for (int i = 0; i < 60; ++i) world.step(kFrame);
+        EXPECT_FALSE(game.HasStarted());
+        input.mouseMoved({640.0f, 720.0f - 545.0f});  // the button, 545 px down the screen
+        world.step(kFrame);
+        input.mouseButton(engine::MouseButton::Left, true);
+        world.step(kFrame);
+        input.mouseButton(engine::MouseButton::Left, false);
+        world.step(kFrame);
+        ASSERT_TRUE(game.HasStarted()) << "the scroll's button did not start the battle";
         const std::int32_t goldAtStart = game.FriendlyTeam->Gold();
         for (int i = 0; i < 6 * 60; ++i) world.step(kFrame);
         // Six seconds in, the miners dig; the camera still shows the friendly base.

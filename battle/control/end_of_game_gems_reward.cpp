@@ -1,0 +1,69 @@
+#include "battle/control/end_of_game_gems_reward.h"
+
+#include <string_view>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
+#include "progress/ports/progress_port.h"
+
+namespace ardenfall {
+
+namespace {
+
+engine::ui::Widget* FindIn(const engine::ui::Widget& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->name == name) return child.get();
+        if (auto* found = FindIn(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void EndOfGameGemsReward::registerComponents() {
+    engine::ComponentRegistry::instance().add<EndOfGameGemsReward>("EndOfGameGemsReward");
+}
+
+std::string EndOfGameGemsReward::PreferenceKey(Difficulty difficulty) {
+    return "FinishedCampaignGemReward" + std::to_string(static_cast<std::int32_t>(difficulty));
+}
+
+std::int32_t EndOfGameGemsReward::RewardOf(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::HARD: return 500;
+        case Difficulty::INSANE: return 800;
+        default: return 300;
+    }
+}
+
+void EndOfGameGemsReward::start() {
+    if (!gemsDisplayText)
+        if (auto* canvas = gameObject().getComponent<engine::ui::CanvasComponent>())
+            gemsDisplayText = dynamic_cast<engine::ui::Text*>(FindIn(canvas->canvas(), "GemsDisplayText"));
+    if (Progress().GetPreferenceInt(PreferenceKey(Progress().CampaignDifficulty())) != 0) {
+        gameObject().setActive(false);
+        return;
+    }
+    invoke([this] { DelayedGemReward(); }, 1.5f, "DelayedGemReward");
+    RefreshText();
+}
+
+void EndOfGameGemsReward::update() { RefreshText(); }
+
+void EndOfGameGemsReward::RefreshText() {
+    if (gemsDisplayText) gemsDisplayText->text = std::to_string(Progress().GemsToDisplay());
+}
+
+void EndOfGameGemsReward::DelayedGemReward() {
+    const Difficulty difficulty = Progress().CampaignDifficulty();
+    const std::string key = PreferenceKey(difficulty);
+    // Marking the reward as given without giving it would lose it for good: pay, then mark.
+    if (Progress().GetPreferenceInt(key) != 0) return;
+    Progress().LoadShop();
+    Progress().GiveGems(RewardOf(difficulty), true, "FinishedCampaign");
+    Progress().SetPreferenceInt(key, 1);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,77 @@
+#pragma once
+// The result screens of the battle: the win panel (WinMenu) and the defeat panels
+// (DefeatMenu). Each lives on a screen object of the battle scene whose canvas declares
+// the widgets; the parts are found by name when the panel wakes, and the panel's buttons
+// lead to the battle controller's leaving paths.
+//
+// Win panel widgets: "Title", "TournamentProfiles" (one child per tournament opponent,
+// named after the opponent), "EndlessBackground", "GemsEndlessText", "GemsText",
+// "TimeText", "GemLandingPad", "GemLandingPadTournament", "WinMessage", "ShareButton",
+// "ContinueButton", "RestartButton".
+// Defeat panel widgets: "Message", "RetryButton", "QuitButton" (the endless defeat screen
+// has only "Message" and "QuitButton").
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/fwd.h"
+
+namespace engine::ui {
+class Button;
+class CanvasComponent;
+}  // namespace engine::ui
+
+namespace ardenfall {
+
+class WinMenu : public engine::Component {
+public:
+    WinMenu() = default;
+    // A template's copy finds its own canvas's parts.
+    WinMenu(const WinMenu& other) : engine::Component(other) {}
+
+    engine::ui::Widget* titleText = nullptr;
+    engine::ui::Widget* tournamentModeProfiles = nullptr;
+    engine::ui::Widget* endlessBackground = nullptr;
+    engine::ui::Widget* gemsEndlessText = nullptr;
+    engine::ui::Widget* gemsText = nullptr;
+    engine::ui::Widget* timeText = nullptr;
+    engine::ui::Widget* gemLandingPad = nullptr;
+    engine::ui::Widget* gemLandingPadTournament = nullptr;
+    engine::ui::Widget* winMessageText = nullptr;
+    engine::ui::Widget* shareBtn = nullptr;
+    engine::ui::Button* continueButton = nullptr;
+    engine::ui::Button* restartButton = nullptr;
+
+    // The "WinMenu" and "DefeatMenu" components; idempotent.
+    static void registerComponents();
+
+    void awake() override;
+    // Finds the parts by name in the object's canvas and wires the buttons; once.
+    void BindWidgets();
+
+    // The text of a text part; nothing (or "") without it.
+    static void SetText(engine::ui::Widget* part, const std::string& text);
+    static std::string GetText(const engine::ui::Widget* part);
+    static void SetActive(engine::ui::Widget* part, bool active);
+    static bool IsActive(const engine::ui::Widget* part);
+
+private:
+    bool bound_ = false;
+};
+
+class DefeatMenu : public engine::Component {
+public:
+    DefeatMenu() = default;
+    DefeatMenu(const DefeatMenu& other) : engine::Component(other) {}
+
+    engine::ui::Widget* messageText = nullptr;
+    engine::ui::Button* retryButton = nullptr;
+    engine::ui::Button* quitButton = nullptr;
+
+    void awake() override;
+    void BindWidgets();
+
+private:
+    bool bound_ = false;
+};
+
+}  // namespace ardenfall

@@ -1,0 +1,26 @@
+#pragma once
+// The store's record of an item as the battle reads it (ItemData of the store data): the
+// spell bar builds a card for every in-battle spell of a race and shows its picture.
+#include <cstdint>
+#include <string>
+
+#include "battle/core/match/item_type.h"
+#include "engine/render/color.h"
+
+namespace ardenfall {
+
+enum class RaceType : std::int32_t { ORDER = 0, CHAOS = 1 };
+
+struct ItemData {
+    Item item{};
+    // The item's picture: a name for the shape art, and the plain colour shown meanwhile.
+    std::string image;
+    engine::Color color = engine::Color::white();
+    // The card stays on the bar when the player has none (a tap leads to the shop).
+    bool showEvenIfHaveNone = false;
+    // Cast from the spell bar in a battle.
+    bool isInGameSpell = false;
+    RaceType raceType = RaceType::ORDER;
+};
+
+}  // namespace ardenfall
