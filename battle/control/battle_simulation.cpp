@@ -300,9 +300,10 @@ std::unique_ptr<Team> BattleSimulation::MakeSide(int direction, float statueX, T
 }
 
 void BattleSimulation::InstallAis() {
-    // A unit initialises with the plain AI of the unit base; the kinds without an AI of their
-    // own fight under the base AI, which takes over its draws, place and goal. Miners,
-    // statues and kings come with theirs.
+    // The kinds without an AI of their own fight under the base AI, which takes over the
+    // plain AI's draws, place and goal. Where the unit kinds are registered, a unit gets it
+    // at its Init already; this covers a battle run without them. Miners, statues and kings
+    // come with theirs.
     for (Team* side : {friendly.get(), enemy.get()}) {
         for (Unit* u : side->units) {
             if (!u || !u->ai || typeid(*u->ai) != typeid(Ai)) continue;

@@ -163,9 +163,12 @@ void HudInventory::SetupSpellsForRace(const std::string& panelPath, RaceType rac
         added.setSiblingIndex(static_cast<int>(panel->children().size()) - 2);
         InventoryCard card;
         card.item = entry.item;
+        card.isInGameSpell = entry.isInGameSpell;
+        card.showEvenIfHaveNone = entry.showEvenIfHaveNone;
         card.Bind(*button);
         if (card.picture) card.picture->color = entry.color;
-        if (card.count) card.count->text = std::to_string(Progress().NumberOfItemToDisplay(entry.item));
+        card.shownCount = Progress().NumberOfItemToDisplay(entry.item);
+        if (card.count) card.count->text = std::to_string(card.shownCount);
         if (card.activated) card.activated->active = false;
         const Item item = entry.item;
         button->onClick.push_back([this, item] { UseItem(item); });
@@ -188,20 +191,14 @@ std::int32_t HudInventory::UpdateInventory(Item item) {
     const std::int32_t n = Progress().NumberOfItemToDisplay(item);
     InventoryCard* card = CardOf(item);
     if (!card || !card->button) return n;
-    bool inGame = false;
-    bool evenIfNone = false;
-    for (const ItemData& entry : Progress().StoreItems())
-        if (entry.item == item) {
-            inGame = entry.isInGameSpell;
-            evenIfNone = entry.showEvenIfHaveNone;
-            break;
-        }
-    const bool shown = inGame && (n > 0 || evenIfNone);
+    const bool shown = card->isInGameSpell && (n > 0 || card->showEvenIfHaveNone);
     if (card->button->active != shown) {
         card->button->active = shown;
         if (shown) card->OnEnable();
     }
-    if (shown && card->count) card->count->text = std::to_string(n);
+    // Refreshed every frame while the bar is open: the text only when the count moved.
+    if (shown && card->count && n != card->shownCount) card->count->text = std::to_string(n);
+    card->shownCount = n;
     return n;
 }
 

@@ -25,6 +25,11 @@ public:
     engine::ui::Image* cooldownImage = nullptr;
     engine::ui::Widget* activated = nullptr;
     Item item{};
+    // The store's flags of the item, taken when the card is made.
+    bool isInGameSpell = false;
+    bool showEvenIfHaveNone = false;
+    // The count the text shows.
+    std::int32_t shownCount = 0;
 
     // Finds the widgets under the card's button.
     void Bind(engine::ui::Button& widget);

@@ -329,6 +329,12 @@ public:
     void awake() override;  // the creation step
     virtual void UpdateBattleFieldScale();
     virtual void Init(Team* team);
+    // The AI a unit fights under when its kind brings none of its own: Init makes the plain
+    // AI (its draws, place and goal) and hands it to this factory, which the unit kinds
+    // install; without one the plain AI stays and the unit only stands.
+    using FightingAiFactory = std::unique_ptr<Ai> (*)(const Ai& plain);
+    static void InstallFightingAi(FightingAiFactory factory) { fightingAiFactory_ = factory; }
+    static inline FightingAiFactory fightingAiFactory_ = nullptr;
     virtual void UnitAnimationEvent(TrackEntry* trackEntry, const AnimationEvent* e);
     virtual void SetToSetupPose();
     virtual void CreateHealthBar();

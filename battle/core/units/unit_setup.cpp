@@ -216,6 +216,7 @@ void Unit::Init(Team* team_) {
     health = MaxHealth();
     lastRunCommand = MatchHandle::time();
     ai = std::make_unique<Ai>(this);
+    if (fightingAiFactory_) ai = fightingAiFactory_(*ai);
     hasInited = true;
     setEnabled(true);
     lastElectricTime = -100.0f;

@@ -12,9 +12,12 @@
 
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/hud.h"
+#include "battle/control/hud/start_of_game_scroll.h"
 #include "battle/control/level.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -83,11 +86,21 @@ public:
     bool PlayLevel(const std::string& name, int maxFrames = 2000) {
         MainMenu::levelOnStart = name;
         for (frames_ = 0; frames_ < maxFrames; ++frames_) {
-            if (Ready()) return true;
+            if (Ready()) {
+                CloseStartScroll();
+                return true;
+            }
             world_->step(kFrame);
         }
         error_ = "the battle of " + name + " did not become ready";
         return false;
+    }
+
+    // The start-of-battle scroll closed as its button closes it: the battle starts.
+    static void CloseStartScroll() {
+        Hud* hud = Hud::Instance;
+        if (!hud || !hud->startOfGameScroll) return;
+        if (auto* scroll = hud->startOfGameScroll->getComponent<StartOfGameScroll>()) scroll->Close();
     }
 
     // The level the battle plays (its template's title), "" without one.

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "bench/battle/control/battle_scene_harness.h"
+#include "bench/battle/control/hud_bench_scene.h"
 #include "engine/sdl/sdl_font.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -15,12 +16,17 @@ namespace {
 using ardenfall::bench::BattleScene;
 using ardenfall::bench::kFrame;
 
-void BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720(benchmark::State& state) {
+// A hidden 1280x720 window drawn by SDL's software renderer, unpaced.
+auto HiddenSoftwareWindow() {
     engine::WindowSettings settings;
     settings.hidden = true;
     settings.vsync = false;
     settings.softwareRenderer = true;
-    auto window = engine::SdlWindow::open(settings);
+    return engine::SdlWindow::open(settings);
+}
+
+void BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720(benchmark::State& state) {
+    auto window = HiddenSoftwareWindow();
     if (!window) {
         state.SkipWithError(window.error().c_str());
         return;
@@ -68,6 +74,87 @@ BENCHMARK(BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720)
     ->Iterations(300)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+
+// The busy battle of hud_bench.cpp with its HUD, drawn and presented: 2 x 50 units, 12 build
+// buttons, the spell bar open. Target: 16.7 ms a frame, and never above the software
+// baseline of 2,000 shapes (render_shapes_bench).
+void BM_HudBattleFrame_2x50Units_SdlSoftware1280x720(benchmark::State& state) {
+    auto window = HiddenSoftwareWindow();
+    if (!window) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    engine::RenderDevice& device = (*window)->device();
+    auto font = engine::openDefaultFont();
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    ardenfall::bench::HudBattle battle(&device, font.get());
+    if (!battle.Start()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        battle.StepBattle();
+        device.present();
+        benchmark::DoNotOptimize(device.readPixels({0, 0, 1, 1}));  // waits for the frame
+    }
+    state.counters["units"] = static_cast<double>(battle.Units());
+}
+BENCHMARK(BM_HudBattleFrame_2x50Units_SdlSoftware1280x720)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The pause menu opened over that battle: the one frame that reads the screen back and blurs
+// it (target 40 ms), then the paused frames that draw the kept picture under the menu
+// (target 10 ms each).
+void BM_PauseMenuBlur_SdlSoftware1280x720(benchmark::State& state) {
+    auto window = HiddenSoftwareWindow();
+    if (!window) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    engine::RenderDevice& device = (*window)->device();
+    auto font = engine::openDefaultFont();
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    ardenfall::bench::HudBattle battle(&device, font.get());
+    if (!battle.Start()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    ardenfall::GameController& gc = *ardenfall::GameController::Instance;
+    ardenfall::Hud& hud = *ardenfall::Hud::Instance;
+    using Clock = std::chrono::steady_clock;
+    const auto frame = [&] {
+        battle.world().step(kFrame);
+        device.present();
+        benchmark::DoNotOptimize(device.readPixels({0, 0, 1, 1}));
+    };
+    double opening = 0.0, paused = 0.0;
+    long long pausedFrames = 0;
+    for (auto _ : state) {
+        // The blur eases in over the first 0.2 s of battle time; the battle is well past it.
+        gc.OpenPauseMenu();
+        const auto t0 = Clock::now();
+        frame();
+        opening += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        for (int i = 0; i < 20; ++i) {
+            const auto t1 = Clock::now();
+            frame();
+            paused += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+            ++pausedFrames;
+        }
+        if (hud.pauseMenu) hud.pauseMenu->setActive(false);
+        battle.world().time().setTimeScale(1.0f);
+        for (int i = 0; i < 5; ++i) frame();
+    }
+    state.counters["open_ms"] = opening / static_cast<double>(state.iterations());
+    state.counters["paused_ms"] = pausedFrames ? paused / static_cast<double>(pausedFrames) : 0.0;
+}
+BENCHMARK(BM_PauseMenuBlur_SdlSoftware1280x720)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 #endif

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "battle/control/battle_simulation.h"
+#include "bench/battle/control/hud_bench_scene.h"
 
 namespace {
 
@@ -74,5 +75,26 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_BattleFrameAllocations)->Arg(0)->Arg(1)->Iterations(200);
+
+
+// The HUD's share of a busy offline frame (hud_bench.cpp): texts are rewritten only when
+// their number changes, into buffers kept from the last time.
+void BM_HudFrameAllocations(benchmark::State& state) {
+    ardenfall::bench::HudBattle battle;
+    if (!battle.Start()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    long long frames = 0, counted = 0;
+    for (auto _ : state) {
+        battle.StepBattle();
+        const long long before = allocations.load();
+        battle.HudFrame();
+        counted += allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_HudFrameAllocations)->Iterations(300);
 
 }  // namespace
