@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "battle/control/hud/hud_widgets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas_component.h"
@@ -9,18 +10,6 @@
 #include "progress/ports/progress_port.h"
 
 namespace ardenfall {
-
-namespace {
-
-engine::ui::Widget* FindIn(const engine::ui::Widget& root, std::string_view name) {
-    for (const auto& child : root.children()) {
-        if (child->name == name) return child.get();
-        if (auto* found = FindIn(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 void EndOfGameGemsReward::registerComponents() {
     engine::ComponentRegistry::instance().add<EndOfGameGemsReward>("EndOfGameGemsReward");
@@ -41,7 +30,7 @@ std::int32_t EndOfGameGemsReward::RewardOf(Difficulty difficulty) {
 void EndOfGameGemsReward::start() {
     if (!gemsDisplayText)
         if (auto* canvas = gameObject().getComponent<engine::ui::CanvasComponent>())
-            gemsDisplayText = dynamic_cast<engine::ui::Text*>(FindIn(canvas->canvas(), "GemsDisplayText"));
+            gemsDisplayText = dynamic_cast<engine::ui::Text*>(hud_widgets::FindIn(canvas->canvas(), "GemsDisplayText"));
     if (Progress().GetPreferenceInt(PreferenceKey(Progress().CampaignDifficulty())) != 0) {
         gameObject().setActive(false);
         return;

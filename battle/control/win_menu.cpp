@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/hud_widgets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -13,19 +14,7 @@ namespace ardenfall {
 
 namespace {
 
-// The first widget of that name anywhere under `root` (panels nest their parts).
-engine::ui::Widget* FindIn(const engine::ui::Widget& root, std::string_view name) {
-    for (const auto& child : root.children()) {
-        if (child->name == name) return child.get();
-        if (auto* found = FindIn(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-engine::ui::Widget* Find(engine::Object& object, const char* name) {
-    auto* canvas = object.getComponent<engine::ui::CanvasComponent>();
-    return canvas ? FindIn(canvas->canvas(), name) : nullptr;
-}
+using hud_widgets::Find;
 
 engine::ui::Button* FindButton(engine::Object& object, const char* name) {
     return dynamic_cast<engine::ui::Button*>(Find(object, name));

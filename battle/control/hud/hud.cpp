@@ -6,6 +6,7 @@
 
 #include "battle/control/game_battle_reward.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/hud_widgets.h"
 #include "battle/control/level.h"
 #include "battle/control/small_components.h"
 #include "battle/control/user_interface.h"
@@ -57,17 +58,9 @@ int FixedSlot(UnitType kind) {
 }
 
 // The first widget of the name anywhere under `root` (the HUD's layout may nest freely).
-Widget* FindDeep(const Widget& root, std::string_view name) {
-    for (const auto& child : root.children()) {
-        if (child->name == name) return child.get();
-        if (Widget* w = FindDeep(*child, name)) return w;
-    }
-    return nullptr;
-}
-
 template <class T>
 T* FindDeepAs(const Widget& root, std::string_view name) {
-    return dynamic_cast<T*>(FindDeep(root, name));
+    return dynamic_cast<T*>(hud_widgets::FindIn(root, name));
 }
 
 void SetShown(Widget* w, bool shown) {
@@ -185,7 +178,7 @@ void Hud::BindWidgets() {
     if (!hudCanvas) return;
     engine::ui::Canvas& root = hudCanvas->canvas();
     auto text = [&](const char* name) { return FindDeepAs<engine::ui::Text>(root, name); };
-    auto widget = [&](const char* name) { return FindDeep(root, name); };
+    auto widget = [&](const char* name) { return hud_widgets::FindIn(root, name); };
 
     gold = text("Gold");
     population = text("Population");
@@ -291,8 +284,8 @@ void Hud::BindWidgets() {
     if (pauseMenu)
         if (auto* menu = pauseMenu->getComponent<engine::ui::CanvasComponent>()) {
             localize(&menu->canvas(), "Title", "hud_paused");
-            localize(FindDeep(menu->canvas(), "Resume"), "Label", "hud_resume");
-            localize(FindDeep(menu->canvas(), "Quit"), "Label", "hud_quit");
+            localize(hud_widgets::FindIn(menu->canvas(), "Resume"), "Label", "hud_resume");
+            localize(hud_widgets::FindIn(menu->canvas(), "Quit"), "Label", "hud_quit");
             if (auto* resume = FindDeepAs<engine::ui::Button>(menu->canvas(), "Resume"))
                 resume->onClick.push_back([this] {
                     if (pauseMenu) pauseMenu->setActive(false);

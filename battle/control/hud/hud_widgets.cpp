@@ -8,8 +8,6 @@
 
 namespace ardenfall::hud_widgets {
 
-namespace {
-
 engine::ui::Widget* FindIn(const engine::ui::Widget& root, std::string_view name) {
     for (const auto& child : root.children()) {
         if (child->name == name) return child.get();
@@ -17,8 +15,6 @@ engine::ui::Widget* FindIn(const engine::ui::Widget& root, std::string_view name
     }
     return nullptr;
 }
-
-}  // namespace
 
 engine::ui::Widget* Find(engine::Object& object, std::string_view name) {
     auto* canvas = object.getComponent<engine::ui::CanvasComponent>();

@@ -76,26 +76,35 @@ BENCHMARK(BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720)
     ->ReportAggregatesOnly(true);
 
 
+// The window and font of the HUD benchmarks; Open reports why it could not.
+struct Screen {
+    decltype(HiddenSoftwareWindow()) window = engine::Error{"not opened"};
+    std::unique_ptr<engine::Font> font;
+    engine::RenderDevice& device() { return (*window)->device(); }
+    bool Open(benchmark::State& state) {
+        window = HiddenSoftwareWindow();
+        if (!window) {
+            state.SkipWithError(window.error().c_str());
+            return false;
+        }
+        font = engine::openDefaultFont();
+        if (!font) state.SkipWithError("no font");
+        return font != nullptr;
+    }
+};
+
 // The busy battle of hud_bench.cpp with its HUD, drawn and presented: 2 x 50 units, 12 build
 // buttons, the spell bar open. Target: 16.7 ms a frame, and never above the software
 // baseline of 2,000 shapes (render_shapes_bench).
 void BM_HudBattleFrame_2x50Units_SdlSoftware1280x720(benchmark::State& state) {
-    auto window = HiddenSoftwareWindow();
-    if (!window) {
-        state.SkipWithError(window.error().c_str());
-        return;
-    }
-    engine::RenderDevice& device = (*window)->device();
-    auto font = engine::openDefaultFont();
-    if (!font) {
-        state.SkipWithError("no font");
-        return;
-    }
-    ardenfall::bench::HudBattle battle(&device, font.get());
+    Screen screen;
+    if (!screen.Open(state)) return;
+    ardenfall::bench::HudBattle battle(&screen.device(), screen.font.get());
     if (!battle.Start()) {
         state.SkipWithError(battle.error().c_str());
         return;
     }
+    engine::RenderDevice& device = screen.device();
     for (auto _ : state) {
         battle.StepBattle();
         device.present();
@@ -109,22 +118,14 @@ BENCHMARK(BM_HudBattleFrame_2x50Units_SdlSoftware1280x720)->Unit(benchmark::kMil
 // it (target 40 ms), then the paused frames that draw the kept picture under the menu
 // (target 10 ms each).
 void BM_PauseMenuBlur_SdlSoftware1280x720(benchmark::State& state) {
-    auto window = HiddenSoftwareWindow();
-    if (!window) {
-        state.SkipWithError(window.error().c_str());
-        return;
-    }
-    engine::RenderDevice& device = (*window)->device();
-    auto font = engine::openDefaultFont();
-    if (!font) {
-        state.SkipWithError("no font");
-        return;
-    }
-    ardenfall::bench::HudBattle battle(&device, font.get());
+    Screen screen;
+    if (!screen.Open(state)) return;
+    ardenfall::bench::HudBattle battle(&screen.device(), screen.font.get());
     if (!battle.Start()) {
         state.SkipWithError(battle.error().c_str());
         return;
     }
+    engine::RenderDevice& device = screen.device();
     ardenfall::GameController& gc = *ardenfall::GameController::Instance;
     ardenfall::Hud& hud = *ardenfall::Hud::Instance;
     using Clock = std::chrono::steady_clock;
