@@ -187,12 +187,13 @@ void Hud::BindWidgets() {
     rightHudBackingPanel = widget("RightBacking");
     rightHudStrategyButtons = widget("Strategy");
     rodurivuShootTutorial = widget("ShootTutorial");
-    if (!levelObjective.widget) levelObjective.widget = widget("Objective");
-    if (levelObjective.widget && !levelObjective.label)
-        levelObjective.label = FindDeepAs<engine::ui::Text>(*levelObjective.widget, "Text");
-    if (!matchLoading.widget) matchLoading.widget = widget("MatchLoading");
-    if (matchLoading.widget && !matchLoading.label)
-        matchLoading.label = FindDeepAs<engine::ui::Text>(*matchLoading.widget, "Text");
+    // A panel named in the scene keeps its own widgets; its label is its "Text".
+    const auto bindPanel = [&](HudPanel& panel, const char* name) {
+        if (!panel.widget) panel.widget = widget(name);
+        if (panel.widget && !panel.label) panel.label = FindDeepAs<engine::ui::Text>(*panel.widget, "Text");
+    };
+    bindPanel(levelObjective, "Objective");
+    bindPanel(matchLoading, "MatchLoading");
     deselectButton = FindDeepAs<engine::ui::Button>(root, "Deselect");
     selectedUnit = widget("SelectedUnit");
     swipeAnimation = widget("Swipe");

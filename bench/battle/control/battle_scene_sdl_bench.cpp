@@ -75,11 +75,11 @@ BENCHMARK(BM_OfflineBattleFrame_Miners2x20_CameraScrolling_SdlSoftware1280x720)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-
-// The window and font of the HUD benchmarks; Open reports why it could not.
+// The window, font and busy battle of the HUD benchmarks; Open reports why it could not.
 struct Screen {
     decltype(HiddenSoftwareWindow()) window = engine::Error{"not opened"};
     std::unique_ptr<engine::Font> font;
+    std::unique_ptr<ardenfall::bench::HudBattle> battle;
     engine::RenderDevice& device() { return (*window)->device(); }
     bool Open(benchmark::State& state) {
         window = HiddenSoftwareWindow();
@@ -88,8 +88,16 @@ struct Screen {
             return false;
         }
         font = engine::openDefaultFont();
-        if (!font) state.SkipWithError("no font");
-        return font != nullptr;
+        if (!font) {
+            state.SkipWithError("no font");
+            return false;
+        }
+        battle = std::make_unique<ardenfall::bench::HudBattle>(&device(), font.get());
+        if (!battle->Start()) {
+            state.SkipWithError(battle->error().c_str());
+            return false;
+        }
+        return true;
     }
 };
 
@@ -99,11 +107,7 @@ struct Screen {
 void BM_HudBattleFrame_2x50Units_SdlSoftware1280x720(benchmark::State& state) {
     Screen screen;
     if (!screen.Open(state)) return;
-    ardenfall::bench::HudBattle battle(&screen.device(), screen.font.get());
-    if (!battle.Start()) {
-        state.SkipWithError(battle.error().c_str());
-        return;
-    }
+    ardenfall::bench::HudBattle& battle = *screen.battle;
     engine::RenderDevice& device = screen.device();
     for (auto _ : state) {
         battle.StepBattle();
@@ -120,11 +124,7 @@ BENCHMARK(BM_HudBattleFrame_2x50Units_SdlSoftware1280x720)->Unit(benchmark::kMil
 void BM_PauseMenuBlur_SdlSoftware1280x720(benchmark::State& state) {
     Screen screen;
     if (!screen.Open(state)) return;
-    ardenfall::bench::HudBattle battle(&screen.device(), screen.font.get());
-    if (!battle.Start()) {
-        state.SkipWithError(battle.error().c_str());
-        return;
-    }
+    ardenfall::bench::HudBattle& battle = *screen.battle;
     engine::RenderDevice& device = screen.device();
     ardenfall::GameController& gc = *ardenfall::GameController::Instance;
     ardenfall::Hud& hud = *ardenfall::Hud::Instance;

@@ -1,0 +1,105 @@
+#pragma once
+// The game in a hidden window drawn by SDL's software renderer (the same pixels on every
+// machine), for the battle's display tests: a fresh world with input, physics and the render
+// system, the start-up over a temporary data folder, and the mouse a player moves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/reset_registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/render/render_system.h"
+#include "engine/sdl/sdl_font.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/ui/widget.h"
+#include "frontend/main_menu.h"
+#include "startup/game_start.h"
+#include "tests/platform/temp_dir.h"
+
+namespace testing_support {
+
+inline constexpr float kScreenFrame = 1.0f / 60.0f;
+inline const std::string kScreenData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/battle/control/sdl/data/";
+
+class BattleOnScreen {
+public:
+    // Opens the window and the font; the test asserts on `opened` (with `error`).
+    BattleOnScreen() {
+        engine::WindowSettings settings;
+        settings.softwareRenderer = true;
+        settings.hidden = true;
+        auto opening = engine::SdlWindow::open(settings);
+        if (!opening) {
+            error = opening.error();
+            return;
+        }
+        window_ = std::move(*opening);
+        font_ = engine::openDefaultFont();
+        if (!font_) {
+            error = "no font";
+            return;
+        }
+        engine::ResetAll();
+        world = std::make_unique<engine::World>();
+        world->makeCurrent();
+        world->addFrameHooks(&input);
+        engine::Input::setCurrent(&input);
+        physics_ = std::make_unique<engine::PhysicsScene>(*world, engine::Vec2{0.0f, 0.0f});
+        render_ = std::make_unique<engine::RenderSystem>(*world, device(), *font_);
+        opened = true;
+    }
+    ~BattleOnScreen() {
+        if (world) {
+            session_.reset();
+            ardenfall::MainMenu::levelOnStart.clear();
+            engine::Input::setCurrent(nullptr);
+            world->removeFrameHooks(&input);
+            render_.reset();
+            physics_.reset();
+            world.reset();
+        }
+        engine::ResetAll();
+    }
+    BattleOnScreen(const BattleOnScreen&) = delete;
+    BattleOnScreen& operator=(const BattleOnScreen&) = delete;
+
+    // The game's start-up, with the level the main menu opens at once ("" for none).
+    void Start(const std::string& level = {}) {
+        ardenfall::GameStartOptions options;
+        options.dataDir = home_.path().string();
+        ardenfall::MainMenu::levelOnStart = level;
+        session_ = ardenfall::startGame(*world, options);
+    }
+    engine::RenderDevice& device() { return window_->device(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->step(kScreenFrame);
+    }
+    // A mouse click at the point (screen pixels, origin bottom left), a frame per step.
+    void ClickAt(engine::Vec2 at) {
+        input.mouseMoved({at.x, at.y});
+        Frames(1);
+        input.mouseButton(engine::MouseButton::Left, true);
+        Frames(1);
+        input.mouseButton(engine::MouseButton::Left, false);
+        Frames(1);
+    }
+    void Click(const engine::ui::Widget& widget) { ClickAt(widget.screenRect().center()); }
+
+    bool opened = false;
+    std::string error;
+    engine::Input input;
+    std::unique_ptr<engine::World> world;
+
+private:
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::Font> font_;
+    platform_test::TempDir home_;
+    std::unique_ptr<engine::PhysicsScene> physics_;
+    std::unique_ptr<engine::RenderSystem> render_;
+    std::unique_ptr<ardenfall::GameSession> session_;
+};
+
+}  // namespace testing_support
