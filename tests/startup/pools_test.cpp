@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -20,6 +21,8 @@ namespace {
 class PoolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The counters belong to the process's battle; start from a clean one as a new scene does.
+        Battle::Current().ClearForNextScene();
         arrow.setActive(true);
         Pools::templateSource = [this] {
             Pools::Templates t;
