@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/root/game_wiring.h"
+#include "battle/control/level.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -28,6 +29,13 @@
 #include "engine/ui/input_bridge.h"
 
 namespace ardenfall {
+
+namespace {
+
+// What --watch plays when no level is named.
+constexpr const char* kWatchLevel = "Level1";
+
+}  // namespace
 
 int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::WindowSettings settings;
@@ -92,6 +100,10 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     } else {
         ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
         MainMenu::levelOnStart = options.level;
+        if (options.watch) {
+            Level::computerPlaysBothSides = true;
+            if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = kWatchLevel;
+        }
         game = ardenfall::startGame(world, gameSettings.startOptions());
     }
 

@@ -17,6 +17,7 @@ struct LoopOptions {
     std::string screenshotPath;  // written after the last frame when set
     bool showcase = false;       // the figure showcase scene instead of the game's start-up
     std::string level;           // a battle on this level straight after the start-up ("" = the main menu)
+    bool watch = false;          // the computer plays both sides of that battle (Level1 without --level)
 };
 
 // Runs the game's start-up with the stores and folders the settings gave. Returns the

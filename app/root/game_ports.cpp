@@ -2,11 +2,18 @@
 // keeps the data: the active save slot's mode, the chosen campaign map level and the loading
 // overlay's steps. Every other
 // question keeps its port's inert answer until its subsystem has the data to give.
+#include <limits>
+
 #include "app/root/game_wiring.h"
+#include "battle/control/hud/unit_unlocked.h"
 #include "engine/core/log.h"
 #include "frontend/loading_screen.h"
 #include "frontend/ports/frontend_port.h"
+#include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
+#include "progress/gem_controller.h"
+#include "progress/global_record.h"
+#include "progress/inventory_controller.h"
 #include "progress/ports/progress_port.h"
 #include "progress/shop_data.h"
 
@@ -29,6 +36,102 @@ public:
     std::int32_t GetUnitUnlockedState(UnitType type) const override { return CampaignData::GetUnitUnlockedState(type); }
     void UpdateUnitUnlockedState(UnitType type, std::int32_t state) override {
         CampaignData::UpdateUnitUnlockedState(type, state);
+    }
+    // --- the store: gems and the inventory (the spell bar's counts are the stored ones)
+    void LoadShop() override { ShopLoader::Load(); }
+    std::int32_t GenerateGems(GameType type, std::int32_t levelId, std::int32_t seconds, Difficulty difficulty,
+                              bool firstTime) override {
+        return GemController::GenerateGems(type, levelId, seconds, difficulty, firstTime);
+    }
+    // The battle charges a price (leaving a match early) as a negative gift: that is a spend
+    // here, refused when it is more than the balance; the gem record itself takes no
+    // negative gifts.
+    void GiveGems(std::int32_t amount, bool animate, const std::string& analyticsName) override {
+        if (amount >= 0)
+            GemController::GiveGems(amount, analyticsName);
+        else if (amount != std::numeric_limits<std::int32_t>::min())
+            GemController::SpendGems(-amount);
+    }
+    std::int32_t Gems() const override { return GemController::Gems(); }
+    std::int32_t GetLevelRewardStar(std::int32_t seconds, Difficulty difficulty, bool firstTime) const override {
+        return ShopData::GetLevelRewardStar(seconds, difficulty, firstTime);
+    }
+    std::int32_t NumberOfItemToDisplay(Item item) const override {
+        return InventoryController::GetNumberOfItemInInventory(item);
+    }
+    bool ConsumeItem(Item item) override { return InventoryController::ConsumeItem(item); }
+    void GiveItem(Item item, std::int32_t count, bool hasAnimation) override { InventoryController::GiveItem(item, count); }
+    bool HasAChaosItem() const override { return InventoryController::HasAChaosItem(); }
+
+    // --- saved progress: the active save slot, the global record and the campaign's rules
+    std::int32_t CampaignLevel() const override { return CampaignData::level(); }
+    std::int32_t CampaignFinishedLevel() const override { return CampaignData::CAMPAIGN_FINISHED_LEVEL; }
+    bool IsCampaignFinished() const override { return CampaignData::isCampaignFinished(); }
+    bool IsBonusLevelComplete(std::int32_t mapLevel) const override {
+        return CampaignData::IsBonusLevelCompleted(mapLevel);
+    }
+    DifficultyModifiers GetDifficultyModifier() const override { return CampaignData::GetDifficultyModifier(); }
+    bool HasShownAttackTip() const override { return CampaignData::hasShownAttackTip(); }
+    void SetShownAttackTip() override { CampaignData::hasShownAttackTip(true); }
+    bool HasShownDefendTip() const override { return CampaignData::hasShownDefendTip(); }
+    void SetShownDefendTip() override { CampaignData::hasShownDefendTip(true); }
+    void SaveCampaign() override { CampaignData::Save(); }
+    void CampaignNextLevel() override { CampaignData::NextLevel(); }
+    // Play time and points are saved at once: a battle's result must not wait for a later save.
+    void AddCampaignTime(float seconds) override {
+        CampaignData::time(CampaignData::time() + seconds);
+        CampaignData::SaveCurSlot(true);
+    }
+    void AddCampaignTotalTime(float seconds) override {
+        CampaignData::totalTime(CampaignData::totalTime() + seconds);
+        CampaignData::SaveCurSlot(true);
+    }
+    std::int32_t UpgradePoints() const override { return CampaignData::upgradePoints(); }
+    void AddUpgradePoints(std::int32_t points) override {
+        CampaignData::upgradePoints(CampaignData::upgradePoints() + points);
+        CampaignData::SaveCurSlot(true);
+    }
+    float CompletionPercentage() const override { return CampaignData::CompletionPercentage(); }
+    bool HaveFinishedCampaignMode(Difficulty difficulty) const override {
+        return AchievementsData::HaveFinishedCampaignMode(difficulty);
+    }
+    void ReportCampaignCompleteAnalyticsAndLeaderboards() override {
+        CampaignData::ReportCampaignCompleteAnalyticsAndLeaderboards();
+    }
+    void SetHasRodurivuTutorial(bool value) override {
+        GlobalData::GD().Set(&GlobalData::hasRodurivuTutorial, value);
+        CampaignData::Save();
+    }
+    std::int32_t TowerFinishedLevelnum() const override { return GlobalData::GD().TowerFinishedLevelnum; }
+    void SetTowerFinishedLevelnum(std::int32_t levels) override {
+        GlobalData::GD().Set(&GlobalData::TowerFinishedLevelnum, levels);
+        CampaignData::Save();
+    }
+    void UnlockSagaFinish(std::int32_t finishedLevels) override { CampaignData::UnlockSagaFinish(finishedLevels); }
+    void UpdateBattleFailState(std::int32_t state) override { CampaignData::UpdateBattleFailState(state); }
+    std::int32_t BestCampaignProgressOverSaveFiles() const override {
+        return CampaignData::BestCampaignProgressOverSaveFiles();
+    }
+    void SaveCurSlot(bool flush) override { CampaignData::SaveCurSlot(flush); }
+
+    // --- unit unlocks: the kind the slot's newly reached level brings goes to the battle's popup
+    bool HasUnitUnlocksToShow() const override { return CampaignData::HasUnitUnlocksToShow(); }
+    void QueueUnitUnlocks() override {
+        if (!CampaignData::queueUnitUnlock) CampaignData::queueUnitUnlock = QueueInUnlockPopup;
+        CampaignData::QueueUnitUnlocks();
+    }
+    // The popup has panels for these kinds only; any other is not queued (logged).
+    static void QueueInUnlockPopup(UnitType kind) {
+        using Shown = UnitUnlocked::UnitType;
+        switch (kind) {
+            case UnitType::ARCHER: UnitUnlocked::AddUnitToUnlock(Shown::ARCHER); return;
+            case UnitType::CASTLE_ARCHER: UnitUnlocked::AddUnitToUnlock(Shown::CASTLE_ARCHER); return;
+            case UnitType::ZAZEVOVARO: UnitUnlocked::AddUnitToUnlock(Shown::ZAZEVOVARO); return;
+            case UnitType::RARUZEZE: UnitUnlocked::AddUnitToUnlock(Shown::RARUZEZE); return;
+            case UnitType::DORURURU: UnitUnlocked::AddUnitToUnlock(Shown::DORURURU); return;
+            case UnitType::GIANT: UnitUnlocked::AddUnitToUnlock(Shown::GIANT); return;
+            default: engine::logger("progress")->warn("no unlock panel for unit kind {}", static_cast<int>(kind));
+        }
     }
 };
 

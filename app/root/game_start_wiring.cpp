@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "frontend/register_frontend.h"
+#include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
 #include "progress/register_progress.h"
 #include "progress/shop_data.h"
@@ -49,6 +50,10 @@ void ConnectStart(const GameStartOptions& options) {
         engine::logger("startup")->error("{}", e.what());
     }
     UserInterface::campaignMapLevelSelected = [] { return CampaignData::campaignMapLevelSelected; };
+    // --- shop: the gem record and the armory's team record are read before any screen can
+    // give or spend (a first start stores both).
+    ShopLoader::Load();
+    TeamSaveData::Instance();
 }
 
 // The battle's share of the settings: the unit tables' folder, the bounds on what other

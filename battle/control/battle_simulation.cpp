@@ -116,9 +116,24 @@ BattleScript MakeBattleScript(std::uint32_t seed, int unitsPerSide) {
 std::string UnitTemplateName(UnitType kind) {
     switch (kind) {
         case UnitType::ZAZEVOVARO: return "Zazevovaro";
+        // sword
+        case UnitType::KORUVES: return "KORUVES";
+        case UnitType::ZAZEVOVARO_GENERAL: return "ZAZEVOVARO_GENERAL";
+        case UnitType::ZAZEVOVARO_ENDLESS_GHOULS: return "ZAZEVOVARO_ENDLESS_GHOULS";
         case UnitType::ARCHER:
         case UnitType::CASTLE_ARCHER: return "Archer";
+        // archer
+        case UnitType::ARCHER_ELITE: return "ARCHER_ELITE";
+        case UnitType::ARCHER_GOLDEN: return "ARCHER_GOLDEN";
+        case UnitType::ARCHIS: return "ARCHIS";
+        case UnitType::ZOZODO: return "ZOZODO";
         case UnitType::RARUZEZE: return "Raruzeze";
+        // spear
+        case UnitType::RARUZEZE_GOLD: return "RARUZEZE_GOLD";
+        case UnitType::RARUZEZE_ELITE: return "RARUZEZE_ELITE";
+        case UnitType::RARUZEZE_DERAROV: return "RARUZEZE_DERAROV";
+        case UnitType::DERAROV: return "DERAROV";
+        case UnitType::SPEAROS: return "SPEAROS";
         case UnitType::GIANT: return "Giant";
         case UnitType::MINER: return "Miner";
         default: return "";
@@ -169,8 +184,15 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
         [assetsDir](std::string_view address) { return LoadSkeleton(assetsDir, address); });
     healthBarTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/HealthBarCanvas.template");
     mineTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/Mine.template");
+    for (const char* effect : {"Arrow", "Spear"}) {
+        if (engine::TemplateRef t = LoadTemplateFile(options_.assetsDir / "templates/projectiles" / (std::string(effect) + ".template")))
+            effectTemplates_.push_back(std::move(t));
+    }
 
     Scope running(*this);
+    // Offline bodies are Box2D's, flat (no gravity: the field is seen from the side). The
+    // scene comes before the pools, whose first instances register their colliders with it.
+    if (!options_.match) physics_ = std::make_unique<engine::PhysicsScene>(*world_, engine::Vec2{0.0f, 0.0f});
     // The pools take every kind of the unit table, so they can hand out any of them.
     auto previousSource = std::move(Pools::templateSource);
     auto previousSetup = std::move(Pools::assetCacheSetup);
@@ -181,6 +203,7 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
             const auto kind = static_cast<UnitType>(k);
             if (const engine::Object* p = Prototype(kind)) t.units.emplace_back(kind, p);
         }
+        for (const engine::TemplateRef& e : effectTemplates_) t.effects.push_back(&e->root());
         return t;
     };
     engine::Object& root = world_->createObject("GameController");
@@ -195,11 +218,10 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     level->enemyTeam = &enemyVars;
     setup.Begin(*battle_);
 
-    // Offline bodies are Box2D's, flat (no gravity: the field is seen from the side).
-    if (!options_.match) physics_ = std::make_unique<engine::PhysicsScene>(*world_, engine::Vec2{0.0f, 0.0f});
     registerStructureComponents();
     UnitLockData::InitUnitUnlockData();
     controller->extraPopulation = 2 * options_.unitsPerSide;
+    friendlyVars.hasCastleArchers = enemyVars.hasCastleArchers = options_.castleArchers;
     friendly = MakeSide(1, -34.0f, friendlyVars);
     enemy = MakeSide(-1, 34.0f, enemyVars);
     friendly->enemyTeam = enemy.get();
@@ -250,8 +272,16 @@ void MakeStandInTemplate(nlohmann::json& doc, UnitType kind) {
     if (!doc.is_object()) return;
     doc["name"] = "Kind" + std::to_string(static_cast<int>(kind));
     for (auto& c : doc["components"]) {
-        if (c.value("type", "") == "Unit" || c.value("type", "") == "Archer") {
+        const std::string component = c.value("type", "");
+        if (component == "Unit" || component == "Archer" || component == "Zazevovaro") {
             c["type"] = "Unit";
+            // The sword fighter's own fields mean nothing to a plain unit.
+            if (component == "Zazevovaro") {
+                for (const char* own : {"jumpAttackDamage", "jumpAttackAnimations", "zazevovaroDamagePercentagePerLevel",
+                                        "zazevovaroSpeedPercentagePerLevel", "zazevovaroHealthPercentagePerLevel",
+                                        "rageParticleEffect", "rageRunningDragDecrease", "commanSelectParticleEffect"})
+                    c["fields"].erase(own);
+            }
             c["fields"]["type"] = static_cast<int>(kind);
             c["fields"]["prefabType"] = static_cast<int>(kind);
         }

@@ -83,6 +83,8 @@ public:
         bool ownRelayCache = false;
         // A match keeps the state hash of every logic frame (it costs more than the frame).
         bool hashFrames = true;
+        // Both sides man their walls with castle archers.
+        bool castleArchers = false;
         std::filesystem::path assetsDir = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets";
     };
 
@@ -147,6 +149,8 @@ private:
     std::unique_ptr<engine::PhysicsScene> physics_;
     engine::TemplateRef healthBarTemplate_;
     engine::TemplateRef mineTemplate_;
+    // The projectiles the kinds shoot and throw; other effects are left out of headless battles.
+    std::vector<engine::TemplateRef> effectTemplates_;
     std::map<UnitType, engine::TemplateRef> prototypes_;
     int frameInRun_ = 0;
     int framesRun_ = 0;

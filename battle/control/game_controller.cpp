@@ -275,7 +275,9 @@ void GameController::StartOfGameSetup() {
 }
 
 bool GameController::ShouldSetUpScroll() const {
-    return !Progress().IsInTournamentMode() && !Publisher().IsNeedReCheckUI() && !Progress().IsInSagaMode();
+    // A battle the computer plays on both sides starts without waiting for a tap.
+    return !Progress().IsInTournamentMode() && !Publisher().IsNeedReCheckUI() && !Progress().IsInSagaMode() &&
+           !Level::computerPlaysBothSides;
 }
 
 void GameController::SetupScroll() {
@@ -365,6 +367,9 @@ void GameController::UpdateLogic() {
     ++frameid;
     PauseMenuGestureUpdate();
     MatchManager& match = MatchManager::instance();
+    // A match steps its side AIs here, in the logic pass, so every device steps them alike.
+    if (match.isOnMatch)
+        if (auto* level = dynamic_cast<Level*>(battle_->level)) level->MatchAiStep();
     // Online the result screen waits 60 logic frames (3 s of match time) after the end.
     if (!match.isOnMatch || !(win || lose) || frameid - startFrameid < 60) return;
     if (match.isFightBack) {

@@ -254,7 +254,52 @@ void Level::LoadAi() {
     if (levelType == LEVEL_TYPE::DEFENCE || levelType == LEVEL_TYPE::SANDBOX) removeStatue(enemy);
     if (levelType == LEVEL_TYPE::ATTACK || levelType == LEVEL_TYPE::SANDBOX) removeStatue(friendly);
     if (!MatchManager::instance().isOnMatch && enemy) enemy->Attack(1, {}, true);
+    // Offline the computer plays the enemy side (and in watch mode the player's as well).
+    if (!MatchManager::instance().isOnMatch) {
+        if (enemy) CreateTeamAi(enemy);
+        if (friendly && computerPlaysBothSides) {
+            CreateTeamAi(friendly);
+            engine::logger("battle")->info("level {}: the computer plays both sides", title);
+        }
+    }
 }
+
+std::int32_t Level::GetTeamAiBuildTargetForUnit(const Team* team, UnitType unitType) {
+    return TeamAiBuildTarget(team, unitType);
+}
+
+void Level::SetTeamAi(Team* side, std::unique_ptr<TeamAi> ai) {
+    if (!side) return;
+    const bool enemySide = side == battle_->EnemyTeam;
+    std::unique_ptr<TeamAi>& own = enemySide ? ownEnemyAi_ : ownFriendlyAi_;
+    own = std::move(ai);
+    (enemySide ? enemyAi : friendlyAi) = own.get();
+}
+
+TeamAi* Level::CreateTeamAi(Team* side) {
+    if (!side) return nullptr;
+    TeamAi* current = side == battle_->EnemyTeam ? enemyAi : friendlyAi;
+    if (current) return current;
+    SetTeamAi(side, std::make_unique<ComputerTeamAi>(side));
+    return side == battle_->EnemyTeam ? enemyAi : friendlyAi;
+}
+
+TeamAi* Level::TakeOverOtherSide(std::int32_t localTeamId) {
+    Team* other = localTeamId == 1 ? battle_->EnemyTeam : battle_->FriendlyTeam;
+    if (!other) return nullptr;
+    engine::logger("battle")->info("the other player left: the computer takes over side {}", other->direction);
+    return CreateTeamAi(other);
+}
+
+void Level::MatchAiStep() {
+    if (!MatchManager::instance().isOnMatch) return;
+    const auto* gc = dynamic_cast<const GameController*>(battle_->controller);
+    if (!gc || !gc->inited() || !gc->HasStarted() || gc->WinningTeam) return;
+    if (enemyAi) enemyAi->Update();
+    if (friendlyAi) friendlyAi->Update();
+}
+
+float Level::SecondsSinceLoad() const { return engine::currentTime().time() - loadedAt; }
 
 bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback) {
     loadError.clear();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/ai/team_ai.h"
 #include "battle/control/fwd.h"
 #include "battle/core/fwd.h"
 #include "battle/core/level/battle_level.h"
@@ -16,7 +17,7 @@
 
 namespace ardenfall {
 
-class Level : public engine::Component, public BattleLevel {
+class Level : public engine::Component, public BattleLevel, public TeamAiLevel {
 public:
     // The settings types live with the battle core; these names are the level's own.
     using GAME_TYPE = ardenfall::GameType;
@@ -142,6 +143,28 @@ public:
     // their own owner.
     virtual void LoadAi();
 
+    // --- the side AIs (the level owns them; enemyAi / friendlyAi point at them)
+    // Both sides computer-driven (the app's watch mode): LoadAi gives the player's side a
+    // side AI of its own too.
+    static inline bool computerPlaysBothSides = false;
+    // How many of a kind a side's AI builds (the side's own target, else the defaults).
+    static std::int32_t GetTeamAiBuildTargetForUnit(const Team* team, UnitType unitType);
+    // Gives the side the level's team AI and keeps it as the enemy's or the friendly
+    // side's AI (by which side it is); a side that already has one keeps it.
+    TeamAi* CreateTeamAi(Team* side);
+    // Installs an AI of the caller's making for the side (a scripted plan); null removes it.
+    void SetTeamAi(Team* side, std::unique_ptr<TeamAi> ai);
+    // In a match whose relay ran out after the other player left: the local side keeps
+    // its player, a team AI takes the other side.
+    TeamAi* TakeOverOtherSide(std::int32_t localTeamId);
+    // A match's side AIs, in the logic pass (every device steps them alike); nothing
+    // before the battle started or once a side has won.
+    void MatchAiStep();
+    bool DesperationGroupHasSpawned() const override {
+        return !desperationSpawnGroup.units.empty() && desperationSpawnGroup.hasSpawned;
+    }
+    float SecondsSinceLoad() const override;
+
     std::string title;
     // Texts of the start-of-battle scroll, the defeat panel and the win message.
     std::string description, toWin, tip, winMessage;
@@ -190,6 +213,7 @@ public:
 
 private:
     Battle* battle_;
+    std::unique_ptr<TeamAi> ownEnemyAi_, ownFriendlyAi_;
 };
 
 }  // namespace ardenfall

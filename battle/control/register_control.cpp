@@ -20,6 +20,11 @@
 #include "battle/control/win_menu.h"
 // --- small components
 #include "battle/control/small_components.h"
+// --- team AI
+#include "battle/core/match/match_manager.h"
+// --- selection
+#include "battle/core/match/frame_command_effects.h"
+#include "battle/core/units/unit.h"
 
 namespace ardenfall {
 
@@ -43,6 +48,19 @@ void RegisterControlComponents() {
     EndOfGameGemsReward::registerComponents();
     // --- small components
     RegisterSmallComponents();
+    // --- team AI: when the other player leaves a match, the computer takes their side.
+    MatchManager::onRelayExhausted = [](std::int32_t localTeamId) {
+        if (auto* level = dynamic_cast<Level*>(Battle::CurrentLevel())) level->TakeOverOtherSide(localTeamId);
+    };
+    // --- selection: the player's own unit taken over or handed back shows or hides its panel.
+    FrameCommandEffects::Installed().showUnitController = [](Unit& unit, bool flag) {
+        if (!Hud::Instance) return;
+        if (flag) {
+            Hud::Instance->ActivateUnitControls(unit.type);
+        } else {
+            Hud::Instance->HideUnitControls();
+        }
+    };
 }
 
 }  // namespace ardenfall

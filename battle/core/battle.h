@@ -92,6 +92,8 @@ public:
     std::int32_t RandomTimes = 0;  // match draws so far, 0 to 4095
     std::int32_t UnitId = 0;       // the next unit's id
     std::int32_t arrowsShot = 0;
+    // Arrow objects enabled in this battle, all sides together (stuck arrows go sooner when many).
+    std::int32_t arrowsEnabled = 0;
     // The steered unit's regeneration timer, shared by every unit and compared with the
     // battle's clock.
     float lastHealthRegenTime = 0.0f;

@@ -35,6 +35,8 @@ enum class BattleAchievement : std::int32_t {
     FIRST_KILL_AS_DORURURU = 6,
     FIRST_KILL_AS_GIANT = 7,
     DAMAGE_FROM_BEHIND = 8,
+    THROW_A_SPEAR = 9,
+    SWORD_JUMP = 10,
     DROP_OFF_GOLD = 11,
     MAX_POPULATION = 12,
     EIGHT_MINERS = 13,

@@ -1,8 +1,11 @@
 #include "platform/prefs/broken_record.h"
 
+#include "platform/prefs/prefs_commit.h"
+
 namespace platform {
 
-std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError) {
+std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError,
+                                  EncryptedStore* sealed) {
     const std::string text = prefs.getString(key);
     constexpr int kBackups = 10;
     std::string aside = key + "_broken";
@@ -11,7 +14,7 @@ std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& ke
     }
     prefs.setString(aside, text);
     prefs.deleteKey(key);
-    if (Status saved = prefs.save(); !saved.ok() && saveError) *saveError = saved.error();
+    if (Status saved = saveTogether(prefs, sealed); !saved.ok() && saveError) *saveError = saved.error();
     return aside;
 }
 

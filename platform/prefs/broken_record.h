@@ -4,6 +4,7 @@
 // can still be looked at or mended.
 #include <string>
 
+#include "platform/prefs/encrypted_store.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ namespace platform {
 // another text; the last one is reused once all are taken), removes `key` and saves the
 // store. Returns the key the text is kept under, and the save's error in *saveError (may be
 // null) when the save failed; the move stays in memory then and the next save retries it.
-std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError = nullptr);
+// With `sealed` (on the same file) its pending changes are committed in the same transaction,
+// so the move never commits half of another caller's unfinished save.
+std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError = nullptr,
+                                  EncryptedStore* sealed = nullptr);
 
 }  // namespace platform

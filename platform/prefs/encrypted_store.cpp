@@ -86,30 +86,40 @@ void EncryptedStore::deleteAll() {
     clearAll_ = true;
 }
 
-Status EncryptedStore::save() {
-    if (!hasUnsavedChanges())
-        return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
-    std::vector<PrefsValue> sealed;
-    sealed.reserve(dirty_.size());
-    std::vector<PrefsChange> changes;
-    changes.reserve(dirty_.size());
+PrefsTableChanges EncryptedStore::pendingChanges() const {
+    PrefsTableChanges part;
+    part.table = kTable;
+    part.clearFirst = clearAll_;
+    part.asBlobs = true;
+    part.changes.reserve(dirty_.size());
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
         if (it == values_.end()) {
-            changes.push_back({key, nullptr});
+            part.changes.push_back({key, nullptr});
         } else {
-            sealed.emplace_back(seal(key, it->second));
-            changes.push_back({key, &sealed.back()});
+            part.owned.emplace_back(seal(key, it->second));
+            part.changes.push_back({key, &part.owned.back()});
         }
     }
-    Status committed = database_->commit(kTable, clearAll_, changes, /*asBlobs=*/true);
+    return part;
+}
+
+void EncryptedStore::markSaved() {
+    dirty_.clear();
+    clearAll_ = false;
+}
+
+Status EncryptedStore::save() {
+    if (!hasUnsavedChanges())
+        return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
+    const PrefsTableChanges part = pendingChanges();
+    Status committed = database_->commit({&part});
     if (!committed.ok()) {
         engine::logger("prefs")->error("sealed preferences save failed, changes kept in memory: {}",
                                        committed.error());
         return committed;
     }
-    dirty_.clear();
-    clearAll_ = false;
+    markSaved();
     return {};
 }
 

@@ -28,6 +28,15 @@ public:
     Status save();
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
+    PrefsDatabase& database() { return *database_; }
+    const std::shared_ptr<PrefsDatabase>& sharedDatabase() const { return database_; }
+
+    // The unsaved changes, sealed afresh, as one table's part of a commit (see
+    // saveTogether in prefs_commit.h).
+    PrefsTableChanges pendingChanges() const;
+    // After the commit of pendingChanges() landed.
+    void markSaved();
+
     // Number of saved values that did not open when the store was read.
     int rejectedAtLoad() const { return rejected_; }
 

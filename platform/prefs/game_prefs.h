@@ -2,6 +2,7 @@
 // The preferences store the game's records are saved in, set once at start-up. Without
 // one (tests that do not care) reads answer the defaults and writes are dropped.
 #include "platform/prefs/encrypted_store.h"
+#include "platform/prefs/prefs_commit.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace ardenfall {
@@ -14,6 +15,13 @@ public:
     // when there is none (no key file).
     static platform::EncryptedStore* sealedStore() { return sealed_; }
     static void setSealedStore(platform::EncryptedStore* store) { sealed_ = store; }
+
+    // Commits both stores' changes in one transaction (see platform::saveTogether); fails
+    // when there is no store.
+    static platform::Status saveAll() {
+        if (!store_) return platform::fail("no preferences store");
+        return platform::saveTogether(*store_, sealed_);
+    }
 
 private:
     static inline platform::PreferencesStore* store_ = nullptr;

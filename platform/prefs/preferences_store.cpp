@@ -63,24 +63,32 @@ void PreferencesStore::deleteAll() {
     clearAll_ = true;
 }
 
-Status PreferencesStore::save() {
-    if (!hasUnsavedChanges()) return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
-    std::vector<PrefsChange> changes;
-    changes.reserve(dirty_.size());
+PrefsTableChanges PreferencesStore::pendingChanges() const {
+    PrefsTableChanges part;
+    part.table = kTable;
+    part.clearFirst = clearAll_;
+    part.changes.reserve(dirty_.size());
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
-        if (it == values_.end())
-            changes.push_back({key, nullptr});
-        else
-            changes.push_back({key, &it->second});
+        part.changes.push_back({key, it == values_.end() ? nullptr : &it->second});
     }
-    Status committed = database_->commit(kTable, clearAll_, changes);
+    return part;
+}
+
+void PreferencesStore::markSaved() {
+    dirty_.clear();
+    clearAll_ = false;
+}
+
+Status PreferencesStore::save() {
+    if (!hasUnsavedChanges()) return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
+    const PrefsTableChanges part = pendingChanges();
+    Status committed = database_->commit({&part});
     if (!committed.ok()) {
         engine::logger("prefs")->error("preferences save failed, changes kept in memory: {}", committed.error());
         return committed;
     }
-    dirty_.clear();
-    clearAll_ = false;
+    markSaved();
     return {};
 }
 

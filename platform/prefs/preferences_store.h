@@ -40,6 +40,13 @@ public:
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
     PrefsDatabase& database() { return *database_; }
+    const std::shared_ptr<PrefsDatabase>& sharedDatabase() const { return database_; }
+
+    // The unsaved changes as one table's part of a commit (see saveTogether in
+    // prefs_commit.h); they point into the store, so commit before changing it again.
+    PrefsTableChanges pendingChanges() const;
+    // After the commit of pendingChanges() landed.
+    void markSaved();
 
 private:
     void set(const std::string& key, PrefsValue value);

@@ -201,23 +201,25 @@ Result<std::map<std::string, PrefsValue>> PrefsDatabase::load(const std::string&
 
 Status PrefsDatabase::commit(const std::string& table, bool clearFirst, const std::vector<PrefsChange>& changes,
                              bool asBlobs) {
-    if (!db_) return fail("preferences unavailable: " + openError_);
-    if (readOnly_) return fail("saving " + table + ": " + file_.string() + " is read-only");
-    if (Status s = ensureTable(table); !s.ok()) return s;
-    if (Status s = exec("BEGIN IMMEDIATE"); !s.ok()) return fail("saving " + table + ": " + s.error());
-    auto rollback = [&](const std::string& why) -> Status {
-        (void)exec("ROLLBACK");  // may already be rolled back by SQLite
-        return fail("saving " + table + ": " + why);
-    };
-    if (clearFirst) {
+    PrefsTableChanges part;
+    part.table = table;
+    part.clearFirst = clearFirst;
+    part.asBlobs = asBlobs;
+    part.changes = changes;
+    return commit({&part});
+}
+
+Status PrefsDatabase::applyTable(const PrefsTableChanges& part) {
+    const std::string& table = part.table;
+    if (part.clearFirst) {
         std::string sql = "DELETE FROM " + table;
-        if (Status s = exec(sql.c_str()); !s.ok()) return rollback(s.error());
+        if (Status s = exec(sql.c_str()); !s.ok()) return s;
     }
     Statement upsert(db_, "INSERT INTO " + table +
                                  " (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Statement remove(db_, "DELETE FROM " + table + " WHERE key = ?1");
-    if (!upsert.prepared() || !remove.prepared()) return rollback(lastError());
-    for (const PrefsChange& change : changes) {
+    if (!upsert.prepared() || !remove.prepared()) return fail(lastError());
+    for (const PrefsChange& change : part.changes) {
         sqlite3_stmt* stmt = change.value ? upsert.get() : remove.get();
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -229,15 +231,35 @@ Status PrefsDatabase::commit(const std::string& table, bool clearFirst, const st
                 sqlite3_bind_double(stmt, 2, static_cast<double>(*f));
             } else {
                 const auto& s = std::get<std::string>(*change.value);
-                if (asBlobs)
+                if (part.asBlobs)
                     sqlite3_bind_blob64(stmt, 2, s.data(), s.size(), SQLITE_STATIC);
                 else
                     sqlite3_bind_text64(stmt, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
-        if (sqlite3_step(stmt) != SQLITE_DONE) return rollback("key \"" + change.key + "\": " + lastError());
+        if (sqlite3_step(stmt) != SQLITE_DONE) return fail("key \"" + change.key + "\": " + lastError());
     }
-    if (Status s = exec("COMMIT"); !s.ok()) return rollback(s.error());
+    return {};
+}
+
+Status PrefsDatabase::commit(const std::vector<const PrefsTableChanges*>& tables) {
+    std::string names;
+    for (const PrefsTableChanges* part : tables) {
+        assert(part);
+        names += (names.empty() ? "" : "+") + part->table;
+    }
+    if (!db_) return fail("preferences unavailable: " + openError_);
+    if (readOnly_) return fail("saving " + names + ": " + file_.string() + " is read-only");
+    for (const PrefsTableChanges* part : tables)
+        if (Status s = ensureTable(part->table); !s.ok()) return s;
+    if (Status s = exec("BEGIN IMMEDIATE"); !s.ok()) return fail("saving " + names + ": " + s.error());
+    auto rollback = [&](const std::string& table, const std::string& why) -> Status {
+        (void)exec("ROLLBACK");  // may already be rolled back by SQLite
+        return fail("saving " + table + ": " + why);
+    };
+    for (const PrefsTableChanges* part : tables)
+        if (Status s = applyTable(*part); !s.ok()) return rollback(part->table, s.error());
+    if (Status s = exec("COMMIT"); !s.ok()) return rollback(names, s.error());
     return {};
 }
 

@@ -7,6 +7,7 @@
 // is started. When no file can be opened at all (read-only folder, missing disk) the
 // database is "unavailable": stores still work from memory and every save reports why.
 // Main thread only.
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +24,16 @@ namespace platform {
 struct PrefsChange {
     std::string key;
     const PrefsValue* value = nullptr;  // none = delete the key; must outlive commit()
+};
+
+// One table's part of a commit. `owned` keeps values made only for the commit (sealed
+// forms) alive; changes may point into it.
+struct PrefsTableChanges {
+    std::string table;
+    bool clearFirst = false;
+    bool asBlobs = false;
+    std::vector<PrefsChange> changes;
+    std::deque<PrefsValue> owned;
 };
 
 class PrefsDatabase {
@@ -48,12 +59,15 @@ public:
     // transaction; strings go in as blobs when `asBlobs`. On failure nothing is applied.
     Status commit(const std::string& table, bool clearFirst, const std::vector<PrefsChange>& changes,
                   bool asBlobs = false);
+    // Applies the changes of several tables in ONE transaction: all land or none does.
+    Status commit(const std::vector<const PrefsTableChanges*>& tables);
 
 private:
     explicit PrefsDatabase(std::filesystem::path file) : file_(std::move(file)) {}
     Status openFile();
     Status ensureTable(const std::string& table);
     Status exec(const char* sql);
+    Status applyTable(const PrefsTableChanges& part);
     std::string lastError() const;
 
     std::filesystem::path file_;

@@ -21,6 +21,12 @@ struct ItemData {
     // Cast from the spell bar in a battle.
     bool isInGameSpell = false;
     RaceType raceType = RaceType::ORDER;
+    // Price in gems; the shop and the chest cards show the title and description.
+    std::int32_t cost = 0;
+    std::string title;
+    std::string description;
+    // The number rewards and compensations name the item by.
+    std::int32_t id = 0;
 };
 
 }  // namespace ardenfall

@@ -71,7 +71,7 @@ protected:
 TEST_F(CommandLine, HelpListsTheWindowAndTheSettingsOptions) {
     const Outcome r = run("--help");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    for (const char* flag : {"--width", "--fps", "--showcase", "--level", "--settings", "--set", "--print-settings", "--data-dir"})
+    for (const char* flag : {"--width", "--fps", "--showcase", "--level", "--watch", "--settings", "--set", "--print-settings", "--data-dir"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag << " missing from\n" << r.out;
 }
 
@@ -175,6 +175,19 @@ TEST_F(CommandLine, LevelOpensTheNamedBattleOrSaysThereIsNone) {
         const bool refused = output.find(std::string("no level named \"") + c.level + "\"") != std::string::npos;
         EXPECT_EQ(refused, !c.battle) << output;
         EXPECT_EQ(output.find("no level to play"), std::string::npos) << output;
+    }
+}
+
+// --watch opens a battle (Level1 when no level is named) that the computer plays on both
+// sides, with nobody at the controls.
+TEST_F(CommandLine, WatchLetsTheComputerPlayBothSides) {
+    for (const char* level : {"", " --level Level1"}) {
+        const Outcome r = run(std::string("--software --fps 0 --frames 120 --watch") + level,
+                              "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        const std::string output = r.out + r.err;
+        EXPECT_EQ(r.signal, 0) << "the game crashed\n" << output;
+        EXPECT_EQ(r.exitCode, 0) << output;
+        EXPECT_NE(output.find("the computer plays both sides"), std::string::npos) << output;
     }
 }
 

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/broken_record.h"
+#include "platform/prefs/encrypted_store.h"
+#include "platform/prefs/prefs_commit.h"
 #include "tests/platform/temp_dir.h"
 
 namespace platform {
@@ -302,6 +304,151 @@ TEST(PreferencesStore, StoreInAReadOnlyFolderWorksFromMemoryAndReportsEverySave)
         CHILD_CHECK(!store.save().ok());
         return 0;
     });
+}
+
+
+// What one save must write to both the plain and the sealed table lands whole or not at all.
+class SaveTogether : public ::testing::Test {
+protected:
+    struct Stores {
+        std::shared_ptr<PrefsDatabase> database;
+        PreferencesStore plain;
+        EncryptedStore sealed;
+    };
+    Stores open() {
+        auto database = PrefsDatabase::open(dir / "prefs.db");
+        return Stores{database, PreferencesStore(database), EncryptedStore(database, key)};
+    }
+
+    TempDir dir;
+    SecretKey key = SecretKey::generate();
+};
+
+TEST_F(SaveTogether, BothTablesLandInOneCommitAndDeletesToo) {
+    {
+        Stores s = open();
+        s.plain.setString("campaign0", "slot");
+        s.plain.setString("gdata", "record");
+        s.sealed.setString("items", "gems 40");
+        ASSERT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+        EXPECT_FALSE(s.plain.hasUnsavedChanges());
+        EXPECT_FALSE(s.sealed.hasUnsavedChanges());
+        s.plain.deleteKey("campaign0");
+        s.sealed.setString("items", "gems 10");
+        ASSERT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+    }
+    Stores s = open();
+    EXPECT_FALSE(s.plain.hasKey("campaign0"));
+    EXPECT_EQ(s.plain.getString("gdata"), "record");
+    EXPECT_EQ(s.sealed.getString("items"), "gems 10");
+    EXPECT_EQ(s.sealed.rejectedAtLoad(), 0);
+    // Only one side changed, or no sealed store: still a plain save.
+    s.plain.setInt("t1", 3);
+    EXPECT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+    s.plain.setInt("t1", 4);
+    EXPECT_TRUE(saveTogether(s.plain, nullptr).ok());
+    EXPECT_EQ(openStore(dir / "prefs.db").getInt("t1"), 4);
+}
+
+// The sealed part is too big for the file size limit: the plain part must not land either.
+TEST_F(SaveTogether, AFailureInOneTableLeavesTheOtherUnchangedAndBothRetry) {
+    runInChild([&]() -> int {
+        signal(SIGXFSZ, SIG_IGN);
+        Stores s = open();
+        s.plain.setString("gdata", "gems paid: 0");
+        s.sealed.setString("items", "gems 100");
+        CHILD_CHECK(saveTogether(s.plain, &s.sealed).ok());
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit tight = limit;
+        tight.rlim_cur = 64 * 1024;
+        CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &tight) == 0);
+        s.plain.setString("gdata", "gems paid: 90");
+        const std::string big(512 * 1024, 'i');
+        s.sealed.setString("items", big);
+        CHILD_CHECK(!saveTogether(s.plain, &s.sealed).ok());
+        CHILD_CHECK(s.plain.hasUnsavedChanges() && s.sealed.hasUnsavedChanges());
+        {
+            Stores disk = open();
+            CHILD_CHECK(disk.plain.getString("gdata") == "gems paid: 0");
+            CHILD_CHECK(disk.sealed.getString("items") == "gems 100");
+        }
+        CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        CHILD_CHECK(saveTogether(s.plain, &s.sealed).ok());
+        Stores disk = open();
+        CHILD_CHECK(disk.plain.getString("gdata") == "gems paid: 90");
+        CHILD_CHECK(disk.sealed.getString("items") == big);
+        return 0;
+    });
+}
+
+TEST_F(SaveTogether, StoresOfTwoFilesAreRefusedAndNothingIsSaved) {
+    Stores s = open();
+    EncryptedStore elsewhere(PrefsDatabase::open(dir / "other.db"), key);
+    s.plain.setInt("t1", 1);
+    elsewhere.setString("items", "gems");
+    Status saved = saveTogether(s.plain, &elsewhere);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("different files"), std::string::npos) << saved.error();
+    EXPECT_TRUE(s.plain.hasUnsavedChanges());
+    EXPECT_TRUE(elsewhere.hasUnsavedChanges());
+    EXPECT_FALSE(openStore(dir / "prefs.db").hasKey("t1"));
+}
+
+// Moving a broken record aside commits the sealed store's pending changes with it, never
+// the plain half of an unfinished save alone.
+TEST_F(SaveTogether, ARecordMovedAsideCommitsBothStoresTogether) {
+    {
+        Stores s = open();
+        s.plain.setString("gdata", "{broken");
+        ASSERT_TRUE(s.plain.save().ok());
+        s.plain.setString("skinData", "bought: knight");
+        s.sealed.setString("items", "gems 0");
+        EXPECT_EQ(keepBrokenRecordAside(s.plain, "gdata", nullptr, &s.sealed), "gdata_broken");
+        EXPECT_FALSE(s.plain.hasUnsavedChanges());
+        EXPECT_FALSE(s.sealed.hasUnsavedChanges());
+    }
+    Stores s = open();
+    EXPECT_EQ(s.plain.getString("gdata_broken"), "{broken");
+    EXPECT_EQ(s.plain.getString("skinData"), "bought: knight");
+    EXPECT_EQ(s.sealed.getString("items"), "gems 0");
+}
+
+// A child saves the same generation into both tables in a loop and is killed at random
+// moments: the two tables always show the same generation.
+TEST_F(SaveTogether, AKillNeverLeavesTheTablesAtDifferentGenerations) {
+    std::mt19937 random(777);
+    int lastSeen = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Stores s = open();
+            for (int generation = s.plain.getInt("generation") + 1;; ++generation) {
+                s.plain.setInt("generation", generation);
+                s.plain.setString("gdata", std::to_string(generation) + std::string(3000, 'g'));
+                s.sealed.setString("items", std::to_string(generation) + std::string(3000, 'i'));
+                (void)saveTogether(s.plain, &s.sealed);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 20000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Stores s = open();
+        ASSERT_TRUE(s.database->movedAside().empty());
+        const int generation = s.plain.getInt("generation");
+        EXPECT_GE(generation, lastSeen);
+        const std::string sealed = s.sealed.getString("items");
+        if (generation == 0) {
+            EXPECT_EQ(sealed, "");
+        } else {
+            ASSERT_EQ(sealed, std::to_string(generation) + std::string(3000, 'i')) << "round " << round;
+            ASSERT_EQ(s.plain.getString("gdata"), std::to_string(generation) + std::string(3000, 'g'));
+        }
+        lastSeen = generation;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The unit ownership digits of the global record: read from the saved text, lengthened as
-// kinds are added, copied into the unit tables and saved.
+// Saved progress: the save slots (loading, saving, backups, deletes, queries, refusals), the
+// global record with its repairs and bought ids, and the unit and statue ownership digits;
+// records that do not read are kept, never written over.
 #include "progress/campaign_data.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "battle/core/tables/unit_table_services.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
+#include "progress/global_record.h"
 
 using namespace ardenfall;
 
@@ -140,6 +142,329 @@ TEST_F(UnitOwnership, EveryKindIsOwnedInADeveloperBuild) {
     UnitTableServices::Install(developer);
     for (UnitType kind : {UnitType::ARCHER, UnitType::Tower, UnitType::ELEMENT_SCORPION})
         EXPECT_EQ(CampaignData::GetUnitUnlockedState(kind), 9) << static_cast<int>(kind);
+}
+
+}  // namespace
+
+// --- save slots and the global record
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class SavedProgress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Remove();
+        Reopen();
+        UnitTableServices::Install({});
+    }
+    void TearDown() override {
+        GamePrefs::setStore(nullptr);
+        CampaignData::Reset();
+        UnitTableServices::Install({});
+        prefs.reset();
+        Remove();
+    }
+    // The store read afresh and every record forgotten, as at the next start.
+    void Reopen() {
+        GamePrefs::setStore(nullptr);
+        prefs.reset();
+        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(file));
+        GamePrefs::setStore(prefs.get());
+        CampaignData::Reset();
+    }
+    void Store(const std::string& key, const std::string& text) {
+        prefs->setString(key, text);
+        ASSERT_TRUE(prefs->save().ok());
+    }
+    // What a fresh process would read from the file.
+    std::string OnDisk(const std::string& key) {
+        platform::PreferencesStore disk(platform::PrefsDatabase::open(file));
+        return disk.hasKey(key) ? disk.getString(key) : std::string("<absent>");
+    }
+    // An empty file, as for a new player.
+    void Fresh() {
+        GamePrefs::setStore(nullptr);
+        prefs.reset();
+        Remove();
+        Reopen();
+    }
+    Json StoredTree(const std::string& key) { return Json::parse(OnDisk(key), nullptr, false); }
+    void Remove() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    }
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("saved_progress_" + std::to_string(::getpid()) + ".db");
+    std::unique_ptr<platform::PreferencesStore> prefs;
+};
+
+TEST_F(SavedProgress, ANewSlotIsOnlyStoredOnceChangedAndSavedWithEveryMember) {
+    EXPECT_EQ(CampaignData::level(), 1);
+    EXPECT_EQ(CampaignData::CSD().campaignMapLevelSelected, 1);
+    EXPECT_EQ(CampaignData::difficulty(), CampaignData::DIFFICULTY::NORMAL);
+    EXPECT_EQ(CampaignData::upgradePoints(), 0);
+    CampaignData::Save();
+    EXPECT_EQ(OnDisk("campaign0"), "<absent>") << "a slot only looked at leaves no key";
+    EXPECT_FALSE(CampaignData::DoesACampaignSaveExist());
+
+    CampaignData::difficulty(CampaignData::DIFFICULTY::HARD);
+    CampaignData::Save();
+    const Json tree = StoredTree("campaign0");
+    ASSERT_TRUE(tree.is_object());
+    EXPECT_EQ(tree.size(), 13u);
+    EXPECT_EQ(tree.value("difficulty", -1), 1);
+    for (const char* member : {"level", "upgradePoints", "time", "hasShownAttackTip", "hasShownDefendTip",
+                               "isCampaignFinished", "finishedCampaignLevelSelected", "isTrackingTotalPlayTime",
+                               "notificationText", "totalTime", "upgrades", "bonusLevelsComplete"})
+        EXPECT_TRUE(tree.contains(member)) << member;
+    Reopen();
+    EXPECT_EQ(CampaignData::difficulty(), CampaignData::DIFFICULTY::HARD);
+    EXPECT_TRUE(CampaignData::DoesACampaignSaveExist());
+}
+
+TEST_F(SavedProgress, StoredMembersLoadByTheirRulesAndMissingOnesKeepDefaults) {
+    struct Case {
+        const char* stored;
+        std::int32_t level;
+        CampaignData::DIFFICULTY difficulty;
+        std::int32_t points;
+        std::size_t bonusEntries;
+    };
+    const Case cases[] = {
+        {R"({"level":5,"difficulty":7})", 5, CampaignData::DIFFICULTY::NORMAL, 0, 0},
+        {R"({"level":5.9,"difficulty":1.9,"upgradePoints":-2.5})", 5, CampaignData::DIFFICULTY::HARD, -2, 0},
+        {R"({"level":"7","difficulty":2,"upgradePoints":true})", 0, CampaignData::DIFFICULTY::INSANE, 0, 0},
+        {R"({"level":1e30,"upgradePoints":-1e30})", INT32_MAX, CampaignData::DIFFICULTY::NORMAL, INT32_MIN, 0},
+        {R"({"bonusLevelsComplete":{"13":true,"14":false,"x":true,"15a":true}})", 1, CampaignData::DIFFICULTY::NORMAL,
+         0, 2},
+    };
+    for (const Case& c : cases) {
+        Store("campaign0", c.stored);
+        Reopen();
+        EXPECT_EQ(CampaignData::level(), c.level) << c.stored;
+        EXPECT_EQ(CampaignData::difficulty(), c.difficulty) << c.stored;
+        EXPECT_EQ(CampaignData::upgradePoints(), c.points) << c.stored;
+        EXPECT_EQ(CampaignData::bonusLevelsComplete().size(), c.bonusEntries) << c.stored;
+        EXPECT_EQ(CampaignData::CSD().time, 0.0f);
+    }
+    EXPECT_TRUE(CampaignData::IsBonusLevelCompleted(13));
+    EXPECT_FALSE(CampaignData::IsBonusLevelCompleted(14));
+}
+
+TEST_F(SavedProgress, ASaveOfAPartialRecordWritesOnlyItsMembersTheMapsAndTheChange) {
+    Store("campaign0", R"({"level":5,"difficulty":7})");
+    Reopen();
+    CampaignData::upgradePoints(3);
+    CampaignData::Save();
+    const Json tree = StoredTree("campaign0");
+    EXPECT_EQ(tree, Json::parse(R"({"level":5,"difficulty":7,"upgrades":{},"bonusLevelsComplete":{},"upgradePoints":3})"));
+}
+
+TEST_F(SavedProgress, SlotsKeepTheirOwnValuesAndADirtySlotIsSavedWhenLeft) {
+    ASSERT_TRUE(CampaignData::SetSaveSlot(0));
+    CampaignData::level(6);
+    CampaignData::SetUpgradeLevel("miner_bag", 2);
+    ASSERT_TRUE(CampaignData::SetSaveSlot(CampaignData::ENDLESS_GHOULS_SLOT));  // no Save() before leaving
+    EXPECT_EQ(CampaignData::GetUpgradeLevel("miner_bag"), 0);
+    CampaignData::level(2);
+    ASSERT_TRUE(CampaignData::SetSaveSlot(0));
+    EXPECT_EQ(CampaignData::level(), 6);
+    Reopen();
+    EXPECT_EQ(CampaignData::level(), 6);
+    EXPECT_EQ(CampaignData::GetUpgradeLevel("miner_bag"), 2);
+    EXPECT_EQ(CampaignData::GetData(11)->level, 2);
+}
+
+TEST_F(SavedProgress, SaveCurSlotCommitsOnlyADirtySlotWhileSaveAlwaysCommits) {
+    prefs->setInt("NumberTimesOpenedApp", 4);  // a pending change of another caller
+    CampaignData::SaveCurSlot(true);
+    EXPECT_EQ(OnDisk("NumberTimesOpenedApp"), "<absent>");
+    CampaignData::Save();
+    EXPECT_EQ(platform::PreferencesStore(platform::PrefsDatabase::open(file)).getInt("NumberTimesOpenedApp"), 4);
+}
+
+TEST_F(SavedProgress, BackupRecoverResetAndDelete) {
+    CampaignData::SetSaveSlot(11);
+    CampaignData::level(9);
+    CampaignData::Save();
+    CampaignData::BackSlotData(11);
+    CampaignData::level(3);
+    CampaignData::Save();
+    CampaignData::RecoverSlotFromBack(11, true);
+    EXPECT_EQ(CampaignData::level(), 9) << "the next access reloads the recovered text";
+    CampaignData::RecoverSlotFromBack(12, true);  // no backup: nothing
+    EXPECT_EQ(OnDisk("campaign12"), "<absent>");
+
+    CampaignData::ResetActiveSlot();
+    EXPECT_EQ(CampaignData::level(), 1);
+    EXPECT_EQ(OnDisk("campaign11"), "<absent>");
+    EXPECT_NE(OnDisk("campaign11_bk"), "<absent>") << "the backup stays";
+
+    // Deleting a slot that is not stored leaves even its unsaved record alone.
+    CampaignData::SetSaveSlot(1);
+    CampaignData::level(4);
+    CampaignData::DeleteSaveSlot(1);
+    EXPECT_EQ(CampaignData::level(), 4);
+    CampaignData::Save();
+    CampaignData::DeleteSaveSlot(1);
+    EXPECT_EQ(CampaignData::level(), 1);
+    EXPECT_EQ(OnDisk("campaign1"), "<absent>");
+}
+
+TEST_F(SavedProgress, SlotQueriesReadTheStoreAndLeaveTheActiveSlot) {
+    EXPECT_EQ(CampaignData::BestCampaignProgressOverSaveFiles(), -1);
+    Store("campaign3", R"({"level":9})");
+    EXPECT_EQ(CampaignData::BestCampaignProgressOverSaveFiles(), -1) << "slot 3 is not looked at";
+    Store("campaign2", R"({"level":7,"isCampaignFinished":true,"time":12.5,"difficulty":2})");
+    CampaignData::SetSaveSlot(11);
+    EXPECT_EQ(CampaignData::BestCampaignProgressOverSaveFiles(), 7);
+    EXPECT_TRUE(CampaignData::GetSaveSlotIsFinished(2));
+    EXPECT_FLOAT_EQ(CampaignData::GetSaveSlotTime(2), 12.5f);
+    EXPECT_EQ(CampaignData::GetSaveSlotDifficulty(2), CampaignData::DIFFICULTY::INSANE);
+    EXPECT_EQ(CampaignData::GetSaveSlotProgress(1), -1);
+    EXPECT_FLOAT_EQ(CampaignData::CompletionPercentage(2), 1.0f - 6.0f / 18.0f);
+    EXPECT_EQ(CampaignData::saveSlotIndex, 11);
+}
+
+TEST_F(SavedProgress, SlotsOutsideTheRangeAreRefusedAndNothingChanges) {
+    Store("campaign0", R"({"level":4})");
+    Store("campaign0_bk", R"({"level":2})");
+    for (std::int32_t slot : {-1, 20, 1000}) {
+        EXPECT_FALSE(CampaignData::SetSaveSlot(slot)) << slot;
+        EXPECT_EQ(CampaignData::saveSlotIndex, 0);
+        EXPECT_EQ(CampaignData::GetData(slot), nullptr);
+        EXPECT_EQ(CampaignData::GetSaveSlotProgress(slot), -1);
+        CampaignData::DeleteSaveSlot(slot);
+        CampaignData::ResetSlot(slot);
+        CampaignData::BackSlotData(slot);
+        CampaignData::RecoverSlotFromBack(slot, true);
+        CampaignData::LoadSlot(slot);
+        EXPECT_EQ(CampaignData::CompletionPercentage(slot), 0.0f);
+    }
+    EXPECT_EQ(OnDisk("campaign0"), R"({"level":4})");
+    EXPECT_EQ(OnDisk("campaign0_bk"), R"({"level":2})");
+    EXPECT_EQ(CampaignData::level(), 4);
+}
+
+// A stored text that does not read is kept, never written over; a slot uses its backup.
+TEST_F(SavedProgress, UnreadableRecordsAreKeptAsideAndNeverOverwritten) {
+    struct Case {
+        const char* key;
+        const char* backup;  // none: no "_bk"
+        std::int32_t level;  // read from the slot afterwards
+    };
+    const Case cases[] = {
+        {"campaign0", nullptr, 1},
+        {"campaign0", R"({"level":6})", 6},
+        {"campaign0", "{also broken", 1},
+        {"gdata", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Store(c.key, "{broken");
+        if (c.backup) Store(std::string(c.key) + "_bk", c.backup);
+        Reopen();
+        EXPECT_EQ(CampaignData::level(), c.level) << c.key;
+        EXPECT_EQ(CampaignData::GetUnitUnlockedState(UnitType::ZAZEVOVARO), 9) << "defaults apply";
+        CampaignData::upgradePoints(1);
+        CampaignData::UpdateUnitUnlockedState(UnitType::ARCHER, 9);
+        CampaignData::Save();
+        Reopen();
+        EXPECT_EQ(OnDisk(std::string(c.key) + "_broken"), "{broken") << c.key << ": the text must be kept";
+        EXPECT_EQ(CampaignData::upgradePoints(), 1) << c.key;
+        EXPECT_EQ(CampaignData::GetUnitUnlockedState(UnitType::ARCHER), 9) << c.key;
+        if (c.backup && std::string(c.backup) == R"({"level":6})") {
+            EXPECT_EQ(CampaignData::level(), 6);
+        }
+    }
+}
+
+TEST_F(SavedProgress, ANewPlayersGlobalRecordIsStoredAtOnceWithItsDefaults) {
+    EXPECT_EQ(CampaignData::GetUnitUnlockedState(UnitType::MINER), 9);
+    const Json tree = StoredTree("gdata");
+    ASSERT_TRUE(tree.is_object());
+    EXPECT_EQ(tree.value("havecompensate", 0), -1);
+    EXPECT_EQ(tree.value("qvfreetype", 0), -1);
+    EXPECT_EQ(tree.value("skinpiece", std::string()), "0|0|0|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(tree.value("battlenumlist", std::string()), "0#0#0#0#0#0#0#0");
+    EXPECT_EQ(tree.value("levelstar", std::string()), std::string(36, '0'));
+    EXPECT_FALSE(tree.contains("SagaBeginStr"));
+    EXPECT_EQ(tree.size(), 26u);
+}
+
+TEST_F(SavedProgress, OlderGlobalRecordsAreRepairedOnLoad) {
+    struct Case {
+        const char* stored;
+        std::int32_t haveCompensate;
+        std::string battleList;
+        std::vector<std::int32_t> skillPieces;
+    };
+    const Case cases[] = {
+        {R"({"star":1,"vipid":3})", 0, "0#0#0#0#0#0#0#0", {0, 0, 0, 0}},
+        {R"({"star":1,"vipid":0})", 1, "0#0#0#0#0#0#0#0", {0, 0, 0, 0}},
+        {R"({"havecompensate":-1,"vipid":0,"battlenumlist":"1#2#3","skillpiece":"1|2|3|4"})", -1, "0#0#0#0#0#0#0#0",
+         {1, 2, 3, 4}},
+        {R"({"battlenumlist":"1#2#3#4","skillpiece":"1|x|3|4"})", 1, "1#2#3#4", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Store("gdata", c.stored);
+        Reopen();
+        const GlobalData& record = GlobalData::GD();
+        EXPECT_EQ(record.HaveCompensate, c.haveCompensate) << c.stored;
+        EXPECT_EQ(record.GameModeBattlennummList, c.battleList) << c.stored;
+        EXPECT_EQ(record.SkillPieceNum, c.skillPieces) << c.stored;
+        EXPECT_EQ(record.UnitUnlockedState, "0900009000000000000000000000000000000000") << "absent digits keep the default";
+    }
+}
+
+TEST_F(SavedProgress, EveryBoughtProductIdIsReadBackAndKept) {
+    Json skus = Json::object();
+    for (int n = 0; n < 35; ++n) skus["sku" + std::to_string(n)] = 100 + n;
+    skus["sku40"] = 999;  // after a gap: not a recorded purchase
+    Store("gdata", Json{{"star", 0}, {"vipid", 0}, {"havePurchasedSku", skus}}.dump());
+    Reopen();
+    EXPECT_EQ(GlobalData::GD().havePurchasedSku.size(), 35u);
+    EXPECT_TRUE(GlobalData::GD().HasPurchasedSku(134));
+    EXPECT_FALSE(GlobalData::GD().AddPurchasedSku(120)) << "an id is recorded once";
+    EXPECT_TRUE(GlobalData::GD().AddPurchasedSku(7));
+    CampaignData::Save();
+    Reopen();
+    EXPECT_EQ(GlobalData::GD().havePurchasedSku.size(), 36u);
+    EXPECT_EQ(GlobalData::GD().havePurchasedSku.back(), 7);
+}
+
+TEST_F(SavedProgress, EveryStatueKindCanBeOwnedByANewPlayer) {
+    CampaignData::UpdateStatueUnlockedState(StatueType::LUSEMI, 9);
+    CampaignData::UpdateStatueUnlockedState(StatueType::KING, 9);
+    CampaignData::UpdateStatueUnlockedState(StatueType::NONE, 9);
+    CampaignData::UpdateStatueUnlockedState(StatueType::TUL, 12);
+    EXPECT_EQ(CampaignData::GetStatueUnlockedState(StatueType::LUSEMI), 9);
+    Reopen();
+    EXPECT_EQ(CampaignData::GetStatueUnlockedState(StatueType::LUSEMI), 9);
+    EXPECT_EQ(CampaignData::GetStatueUnlockedState(StatueType::KING), 9);
+    EXPECT_EQ(CampaignData::GetStatueUnlockedState(StatueType::MAIN), 9);
+    EXPECT_EQ(CampaignData::GetStatueUnlockedState(StatueType::TUL), 0);
+}
+
+TEST_F(SavedProgress, BattleCountersAndTheirPoints) {
+    GlobalData::GD().AddedBattleNum(GameType::SAGA, 2);
+    GlobalData::GD().AddedBattleNum(GameType::SAGA, 3);
+    GlobalData::GD().AddedBattleNum(GameType::CAMPAIGN, -1);
+    EXPECT_EQ(GlobalData::GD().GameModeBattlennummList, "-1#0#0#5#0#0#0#0");
+    struct Case {
+        GameType type;
+        std::int32_t level, difficulty, points;
+    };
+    const Case cases[] = {{GameType::CAMPAIGN, 6, 2, 2},       {GameType::CAMPAIGN, 7, 2, 6},
+                          {GameType::CAMPAIGN, 12, 1, 7},      {GameType::TOURNAMENT, 0, 1, 7},
+                          {GameType::ENDLESS_GHOULS, 4, 2, 1}, {GameType::ENDLESS_GHOULS, 14, 2, 5},
+                          {GameType::ENDLESS_GHOULS, 15, 0, 6}, {GameType::SAGA, 0, 2, 9},
+                          {GameType::TOWER, 3, 2, 5},          {GameType::MATCH, 3, 2, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GlobalData::GetAddedBattlePoints(c.type, c.level, c.difficulty), c.points)
+            << static_cast<int>(c.type) << " level " << c.level;
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ Outcome BattleCommands::ChooseRole(std::int32_t index) {
     return Post(c);
 }
 
+Outcome BattleCommands::ChooseUnit(std::int32_t index, std::int32_t unitId) {
+    FrameCommand c = Local(HandleType::CHOOSE_ROLE);
+    c.role = index;
+    c.selectUnit = unitId;
+    return Post(c);
+}
+
 Outcome BattleCommands::DeselectRole() { return ChooseRole(FrameCommandLimits{}.deselectRole); }
 
 Outcome BattleCommands::RoleHandle(float x, float y) {

@@ -42,6 +42,9 @@ public:
     static Outcome ChangeState(Team::Stance stance);
     // CHOOSE_ROLE: the unit at `index` of the side's unit list becomes the steered one.
     static Outcome ChooseRole(std::int32_t index);
+    // CHOOSE_ROLE of the player's unit with a stable id (the list place goes along for
+    // readers that only know places); the reader ignores it once the unit is gone.
+    static Outcome ChooseUnit(std::int32_t index, std::int32_t unitId);
     static Outcome DeselectRole();
     // ROLE_HANDLE for the steered unit: the stick (x, y; 0, 0 when let go), a button's new
     // state, a special move, or the archer controls.

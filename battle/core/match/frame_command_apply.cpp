@@ -233,6 +233,16 @@ private:
 
     void ChooseRole() {
         const auto index = static_cast<std::size_t>(*c_.role);
+        if (c_.selectUnit) {
+            // By id among the sender's own units: a death earlier in the list since the tap
+            // shifts every list place, and the place would pick another unit.
+            Unit* u = FindById(player() == 1 ? side_->unitsTeam1 : side_->unitsTeam2, *c_.selectUnit);
+            if (!u || u->IsDead()) return Refuse("no live unit " + std::to_string(*c_.selectUnit) + " of the player");
+            Select(u);
+            if (local_) fx_.SelectInterfaceUnit(u);
+            u->SelectedUnit();
+            return;
+        }
         if (index >= side_->units.size()) {
             Select(nullptr);
             if (local_) fx_.SelectInterfaceUnit(nullptr);

@@ -58,6 +58,8 @@ public:
             case HandleType::CHOOSE_ROLE:
                 c.role = Required(Int("Role"), "Role");
                 if (*c.role < 0 || *c.role > limits_.deselectRole) throw OutOfRange("Role", *c.role);
+                // The unit's stable id; when present it names the unit, not the list place.
+                c.selectUnit = Int("selectUnit");
                 break;
             case HandleType::ROLE_HANDLE:
                 ReadUnitControl(c);

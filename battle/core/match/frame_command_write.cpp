@@ -121,6 +121,7 @@ json FrameCommandObject(const FrameCommand& c) {
             break;
         case HandleType::CHOOSE_ROLE:
             Put(o, "Role", c.role);
+            Put(o, "selectUnit", c.selectUnit);
             break;
         case HandleType::ROLE_HANDLE:
             WriteUnitControl(c, o);

@@ -215,6 +215,9 @@ public:
     Rect matchHeadCollider;
     engine::Object* headArrowPos = nullptr;
     engine::Object* bodyArrowPos = nullptr;
+    // Structures (statues, barricades, the tower) are hit in a match only through these
+    // boxes, [x, y, width, height] about the object's position, neither scaled nor mirrored.
+    std::vector<Rect> matchBoxes;
     Shield* shield = nullptr;
     std::int32_t tieRange = 0;
     FixedPoint::VInt3 tieCenter;

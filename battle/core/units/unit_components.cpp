@@ -5,6 +5,7 @@
 #include "battle/core/units/health_tick.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/component_registry.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_components.h"
 
 namespace engine {
@@ -87,6 +88,11 @@ void registerUnitComponents() {
         .field("runPower", &Unit::runPower)
         .field("matchBodyCollider", &Unit::matchBodyCollider)
         .field("matchHeadCollider", &Unit::matchHeadCollider)
+        .field("headArrowPos", &Unit::headArrowPos)
+        .field("bodyArrowPos", &Unit::bodyArrowPos)
+        .field("matchBoxes", &Unit::matchBoxes)
+        .field("headShotCollider2d", &Unit::headShotCollider2d)
+        .field("critCollider2d", &Unit::critCollider2d)
         // animation
         .field("skeletonAnimation", &Unit::skeletonAnimation)
         .field("runAnimations", &Unit::runAnimations)

@@ -129,6 +129,9 @@ void Unit::SetAllBodyColliderLayers() {
     engine::PhysicsScene* physics = engine::PhysicsScene::current();
     if (!physics) return;
     const int body = physics->layer("BodyCollider");
+    // Body parts are triggers that arrows and other projectiles meet; the parts of two units
+    // would only make useless trigger calls.
+    if (physics->world().layers().collides(body, body)) physics->ignoreLayerCollision(body, body);
     for (engine::Collider2D* c : gameObject().getComponentsInChildren<engine::Collider2D>(true)) {
         if (&c->gameObject() != &gameObject()) c->gameObject().setLayer(body);
     }

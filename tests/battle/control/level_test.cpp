@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Level::LEVEL_TYPE::LAST_MAN_STANDING, "LastManStanding"},
         NamedLevel{"fixtures/SandboxLevel", "levels/fixtures/SandboxLevel", Level::LEVEL_TYPE::SANDBOX,
                    "Sandbox"},
-        NamedLevel{"Level1", "levels/Level1", Level::LEVEL_TYPE::STANDARD, "The Open Field"}));
+        NamedLevel{"Level1", "levels/Level1", Level::LEVEL_TYPE::STANDARD, "The Open Field"},
+        NamedLevel{"Level2", "levels/Level2", Level::LEVEL_TYPE::STANDARD, "The River Ford"}));
 
 TEST(LevelLoaderNames, OnlyTheExactNameLevel3IsReplaced) {
     EXPECT_EQ(LevelLoader::LevelPath("Level31"), "levels/Level31");

@@ -1,10 +1,14 @@
 // What battle code asks of the subsystems above it: each port answers as an absent subsystem
 // until one is installed, the installed one answers after, and null puts the inert answer
 // back. The game installs the progress answers it has from the save slots.
+#include <deque>
+#include <optional>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/root/game_wiring.h"
+#include "battle/control/hud/unit_unlocked.h"
 #include "frontend/ports/frontend_port.h"
 #include "online/ports/online_port.h"
 #include "progress/campaign_data.h"
@@ -71,6 +75,31 @@ TEST(BattlePorts, TheGameAnswersTheModeAndLevelFromTheSaveSlots) {
     EXPECT_TRUE(Progress().IsInTournamentMode());
     CampaignData::Reset();
     CampaignData::campaignMapLevelSelected = 0;
+}
+
+// The level a win reached decides the panel the battle's unlock popup gets, one per win; the
+// levels that bring no kind queue nothing.
+TEST(BattlePorts, TheGameQueuesTheUnitTheReachedLevelUnlocksForThePopup) {
+    InstallGameWiring();
+    InstallGamePorts();
+    CampaignData::Reset();
+    using Shown = UnitUnlocked::UnitType;
+    struct Case {
+        std::int32_t level;
+        std::optional<Shown> shown;
+    };
+    const Case cases[] = {{1, std::nullopt},    {2, Shown::CASTLE_ARCHER}, {3, Shown::ARCHER}, {4, std::nullopt},
+                          {5, Shown::RARUZEZE}, {7, Shown::DORURURU},      {10, Shown::GIANT}, {12, std::nullopt}};
+    for (const Case& c : cases) {
+        UnitUnlocked::unitsToUnlock.clear();
+        CampaignData::level(c.level);
+        EXPECT_EQ(Progress().HasUnitUnlocksToShow(), c.shown.has_value()) << "level " << c.level;
+        Progress().QueueUnitUnlocks();
+        const std::deque<Shown> expected = c.shown ? std::deque<Shown>{*c.shown} : std::deque<Shown>{};
+        EXPECT_EQ(UnitUnlocked::unitsToUnlock, expected) << "level " << c.level;
+    }
+    UnitUnlocked::unitsToUnlock.clear();
+    CampaignData::Reset();
 }
 
 }  // namespace

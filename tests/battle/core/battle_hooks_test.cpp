@@ -45,7 +45,8 @@ public:
 BattleOutcome RunMatch() {
     HeadlessBattle b(BattleMode::Match, 7, 4);
     EXPECT_NE(b.ui, nullptr);
-    return b.Run(20 * 60 * 6);
+    // Twelve minutes: without an interface's steps (walls, ties) the fight lasts longer.
+    return b.Run(20 * 60 * 12);
 }
 
 // The headless battle makes an interface object, but the battle sees only what the hooks

@@ -25,7 +25,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/archer.h"
+#include "battle/kinds/units/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "online/match_config.h"
@@ -42,11 +42,7 @@ std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() { return test::
 const bool kCaptureInstalled = (CaptureSink(), true);
 // Lines of the match's own log: other parts may log once per process on first use (the
 // sound service without its template), which must not count against a command.
-std::size_t LogLines() {
-    const auto raw = CaptureSink()->last_raw();
-    return static_cast<std::size_t>(
-        std::count_if(raw.begin(), raw.end(), [](const auto& m) { return m.logger_name == "match"; }));
-}
+std::size_t LogLines() { return test::LogCounts().OfLogger("match"); }
 
 // ---------------------------------------------------------------- reading
 

@@ -46,11 +46,11 @@ constexpr PinnedHash kPinnedHashes[] = {
     {60, 0x09ba61450643d644ull},
     {200, 0x07e8a73dc7adb6fbull},
     {400, 0x55ce980ab4d84539ull},
-    {800, 0x812937c7792c9780ull},
+    {800, 0xe8e99ee7f2b8d505ull},
 };
-constexpr int kPinnedFrames = 2207;  // logic frames until a statue fell
-constexpr int kPinnedLoserDirection = 1;
-constexpr std::uint64_t kPinnedFinalHash = 0x55a69424e88b46dbull;
+constexpr int kPinnedFrames = 2780;  // logic frames until a statue fell
+constexpr int kPinnedLoserDirection = -1;
+constexpr std::uint64_t kPinnedFinalHash = 0x7c4e3e4caaaf8611ull;
 // ----------------------------------------------------------------
 
 constexpr const char* kSecondProcess = "HeadlessBattleHashes";

@@ -28,11 +28,7 @@ std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> CaptureSink() { return test::
 const bool kCaptureInstalled = (CaptureSink(), true);
 
 // Lines at info level and above: the capture also keeps debug lines.
-std::size_t LogLines() {
-  const auto raw = CaptureSink()->last_raw();
-  return static_cast<std::size_t>(
-      std::count_if(raw.begin(), raw.end(), [](const auto& m) { return m.level >= spdlog::level::info; }));
-}
+std::size_t LogLines() { return test::LogCounts().InfoAndAbove(); }
 
 class FakeSource : public LoadoutSource {
  public:

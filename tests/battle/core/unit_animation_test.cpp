@@ -14,7 +14,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/units/ai.h"
-#include "battle/kinds/archer.h"
+#include "battle/kinds/units/archer.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -41,6 +41,9 @@ class MatchAnimation : public ::testing::Test {
 protected:
     void SetUp() override { mm.frameTime = kNow; }
     Unit& Sword(float x = -10.0f) { return battle.SpawnFriendly(UnitType::ZAZEVOVARO, {x, -3.5f, 0.0f}); }
+    // A unit under the base drag rule (the sword fighters have a drag rule of their own): a
+    // kind without a class of its own, on the sword figure.
+    Unit& Plain(float x = -10.0f) { return battle.SpawnFriendly(UnitType::MINION, {x, -3.5f, 0.0f}); }
     void Speed(Unit& u, std::int32_t vx, std::int32_t vy = 0) { u.analogPhysics->velocity = VInt2(vx, vy); }
     UnitStateList* Layer(Unit& u, int layer) { return u.unitStatus->GetUnitState(layer); }
 
@@ -52,6 +55,12 @@ class OfflineAnimation : public UnitFixture {
 protected:
     Unit& Sword(float x = -10.0f) {
         Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {x, -3.5f, 0.0f});
+        if (!u.unitStatus) u.unitStatus = std::make_unique<UnitStatus>(u.type, u.id);
+        return u;
+    }
+    // A unit under the base drag rule, as in MatchAnimation.
+    Unit& Plain(float x = -10.0f) {
+        Unit& u = battle.SpawnFriendly(UnitType::MINION, {x, -3.5f, 0.0f});
         if (!u.unitStatus) u.unitStatus = std::make_unique<UnitStatus>(u.type, u.id);
         return u;
     }
@@ -681,7 +690,7 @@ class MatchDragTest : public MatchAnimation, public ::testing::WithParamInterfac
 
 TEST_P(MatchDragTest, TheMatchBodyGetsAWholeDrag) {
     const DragCase& c = GetParam();
-    Unit& u = Sword();
+    Unit& u = Plain();
     u.runningDrag = c.runningDrag;
     u.stoppingDrag = 8.0f;
     u.blockingDrag = 6.0f;
@@ -707,7 +716,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchDragTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchAnimation, BlockingDragWhileRunningAndBlockingUnlessZero) {
-    Unit& u = Sword();
+    Unit& u = Plain();
     u.runningDrag = 2.0f;
     u.lastRunCommand = kNowSeconds;
     u.blockTime = kNowSeconds;
@@ -720,7 +729,7 @@ TEST_F(MatchAnimation, BlockingDragWhileRunningAndBlockingUnlessZero) {
 }
 
 TEST_F(MatchAnimation, StunnedAndDeadGeneralDrags) {
-    Unit& u = Sword();
+    Unit& u = Plain();
     u.runningDrag = 2.0f;
     u.staticDrag = 10.0f;
     u.lastRunCommand = -100.0f;
@@ -736,7 +745,7 @@ TEST_F(MatchAnimation, StunnedAndDeadGeneralDrags) {
 }
 
 TEST_F(MatchAnimation, FallingDragByTheTimelineLayer) {
-    Unit& u = Sword();
+    Unit& u = Plain();
     u.unitStatus->SetState(UnitStatus::FALL, "Fall", 4915, 0);
     u.skeletonAnimation->state().timeScale = 0.5f;
     Layer(u, 0)->currentTime = 3275;
@@ -749,7 +758,7 @@ TEST_F(MatchAnimation, FallingDragByTheTimelineLayer) {
 }
 
 TEST_F(OfflineAnimation, OfflineDragIsOnTheQuarterMillisecondGrid) {
-    Unit& u = Sword();
+    Unit& u = Plain();
     engine::Rigidbody2D& body = Body(u, {0.0f, 0.0f});
     u.runningDrag = 2.3f;
     u.lastRunCommand = 0.0f;
@@ -767,7 +776,7 @@ TEST_F(OfflineAnimation, OfflineDragIsOnTheQuarterMillisecondGrid) {
 }
 
 TEST_F(OfflineAnimation, AFallingUnitHasNoDragForItsFirstEightTenths) {
-    Unit& u = Sword();
+    Unit& u = Plain();
     engine::Rigidbody2D& body = Body(u, {0.0f, 0.0f});
     platform::TrackEntry* fall = u.skeletonAnimation->state().setAnimation(0, "Fall", false);  // 1.2 s
     ASSERT_TRUE(u.IsFalling());
@@ -952,10 +961,13 @@ TEST(MatchAnimationPass, AWalkingFigureMovesByEachRenderedFramesRealTime) {
     EXPECT_FLOAT_EQ(run->trackTime(), expected);
 }
 
-// Stands in for an archer kind: counts its draw-pose updates.
+// Stands in for an archer kind: counts its draw-pose updates. Its logic and late steps stay
+// still, so the aim the animation pass poses is the one the test set.
 class DrawCountingArcher : public Archer {
 public:
     void UpdateDrawBack() override { ++drawBacks; }
+    void UpdateLogic() override {}
+    void LateUpdateLogic() override {}
     int drawBacks = 0;
 };
 

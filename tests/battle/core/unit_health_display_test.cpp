@@ -246,7 +246,15 @@ TEST_F(UnitFixture, SetBarAmountMovesByTheClampedShareOfTheGap) {
 
 TEST_F(UnitFixture, OfflineTheBarSitsAboveTheBoxAndTheHeightIsNineTenthsOfIt) {
     Unit& u = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-6.0f, -3.0f, 0.0f});
-    EXPECT_FLOAT_EQ(u.height, 0.0f) << "no box: the bar is left where it is";
+    ASSERT_NE(u.boxCollider2d, nullptr) << "the figure comes with its whole-body box";
+    EXPECT_NEAR(u.height, 0.9f * u.boxCollider2d->bounds().size().y, 1e-5f);
+    // Without a box the bar is left where it is and the height is not touched.
+    u.boxCollider2d = nullptr;
+    u.height = 0.0f;
+    const engine::Vec3 untouched = u.healthBar->transform().position();
+    u.SetHealthBarPosition(true);
+    EXPECT_FLOAT_EQ(u.height, 0.0f);
+    EXPECT_EQ(u.healthBar->transform().position().y, untouched.y);
     auto& box = u.gameObject().addComponent<engine::BoxCollider2D>();
     box.setSize({0.4f, 1.2f});
     box.setOffset({0.0f, 0.6f});

@@ -117,9 +117,14 @@ TEST(UnitSetupDraws, FirstSpawnDrawsTheIdleGapThenTheAiThreeInAMatch) {
         const std::int32_t before = MatchHandle::RandomTimes();
         Team& side = c.friendly ? *battle.friendly : *battle.enemy;
         Unit& u = battle.Spawn(c.kind, side, {0.0f, -3.5f, 0.0f}, c.player);
-        // A miner's own AI replaces the base's after the base set-up and draws its three again.
-        const bool kindAi = c.kind == UnitType::MINER;
-        EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, kindAi ? 7 : 4) << static_cast<int>(c.kind);
+        // A miner's or spear fighter's own AI replaces the base's after the base set-up and draws
+        // its three again.
+        const bool kindAi = c.kind == UnitType::MINER || c.kind == UnitType::RARUZEZE;
+        // An archer's AI takes the plain AI's three over and draws the body height of its first
+        // shot (two draws).
+        const int shotDraws = c.kind == UnitType::ARCHER ? 2 : 0;
+        EXPECT_EQ((MatchHandle::RandomTimes() - before + 4096) % 4096, (kindAi ? 7 : 4) + shotDraws)
+            << static_cast<int>(c.kind);
 
         // The same draws again, in the stated order, give the unit's values.
         Replay replay(before);

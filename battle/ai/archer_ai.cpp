@@ -1,0 +1,440 @@
+#include "battle/ai/archer_ai.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "battle/core/battle.h"
+#include "battle/core/fixedpoint/int_math.h"
+#include "battle/core/fixedpoint/q12.h"
+#include "battle/core/fixedpoint/vfactor.h"
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/engine_clock.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/unit_skeleton.h"
+#include "battle/kinds/projectiles/arrow_projectile.h"
+#include "battle/kinds/units/archer.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace ardenfall {
+
+using FixedPoint::FloatToFix64;
+using FixedPoint::IntMath;
+
+namespace {
+
+bool OnMatch() { return MatchManager::instance().isOnMatch; }
+std::int64_t Q(float v) { return FloatToFix64(v); }
+float X(const Unit* u) { return u->Position().x; }
+float Y(const Unit* u) { return u->Position().y; }
+float ObjectX(const engine::Object* o) { return o->transform().position().x; }
+std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+
+// The target falls or rises faster than 1 unit/s.
+bool MovesVertically(const Unit* t) {
+    if (OnMatch()) return t->analogPhysics && Abs(t->analogPhysics->Velocity().y) > 4096;
+    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
+}
+
+constexpr std::int64_t kAimHold = 8192;            // 2 s
+constexpr std::int64_t kDrawHeight = 4096;         // 1 unit
+constexpr std::int64_t kAimHeight = 6144;          // 1.5 units
+constexpr std::int64_t kTooClose = 3276;           // 0.8 unit
+constexpr std::int64_t kPushTolerance = 1433;      // 0.35
+constexpr std::int64_t kMissTolerance = 409;       // per arrow without damage
+constexpr std::int64_t kBaseTolerance = 409;       // 0.1 unit
+constexpr std::int64_t kWideTolerance = 2048;      // moving target, barricade
+constexpr std::int64_t kOnPost = 81;               // castle archer at its waypoint
+constexpr std::int64_t kKiteWallClear = 0x3000;    // 3 units
+constexpr std::int64_t kKiteAtOnce = 0x4000;       // 4 units
+constexpr std::int64_t kHoldMinimum = 3687;        // 0.9 unit
+constexpr float kApproachOffset = 3.0f;
+
+}  // namespace
+
+ArcherAi::ArcherAi(Unit* unit_) : UnitAi(unit_) { GenerateNextShotRandomness(); }
+
+ArcherAi::ArcherAi(const Ai& plain) : UnitAi(plain) { GenerateNextShotRandomness(); }
+
+Archer* ArcherAi::AsArcher() const { return dynamic_cast<Archer*>(unit); }
+
+bool ArcherAi::InTeamCommand() const {
+    if (!unit) return false;
+    const Unit* commander = unit->isGeneral ? unit : unit->leader;
+    return commander && commander->isInCommandSelectTarget && commander->shouldTeamController();
+}
+
+bool ArcherAi::Garrisoned() const {
+    if (!unit || !unit->team) return false;
+    if (MatchManager::instance().useNewData) return unit->stance == Team::Stance::GARRISON;
+    const Team::Stance side = unit->teamPlayerId == 2 ? unit->team->stance2 : unit->team->stance;
+    return side == Team::Stance::GARRISON;
+}
+
+// ---------------------------------------------------------------- randomness
+
+float ArcherAi::NextGaussian() {
+    float u = 0.0f, v = 0.0f, s = 0.0f;
+    do {
+        u = 2.0f * engine_clock::RandomRange(0.0f, 1.0f) - 1.0f;
+        v = 2.0f * engine_clock::RandomRange(0.0f, 1.0f) - 1.0f;
+        s = u * u + v * v;
+    } while (s == 0.0f || s >= 1.0f);
+    return u * std::sqrt(-2.0f * std::log(s) / s);
+}
+
+std::int32_t ArcherAi::NextGaussianMatch() {
+    const std::int64_t a = MatchHandle::Range(0, 8192) - 4096;
+    const std::int64_t b = MatchHandle::Range(0, 8192) - 4096;
+    const std::int64_t s = a * a + b * b;
+    const std::int64_t q = (Abs(s) < 4096 || s >= (std::int64_t{1} << 24)) ? 2048 : s / 4096;
+    return static_cast<std::int32_t>(a * IntMath::Sqrt(q) / 4096);
+}
+
+void ArcherAi::GenerateNextShotRandomness() {
+    const Archer* archer = AsArcher();
+    const float range = archer ? archer->GetRange() : 0.0f;
+    const bool large = target && target->GetHeight() > 4.0f;
+    const std::int64_t dx = target && unit ? Abs(Q(X(target)) - Q(X(unit))) : 0;
+    if (!OnMatch()) {
+        float c = 0.4f;
+        if (target) {
+            if (large) {
+                c = 0.5f;
+            } else {
+                const float r = range > 0.0f ? std::clamp(static_cast<float>(dx) / 4096.0f / range, 0.0f, 1.0f) : 0.0f;
+                c = 0.4f * r * r * r * r * r;
+            }
+        }
+        float b = 0.95f;
+        // The draw stays inside [0.05, 0.95]; about every second draw lands there.
+        for (int tries = 0; tries < 1000; ++tries) {
+            b = c * NextGaussian() + 0.95f;
+            if (b >= 0.05f && b <= 0.95f) break;
+            b = 0.95f;
+        }
+        currentShotBodyRandomness = b;
+        return;
+    }
+    std::int64_t C = 1638;
+    if (target) {
+        if (large) {
+            C = 2048;
+        } else {
+            const std::int64_t R = Q(range);
+            std::int64_t r = R == 0 ? 0 : IntMath::Clamp01(dx * 4096 / R);
+            for (int i = 0; i < 4; ++i) r = r * r / 4096;
+            C = r * 4 / 10;
+        }
+    }
+    const std::int64_t g = NextGaussianMatch();
+    std::int64_t value = 3891 + g * C / 4096;
+    if (value < 204 || value > 3891) value = MATCH_FALLBACK_RANDOMNESS;
+    currentShotBodyRandomness = static_cast<float>(value) / 4096.0f;
+}
+
+// ---------------------------------------------------------------- the launch angle
+
+float ArcherAi::AimGravity() {
+    if (OnMatch()) return MATCH_GRAVITY;
+    // The battlefield's physics is flat (its y is depth); an arrow in flight then pulls
+    // itself down, so a shot is aimed with that pull.
+    engine::PhysicsScene* scene = engine::PhysicsScene::current();
+    const float g = scene ? scene->world().gravity().y : 0.0f;
+    return g < 0.0f ? g : -ArrowProjectile::GRAVITY;
+}
+
+float ArcherAi::AimAngle(float distance, bool& isAbleToHitTarget, float v, const Unit* target, const Unit* source,
+                         float currentShotRandomness) {
+    const std::int64_t G = Q(AimGravity());
+    isAbleToHitTarget = true;
+    std::int32_t d = 0;
+    if (!target) {
+        d = FixedPoint::FloatToQ12(distance);
+    } else if (source) {
+        std::int32_t L = 0;
+        if (typeid(*source) == typeid(Archer)) {
+            L = FixedPoint::FloatToQ12(static_cast<const Archer*>(source)->ArrowSpawnPosition(false).y);
+        } else {
+            L = FixedPoint::FloatToQ12(source->GetHeight()) * 6 / 10;
+        }
+        const std::int32_t H = FixedPoint::FloatToQ12(target->GetHeight());
+        const std::int32_t K =
+            target->skeletonAnimation ? FixedPoint::FloatToQ12(target->skeletonAnimation->transform().localPosition().y) : 0;
+        const std::int32_t Yt = FixedPoint::FloatToQ12(Y(target));
+        const std::int32_t R = FixedPoint::FloatToQ12(currentShotRandomness);
+        d = 2 * (L - Yt - K - static_cast<std::int32_t>(std::int64_t{R} * (H - K) / 4096));
+    }
+    if (distance == 0.0f) return 0.0f;
+    const std::int64_t V = Q(v);
+    const std::int64_t X = Q(distance);
+    const std::int64_t V2 = V * V / 4096;
+    const std::int64_t P = V2 * V2;
+    const std::int64_t D = P - G * ((G * (X * X / 4096) + std::int64_t{d} * V2) / 4096);
+    if (D < 0) {
+        isAbleToHitTarget = false;
+        return 0.0f;
+    }
+    const std::int64_t S = IntMath::SqrtLong(D);
+    const FixedPoint::VFactor phi =
+        IntMath::atan2(static_cast<std::int32_t>(G * X / 4096), static_cast<std::int32_t>((V * V - S * 4096) / 4096));
+    const std::int64_t q = phi.den == 0 ? 0 : phi.nom * 4096 / phi.den;
+    constexpr std::int64_t kDegreesQ12 = 234683;  // 180/pi x 4096
+    constexpr std::int64_t k24 = std::int64_t{1} << 24;
+    // Kept to the 1/2^24 degree rather than cut to whole degrees: a whole degree moves the
+    // fall of a long shot by more than a body's width. The conversion is exact, so every
+    // device still aims alike.
+    return static_cast<float>(static_cast<double>(-q * kDegreesQ12 - 90 * k24) / static_cast<double>(k24));
+}
+
+// ---------------------------------------------------------------- tests
+
+bool ArcherAi::TowerStandoff() const {
+    if (!unit || !unit->team || !unit->team->tower) return false;
+    if (const Archer* a = AsArcher(); a && a->isCastleArcher) return false;
+    const Battle* gc = Battle::Controlled();
+    if (!gc || !gc->screenEdgeRight || !gc->FriendlyTeam || !gc->EnemyTeam) return false;
+    if (ObjectX(gc->screenEdgeRight) >= 60.0f) return false;
+    const float f = gc->FriendlyTeam->lastPosition;
+    const float e = gc->EnemyTeam->lastPosition;
+    const float t = X(unit->team->tower);
+    return f < e && f <= t && e >= t;
+}
+
+bool ArcherAi::ShouldAim(const Unit* t, const Unit* u) {
+    if (TowerStandoff() || !t || !u) return false;
+    if (InTeamCommand()) return true;
+    const Archer* a = dynamic_cast<const Archer*>(u);
+    if (u->type != UnitType::ARCHER && !u->isGeneral) return false;
+    const bool castle = a && a->isCastleArcher;
+    if (!castle && u->IsBehindWall()) return false;
+    if (castle && !a->isCastleArcherActivated) return false;
+    if (isAiming && Q(MatchHandle::time()) - Q(lastNotAimingTime) < kAimHold) return true;
+    if (!castle && Garrisoned()) return false;
+    if (!castle && NeedsToRunAway()) return false;
+    const float range = a ? a->GetRange() : 0.0f;
+    if (Abs(Q(X(t)) - Q(X(u))) >= Q(range) + 4096) return false;
+    return Abs(Q(Y(t)) - Q(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
+}
+
+bool ArcherAi::InAgroRange(const Unit* t, const Unit* u) {
+    if (!t || !u || !u->team || TowerStandoff()) return false;
+    const Archer* a = dynamic_cast<const Archer*>(u);
+    const bool castle = a && a->isCastleArcher;
+    if (castle && u->team->tower && t->team) {
+        const std::int64_t dir = t->team->direction;
+        const std::int64_t tower = Q(X(u->team->tower)) * dir;
+        if (Q(t->team->lastPosition) * dir <= tower && Q(X(t)) * dir <= tower) return false;
+    }
+    if (!castle && Garrisoned()) return false;
+    if (!castle && NeedsToRunAway()) return false;
+    const float range = a ? a->GetRange() : 0.0f;
+    return Abs(Q(X(t)) - Q(X(u))) < Q(range);
+}
+
+bool ArcherAi::CanAttack(const Unit* t, const Unit* u) {
+    if (TowerStandoff() || !t || !u) return false;
+    const Archer* a = dynamic_cast<const Archer*>(u);
+    const bool castle = a && a->isCastleArcher;
+    if (t->IsBehindWall() || (!castle && Garrisoned())) return false;
+    if (castle && !a->isCastleArcherActivated) return false;
+    if (!castle && NeedsToRunAway()) return false;
+    if (castle && Abs(Q(X(u)) - Q(waypointX)) > kOnPost) return false;
+    if (!castle && u->IsBehindWall()) return false;
+    const std::int64_t dx = Abs(Q(X(t)) - Q(X(u)));
+    if (dx <= kTooClose) return false;
+    const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
+    const std::int64_t missed = a ? std::int64_t{a->numArrowsLaunchedWithoutDamagingATarget} * kMissTolerance : 0;
+    const std::int64_t tolerance = (MovesVertically(t) ? kWideTolerance : 0) + push + missed +
+                                   (t->type == UnitType::BARRICADE ? kWideTolerance : 0) + kBaseTolerance;
+    if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
+    if (InTeamCommand()) return true;
+    const float range = a ? a->GetRange() : 0.0f;
+    return dx < Q(range) + push;
+}
+
+bool ArcherAi::ShouldKite() {
+    if (TowerStandoff() || !IsBeingUserControlledByPro() || !target || !unit) return false;
+    if (unit->team && unit->team->wall && Abs(Q(X(unit)) - Q(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
+    const std::int64_t dx = Abs(Q(X(target)) - Q(X(unit)));
+    if (dx < kKiteAtOnce) return true;
+    const Archer* a = AsArcher();
+    return a && a->IsReloading() && dx < Q(0.9f * a->range);
+}
+
+bool ArcherAi::NeedsToRunAway() {
+    if (InTeamCommand()) return false;
+    return UnitAi::NeedsToRunAway();
+}
+
+bool ArcherAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
+    return u && Abs(Q(p.x) - Q(X(u))) < 0x8000;
+}
+
+AiPoint ArcherAi::AdjustXSoWeDontRunToBehindWall(AiPoint p) {
+    if (const Archer* a = AsArcher(); a && a->isCastleArcher) return p;
+    return UnitAi::AdjustXSoWeDontRunToBehindWall(p);
+}
+
+float ArcherAi::AiDistance(const Unit* t, const Unit* u) {
+    if (!t || !u) return NO_TARGET_DISTANCE;
+    float uy = Y(u);
+    if (u->ai.get() == this && IsInTheFormationNow()) uy = Team::GetYPositionFromRow(rowInFormation, unitsInColumn);
+    const std::int64_t dx = Q(X(t)) - Q(X(u));
+    const std::int64_t dy = Q(Y(t)) - Q(uy);
+    return static_cast<float>(IntMath::SqrtLong(dx * dx + 100 * dy * dy)) / 4096.0f;
+}
+
+// ---------------------------------------------------------------- movement
+
+AiPoint ArcherAi::GetTargetAttackSpot() {
+    if (!target || !unit) return {};
+    const Archer* a = AsArcher();
+    if (a && a->isCastleArcher) return {waypointX, Y(target)};
+    const float range = a ? a->GetRange() : 0.0f;
+    const float tx = X(target);
+    const float ux = X(unit);
+    float x = ux;
+    if (ShouldKite()) {
+        const float s = ux - tx >= 0.0f ? 1.0f : -1.0f;
+        x = tx + s * 0.9f * range;
+    } else {
+        const std::int64_t dx = Abs(Q(tx) - Q(ux));
+        const Team* side = unit->team;
+        const std::int64_t dir = side ? side->direction : 1;
+        const bool inFront = !side || !side->wall || Q(ObjectX(side->wall)) * dir < Q(ux) * dir;
+        if (dx >= Q(range) || dx < kHoldMinimum || !inFront) x = ux < tx ? tx - kApproachOffset : tx + kApproachOffset;
+    }
+    if (unit->team && unit->team->wall && unit->IsXBehindWall(x)) {
+        x = ObjectX(unit->team->wall) + static_cast<float>(unit->team->direction * 36864 / 10) / 4096.0f;
+    }
+    return {x, Y(target)};
+}
+
+void ArcherAi::RunToTargetCastleArcher(Unit* u, AiPoint p, bool adjustYEarly) {
+    if (!u) return;
+    const std::int64_t power = u->RunPower();
+    const std::int64_t dx = Q(p.x) - Q(X(u));
+    const std::int64_t dy = Q(p.y) - Q(Y(u));
+    constexpr double k24 = 16777216.0;
+    const double h = Abs(dx) <= 2048 ? static_cast<double>(power * dx) / k24
+                                     : static_cast<double>(power * ((dx > 0) - (dx < 0))) / 4096.0;
+    const double v = adjustYEarly || Abs(dx) < 0x7000 ? static_cast<double>(power * dy) / k24 : 0.0;
+    u->Run(static_cast<float>(h), static_cast<float>(v), false);
+}
+
+// ---------------------------------------------------------------- the step
+
+void ArcherAi::Update() {
+    if (!unit || unit->IsAiDisabled() || !unit->HasInited() || unit->IsInStone()) return;
+    Archer* a = AsArcher();
+    if (!a) return UnitAi::Update();
+    if (MatchManager::instance().useNewData && !a->isCastleArcher) GoToFront();
+
+    // The volley of a selected general: copy its draw, release with it.
+    if (a->commandShot > 0 && unit->leader && unit->team && unit->leader == unit->team->unitSelected) {
+        if (auto* lead = dynamic_cast<Archer*>(unit->leader)) {
+            if (lead->IsAiming()) {
+                a->targetAim = lead->targetAim;
+                a->DrawBow(lead->drawPower);
+                return;
+            }
+            if (a->shouldSpawnArrowWithLeader) {
+                a->ReleaseAttack();
+                a->shouldSpawnArrowWithLeader = false;
+                --a->commandShot;
+                return;
+            }
+        }
+    }
+
+    const float ux = X(unit);
+    bool drew = false;
+    if (target && ShouldAim(target, unit)) {
+        isAiming = true;
+        const std::int64_t dx = Q(X(target)) - Q(ux);
+        const std::int64_t flight = Abs(dx) / 15;
+        std::int32_t vx = 0;
+        TargetVelocityX(target, vx);
+        const std::int64_t lead = std::int64_t{vx} * flight / 4096;
+        const float distance = static_cast<float>(Abs(dx + lead)) / 4096.0f;
+        bool able = false;
+        const float angle = AimAngle(distance, able, PROJECTILE_SPEED, target, unit, currentShotBodyRandomness);
+        a->targetAim = -angle;
+        unit->directionFacing = dx >= 0 ? 1.0f : -1.0f;
+        if (able && (Abs(Q(Y(target)) - Q(Y(unit))) < kDrawHeight || target->type == UnitType::BARRICADE)) {
+            a->DrawBowGradually(1.0f);
+            drew = true;
+        } else {
+            a->UnDrawBow();
+        }
+    } else {
+        isAiming = false;
+        lastNotAimingTime = MatchHandle::time();
+        a->targetAim = 0.0f;
+        a->UnDrawBow();
+    }
+
+    UpdateTarget();
+
+    const float tx = target ? X(target) : 0.0f;
+    if (CanAttack(target, unit)) {
+        if (!ShouldKite()) {
+            if (drew && a->IsAttacking() && a->IsBowDrawn() && a->IsAimed()) {
+                if (a->ReleaseAttack()) GenerateNextShotRandomness();
+            }
+            return;
+        }
+        RunToPosition(GetTargetAttackSpot(), false, true, true);
+        return;
+    }
+    if (InAgroRange(target, unit) && (!a->isCastleArcher || a->isCastleArcherActivated)) {
+        const AiPoint spot = GetTargetAttackSpot();
+        if (a->isCastleArcher) {
+            RunToTargetCastleArcher(unit, spot, false);
+            if (unit->team) FaceDirection(unit->team->direction);
+        } else {
+            RunToPosition(spot, false, true, false);
+        }
+        if (target && Abs(Q(tx) - Q(X(unit))) < 2048) Face(target);
+        return;
+    }
+    if (!unit->doesAlwaysAttack()) {
+        if (InTeamCommand() && target) {
+            RunToPosition({ux, Y(target)}, false, true, true);
+        } else if (!AtWaypoint()) {
+            RunToPosition({waypointX, waypointY}, true, true, true);
+            return;
+        }
+        if (target) {
+            FaceDirection(Q(tx) - Q(ux) >= 0 ? 1 : -1);
+        } else if (unit->team) {
+            FaceDirection(unit->team->direction);
+        }
+        hasReachedFormation = true;
+        return;
+    }
+    const Team* side = unit->team;
+    if (!side) return;
+    FaceDirection(side->direction);
+    const Team* enemy = side->enemyTeam;
+    float goal = ux;
+    if (enemy && enemy->statue) {
+        goal = X(enemy->statue);
+    } else if (enemy && enemy->wall) {
+        goal = ObjectX(enemy->wall);
+    }
+    RunToPosition({goal, Y(unit)}, false, true, true);
+}
+
+}  // namespace ardenfall

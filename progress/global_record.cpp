@@ -1,0 +1,402 @@
+#include "progress/global_record.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <memory>
+
+#include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/tables/unit_table_services.h"
+#include "engine/core/log.h"
+#include "platform/prefs/broken_record.h"
+#include "platform/prefs/game_prefs.h"
+#include "progress/campaign_data.h"
+#include "progress/saved_json.h"
+
+namespace ardenfall {
+namespace {
+
+// A shorter stored digit text is lengthened to this when read, so kinds added since read as locked.
+constexpr std::size_t kStoredTextLength = 51;
+constexpr std::int32_t kOwned = 9;
+// Bought ids are read until the first absent "sku" + n; this only stops a damaged record
+// from making the loop run for ever.
+constexpr std::int32_t kMaxSkuMembers = 100000;
+
+std::unique_ptr<GlobalData>& Held() {
+    static std::unique_ptr<GlobalData> record;
+    return record;
+}
+
+std::string JoinList(const std::vector<std::int32_t>& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) text += (i ? "|" : "") + std::to_string(list[i]);
+    return text;
+}
+
+// None when the text is not "|"-joined decimal integers; an empty text is an empty list.
+std::optional<std::vector<std::int32_t>> ParseList(const std::string& text) {
+    std::vector<std::int32_t> list;
+    if (text.empty()) return list;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        const std::string_view part(text.data() + start, (bar == std::string::npos ? text.size() : bar) - start);
+        std::int32_t n = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (ec != std::errc() || end != part.data() + part.size() || part.empty()) return std::nullopt;
+        list.push_back(n);
+        if (bar == std::string::npos) return list;
+        start = bar + 1;
+    }
+}
+
+void Commit(const char* what) {
+    if (!GamePrefs::store()) return;
+    if (auto saved = GamePrefs::saveAll(); !saved.ok())
+        engine::logger("progress")->warn("saving {} failed: {}", what, saved.error());
+}
+
+}  // namespace
+
+GlobalData& GlobalData::GD() {
+    auto& held = Held();
+    if (held) return *held;
+    held = std::make_unique<GlobalData>();
+    held->Init();
+    CampaignData::InitUpgrades();
+    if (held->Loadglobalkey()) held->Saveglobalkey(true);
+    return *held;
+}
+
+void GlobalData::Forget() { Held().reset(); }
+
+void GlobalData::Init() {
+    gjson = Json::object();
+    gjson["NeedrepairHis"] = NeedrepairHis;
+    gjson["repairstate"] = RepairState;
+    gjson["dailyvsstate"] = DailyVsState;
+    gjson["channelgiftcode"] = ChannelGiftCode;
+    gjson["channelextraflag"] = ChannelExtraFlag;
+    gjson["gradeid"] = GradeId;
+    gjson["gradescore"] = GradeScore;
+    gjson["gold"] = Gold;
+    gjson["star"] = Star;
+    gjson["levelstar"] = Levelstar;
+    gjson["gamefreemaxtimes"] = GameFreeMaxtimes;
+    gjson["avatartype"] = AvatarType;
+    gjson["vipid"] = Vipid;
+    gjson["skillpiece"] = JoinList(SkillPieceNum);
+    gjson["skinpiece"] = JoinList(SkinPieceNum);
+    gjson["membertry"] = JoinList(MemberTryNum);
+    gjson["finishedlevelnum"] = FinishedLevelnum;
+    gjson["towerfinishedlevelnum"] = TowerFinishedLevelnum;
+    gjson["havecompensate"] = HaveCompensate;
+    gjson["consumetype"] = ConsumeType;
+    gjson["amusetype"] = AmuseType;
+    gjson["qvfreetype"] = QvFreetype;
+    gjson["UnitUnlockedState"] = UnitUnlockedState;
+    gjson["StatueUnlockedState"] = StatueUnlockedState;
+    gjson["battlenumlist"] = GameModeBattlennummList;
+    Json skus = Json::object();
+    for (std::size_t n = 0; n < havePurchasedSku.size(); ++n) skus["sku" + std::to_string(n)] = havePurchasedSku[n];
+    gjson["havePurchasedSku"] = std::move(skus);
+}
+
+const char* GlobalData::MemberOf(const void* field) const {
+    struct Member {
+        const void* field;
+        const char* name;
+    };
+    const Member members[] = {
+        {&NeedrepairHis, "NeedrepairHis"},
+        {&DailyVsState, "dailyvsstate"},
+        {&ChannelGiftCode, "channelgiftcode"},
+        {&ChannelExtraFlag, "channelextraflag"},
+        {&HaveCompensate, "havecompensate"},
+        {&RepairState, "repairstate"},
+        {&ConsumeType, "consumetype"},
+        {&AmuseType, "amusetype"},
+        {&QvFreetype, "qvfreetype"},
+        {&GradeId, "gradeid"},
+        {&GradeScore, "gradescore"},
+        {&Gold, "gold"},
+        {&Star, "star"},
+        {&Vipid, "vipid"},
+        {&FinishedLevelnum, "finishedlevelnum"},
+        {&TowerFinishedLevelnum, "towerfinishedlevelnum"},
+        {&SkillPieceNum, "skillpiece"},
+        {&SkinPieceNum, "skinpiece"},
+        {&MemberTryNum, "membertry"},
+        {&Levelstar, "levelstar"},
+        {&GameFreeMaxtimes, "gamefreemaxtimes"},
+        {&AvatarType, "avatartype"},
+        {&hasRodurivuTutorial, "hasRodurivuTutorial"},
+        {&GameModeBattlennummList, "battlenumlist"},
+        {&UnitUnlockedState, "UnitUnlockedState"},
+        {&StatueUnlockedState, "StatueUnlockedState"},
+        {&SagaBeginStr, "SagaBeginStr"},
+    };
+    for (const Member& m : members)
+        if (m.field == field) return m.name;
+    return nullptr;
+}
+
+void GlobalData::Set(std::int32_t GlobalData::*field, std::int32_t value) {
+    // The daily state is left alone (not even marked) when it does not change.
+    if (field == &GlobalData::DailyVsState && DailyVsState == value) return;
+    this->*field = value;
+    const char* member = MemberOf(&(this->*field));
+    assert(member);
+    gjson[member] = value;
+    isDirty = true;
+}
+
+void GlobalData::Set(std::string GlobalData::*field, std::string value) {
+    const char* member = MemberOf(&(this->*field));
+    assert(member);
+    gjson[member] = value;
+    this->*field = std::move(value);
+    isDirty = true;
+}
+
+void GlobalData::Set(bool GlobalData::*field, bool value) {
+    this->*field = value;
+    const char* member = MemberOf(&(this->*field));
+    assert(member);
+    gjson[member] = value;
+    isDirty = true;
+}
+
+void GlobalData::Set(std::vector<std::int32_t> GlobalData::*list, std::vector<std::int32_t> values) {
+    const char* member = MemberOf(&(this->*list));
+    assert(member);
+    gjson[member] = JoinList(values);
+    this->*list = std::move(values);
+    isDirty = true;
+}
+
+void GlobalData::SetGArr(std::vector<std::int32_t> GlobalData::*list, std::int32_t index, std::int32_t value) {
+    auto& values = this->*list;
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return;
+    values[static_cast<std::size_t>(index)] = value;
+    isDirty = true;  // the member text follows at the next save
+}
+
+bool GlobalData::AddPurchasedSku(std::int32_t id) {
+    if (HasPurchasedSku(id)) return false;
+    havePurchasedSku.push_back(id);
+    Json& skus = gjson["havePurchasedSku"];
+    if (!skus.is_object()) skus = Json::object();
+    skus["sku" + std::to_string(havePurchasedSku.size() - 1)] = id;
+    isDirty = true;
+    return true;
+}
+
+bool GlobalData::HasPurchasedSku(std::int32_t id) const {
+    return std::find(havePurchasedSku.begin(), havePurchasedSku.end(), id) != havePurchasedSku.end();
+}
+
+bool GlobalData::Loadglobalkey() {
+    using namespace saved_json;
+    auto* prefs = GamePrefs::store();
+    if (!prefs || !prefs->hasKey(kKey)) return true;
+    const Json stored = Json::parse(prefs->getString(kKey), nullptr, false);
+    if (!stored.is_object()) {
+        // Never write the defaults over the only copy of the player's record.
+        std::string error;
+        const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey, &error, GamePrefs::sealedStore());
+        engine::logger("progress")->warn("{}: the saved record does not read; kept as \"{}\", starting afresh{}{}", kKey,
+                                         aside, error.empty() ? "" : ": ", error);
+        return true;
+    }
+    bool rewrite = false;
+    auto readInt = [&](const char* name, std::int32_t GlobalData::*field) {
+        if (const Json* v = Find(stored, name)) Set(field, Int(*v));
+    };
+    readInt("NeedrepairHis", &GlobalData::NeedrepairHis);
+    readInt("dailyvsstate", &GlobalData::DailyVsState);
+    if (const Json* v = Find(stored, "channelgiftcode")) Set(&GlobalData::ChannelGiftCode, Text(*v));
+    readInt("channelextraflag", &GlobalData::ChannelExtraFlag);
+    readInt("havecompensate", &GlobalData::HaveCompensate);
+    readInt("repairstate", &GlobalData::RepairState);
+    readInt("consumetype", &GlobalData::ConsumeType);
+    readInt("amusetype", &GlobalData::AmuseType);
+    readInt("qvfreetype", &GlobalData::QvFreetype);
+    readInt("gradeid", &GlobalData::GradeId);
+    readInt("gradescore", &GlobalData::GradeScore);
+    readInt("gold", &GlobalData::Gold);
+    if (!Find(stored, "star")) rewrite = true;
+    readInt("star", &GlobalData::Star);
+    if (!Find(stored, "vipid")) rewrite = true;
+    readInt("vipid", &GlobalData::Vipid);
+    readInt("finishedlevelnum", &GlobalData::FinishedLevelnum);
+    if (const Json* v = Find(stored, "SagaBeginStr")) Set(&GlobalData::SagaBeginStr, Text(*v));
+    if (SagaBeginStr.empty() && sagaBeginDate) {
+        Set(&GlobalData::SagaBeginStr, sagaBeginDate(FinishedLevelnum));
+        rewrite = true;
+    }
+    readInt("towerfinishedlevelnum", &GlobalData::TowerFinishedLevelnum);
+    if (HaveCompensate < 0 && !Find(stored, "havecompensate")) {
+        Set(&GlobalData::HaveCompensate, Vipid <= 0 ? 1 : 0);
+        rewrite = true;
+    }
+    for (auto [name, list] : {std::pair{"skillpiece", &GlobalData::SkillPieceNum},
+                              std::pair{"skinpiece", &GlobalData::SkinPieceNum},
+                              std::pair{"membertry", &GlobalData::MemberTryNum}}) {
+        const Json* v = Find(stored, name);
+        if (!v) {
+            rewrite = true;
+            continue;
+        }
+        if (auto parsed = ParseList(Text(*v))) Set(list, std::move(*parsed));
+    }
+    if (const Json* v = Find(stored, "levelstar")) {
+        Set(&GlobalData::Levelstar, Text(*v));
+    } else {
+        std::string stars = Levelstar;
+        const auto reached = std::clamp<std::int32_t>(CampaignData::level(), 0, static_cast<std::int32_t>(stars.size()));
+        for (std::int32_t i = 0; i < reached; ++i) stars[static_cast<std::size_t>(i)] = '2';
+        Set(&GlobalData::Levelstar, std::move(stars));
+        rewrite = true;
+    }
+    if (const Json* v = Find(stored, "gamefreemaxtimes")) Set(&GlobalData::GameFreeMaxtimes, Text(*v));
+    readInt("avatartype", &GlobalData::AvatarType);
+    if (const Json* v = Find(stored, "hasRodurivuTutorial")) Set(&GlobalData::hasRodurivuTutorial, Bool(*v));
+    if (const Json* skus = Find(stored, "havePurchasedSku"); skus && skus->is_object()) {
+        // Every recorded id, up to the first gap: a bought product must never be forgotten.
+        for (std::int32_t n = 0; n < kMaxSkuMembers; ++n) {
+            const Json* id = Find(*skus, ("sku" + std::to_string(n)).c_str());
+            if (!id) break;
+            AddPurchasedSku(Int(*id));
+        }
+    }
+    if (const Json* v = Find(stored, "battlenumlist")) {
+        const std::string text = Text(*v);
+        if (text.size() >= 6) Set(&GlobalData::GameModeBattlennummList, text);
+    } else {
+        rewrite = true;
+    }
+    for (auto [name, field] : {std::pair{"UnitUnlockedState", &GlobalData::UnitUnlockedState},
+                               std::pair{"StatueUnlockedState", &GlobalData::StatueUnlockedState}}) {
+        const Json* v = Find(stored, name);
+        if (!v || !v->is_string()) {
+            rewrite = true;
+            continue;
+        }
+        std::string text = v->get<std::string>();
+        if (text.size() < kStoredTextLength) text.resize(kStoredTextLength, '0');
+        Set(field, std::move(text));
+    }
+    // Members this build does not know (written by a newer one) are kept.
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (!gjson.contains(it.key())) gjson[it.key()] = it.value();
+    return rewrite;
+}
+
+void GlobalData::Saveglobalkey(bool save) {
+    auto* prefs = GamePrefs::store();
+    if (isDirty) {
+        gjson["skillpiece"] = JoinList(SkillPieceNum);
+        gjson["skinpiece"] = JoinList(SkinPieceNum);
+        gjson["membertry"] = JoinList(MemberTryNum);
+    }
+    if (!prefs) return;
+    prefs->setString(kKey, gjson.dump());
+    if (save) Commit(kKey);
+}
+
+void GlobalData::AddedBattleNum(GameType gametype, std::int32_t addednum) {
+    std::vector<std::string> parts;
+    const std::string& text = GameModeBattlennummList;
+    for (std::size_t start = 0;;) {
+        const std::size_t hash = text.find('#', start);
+        parts.push_back(text.substr(start, hash == std::string::npos ? std::string::npos : hash - start));
+        if (hash == std::string::npos) break;
+        start = hash + 1;
+    }
+    const auto i = static_cast<std::size_t>(gametype);
+    if (static_cast<std::int32_t>(gametype) >= 0 && i < parts.size()) {
+        std::int32_t n = 0;
+        const std::string& part = parts[i];
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (ec != std::errc() || end != part.data() + part.size()) n = 0;
+        parts[i] = std::to_string(static_cast<std::int64_t>(n) + addednum);
+    }
+    std::string joined;
+    for (std::size_t k = 0; k < parts.size(); ++k) joined += (k ? "#" : "") + parts[k];
+    Set(&GlobalData::GameModeBattlennummList, joined);
+    engine::logger("progress")->info("battle counters: {}", joined);
+}
+
+std::int32_t GlobalData::GetAddedBattlePoints(GameType gametype, std::int32_t levelid, std::int32_t difficulty) {
+    switch (gametype) {
+        case GameType::CAMPAIGN:
+            if (levelid < 7) return 2;
+            return levelid < 12 ? difficulty + 4 : difficulty + 6;
+        case GameType::TOURNAMENT:
+            return difficulty + 6;
+        case GameType::ENDLESS_GHOULS:
+            if (levelid < 5) return 1;
+            return levelid < 15 ? difficulty + 3 : difficulty + 6;
+        case GameType::SAGA:
+            return difficulty + 7;
+        case GameType::TOWER:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+// --- the ownership digits, as CampaignData offers them
+
+namespace {
+std::int32_t DigitAt(const std::string& text, std::int32_t position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= text.size()) return 0;
+    const char c = text[static_cast<std::size_t>(position)];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// The text with the digit at `position`, lengthened with "0" as needed.
+std::string WithDigit(std::string text, std::size_t position, std::int32_t num) {
+    if (text.size() <= position) text.resize(position + 1, '0');
+    text[position] = static_cast<char>('0' + num);
+    return text;
+}
+}  // namespace
+
+std::int32_t CampaignData::GetUnitUnlockedState(UnitType unittype) {
+    if (UnitTableServices::Current().isDeveloperBuild()) return kOwned;
+    return DigitAt(GlobalData::GD().UnitUnlockedState, static_cast<std::int32_t>(unittype));
+}
+
+void CampaignData::UpdateUnitUnlockedState(UnitType unittype, std::int32_t num) {
+    const auto n = static_cast<std::int32_t>(unittype);
+    if (num < 0 || num > 9 || n < 0) return;
+    GlobalData& record = GlobalData::GD();
+    record.Set(&GlobalData::UnitUnlockedState, WithDigit(record.UnitUnlockedState, static_cast<std::size_t>(n), num));
+    // The tower's record stays owned whatever is saved for it.
+    if (unittype != UnitType::Tower) {
+        if (UnitLockData* lock = UnitLockData::GetUnitConfData(unittype)) lock->isUnlock = num;
+    }
+    Save();
+}
+
+const std::string& CampaignData::UnitUnlockedState() { return GlobalData::GD().UnitUnlockedState; }
+
+std::int32_t CampaignData::GetStatueUnlockedState(StatueType statuetype) {
+    if (UnitTableServices::Current().isDeveloperBuild()) return kOwned;
+    return DigitAt(GlobalData::GD().StatueUnlockedState, static_cast<std::int32_t>(statuetype));
+}
+
+void CampaignData::UpdateStatueUnlockedState(StatueType statuetype, std::int32_t num) {
+    const auto n = static_cast<std::int32_t>(statuetype);
+    // NONE is no kind; every real kind gets its digit, the text lengthened as for units.
+    if (num < 0 || num > 9 || n < 0 || statuetype == StatueType::NONE) return;
+    GlobalData& record = GlobalData::GD();
+    record.Set(&GlobalData::StatueUnlockedState,
+               WithDigit(record.StatueUnlockedState, static_cast<std::size_t>(n), num));
+    Save();
+}
+
+}  // namespace ardenfall
