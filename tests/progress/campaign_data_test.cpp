@@ -21,8 +21,11 @@ using namespace ardenfall;
 
 namespace {
 
-class UnitOwnership : public ::testing::Test {
+// A preferences file of this test process, removed before and after each test.
+class ProgressOnFile : public ::testing::Test {
 protected:
+    explicit ProgressOnFile(const std::string& name)
+        : file(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".db")) {}
     void SetUp() override {
         Remove();
         Reopen();
@@ -36,12 +39,25 @@ protected:
         prefs.reset();
         Remove();
     }
-    // The store read afresh, as at the next start.
+    // The store read afresh and every record forgotten, as at the next start.
     void Reopen() {
+        GamePrefs::setStore(nullptr);
+        prefs.reset();
         prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(file));
         GamePrefs::setStore(prefs.get());
         CampaignData::Reset();
     }
+    void Remove() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    }
+
+    const std::filesystem::path file;
+    std::unique_ptr<platform::PreferencesStore> prefs;
+};
+
+class UnitOwnership : public ProgressOnFile {
+protected:
+    UnitOwnership() : ProgressOnFile("campaign_data") {}
     void Store(const std::string& digits) {
         prefs->setString("gdata", nlohmann::json{{"gold", 40}, {"UnitUnlockedState", digits}}.dump());
         ASSERT_TRUE(prefs->save().ok());
@@ -50,13 +66,6 @@ protected:
         const auto tree = nlohmann::json::parse(prefs->getString("gdata"), nullptr, false);
         return tree.is_object() ? tree.value("UnitUnlockedState", std::string()) : std::string();
     }
-    void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-    }
-
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("campaign_data_" + std::to_string(::getpid()) + ".db");
-    std::unique_ptr<platform::PreferencesStore> prefs;
 };
 
 TEST_F(UnitOwnership, ANewPlayerOwnsTheSwordAndTheMinerOnly) {
@@ -152,28 +161,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class SavedProgress : public ::testing::Test {
+class SavedProgress : public ProgressOnFile {
 protected:
-    void SetUp() override {
-        Remove();
-        Reopen();
-        UnitTableServices::Install({});
-    }
-    void TearDown() override {
-        GamePrefs::setStore(nullptr);
-        CampaignData::Reset();
-        UnitTableServices::Install({});
-        prefs.reset();
-        Remove();
-    }
-    // The store read afresh and every record forgotten, as at the next start.
-    void Reopen() {
-        GamePrefs::setStore(nullptr);
-        prefs.reset();
-        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(file));
-        GamePrefs::setStore(prefs.get());
-        CampaignData::Reset();
-    }
+    SavedProgress() : ProgressOnFile("saved_progress") {}
     void Store(const std::string& key, const std::string& text) {
         prefs->setString(key, text);
         ASSERT_TRUE(prefs->save().ok());
@@ -191,13 +181,6 @@ protected:
         Reopen();
     }
     Json StoredTree(const std::string& key) { return Json::parse(OnDisk(key), nullptr, false); }
-    void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-    }
-
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("saved_progress_" + std::to_string(::getpid()) + ".db");
-    std::unique_ptr<platform::PreferencesStore> prefs;
 };
 
 TEST_F(SavedProgress, ANewSlotIsOnlyStoredOnceChangedAndSavedWithEveryMember) {

@@ -1,6 +1,11 @@
 #pragma once
 // The game's battle hooks with a chosen tournament avatar and a record of what the battle
 // asked for, installed for the life of the object (the hooks before it come back after).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/root/game_battle_hooks.h"
@@ -25,6 +30,19 @@ public:
 
 private:
     BattleHooks* previous_;
+};
+
+// The same, with campaign upgrade levels by key and the tournament flag for the kinds'
+// offline rules.
+class UpgradeLevelHooks : public RecordingHooks {
+public:
+    std::map<std::string, std::int32_t, std::less<>> levels;
+    bool tournament = false;
+    std::int32_t UpgradeLevel(std::string_view key) const override {
+        auto it = levels.find(key);
+        return it == levels.end() ? 0 : it->second;
+    }
+    bool IsInTournamentMode() const override { return tournament; }
 };
 
 }  // namespace ardenfall::testing_support

@@ -293,6 +293,16 @@ struct ShippedArrows {
         }
         (void)b;
     }
+    // A pooled arrow of the left-hand side, launched to the right from the ground line.
+    static ArrowProjectile* LaunchFromTheGround(UnitBattle& b) {
+        engine::Object* o = Pools::GetEffect("Arrow");
+        if (!o) return nullptr;
+        auto* a = o->getComponent<ArrowProjectile>();
+        a->team = b.friendly.get();
+        a->launchY = -3.5f;
+        a->Init({1.0f, 0.0f, 0.0f}, 1.0f, nullptr, ArrowType::NONE, false);
+        return a;
+    }
     std::vector<engine::TemplateRef> kept;
 };
 
@@ -487,12 +497,8 @@ TEST(ArrowOffline, GroundArrowWaitsLessWithManyArchersAndFewSpareObjects) {
 TEST(ArrowOffline, GroundArrowWaitsLongWithFewArchers) {
     UnitBattle b;
     ShippedArrows shipped(b);
-    engine::Object* o = Pools::GetEffect("Arrow");
-    ASSERT_NE(o, nullptr);
-    auto* a = o->getComponent<ArrowProjectile>();
-    a->team = b.friendly.get();
-    a->launchY = -3.5f;
-    a->Init({1.0f, 0.0f, 0.0f}, 1.0f, nullptr, ArrowType::NONE, false);
+    ArrowProjectile* a = ShippedArrows::LaunchFromTheGround(b);
+    ASSERT_NE(a, nullptr);
     a->StopProjectile(nullptr, nullptr, true);
     EXPECT_FLOAT_EQ(a->_timeToWaitUntilFadesOut, 45.0f);
 }
@@ -692,12 +698,8 @@ TEST_F(ArrowInMatch, LaneWidensForTheShootersTargetAndForRepeatedMisses) {
 TEST(ArrowOfflineFade, CrowdedGroundArrowFadesFromItsSecondTickAndGoesASecondLater) {
     UnitBattle b;
     ShippedArrows shipped(b);
-    engine::Object* o = Pools::GetEffect("Arrow");
-    ASSERT_NE(o, nullptr);
-    auto* a = o->getComponent<ArrowProjectile>();
-    a->team = b.friendly.get();
-    a->launchY = -3.5f;
-    a->Init({1.0f, 0.0f, 0.0f}, 1.0f, nullptr, ArrowType::NONE, false);
+    ArrowProjectile* a = ShippedArrows::LaunchFromTheGround(b);
+    ASSERT_NE(a, nullptr);
     a->StopProjectile(nullptr, nullptr, true);
     Arrow::NumArrowsActive() = 60;  // as crowded as it gets: no wait at all
     b.Frame();
@@ -705,9 +707,9 @@ TEST(ArrowOfflineFade, CrowdedGroundArrowFadesFromItsSecondTickAndGoesASecondLat
     b.Frame();
     EXPECT_TRUE(a->isFadingOut);
     b.Frames(50);
-    EXPECT_TRUE(o->activeSelf());
+    EXPECT_TRUE(a->gameObject().activeSelf());
     b.Frames(20);
-    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(a->gameObject().activeSelf());
 }
 
 TEST(ArrowCount, EnabledArrowsAreCountedPerBattle) {

@@ -35,6 +35,7 @@
 using namespace ardenfall;
 using testing_support::BattleMode;
 using testing_support::RecordingHooks;
+using testing_support::UpgradeLevelHooks;
 using testing_support::UnitBattle;
 
 namespace {
@@ -42,18 +43,6 @@ namespace {
 constexpr float kGround = -3.5f;
 
 class MadnessSpell : public Spell, public RaruzezeMadnessBoost {};
-
-// Campaign levels for the offline upgrades.
-class LevelHooks : public RecordingHooks {
-public:
-    std::map<std::string, std::int32_t, std::less<>> levels;
-    bool tournament = false;
-    std::int32_t UpgradeLevel(std::string_view key) const override {
-        auto it = levels.find(key);
-        return it == levels.end() ? 0 : it->second;
-    }
-    bool IsInTournamentMode() const override { return tournament; }
-};
 
 Raruzeze& AsSpear(Unit& u) {
     auto* r = dynamic_cast<Raruzeze*>(&u);
@@ -343,7 +332,7 @@ class FieldRearm : public ::testing::TestWithParam<RearmCase> {};
 
 TEST_P(FieldRearm, GoldenAndAvatarSpearsReturnAfterTenSeconds) {
     const RearmCase& c = GetParam();
-    LevelHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.tournament = c.tournamentAvatar;
     hooks.avatar = c.tournamentAvatar ? AvatarType::RARUZEZE : AvatarType::NONE;
     UnitBattle battle(BattleMode::Match);
@@ -434,7 +423,7 @@ class SpearUpgrades : public ::testing::TestWithParam<UpgradeCase> {};
 // Template 18 damage, 250 health, 0.2 block; spear 3, shield 1, helmet 3, 20 % / 10 % per level.
 TEST_P(SpearUpgrades, LoadoutsInAMatchCampaignForTheFriendlySideOffline) {
     const UpgradeCase& c = GetParam();
-    LevelHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.levels = {{"raruzeze_spear", 3}, {"raruzeze_shield", 1}, {"raruzeze_helmet", 3}};
     UnitBattle battle(c.mode);
     for (std::int32_t side : {1, -1}) MatchManager::instance().players.Slot(side, 1).upgrades = hooks.levels;
@@ -528,7 +517,7 @@ TEST(SpearLooks, ALevelPicksItsLookClampedToTheList) {
 
 // A plain spear fighter of the player's side shows its upgrade levels.
 TEST(SpearLooks, TheFriendlySideShowsItsCampaignLevels) {
-    LevelHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.levels = {{"raruzeze_spear", 3}, {"raruzeze_helmet", 1}, {"raruzeze_shield", 7}};
     UnitBattle battle(BattleMode::Offline);
     Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE));

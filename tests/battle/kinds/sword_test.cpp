@@ -31,6 +31,7 @@
 using namespace ardenfall;
 using testing_support::BattleMode;
 using testing_support::RecordingHooks;
+using testing_support::UpgradeLevelHooks;
 using testing_support::UnitBattle;
 
 namespace {
@@ -38,16 +39,6 @@ namespace {
 constexpr float kGround = -3.5f;
 
 class RageSpell : public Spell, public SwordRage {};
-
-// Campaign upgrade levels by key, for the offline rules.
-class UpgradeHooks : public RecordingHooks {
-public:
-    std::map<std::string, std::int32_t, std::less<>> levels;
-    std::int32_t UpgradeLevel(std::string_view key) const override {
-        auto it = levels.find(key);
-        return it == levels.end() ? 0 : it->second;
-    }
-};
 
 Zazevovaro& AsSword(Unit& u) {
     auto* sword = dynamic_cast<Zazevovaro*>(&u);
@@ -193,7 +184,7 @@ class RageWindow : public SwordTest, public ::testing::WithParamInterface<RageWi
 
 TEST_P(RageWindow, LastsTenSecondsPlusTwoPerLevel) {
     const RageWindowCase& c = GetParam();
-    UpgradeHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.levels["koruves_rage_time"] = c.level;
     Wait(1.0f);
     Zazevovaro& u = Sword();
@@ -469,7 +460,7 @@ TEST_F(SwordTest, PlainLeapHitsOneTargetWithTheJumpDamage) {
 // --- upgrades ---
 
 TEST_F(SwordTest, OfflineOnlyThePlayersSideGetsUpgradesAndAPooledUnitDoesNotCompound) {
-    UpgradeHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.levels["zazevovaro_sword"] = 2;
     hooks.levels["zazevovaro_speed"] = 1;
     Zazevovaro& ours = Sword(UnitType::ZAZEVOVARO, 0.0f, true);
@@ -518,7 +509,7 @@ TEST(SwordMatch, BothSidesGetTheirLoadoutsUpgradesInFixedPoint) {
 }
 
 TEST_F(SwordTest, GeneralLeadsFourPlusItsLeaderLevelAndEnablesTraining) {
-    UpgradeHooks hooks;
+    UpgradeLevelHooks hooks;
     hooks.levels["koruves_leader"] = 2;
     Zazevovaro& general = Sword(UnitType::KORUVES);
     EXPECT_EQ(general.generalLeadNums, 6);
