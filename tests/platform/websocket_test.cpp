@@ -1,5 +1,7 @@
 #include "platform/net/websocket.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -44,7 +46,9 @@ public:
         thread_.join();
         {
             std::lock_guard lock(mutex_);
-            for (auto* socket : open_) socket->close(ignored);
+            // A shutdown of the descriptor wakes the connection's blocking read; closing the
+            // socket object here would race with that read, which still uses it.
+            for (auto* socket : open_) ::shutdown(socket->native_handle(), SHUT_RDWR);
         }
         for (auto& t : connections_) t.join();
     }
