@@ -21,6 +21,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/structures/castle_archers.h"
+#include "tests/battle/ai/computer_battle.h"
 #include "tests/battle/core/battle_harness.h"
 
 using namespace ardenfall;
@@ -34,40 +35,7 @@ using enum UnitType;
 constexpr int kMaxLogicFrames = 20 * 60 * 15;
 constexpr const char* kSecondProcess = "AiBattleHashes";
 
-enum class Pairing {
-    TEAM_AI_BOTH,      // the team AI plays both sides
-    PLAN_AGAINST_AI,   // the scripted plan on the left, the team AI on the right
-};
-
-BattleSimulation::Options AiOptions(BattleMode mode) {
-    BattleSimulation::Options o = HeadlessOptions(mode, 1, 12);
-    o.castleArchers = true;
-    return o;
-}
-
-// A headless battle without a script: the sides are the computer's from the first frame.
-class AiBattle : private EmptyProcessCaches, public BattleSimulation {
-public:
-    AiBattle(BattleMode mode, Pairing pairing) : BattleSimulation(AiOptions(mode)), running_(*this) {
-        script = {};
-        for (TeamVariables* vars : {&friendlyVars, &enemyVars}) {
-            vars->unitTypes = {MINER, ZAZEVOVARO, RARUZEZE, ARCHER};
-            vars->aiAttackMilitaryPopulationTarget = 8;
-        }
-        for (Team* side : {friendly.get(), enemy.get()}) side->Gold(2000);
-        if (pairing == Pairing::PLAN_AGAINST_AI) {
-            level->SetTeamAi(friendly.get(),
-                             std::make_unique<ScriptedSidePlan>(friendly.get(), ScriptedSidePlan::StandardPlan()));
-        } else {
-            level->CreateTeamAi(friendly.get());
-        }
-        level->CreateTeamAi(enemy.get());
-        controller->isGameStarted = true;
-    }
-
-private:
-    Scope running_;
-};
+using AiBattle = ComputerPlayedBattle;
 
 std::string HashesOfMatch(Pairing pairing) {
     AiBattle b(BattleMode::Match, pairing);

@@ -364,36 +364,13 @@ TEST(ArcherAiInBattle, AnArcherShootsAnEnemyInRangeOnTarget) {
 #include "battle/control/level.h"
 #include "battle/core/structures/castle_archers.h"
 #include "engine/physics/physics_scene.h"
+#include "tests/battle/ai/computer_battle.h"
 #include "tests/battle/core/battle_harness.h"
 
 namespace {
 
-class OfflineArcheryBattle : private testing_support::EmptyProcessCaches, public BattleSimulation {
-public:
-    OfflineArcheryBattle()
-        : BattleSimulation([] {
-              auto o = testing_support::HeadlessOptions(BattleMode::Offline, 1, 12);
-              o.castleArchers = true;
-              return o;
-          }()),
-          running_(*this) {
-        script = {};
-        for (TeamVariables* vars : {&friendlyVars, &enemyVars}) {
-            vars->unitTypes = {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::RARUZEZE, UnitType::ARCHER};
-            vars->aiAttackMilitaryPopulationTarget = 8;
-        }
-        for (Team* side : {friendly.get(), enemy.get()}) side->Gold(2000);
-        level->CreateTeamAi(friendly.get());
-        level->CreateTeamAi(enemy.get());
-        controller->isGameStarted = true;
-    }
-
-private:
-    Scope running_;
-};
-
 TEST(ArcherAiOfflineBattle, ArrowsAreShotAndAFairShareHitUnits) {
-    OfflineArcheryBattle b;
+    testing_support::ComputerPlayedBattle b(BattleMode::Offline, testing_support::Pairing::TEAM_AI_BOTH);
     // A pooled arrow flies again after it stopped: each flight is one shot.
     std::map<const Arrow*, bool> stopped;
     int shots = 0, hits = 0, fieldShots = 0, castleShots = 0;
