@@ -4,14 +4,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/root/game_wiring.h"
+#include "battle/control/fight_back_match_level.h"
 #include "battle/control/level.h"
+#include "battle/core/match/fight_back_read.h"
+#include "battle/core/match/game_mode_type.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_scene.h"
 #include "frontend/main_menu.h"
+#include "online/match_config.h"
 #include "engine/render/demo_scene.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -34,6 +40,29 @@ namespace {
 
 // What --watch plays when no level is named.
 constexpr const char* kWatchLevel = "Level1";
+// What --match plays: the match level of the normal rule set, or of the tower one.
+constexpr const char* kNormalMatchLevel = "match/MatchNormalLevel";
+constexpr const char* kTowerMatchLevel = "match/MatchLevel";
+
+std::optional<LevelMode> MatchModeOfLevel(const std::string& level) {
+    if (level.empty() || level == kNormalMatchLevel) return LevelMode::NORMAL;
+    if (level == kTowerMatchLevel) return LevelMode::TOWER;
+    return std::nullopt;
+}
+
+// Reads the stored replay and leaves it, its rule set and its level for the main menu to start.
+engine::Status PrepareReplay(const std::string& id) {
+    if (!FightBack::store) return engine::fail("no preferences store to read replays from");
+    FightBackRead read = ReadStoredFightBack(*FightBack::store, id);
+    if (!read.record) return engine::fail(read.problem);
+    const std::string level = FightBackMatchLevel::LevelFor(read.record->levelMode);
+    if (level.empty())
+        return engine::fail("replays of rule set " + std::to_string(read.record->levelMode) + " cannot be played yet");
+    MatchConfig::instance().levelMode = static_cast<LevelMode>(read.record->levelMode);
+    FightBackMatchLevel::fightBack = std::move(*read.record);
+    MainMenu::levelOnStart = level;
+    return {};
+}
 
 }  // namespace
 
@@ -82,6 +111,8 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
 
     // The game's start-up: the loading scene, the catalog check and the main menu.
     std::unique_ptr<ardenfall::GameSession> game;
+    // A --match or --replay that cannot be played ends the run before the first frame.
+    int refused = 0;
     std::unique_ptr<platform::AssetCatalog> showcaseCatalog;
     std::shared_ptr<platform::SceneLoad> showcaseLoad;
     if (options.showcase) {
@@ -104,7 +135,26 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
             Level::computerPlaysBothSides = true;
             if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = kWatchLevel;
         }
-        game = ardenfall::startGame(world, gameSettings.startOptions());
+        if (options.match) {
+            // The battle controller plays the rule set's match level; --level picks the rule set.
+            const std::optional<LevelMode> mode = MatchModeOfLevel(options.level);
+            if (!mode) {
+                std::fprintf(stderr, "ardenfall: --match plays %s or %s, not %s\n", kNormalMatchLevel, kTowerMatchLevel,
+                             options.level.c_str());
+                refused = 2;
+            } else {
+                MatchConfig::instance().levelMode = *mode;
+                LoopBackMatch::requested = true;
+                MainMenu::levelOnStart = options.level.empty() ? kNormalMatchLevel : options.level;
+            }
+        }
+        if (!refused) game = ardenfall::startGame(world, gameSettings.startOptions());
+        if (!refused && !options.replay.empty()) {
+            if (auto prepared = PrepareReplay(options.replay); !prepared) {
+                std::fprintf(stderr, "ardenfall: --replay %s: %s\n", options.replay.c_str(), prepared.error().c_str());
+                refused = 2;
+            }
+        }
     }
 
     // The demo scene stands in until the start-up flow puts a camera into the world.
@@ -114,7 +164,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::FramePacer pacer(options.fps);
     float dt = 1.0f / 60.0f;
     int status = 0;
-    for (int frame = 1; window.pollEvents(); ++frame) {
+    for (int frame = 1; !refused && window.pollEvents(); ++frame) {
         int target = world.time().targetFrameRate();
         if (target != pacer.targetFrameRate()) pacer.setTargetFrameRate(target < 0 ? options.fps : target);
         world.step(dt);
@@ -142,7 +192,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::Input::setCurrent(nullptr);
     world.removeFrameHooks(&audio);
     world.removeFrameHooks(&input);
-    return status;
+    return refused ? refused : status;
 }
 
 }  // namespace ardenfall

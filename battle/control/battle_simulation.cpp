@@ -135,6 +135,14 @@ std::string UnitTemplateName(UnitType kind) {
         case UnitType::DERAROV: return "DERAROV";
         case UnitType::SPEAROS: return "SPEAROS";
         case UnitType::GIANT: return "Giant";
+        // giant
+        case UnitType::GIANT_LEADER: return "GIANT_LEADER";
+        case UnitType::GIANT_BOSS: return "GIANT_BOSS";
+        // mage
+        case UnitType::DORURURU: return "Dorururu";
+        case UnitType::MINION: return "Minion";
+        case UnitType::MAGIS: return "MAGIS";
+        case UnitType::ZILAROS: return "ZILAROS";
         case UnitType::MINER: return "Miner";
         default: return "";
     }

@@ -1,11 +1,15 @@
 #include "battle/control/register_control.h"
 
+#include "battle/control/archer_predicted_arrow_path.h"
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/archer_controls.h"
 #include "battle/control/hud/endless_ghouls_sign_post.h"
+#include "battle/control/hud/fight_back_controller.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/user_interface.h"
+#include "battle/control/select_skill_casting_point.h"
 #include "battle/control/level.h"
 // --- level
 #include "battle/control/game_ads_listener.h"
@@ -23,7 +27,6 @@
 // --- team AI
 #include "battle/core/match/match_manager.h"
 // --- selection
-#include "battle/core/match/frame_command_effects.h"
 #include "battle/core/units/unit.h"
 
 namespace ardenfall {
@@ -33,9 +36,15 @@ void RegisterControlComponents() {
     GameController::registerComponents();
     GameCamera::registerComponents();
     Hud::registerComponents();
+    Controls::registerComponents();
+    Joystick::registerComponents();
+    ArcherControls::registerComponents();
+    ArcherPredictedArrowPath::registerComponents();
     HudInventory::registerComponents();
     EndlessGhoulsSignPost::registerComponents();
+    FightBackController::registerComponents();  // with the replay level and the loop-back match
     UserInterface::registerComponents();
+    SelectSkillCastingPoint::registerComponents();
     // --- level
     GameBackgroundMusic::registerComponents();
     GameAdsListener::registerComponents();
@@ -51,15 +60,6 @@ void RegisterControlComponents() {
     // --- team AI: when the other player leaves a match, the computer takes their side.
     MatchManager::onRelayExhausted = [](std::int32_t localTeamId) {
         if (auto* level = dynamic_cast<Level*>(Battle::CurrentLevel())) level->TakeOverOtherSide(localTeamId);
-    };
-    // --- selection: the player's own unit taken over or handed back shows or hides its panel.
-    FrameCommandEffects::Installed().showUnitController = [](Unit& unit, bool flag) {
-        if (!Hud::Instance) return;
-        if (flag) {
-            Hud::Instance->ActivateUnitControls(unit.type);
-        } else {
-            Hud::Instance->HideUnitControls();
-        }
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/ai/miner_ai.h"
 #include "battle/ai/unit_ai.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/units/unit_components.h"
 #include "battle/kinds/charge_indicator.h"
 #include "battle/kinds/mine.h"
@@ -17,6 +18,10 @@
 #include "battle/kinds/units/raruzeze.h"
 // archer
 #include "battle/kinds/units/archer_registration.h"
+// giant
+#include "battle/kinds/units/giant.h"
+// mage
+#include "battle/kinds/units/dorururu.h"
 // arrows
 #include "battle/kinds/projectiles/arrow_projectile.h"
 #include "engine/core/component_registry.h"
@@ -28,6 +33,18 @@ void RegisterKindUnitComponents() {
     Miner::registerComponents();
     // A miner made from its template works the mines under its own AI.
     Miner::InstallAiFactory(&MinerAi::Make);
+    // A steered miner's held second button mines at its current mine (nothing with a full
+    // bag), and blocks away from one, in a match as offline.
+    MatchHandle::kindActions[UnitType::MINER].secondary = [](Unit& u) {
+        auto* miner = dynamic_cast<Miner*>(&u);
+        const auto* worker = miner ? dynamic_cast<const MineWorker*>(u.ai.get()) : nullptr;
+        Mine* mine = worker ? worker->CurrentMine() : nullptr;
+        if (!mine) {
+            u.Block();
+        } else if (!miner->IsBagFull()) {
+            miner->MineGold(mine);
+        }
+    };
     // The kinds without an AI of their own fight under the base AI.
     Unit::InstallFightingAi(
         [](const Ai& plain) -> std::unique_ptr<Ai> { return std::make_unique<UnitAi>(plain); });
@@ -41,6 +58,15 @@ void RegisterKindUnitComponents() {
     RegisterSpearMoves();
     // archer: the bowmen and castle archers under their own AI, and their bow draws from frame commands.
     RegisterArcherKind();
+    // giant: the club giants and the giant boss, and their earthquake from frame commands and the
+    // steered giant's secondary button.
+    Giant::registerComponents();
+    GiantBoss::registerComponents();
+    RegisterGiantMoves();
+    // mage: the summoners and their minions, and the steered summoner's secondary button.
+    Dorururu::registerComponents();
+    Minion::registerComponents();
+    RegisterMageMoves();
     // arrows: the flying arrow of every bow, spear thrower and volley.
     ArrowProjectile::registerComponents();
 }

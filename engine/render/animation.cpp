@@ -85,6 +85,20 @@ void ClipPlayback::start(const AnimationClip* clip, float time) {
     fresh_ = true;
 }
 
+void ClipPlayback::setTime(float time) {
+    if (!clip_) return;
+    const float length = std::max(clip_->length, 0.0f);
+    if (!std::isfinite(time)) time = 0;
+    if (clip_->loop && length > 0) {
+        time = std::fmod(time, length);
+        if (time < 0) time += length;
+    } else {
+        time = std::clamp(time, 0.0f, length);
+    }
+    time_ = time;
+    fresh_ = true;
+}
+
 float ClipPlayback::normalizedTime() const {
     if (!clip_ || clip_->length <= 0) return 0;
     return time_ / clip_->length;
@@ -100,6 +114,8 @@ void ClipPlayback::sample(Object& root) const {
 
 bool ClipPlayback::advance(Object& root, float dt) {
     if (!clip_) return false;
+    // A still step of a clip played backwards (-0) stays backwards: it must not end it.
+    if (std::signbit(dt)) return retreat(root, -dt);
     const AnimationClip* clip = clip_;
     const float length = std::max(clip->length, 0.0f);
     float from = time_;
@@ -130,6 +146,36 @@ bool ClipPlayback::advance(Object& root, float dt) {
     return ended;
 }
 
+bool ClipPlayback::retreat(Object& root, float dt) {
+    const AnimationClip* clip = clip_;
+    const float length = std::max(clip->length, 0.0f);
+    const float from = time_;
+    float to = time_ - dt;
+    bool ended = false;
+    // Events in [to, from); the start time counts on the first step.
+    std::vector<const AnimationEventKey*> due;
+    auto collect = [&](float low, float high, bool inclusiveHigh) {
+        for (const AnimationEventKey& e : clip->events)
+            if (e.time >= low && (inclusiveHigh ? e.time <= high : e.time < high)) due.push_back(&e);
+    };
+    if (clip->loop && length > 0 && to < 0) {
+        collect(0, from, fresh_);
+        to = std::fmod(to, length) + length;
+        collect(to, length, true);
+    } else {
+        if (!clip->loop && to <= 0) {
+            to = 0;
+            ended = !(from <= 0 && !fresh_);
+        }
+        collect(to, from, fresh_);
+    }
+    fresh_ = false;
+    time_ = to;
+    sample(root);
+    for (const AnimationEventKey* e : due) root.sendMessage(e->functionName, e->parameter);
+    return ended;
+}
+
 // --- Animation ---
 
 const AnimationClip* Animation::find(std::string_view name) const {
@@ -138,12 +184,38 @@ const AnimationClip* Animation::find(std::string_view name) const {
     return nullptr;
 }
 
+const AnimationClip* Animation::defaultClip() const {
+    return clip.empty() ? (clips.empty() ? nullptr : &clips.front()) : find(clip);
+}
+
 bool Animation::Play() {
-    const AnimationClip* c = clip.empty() ? (clips.empty() ? nullptr : &clips.front()) : find(clip);
+    const AnimationClip* c = defaultClip();
     if (!c) return false;
     playback_.start(c, 0);
     return true;
 }
+
+bool Animation::PlayFrom(float time) {
+    const AnimationClip* c = defaultClip();
+    if (!c) return false;
+    playback_.start(c, 0);
+    playback_.setTime(time);
+    playback_.sample(gameObject());
+    return true;
+}
+
+float Animation::length() const {
+    const AnimationClip* c = playback_.playing() ? playback_.clip() : defaultClip();
+    return c ? std::max(c->length, 0.0f) : 0.0f;
+}
+
+void Animation::SetTime(float time) {
+    if (!playback_.playing()) return;
+    playback_.setTime(time);
+    playback_.sample(gameObject());
+}
+
+void Animation::SetNormalizedTime(float normalized) { SetTime(normalized * length()); }
 
 bool Animation::Play(std::string_view name) {
     const AnimationClip* c = find(name);

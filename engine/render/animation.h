@@ -73,16 +73,21 @@ public:
 
     void start(const AnimationClip* clip, float time);
     void stop() { clip_ = nullptr; }
+    // Puts the clip at `time` (held within 0..length unless it loops) without sampling it;
+    // events at that time count on the next step, as at a start.
+    void setTime(float time);
     const AnimationClip* clip() const { return clip_; }
     bool playing() const { return clip_ != nullptr; }
     float time() const { return time_; }
     float normalizedTime() const;
-    // Advances by dt, applies the clip to `root` and raises the events passed over.
-    // Returns true when a non-looping clip reached its end in this step.
+    // Advances by dt, applies the clip to `root` and raises the events passed over. A
+    // negative dt plays backwards. Returns true when a non-looping clip reached its end in
+    // this step (its start, playing backwards).
     bool advance(Object& root, float dt);
     void sample(Object& root) const;
 
 private:
+    bool retreat(Object& root, float dt);
     const AnimationClip* clip_ = nullptr;
     float time_ = 0;
     bool fresh_ = true;  // events at the start time fire on the first step
@@ -93,22 +98,34 @@ public:
     std::vector<AnimationClip> clips;
     std::string clip;  // default clip ("" = the first)
     bool playAutomatically = true;
+    // A negative speed plays the clip backwards (toward its start, where it ends).
     float speed = 1;
     bool useUnscaledTime = false;
 
     // The default clip from its start; false when there is none.
     bool Play();
     bool Play(std::string_view name);
+    // The default clip from `time` (held within 0..length), sampled there at once; a clip
+    // played backwards starts from its length this way.
+    bool PlayFrom(float time);
     void Stop();
     bool isPlaying() const { return playback_.playing(); }
     const AnimationClip* currentClip() const { return playback_.clip(); }
     float currentTime() const { return playback_.time(); }
+    // The playing clip's length, else the default clip's (0 without clips).
+    float length() const;
+    // Moves the playing clip to `time` and samples it there; nothing when no clip plays.
+    void SetTime(float time);
+    // The same in 0..1 of the clip's length.
+    void SetNormalizedTime(float normalized);
+    float normalizedTime() const { return playback_.normalizedTime(); }
 
     void onEnable() override;
     void update() override;
 
 private:
     const AnimationClip* find(std::string_view name) const;
+    const AnimationClip* defaultClip() const;
     ClipPlayback playback_;
 };
 

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/control/hud/controls.h"
 #include "battle/control/hud/hud_unit_button.h"
+#include "battle/control/hud/joystick.h"
 #include "battle/core/match/logic_frame_listener.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
@@ -51,19 +53,6 @@ class MatchMultipleHud;
 class SelectSkillCastingPoint;
 class QuickPay;
 class ArcherControls;
-
-class Joystick : public engine::Component {
-public:
-    // Called each fixed step while its panel is active; does nothing here.
-    virtual void FixedUpdateLogic() {}
-};
-
-class Controls : public engine::Component {
-public:
-    Joystick* joystick = nullptr;
-    // Called each fixed step while the panel is active, after its stick; does nothing here.
-    virtual void FixedUpdateLogic() {}
-};
 
 // A HUD element's animation state machine, as far as the battle rules drive it: the
 // triggers it was given, in order.

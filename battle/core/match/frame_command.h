@@ -41,7 +41,8 @@ struct FrameCommandLimits {
 // The button flags a unit-control command may set.
 enum class ButtonKey { Primary, Secondary, Skill, Skill2 };
 // The special moves a unit-control command may ask for.
-enum class SpecialMove { JumpAttack, HeadButt, ThrowSpear, CastStun, Slash };
+// Roll and ZozodoTarget are the volley general's roll and volley command.
+enum class SpecialMove { JumpAttack, HeadButt, ThrowSpear, CastStun, Slash, Roll, ZozodoTarget };
 constexpr std::uint8_t Bit(SpecialMove m) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(m)); }
 
 struct FrameCommand {

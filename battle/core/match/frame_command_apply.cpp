@@ -121,6 +121,10 @@ std::optional<SpecialMove> MoveOfKind(UnitType t, std::uint8_t moves) {
         case UnitType::VESPARO:
             if (has(SpecialMove::Slash)) return SpecialMove::Slash;
             break;
+        case UnitType::ZOZODO:
+            if (has(SpecialMove::Roll)) return SpecialMove::Roll;
+            if (has(SpecialMove::ZozodoTarget)) return SpecialMove::ZozodoTarget;
+            break;
         default:
             break;
     }

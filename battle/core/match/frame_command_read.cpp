@@ -167,7 +167,8 @@ private:
             static constexpr std::pair<const char*, SpecialMove> kMoves[] = {
                 {"JumpAttack", SpecialMove::JumpAttack}, {"HeadButt", SpecialMove::HeadButt},
                 {"ThrowSpear", SpecialMove::ThrowSpear}, {"CastStun", SpecialMove::CastStun},
-                {"Slash", SpecialMove::Slash}};
+                {"Slash", SpecialMove::Slash}, {"Roll", SpecialMove::Roll},
+                {"ZozodoTarget", SpecialMove::ZozodoTarget}};
             for (const auto& [key, move] : kMoves) {
                 if (True(key)) c.specialMoves |= Bit(move);
             }

@@ -51,7 +51,8 @@ void WriteUnitControl(const FrameCommand& c, json& o) {
         static constexpr std::pair<const char*, SpecialMove> kMoves[] = {
             {"JumpAttack", SpecialMove::JumpAttack}, {"HeadButt", SpecialMove::HeadButt},
             {"ThrowSpear", SpecialMove::ThrowSpear}, {"CastStun", SpecialMove::CastStun},
-            {"Slash", SpecialMove::Slash}};
+            {"Slash", SpecialMove::Slash}, {"Roll", SpecialMove::Roll},
+            {"ZozodoTarget", SpecialMove::ZozodoTarget}};
         for (const auto& [key, move] : kMoves) {
             if (c.specialMoves & Bit(move)) o[key] = true;
         }

@@ -11,6 +11,7 @@ void StatueSkin::registerComponents() {
         .field("hasBurnDamageRadiusBonus", &StatueSkin::hasBurnDamageRadiusBonus)
         .field("hasGlacialRadiusBonus", &StatueSkin::hasGlacialRadiusBonus)
         .field("hasGoldDropOffBonus", &StatueSkin::hasGoldDropOffBonus)
+        .field("hasGiantBonus", &StatueSkin::hasGiantBonus)
         .field("hasMinerHustleAndTrainingHasteBonus", &StatueSkin::hasMinerHustleAndTrainingHasteBonus)
         .field("hasZazevovaroRageBonus", &StatueSkin::hasZazevovaroRageBonus)
         .field("hasRaruzezeMadnessBonus", &StatueSkin::hasRaruzezeMadnessBonus)

@@ -14,6 +14,7 @@ public:
     bool hasBurnDamageRadiusBonus = false;  // burn aura around the statue
     bool hasGlacialRadiusBonus = false;     // slowing aura around the statue
     bool hasGoldDropOffBonus = false;       // a tenth more gold for each miner's drop-off
+    bool hasGiantBonus = false;             // giants get a fifth more health and blow
     // Spells that last twice as long for the side.
     bool hasMinerHustleAndTrainingHasteBonus = false;
     bool hasZazevovaroRageBonus = false;

@@ -13,10 +13,26 @@ std::int32_t WeightOf(const Unit* u) {
     return u->type == UnitType::STATUE ? 4 : SelectedUnit::GetWeight(u->formationGroup);
 }
 
-// By x ascending; the front-most of a list is its last element.
+// By x ascending, units at the same x by id: every device must pick the same front-most
+// unit (the last element) whatever order the side's list holds them in.
 void SortByX(std::vector<Unit*>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Unit* a, const Unit* b) { return a->Position().x < b->Position().x; });
+    std::stable_sort(list.begin(), list.end(), [](const Unit* a, const Unit* b) {
+        const float ax = a->Position().x;
+        const float bx = b->Position().x;
+        if (ax != bx) return ax < bx;
+        return a->id < b->id;
+    });
+}
+
+// Heaviest first, so the preferred (lightest) candidate is the last; equal weights by id,
+// the smallest id last.
+void SortByWeight(std::vector<Unit*>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Unit* a, const Unit* b) {
+        const std::int32_t wa = WeightOf(a);
+        const std::int32_t wb = WeightOf(b);
+        if (wa != wb) return wa > wb;
+        return a->id > b->id;
+    });
 }
 
 }  // namespace
@@ -78,10 +94,10 @@ void SelectedUnit::Init() { Init(GetUnits(genreralUnit), true, 0); }
 void SelectedUnit::Init(std::vector<Unit*> list, bool free, std::int32_t at) {
     if (!genreralUnit) return;
     units = std::move(list);
+    std::erase(units, nullptr);
     bool shouldInit = false;
     if (free) {
-        std::stable_sort(units.begin(), units.end(),
-                         [](const Unit* a, const Unit* b) { return WeightOf(a) > WeightOf(b); });
+        SortByWeight(units);
         at = std::max<std::int32_t>(0, static_cast<std::int32_t>(units.size()) - 1);
         shouldInit = true;
     } else if (const Unit* target = genreralUnit->commandSelectTarget) {

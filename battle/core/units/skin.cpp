@@ -71,6 +71,7 @@ void Skin::registerComponents() {
         .field("hasUserControlledSplash", &Skin::hasUserControlledSplash)
         .field("hasUserControlledExtraSpeed", &Skin::hasUserControlledExtraSpeed)
         .field("hasVoltaicCharge", &Skin::hasVoltaicCharge)
+        .field("doesUnlockExtraSpell", &Skin::doesUnlockExtraSpell)
         .field("slot_helm", &Skin::slot_helm)
         .field("slot_weapon", &Skin::slot_weapon)
         .field("slot_arrow", &Skin::slot_arrow)

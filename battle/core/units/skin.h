@@ -33,6 +33,8 @@ public:
     bool hasUserControlledSplash = false;
     bool hasUserControlledExtraSpeed = false;
     bool hasVoltaicCharge = false;
+    // The kind's extra ability (the giant's earthquake) needs no template permission.
+    bool doesUnlockExtraSpell = false;
     // Attachments the skin puts in each slot, by upgrade level.
     std::vector<std::string> slot_helm, slot_weapon, slot_arrow, slot_bag, slot_quiver;
 

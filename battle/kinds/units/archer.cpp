@@ -28,6 +28,7 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
+#include "battle/kinds/units/special_moves.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -37,6 +38,8 @@
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
+
+std::function<void(Archer&, engine::Object&)> Archer::selectedArrowLaunched;
 
 using FixedPoint::FloatToFix64;
 using FixedPoint::FloatToQ12;
@@ -278,6 +281,7 @@ void Archer::SpawnArrow() {
     const engine::Vec2 d = ArrowLaunchDirection(true);
     const VInt2 unit = VInt2(d.x, d.y).normalized();
     arrow->Init({FromQ12(unit.x), FromQ12(unit.y), 0.0f}, drawPower, this, ArrowType::NONE, false);
+    if (selectedArrowLaunched && IsSelectedByItsPlayer()) selectedArrowLaunched(*this, *object);
 }
 
 engine::Vec2 Archer::ArrowLaunchDirection(bool isForShot) const {
@@ -681,6 +685,14 @@ void Archer::SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t 
 
 void RegisterArcherKind() {
     Archer::registerComponents();
+    // The volley general's roll and volley command reach every device as special moves.
+    special_moves::Register(SpecialMove::Roll, [](Unit& u) {
+        auto* archer = dynamic_cast<Archer*>(&u);
+        if (archer && archer->type == Unit::Type::ZOZODO) archer->Roll();
+    });
+    special_moves::Register(SpecialMove::ZozodoTarget, [](Unit& u) {
+        if (auto* archer = dynamic_cast<Archer*>(&u)) archer->ZozodoTarget();
+    });
     FrameCommandEffects& fx = FrameCommandEffects::Installed();
     fx.drawBow = [](Unit& unit, float power) {
         if (auto* archer = dynamic_cast<Archer*>(&unit)) archer->DrawBow(power);

@@ -6,6 +6,7 @@
 // lowered without a shot), spawn the arrow, fall back to the hold pose. Every step has an
 // offline form on floats and a match form on Q12 integers.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     static constexpr float ROLL_COOLDOWN = 10.0f;
     // Below this draw a release lowers the bow instead of shooting.
     static constexpr float MIN_RELEASE_POWER = 0.3f;
+    // Told of each arrow its side's selected archer shoots (the camera's follow button).
+    static std::function<void(Archer& archer, engine::Object& arrow)> selectedArrowLaunched;
 
     Archer() {
         type = Type::ARCHER;

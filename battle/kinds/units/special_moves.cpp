@@ -9,7 +9,7 @@ namespace ardenfall::special_moves {
 
 namespace {
 // Indexed by SpecialMove; one slot past the last move.
-constexpr std::size_t kMoves = static_cast<std::size_t>(SpecialMove::Slash) + 1;
+constexpr std::size_t kMoves = static_cast<std::size_t>(SpecialMove::ZozodoTarget) + 1;
 
 std::array<Move, kMoves>& Table() {
     static std::array<Move, kMoves> table{};

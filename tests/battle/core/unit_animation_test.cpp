@@ -43,7 +43,7 @@ protected:
     Unit& Sword(float x = -10.0f) { return battle.SpawnFriendly(UnitType::ZAZEVOVARO, {x, -3.5f, 0.0f}); }
     // A unit under the base drag rule (the sword fighters have a drag rule of their own): a
     // kind without a class of its own, on the sword figure.
-    Unit& Plain(float x = -10.0f) { return battle.SpawnFriendly(UnitType::MINION, {x, -3.5f, 0.0f}); }
+    Unit& Plain(float x = -10.0f) { return battle.SpawnFriendly(UnitType::SELUVARI, {x, -3.5f, 0.0f}); }
     void Speed(Unit& u, std::int32_t vx, std::int32_t vy = 0) { u.analogPhysics->velocity = VInt2(vx, vy); }
     UnitStateList* Layer(Unit& u, int layer) { return u.unitStatus->GetUnitState(layer); }
 
@@ -60,7 +60,7 @@ protected:
     }
     // A unit under the base drag rule, as in MatchAnimation.
     Unit& Plain(float x = -10.0f) {
-        Unit& u = battle.SpawnFriendly(UnitType::MINION, {x, -3.5f, 0.0f});
+        Unit& u = battle.SpawnFriendly(UnitType::SELUVARI, {x, -3.5f, 0.0f});
         if (!u.unitStatus) u.unitStatus = std::make_unique<UnitStatus>(u.type, u.id);
         return u;
     }
