@@ -22,6 +22,7 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
+#include "battle/kinds/units/body_drag.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/quaternion.h"
@@ -71,19 +72,6 @@ bool TournamentMage(const Unit& u) {
     return PlayersSide(u) && Hooks().IsInTournamentMode() && Hooks().TournamentAvatar() == AvatarType::DORURURU;
 }
 
-void SetDrag(Unit& u, float drag) {
-    if (OnMatch()) {
-        if (u.analogPhysics) u.analogPhysics->linearDrag = FixedPoint::TruncToInt32(drag);
-    } else if (u.rigidbody2d) {
-        u.rigidbody2d->setDrag(drag);
-    }
-}
-
-float ReadDrag(const Unit& u) {
-    if (OnMatch()) return u.analogPhysics ? static_cast<float>(u.analogPhysics->linearDrag) : 0.0f;
-    return u.rigidbody2d ? u.rigidbody2d->drag() : 0.0f;
-}
-
 // The falling rows of both drag tables; false when the unit is not falling.
 bool FallingDrag(const Unit& u, float& drag) {
     if (!u.IsFalling()) return false;
@@ -99,9 +87,9 @@ bool FallingDrag(const Unit& u, float& drag) {
 
 // Reads the drag back as a whole number and applies the slowed factor num/den.
 void FinishDrag(Unit& u, std::int64_t num, std::int64_t den) {
-    const auto whole = static_cast<std::int64_t>(FixedPoint::TruncToInt32(ReadDrag(u)));
+    const auto whole = static_cast<std::int64_t>(FixedPoint::TruncToInt32(BodyDrag(u)));
     const std::int64_t factor = u.hasBeenSlowed ? num : den;
-    SetDrag(u, static_cast<float>(static_cast<double>(whole * factor) / static_cast<double>(den)));
+    SetBodyDrag(u, static_cast<float>(static_cast<double>(whole * factor) / static_cast<double>(den)));
 }
 
 // +1 when x lies at or right of `from`, else -1.
@@ -227,7 +215,7 @@ void Dorururu::UpdateDrag() {
             drag = runningDrag;
         }
     }
-    SetDrag(*this, drag);
+    SetBodyDrag(*this, drag);
     FinishDrag(*this, 6553, 4096);
 }
 
@@ -241,7 +229,7 @@ void Minion::UpdateDrag() {
         if (since >= 410) drag = since > 4096 ? staticDrag : stoppingDrag;
         else drag = runningDrag;
     }
-    SetDrag(*this, drag);
+    SetBodyDrag(*this, drag);
     FinishDrag(*this, 102, 64);
 }
 

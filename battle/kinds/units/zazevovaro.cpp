@@ -21,6 +21,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
+#include "battle/kinds/units/body_drag.h"
 #include "battle/kinds/units/special_moves.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -76,19 +77,6 @@ Unit* SelectedOfPlayer(const Unit& u) {
 }
 
 bool IsSwordKind(UnitType t) { return t == UnitType::ZAZEVOVARO || t == UnitType::KORUVES; }
-
-void SetDrag(Unit& u, float drag) {
-    if (OnMatch()) {
-        if (u.analogPhysics) u.analogPhysics->linearDrag = FixedPoint::TruncToInt32(drag);
-    } else if (u.rigidbody2d) {
-        u.rigidbody2d->setDrag(drag);
-    }
-}
-
-float ReadDrag(const Unit& u) {
-    if (OnMatch()) return u.analogPhysics ? static_cast<float>(u.analogPhysics->linearDrag) : 0.0f;
-    return u.rigidbody2d ? u.rigidbody2d->drag() : 0.0f;
-}
 
 }  // namespace
 
@@ -309,7 +297,7 @@ void Zazevovaro::Hit() {
 
 void Zazevovaro::FixedUpdateLogic() {
     if (IsInJumpAttack()) {
-        if (!hasJumpAttackHit) SetDrag(*this, runningDrag);
+        if (!hasJumpAttackHit) SetBodyDrag(*this, runningDrag);
         const std::int64_t dir = directionFacing >= 0.0f ? 1 : -1;
         if (OnMatch()) {
             if (analogPhysics) analogPhysics->AddForce(VInt2(dir * Q12(runPower), std::int64_t{0}));
@@ -364,11 +352,11 @@ void Zazevovaro::UpdateDrag() {
             drag = IsInJumpAttack() ? runningDrag : stoppingDrag;
         }
     }
-    SetDrag(*this, drag);
+    SetBodyDrag(*this, drag);
     // Read back as a whole number, then slowed units drag 6553/4096 as much.
-    const auto whole = static_cast<std::int64_t>(FixedPoint::TruncToInt32(ReadDrag(*this)));
+    const auto whole = static_cast<std::int64_t>(FixedPoint::TruncToInt32(BodyDrag(*this)));
     const std::int64_t factor = hasBeenSlowed ? 6553 : 4096;
-    SetDrag(*this, static_cast<float>(static_cast<double>(whole * factor) / 4096.0));
+    SetBodyDrag(*this, static_cast<float>(static_cast<double>(whole * factor) / 4096.0));
 }
 
 void Zazevovaro::Attack() {
