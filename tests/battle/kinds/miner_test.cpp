@@ -12,7 +12,9 @@
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
+#include "battle/ai/miner_ai.h"
 #include "battle/core/match/item_type.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
@@ -173,6 +175,23 @@ TEST_F(MinerTest, SwingTakesFromTheNearestMineWithGoldInReach) {
         EXPECT_EQ(500 - target.gold, 2 * c.fromTarget) << c.name;
         EXPECT_EQ(c.otherGold - other.gold, 2 * c.fromOther) << c.name;
         EXPECT_EQ(m.goldInBag, 2 * (c.fromTarget + c.fromOther)) << c.name;
+    }
+}
+
+// A steered miner's held second button in a match (its kind's action): it mines at its AI's
+// current mine, and with a full bag it leaves the mine alone.
+TEST_F(MinerTest, TheMatchSecondButtonMinesAtTheCurrentMineUnlessTheBagIsFull) {
+    const auto action = MatchHandle::kindActions.find(UnitType::MINER);
+    ASSERT_TRUE(action != MatchHandle::kindActions.end() && action->second.secondary);
+    for (const bool full : {false, true}) {
+        Mine& mine = MakeMine(500, 1.0f);
+        Miner& m = MakeMiner(0.0f);
+        auto* ai = new MinerAi(&m);
+        ai->currentMine = &mine;
+        m.ai = std::unique_ptr<Ai>(ai);
+        if (full) m.goldInBag = m.BagSizeIncludingMinerHustle();
+        action->second.secondary(m);
+        EXPECT_EQ(m.targetMine, full ? nullptr : &mine) << (full ? "full bag" : "empty bag");
     }
 }
 
