@@ -258,16 +258,8 @@ void Dorururu::CastStun() {
                              UnitStatus::AnimationEventTime(stunAnimation, type), [this] { StunOpponents(); }, 1.0f, 0);
     }
     lastStunCast = MatchHandle::time();
-    if (OnMatch()) {
-        std::shared_ptr<bool> alive = lifeToken();
-        MatchManager::instance().AddInvok(kStunWandDelay, [this, alive] {
-            if (*alive) CreateStunOnWandCastingEffect();
-        });
-    } else {
-        const std::uint32_t thisLife = life;
-        invoke([this, thisLife] { if (life == thisLife) CreateStunOnWandCastingEffect(); }, kStunWandSeconds,
-               "CreateStunOnWandCastingEffect");
-    }
+    AfterWandDelay(kStunWandDelay, kStunWandSeconds, "CreateStunOnWandCastingEffect",
+                   &Dorururu::CreateStunOnWandCastingEffect);
 }
 
 std::int64_t Dorururu::StunDamageQ12() const {
@@ -369,18 +361,22 @@ bool Dorururu::CanSummon() const {
     return !IsAttacking(false);
 }
 
-void Dorururu::CastSummon() {
-    if (Now() - Q12(lastSummonCast) <= SummonCooldownTicks() || !CanSummon()) return;
+void Dorururu::AfterWandDelay(std::int32_t matchDelay, float seconds, const char* name, void (Dorururu::*effect)()) {
     if (OnMatch()) {
         std::shared_ptr<bool> alive = lifeToken();
-        MatchManager::instance().AddInvok(kSummonWandDelay, [this, alive] {
-            if (*alive) CreateSummonOnWandCastingEffect();
+        MatchManager::instance().AddInvok(matchDelay, [this, alive, effect] {
+            if (*alive) (this->*effect)();
         });
     } else {
         const std::uint32_t thisLife = life;
-        invoke([this, thisLife] { if (life == thisLife) CreateSummonOnWandCastingEffect(); }, kSummonWandSeconds,
-               "CreateSummonOnWandCastingEffect");
+        invoke([this, thisLife, effect] { if (life == thisLife) (this->*effect)(); }, seconds, name);
     }
+}
+
+void Dorururu::CastSummon() {
+    if (Now() - Q12(lastSummonCast) <= SummonCooldownTicks() || !CanSummon()) return;
+    AfterWandDelay(kSummonWandDelay, kSummonWandSeconds, "CreateSummonOnWandCastingEffect",
+                   &Dorururu::CreateSummonOnWandCastingEffect);
     PlayAnimation(summonAnimation, false, 1.0f, 0, false, true);
     if (unitStatus) {
         const std::int32_t duration = static_cast<std::int32_t>(std::int64_t{unit_tracks::FullLength(*this, 0)} * 9 / 10);

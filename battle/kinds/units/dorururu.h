@@ -96,6 +96,9 @@ private:
     // Fog hides the mage from the local player.
     bool FogHides() const;
     void WandEffect(const char* pool, bool toggleFollower);
+    // Runs a wand effect after its delay: a timed match action (1/4096 s) in a match, an
+    // engine delayed call offline; neither outlives this spawn of the mage.
+    void AfterWandDelay(std::int32_t matchDelay, float seconds, const char* name, void (Dorururu::*effect)());
 };
 
 // The summoned unit: a plain unit with its own drag rule.
