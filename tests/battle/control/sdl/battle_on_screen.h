@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/control/game_controller.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -87,6 +88,15 @@ public:
         Frames(1);
     }
     void Click(const engine::ui::Widget& widget) { ClickAt(widget.screenRect().center()); }
+    // The game started on `level`, a frame at a time until its battle is ready; true once it is.
+    bool StartBattle(const std::string& level) {
+        Start(level);
+        const auto ready = [] { return ardenfall::GameController::Instance && ardenfall::GameController::Instance->inited(); };
+        for (int i = 0; i < 1200 && !ready(); ++i) Frames(1);
+        return ready();
+    }
+    // The start-of-battle scroll's "Fight!" button, 545 px down the screen.
+    void ClickFight() { ClickAt({640.0f, 720.0f - 545.0f}); }
 
     bool opened = false;
     std::string error;

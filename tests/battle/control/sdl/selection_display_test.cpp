@@ -30,13 +30,10 @@ const std::string& kData = testing_support::kScreenData;
 TEST(SelectionOnScreen, AClickedArcherWithItsStarAndItsArrowsInFlightAndStuck) {
     testing_support::BattleOnScreen screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    screen.Start("Level1");
-    const auto ready = [] { return GameController::Instance && GameController::Instance->inited(); };
-    for (int i = 0; i < 1200 && !ready(); ++i) screen.Frames(1);
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(screen.StartBattle("Level1"));
     GameController& game = *GameController::Instance;
     screen.Frames(60);
-    screen.ClickAt({640.0f, 720.0f - 545.0f});  // the scroll's "Fight!" button
+    screen.ClickFight();
     ASSERT_TRUE(game.HasStarted());
 
     Team& side = *game.FriendlyTeam;
