@@ -5,6 +5,7 @@
 // leaves for the campaign's next screen (the main menu while that screen does not exist).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,14 @@ TEST(PlayThrough, AClickOnTheSwordsmanSelectsItWithItsStar) {
     ASSERT_TRUE(play.RunUntil([&] { return swordsman() != nullptr; }, 60 * 20));
     for (int i = 0; i < 60; ++i) play.Frame();  // out of the castle
     Unit& unit = *swordsman();
+    // A click takes the nearest unit, so wait until no miner walks past the swordsman.
+    auto alone = [&] {
+        const float x = unit.transform().position().x;
+        for (Unit* u : side.units)
+            if (u && u != &unit && !u->IsDead() && std::abs(u->transform().position().x - x) < 2.0f) return false;
+        return true;
+    };
+    ASSERT_TRUE(play.RunUntil(alone, 60 * 30)) << "a miner never left the swordsman's side";
     ASSERT_NE(UserInterface::instance, nullptr);
     EXPECT_EQ(UserInterface::instance->UnitSelected(), nullptr);
 
