@@ -23,6 +23,8 @@
 #include "frontend/register_frontend.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
+#include "progress/deal_data.h"
+#include "progress/iap.h"
 #include "progress/register_progress.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
@@ -75,10 +77,26 @@ void ApplyBattleSettings(const platform::Settings& settings) {
     UnitTableServices::Install(std::move(services));
 }
 
+// The store's share of the settings: where payments go.
+void ApplyStoreSettings(const platform::Settings& settings) {
+    InAppBilling::settings.serverUrl = settings.store.serverUrl;
+    InAppBilling::settings.wallet = settings.store.wallet;
+}
+
+// With the shop data in: the deal, the order book, and the payments the store still holds
+// for us (a success that came while the game was down is granted now, once).
+engine::Task<> SettleStoreOrders() {
+    DealData::Load();
+    InAppBilling::init();
+    InAppBilling::Reconcile();
+    co_return;
+}
+
 // The shop data, then the skin shop: the first start-up data steps, ahead of any a mode adds.
 void AddShopStartSteps() {
     auto& steps = ResourcesInit::moreStartSteps;
-    steps.insert(steps.begin(), {[] { return ShopData::Load(); }, [] { return SkinShopController::Instance().Init(); }});
+    steps.insert(steps.begin(), {[] { return ShopData::Load(); }, [] { return SkinShopController::Instance().Init(); },
+                                 [] { return SettleStoreOrders(); }});
     auto& checks = ResourcesInit::moreLoadChecks;
     checks.insert(checks.begin(),
                   {[] { return SkinShopController::Instance().IsLoadEnd(); }, [] { return ShopData::IsLoadEnd(); }});
@@ -104,6 +122,7 @@ void InstallGameStartWiring() {
     if (installed) return;
     installed = true;
     AddSettingsHook(ApplyBattleSettings);
+    AddSettingsHook(ApplyStoreSettings);
     AddGameStartHook(ConnectStart);
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.

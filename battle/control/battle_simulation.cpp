@@ -143,7 +143,17 @@ std::string UnitTemplateName(UnitType kind) {
         case UnitType::MINION: return "Minion";
         case UnitType::MAGIS: return "MAGIS";
         case UnitType::ZILAROS: return "ZILAROS";
+        // raider
+        case UnitType::RIPPRIDER: return "RIPPRIDER";
         case UnitType::MINER: return "Miner";
+        // noktaris
+        case UnitType::NOKTARIS: return "Noktaris";
+        // ashen
+        case UnitType::ASHEN_GIANT: return "ASHEN_GIANT";
+        // stealth
+        case UnitType::VESPARO: return "Vesparo";
+        case UnitType::KING: return "King";
+        case UnitType::BRAMMOKAN: return "Brammokan";
         default: return "";
     }
 }
@@ -192,7 +202,7 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
         [assetsDir](std::string_view address) { return LoadSkeleton(assetsDir, address); });
     healthBarTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/HealthBarCanvas.template");
     mineTemplate_ = LoadTemplateFile(options_.assetsDir / "templates/Mine.template");
-    for (const char* effect : {"Arrow", "Spear"}) {
+    for (const char* effect : {"Arrow", "Spear", "Stone", "Guts", "FireAttack"}) {
         if (engine::TemplateRef t = LoadTemplateFile(options_.assetsDir / "templates/projectiles" / (std::string(effect) + ".template")))
             effectTemplates_.push_back(std::move(t));
     }

@@ -8,6 +8,7 @@
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
+#include "battle/kinds/spells/gold_spells.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
@@ -123,6 +124,7 @@ void GameController::onDestroy() {
     ForceCancleCycle();
     if (Instance == this) Instance = nullptr;
     if (battle_->controller == this) battle_->controller = nullptr;
+    if (mines) RaiseGold::createMine = nullptr;
 }
 
 // ---------------------------------------------------------------- start-up
@@ -133,6 +135,10 @@ void GameController::StartUp() {
     if (!gameCamera) engine::logger("battle")->error("this.gameCamera is null ");
     hud = Hud::Instance;
     mines = std::make_unique<ardenfall::Mines>(this);
+    // The raise-gold spell grows its new mine through this battle's mines.
+    RaiseGold::createMine = [m = mines.get()](engine::Vec3 p, std::function<void(Mine*)> made) {
+        m->CreateMine(p, std::move(made));
+    };
     barricades_ = std::make_unique<Barricades>(*battle_);
     barricades = barricades_.get();
     // The world stays frozen until the battle starts.

@@ -18,6 +18,7 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/units/selected_unit.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/units/raruzeze.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/match/battle_commands.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -825,7 +826,9 @@ void UserInterface::StartSelectUnitAttack() {
     if ((g->type == UnitType::ZOZODO || g->type == UnitType::KORUVES) && g->selectedUnit) {
         g->selectedUnit->Init(g->selectedUnit->GetUnits(g), true, 0);
     }
-    // The spear general's rally belongs to its kind; it has none to start here yet.
+    // The spear general rallies its block as it picks the target.
+    if (g->type == UnitType::DERAROV)
+        if (auto* general = dynamic_cast<Raruzeze*>(g)) general->StandIn();
 }
 
 void UserInterface::StopSelectUnitAttack() {

@@ -33,6 +33,9 @@ void Mine::awake() {
 }
 
 void Mine::start() {
+    // A mine raised in a match is started at once; the engine's own start must not clear
+    // the miners it has gathered since.
+    if (started) return;
     // The sprites' sorting layer and the battlefield's perspective scale belong to the battle's
     // presenter. The depth order is the mine's own: a miner's reach is measured in x, y and
     // depth, so the mine stands at the depth of its height as the units do.

@@ -22,8 +22,19 @@
 #include "battle/kinds/units/giant.h"
 // mage
 #include "battle/kinds/units/dorururu.h"
+// raider
+#include "battle/kinds/units/ripprider.h"
+// stealth
+#include "battle/kinds/units/brammokan.h"
+#include "battle/kinds/units/king.h"
+#include "battle/kinds/units/vesparo.h"
+// noktaris
+#include "battle/kinds/units/noktaris.h"
 // arrows
 #include "battle/kinds/projectiles/arrow_projectile.h"
+// ashen
+#include "battle/kinds/projectiles/other_projectiles.h"
+#include "battle/kinds/units/ashen_giant.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -67,8 +78,23 @@ void RegisterKindUnitComponents() {
     Dorururu::registerComponents();
     Minion::registerComponents();
     RegisterMageMoves();
+    // raider: the mounted raider, under the base AI.
+    Ripprider::registerComponents();
+    // stealth: the stealth swordsman, the king and the charging knight, and the steered
+    // swordsman's parry and stealth and the steered knight's charge.
+    Vesparo::registerComponents();
+    King::registerComponents();
+    Brammokan::registerComponents();
+    RegisterStealthMoves();
+    RegisterChargeMoves();
+    // noktaris: the flying archer under its own AI, and the steered flyer's buttons.
+    RegisterNoktarisKind();
     // arrows: the flying arrow of every bow, spear thrower and volley.
     ArrowProjectile::registerComponents();
+    // ashen: the homing shots, fireballs, catapult stones, shock zones and thrown guts, and the
+    // catapult giant under its own AI.
+    RegisterOtherProjectiles();
+    RegisterAshenGiantKind();
 }
 
 void RegisterKindComponents() {

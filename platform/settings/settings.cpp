@@ -160,6 +160,9 @@ std::vector<std::string> problemsOf(const Settings& s) {
     if (!s.content.catalogUrl.empty() && !isHttpAddress(s.content.catalogUrl))
         problems.push_back("content.catalogUrl must be an http:// or https:// address, got \"" + s.content.catalogUrl +
                            "\"");
+    if (!isHttpAddress(s.store.serverUrl))
+        problems.push_back("store.serverUrl must be an http:// or https:// address, got \"" + s.store.serverUrl + "\"");
+    if (s.store.wallet.empty()) problems.push_back("store.wallet must not be empty");
     return problems;
 }
 

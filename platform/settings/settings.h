@@ -72,6 +72,13 @@ struct MultiplayerSettings {
     std::string storageFolder = "multiplayer";  // below dataDir
 };
 
+// The store that takes the game's payments ("http://host:port"; scripts/play starts a local
+// one on this port) and the player's wallet there.
+struct StoreSettings {
+    std::string serverUrl = "http://127.0.0.1:7681";
+    std::string wallet = "player";
+};
+
 struct ContentSettings {
     std::string catalogUrl = "https://content.ardenfall.example/catalog";  // catalog updates
 };
@@ -114,6 +121,7 @@ struct Settings {
     PublisherSettings publisher;
     MultiplayerSettings multiplayer;
     ContentSettings content;
+    StoreSettings store;
     ChannelSettings channel;
     AdSettings ads;
     MiscSettings misc;
@@ -144,12 +152,13 @@ ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisher
 ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,
                  roomNumberMatchRule, storageFolder)
 ARDENFALL_RECORD(ContentSettings, catalogUrl)
+ARDENFALL_RECORD(StoreSettings, serverUrl, wallet)
 ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtocolVersion, versionText, developerBuild)
 ARDENFALL_RECORD(AdSettings, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
                  defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
                  wechatBannerAdUnit, wechatNativeAdUnit)
 ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)
-ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, channel, ads, misc)
+ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, misc)
 
 // The settings file's default place.
 std::filesystem::path defaultSettingsFile();

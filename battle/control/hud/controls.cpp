@@ -17,9 +17,11 @@
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/miner.h"
+#include "battle/kinds/units/brammokan.h"
 #include "battle/kinds/units/dorururu.h"
 #include "battle/kinds/units/giant.h"
 #include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/units/vesparo.h"
 #include "battle/kinds/units/special_moves.h"
 #include "battle/kinds/units/zazevovaro.h"
 #include "engine/core/component_registry.h"
@@ -405,16 +407,25 @@ void Controls::UpdateCooldowns(Unit& unit) {
             if (auto* general = dynamic_cast<Zazevovaro*>(&unit)) fill(skillCoolDown, general->RageCooldown());
             fill(skillCoolDown2, unit.GetCommandSelectTargetCooldown());
             break;
+        case T::DERAROV:
+            if (auto* general = dynamic_cast<Raruzeze*>(&unit)) fill(skillCoolDown, general->StandInCoolDown());
+            break;
         case T::MAGIS:
         case T::ZILAROS:
             if (auto* mage = dynamic_cast<Dorururu*>(&unit)) fill(secondaryCooldown, mage->SummonCooldown());
             break;
+        case T::VESPARO:
+            if (auto* stealth = dynamic_cast<Vesparo*>(&unit)) {
+                fill(secondaryCooldown, stealth->ParryCooldown());
+                fill(skillCoolDown, stealth->StealthCooldown());
+            }
+            break;
+        case T::BRAMMOKAN:
+            if (auto* knight = dynamic_cast<Brammokan*>(&unit)) fill(skillCoolDown, knight->ChargeCooldown());
+            break;
         // Their fills belong to kinds that set them themselves once they exist.
         case T::LUSEMI:
         case T::ZOMBIE_TUL_GIANT:
-        case T::VESPARO:
-        case T::BRAMMOKAN:
-        case T::DERAROV:
         case T::MINER:
         case T::SPEAROS:
         case T::THERA:
@@ -517,13 +528,14 @@ void Controls::ActOffline(Unit& unit) {
             case T::VESPARO:
             case T::BRAMMOKAN:
             case T::DERAROV:
+            case T::SPEAROS:  // its ice path, as in a match
             case T::ELEMENT_FIRE_STORM: KindAction(unit, &MatchHandle::KindActions::firstSkill); break;
             default: break;
         }
         return;
     }
     if (_skillButtonIsDown2) {
-        if (kind == T::ELEMENT_FIRE_STORM) {
+        if (kind == T::ELEMENT_FIRE_STORM || kind == T::SPEAROS) {
             KindAction(unit, &MatchHandle::KindActions::secondSkill);
         } else if (kind == T::KORUVES && unit.CanGeneralCommanSelectTarget() && unit.selectedUnit) {
             unit.selectedUnit->Init();

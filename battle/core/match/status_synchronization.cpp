@@ -50,6 +50,8 @@ const char* ArrowEffectFor(UnitType shooter) {
             return "Spear";
         case UnitType::ZOMBIE_THROWER:
             return "Guts";
+        case UnitType::ASHEN_GIANT:
+            return "Stone";
         default:
             return "Arrow";
     }

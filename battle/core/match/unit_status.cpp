@@ -31,7 +31,7 @@ struct EventTime {
 };
 
 // Seconds of the hit within each attack animation.
-constexpr std::array<EventTime, 28> kEventTimes = {{
+constexpr EventTime kEventTimes[] = {
     {"Attack-Guy", 1.2f},          {"attack1", 0.459f},         {"attack2", 0.444f},
     {"Giant-Attack", 1.67f},       {"Giant-Attack2", 1.78f},    {"Giant-Stomp", 1.25f},
     {"Bramm-Attack1", 0.905f},     {"Bramm-Attack2", 0.88f},    {"Bramm-Attack3", 0.87f},
@@ -42,7 +42,13 @@ constexpr std::array<EventTime, 28> kEventTimes = {{
     {"Raruzeze-Overhead", 0.81f},  {"Raruzeze-Throw", 0.84f},   {"Zazevovaro-Attack1", 1.025f},
     {"Zazevovaro-Attack2", 0.91f}, {"Zazevovaro-Attack2a", 0.165f}, {"Zazevovaro-Attack3", 0.165f},
     {"Zazevovaro-Jump", 0.98f},    {"Zazevovaro-Jump2", 0.98f},
-}};
+    // stealth: the king's own blows (the stealth swordsman and the knight are above).
+    {"King-Attack1", 0.95f},       {"King-Attack2", 0.78f},
+    // ashen: the catapult's throw, 0.5 s after the release point at 0.8 s.
+    {"Ashen-Giant-Catapult-Throw", 1.3f}, {"Ashen-Giant-Throw1", 1.3f},
+    // raider: the rider's blows at 7/12 of their 1.2 s and 0.96 s (the rider times them itself).
+    {"Ripprider-Attack1", 0.699f}, {"Ripprider-Attack2", 0.5589f},
+};
 
 }  // namespace
 

@@ -17,6 +17,9 @@ void StatueSkin::registerComponents() {
         .field("hasRaruzezeMadnessBonus", &StatueSkin::hasRaruzezeMadnessBonus)
         .field("hasRodurivuRainBonus", &StatueSkin::hasRodurivuRainBonus)
         .field("hasMagicSpellsBonus", &StatueSkin::hasMagicSpellsBonus)
+        .field("hasDeadUnitsBonus", &StatueSkin::hasDeadUnitsBonus)
+        .field("hasGoldenUnitsBonus", &StatueSkin::hasGoldenUnitsBonus)
+        .field("hasLusemiUnitsBonus", &StatueSkin::hasLusemiUnitsBonus)
         .field("statuePrefab", &StatueSkin::statuePrefab);
 }
 

@@ -21,6 +21,10 @@ public:
     bool hasRaruzezeMadnessBonus = false;
     bool hasRodurivuRainBonus = false;
     bool hasMagicSpellsBonus = false;
+    // One extra unit from the summons of the kind (dead, golden, lusemi).
+    bool hasDeadUnitsBonus = false;
+    bool hasGoldenUnitsBonus = false;
+    bool hasLusemiUnitsBonus = false;
     // The skinned statue put up instead of the level's (none: the level's statue stays).
     std::shared_ptr<const engine::Template> statuePrefab;
 

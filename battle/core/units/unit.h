@@ -111,6 +111,7 @@ public:
     bool shouldTeamLoseIfThisUnitDies = false;
     bool isSpawnedFromUndeadSkin = false;
     bool isFlyer = false;
+    bool isSelectable = true;  // whether the player may select it (summons may say no)
     bool canAttackFlyer = false;
     bool isCapture = false;
     std::int32_t guardPoint = 0;

@@ -3,7 +3,13 @@
 #include <array>
 
 #include "battle/core/spells/spell.h"
+#include "battle/kinds/spells/designed_spells.h"
+#include "battle/kinds/spells/gold_spells.h"
 #include "battle/kinds/spells/marker_spell.h"
+#include "battle/kinds/spells/rage_madness.h"
+#include "battle/kinds/spells/statue_turret.h"
+#include "battle/kinds/spells/summon_spells.h"
+#include "battle/kinds/spells/volley_heal_storm.h"
 #include "engine/core/object.h"
 #include "startup/cache/asset_cache.h"
 
@@ -32,10 +38,10 @@ constexpr std::array<SpellCatalogueEntry, 22> kCatalogue{{
     {Item::SUMMON_GOLDEN_RODURIVU, K::SpawnUnit, "SpawnUnit"},
     {Item::SUMMON_TUL, K::SpawnUnit, "SpawnUnit"},
     {Item::HEAL, K::HealSpell, "HealSpell"},
-    {Item::ACID_RAIN, K::TemplateOnly, "Spell", true},
-    {Item::TESLA, K::TemplateOnly, "Spell"},
-    {Item::SNOW_STORM, K::TemplateOnly, "Spell", true},
-    {Item::SHIED, K::TemplateOnly, "Spell", true},
+    {Item::ACID_RAIN, K::AcidRain, "AcidRain", true},
+    {Item::TESLA, K::Tesla, "TeslaSpell"},
+    {Item::SNOW_STORM, K::SnowStorm, "SnowStorm", true},
+    {Item::SHIED, K::Shield, "ShieldSpell", true},
 }};
 
 }  // namespace
@@ -55,6 +61,12 @@ std::int32_t SpellItemOfTemplate(const engine::Object& spellTemplate) {
 
 void RegisterSpellKinds() {
     MarkerSpell::registerComponents();
+    RegisterSummonSpells();  // summon
+    RegisterGoldSpells();    // summon
+    RegisterRageMadness();   // turret
+    RegisterStatueTurret();  // turret
+    RegisterDesignedSpells();  // turret
+    RegisterVolleyHealStorm();  // storm
     AssetCache::spellItemOf = &SpellItemOfTemplate;
 }
 

@@ -29,6 +29,10 @@ enum class SpellKind : std::int32_t {
     RaiseGold,
     HealSpell,
     TemplateOnly,  // a template with the plain spell base
+    AcidRain,
+    Tesla,
+    SnowStorm,
+    Shield,
 };
 
 struct SpellCatalogueEntry {

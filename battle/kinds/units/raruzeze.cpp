@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/fixedpoint/wrap_int.h"
+#include "battle/core/match/analog_physics.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -26,6 +29,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/renderer.h"
 #include "startup/cache/pools.h"
 #include "startup/sound/sound_manager.h"
@@ -116,6 +120,14 @@ void Raruzeze::Init(Team* team_) {
     lastStandInTime = -524288.0f;
     standinCol = 0;
     indexInCol = 0;
+    // Patches of an earlier life melt with it.
+    icePathTime.clear();
+    icePathPoint.clear();
+    if (type == Type::SPEAROS) {
+        lastIcePathTime = -ICE_PATH_COOLDOWN;
+        lastDeepFreezingTime = -DEEP_FREEZING_COOLDOWN;
+    }
+    if (type == Type::DERAROV && team) team->enableDerarovTrainRaruzeze = true;
     if (madnessEffect) madnessEffect->setActive(false);
 }
 
@@ -212,6 +224,41 @@ bool Raruzeze::IsInDerarovStandIn() const {
     if (type != Type::DERAROV || !IsInStandIn()) return false;
     if (OnMatch()) return unitStatus && unitStatus->GetState(0) == UnitStatus::DERAROV_STAND_IN;
     return BodyPlaysBefore({unitSelectedAnimation, cancelStandinAnimation}, 3891);
+}
+
+namespace {
+
+// More than `cooldown` whole seconds since `last`, on the 1/4096 grid in 64 bits.
+bool Recharged(float last, float cooldown) {
+    return Now64() - FixedPoint::FloatToFix64(last) > FixedPoint::FloatToFix64(cooldown);
+}
+
+float Progress(float last, float cooldown) {
+    const std::int64_t share = (Now64() - FixedPoint::FloatToFix64(last)) / static_cast<std::int64_t>(cooldown);
+    return FixedPoint::Q12ToFloat(std::clamp<std::int64_t>(share, 0, 4096));
+}
+
+}  // namespace
+
+bool Raruzeze::CanStandIn() const { return type == Type::DERAROV && Recharged(lastStandInTime, STAND_IN_COOLDOWN); }
+bool Raruzeze::CanIcePath() const { return type == Type::SPEAROS && Recharged(lastIcePathTime, ICE_PATH_COOLDOWN); }
+bool Raruzeze::CanDeepFreezing() const {
+    return type == Type::SPEAROS && Recharged(lastDeepFreezingTime, DEEP_FREEZING_COOLDOWN);
+}
+float Raruzeze::StandInCoolDown() const { return Progress(lastStandInTime, STAND_IN_COOLDOWN); }
+float Raruzeze::IcePathCoolDown() const { return Progress(lastIcePathTime, ICE_PATH_COOLDOWN); }
+float Raruzeze::DeepFreezingCoolDown() const { return Progress(lastDeepFreezingTime, DEEP_FREEZING_COOLDOWN); }
+
+bool Raruzeze::CanRun() const { return !IsInDerarovStandIn() && Unit::CanRun(); }
+
+void Raruzeze::Stun(float t, bool shouldFall) {
+    if (IsInStandIn()) return;  // the block holds
+    Unit::Stun(t, shouldFall);
+}
+
+void Raruzeze::GeneralUpdateFormation() {
+    if (type == Type::DERAROV && IsInStandIn()) return;
+    Unit::GeneralUpdateFormation();
 }
 
 bool Raruzeze::IsBehindOwnWall() const {
@@ -352,6 +399,170 @@ void Raruzeze::ReattachSpear() {
     hasDrawnSword = false;
 }
 
+// ---------------------------------------------------------------- the generals
+
+void Raruzeze::PlayAbility(const std::string& animation, std::int32_t state) {
+    PlayAnimation(animation, false, 1.0f, 0, false, true);
+    if (unitStatus)
+        unitStatus->SetState(static_cast<UnitStatus::UnitState>(state), animation, unit_tracks::FullLength(*this, 0), 0,
+                             false, 0, {}, 1.0f, 0);
+}
+
+void Raruzeze::StandIn() {
+    if (!CanStandIn() || !team) return;
+    PlayAbility(unitSelectedAnimation, UnitStatus::DERAROV_STAND_IN);
+    for (Unit* u : team->units) {
+        if (static_cast<std::int32_t>(generalLeadList.size()) >= generalLeadNums) break;
+        // Plain spear fighters only: a golden one counts as RARUZEZE but comes from its own template.
+        if (!u || u->type != Type::RARUZEZE || u->prefabType != Type::RARUZEZE || u->isGeneral) continue;
+        if (std::find(generalLeadList.begin(), generalLeadList.end(), u) != generalLeadList.end()) continue;
+        generalLeadList.push_back(u);
+        u->SelectedUnit();
+        u->leader = this;
+        u->SetStar(true);
+    }
+    // Spears still in hand stand in front; those who threw theirs fill the back.
+    const VInt3 point(Position());
+    const float now = MatchHandle::time();
+    std::int32_t n = 0;
+    for (const bool thrown : {false, true}) {
+        for (Unit* u : generalLeadList) {
+            auto* led = dynamic_cast<Raruzeze*>(u);
+            if (!led || led == this || led->hasThrownSpear != thrown) continue;
+            led->StandInPoint = point;
+            led->lastStandInTime = now;
+            led->standinCol = n / 4;
+            led->indexInCol = n % 4;
+            ++n;
+        }
+    }
+    lastStandInTime = now;
+    StandInPoint = point;
+}
+
+void Raruzeze::HoldStandIn() {
+    const std::int64_t since = Now64() - FixedPoint::FloatToFix64(lastStandInTime);
+    if (since >= FixedPoint::FloatToFix64(STAND_IN_TIME) - 6144) {
+        bool close;
+        if (OnMatch()) {
+            close = !unitStatus || unitStatus->GetState(0) != UnitStatus::DERAROV_STAND_IN;
+        } else {
+            const TrackEntry* e = unit_tracks::Current(*this, 0);
+            close = !e || e->name() != cancelStandinAnimation ||
+                    Q12(e->animationTime()) >= wrap::Mul(Q12(e->duration()), 3891) / 4096;
+        }
+        if (close) PlayAbility(cancelStandinAnimation, UnitStatus::DERAROV_STAND_IN);
+    }
+    if (!team) return;
+    // The general stays within 1.5 units ahead of where it called the rally.
+    const std::int32_t dir = team->direction;
+    const std::int32_t line = wrap::Add(StandInPoint.x, wrap::Mul(dir, 6144));
+    if (std::int64_t{dir} * Q12(Position().x) < std::int64_t{dir} * line) return;
+    const engine::Vec3 at = Position();
+    const engine::Vec3 placed{FixedPoint::Q12ToFloat(line), at.y, at.z};
+    Position(placed);
+    if (OnMatch()) {
+        if (analogPhysics) {
+            analogPhysics->velocity.x = 0;
+            analogPhysics->goPosition = VInt3(placed);
+        }
+    } else if (rigidbody2d) {
+        rigidbody2d->setVelocity({0.0f, 0.0f});
+    }
+}
+
+void Raruzeze::IcePath() {
+    if (!CanIcePath()) return;
+    for (std::int32_t i = 0; i <= 10; ++i) {
+        if (OnMatch()) {
+            CreateIcePathDelayOnMatch(2048 * i);
+        } else {
+            CreateIcePathDelay(0.5f * static_cast<float>(i));
+        }
+    }
+    PlayAbility(unitSelectedAnimation, UnitStatus::IDLE);
+    lastIcePathTime = MatchHandle::time();
+}
+
+void Raruzeze::CreateIcePathDelayOnMatch(std::int32_t delay) {
+    // A patch due after the general's death or a new life of its body is not laid.
+    const std::uint32_t thisLife = life;
+    MatchManager::instance().invokMatches.emplace_back(delay, [this, thisLife] {
+        if (life == thisLife && !IsDead()) CreateIce();
+    });
+}
+
+void Raruzeze::CreateIcePathDelay(float delay) {
+    const std::uint32_t thisLife = life;
+    invoke([this, thisLife] { if (life == thisLife && !IsDead()) CreateIce(); }, delay, "CreateIcePathDelay");
+}
+
+void Raruzeze::CreateIce() {
+    if (engine::Object* ice = Pools::GetEffect("SpearosFreeze")) ice->transform().setPosition(Position());
+    icePathTime.push_back(ICE_PATCH_TIME);
+    icePathPoint.push_back(VInt3(Position()));
+}
+
+void Raruzeze::UpdateIcePatches() {
+    const std::int32_t step = Q12(MatchHandle::fixedDeltaTime());
+    const std::vector<Unit*>* enemies = team && team->enemyTeam ? &team->enemyTeam->units : nullptr;
+    // Index by index: a melted patch leaves without its neighbour missing a step.
+    for (std::size_t i = 0; i < icePathTime.size();) {
+        if (Q12(icePathTime[i]) <= 0) {
+            icePathTime.erase(icePathTime.begin() + static_cast<std::ptrdiff_t>(i));
+            icePathPoint.erase(icePathPoint.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        icePathTime[i] = FixedPoint::Q12ToFloat(wrap::Sub(Q12(icePathTime[i]), step));
+        if (enemies) {
+            for (Unit* u : *enemies) {
+                if (u && (VInt3(u->Position()) - icePathPoint[i]).magnitude() <= ICE_PATCH_REACH) u->Slow(true, 1.0f);
+            }
+        }
+        ++i;
+    }
+}
+
+void Raruzeze::UseIceWhenAiDriven() {
+    if (type != Type::SPEAROS || !shouldTeamController() || IsAiDisabled() || IsDead() || !team || !team->enemyTeam)
+        return;
+    const bool path = aiIcePathReach > 0.0f && CanIcePath();
+    const bool freeze = aiDeepFreezeCrowd > 0 && CanDeepFreezing();
+    if (!path && !freeze) return;
+    const std::int64_t reach = Q12(aiIcePathReach);
+    const VInt3 own(Position());
+    bool near = false;
+    std::int32_t crowd = 0;
+    for (const Unit* u : team->enemyTeam->units) {
+        if (!u || u->IsDead()) continue;
+        const VInt3 at(u->Position());
+        const std::int64_t dx = std::llabs(std::int64_t{at.x} - own.x);
+        if (dx <= DEEP_FREEZE_REACH) ++crowd;
+        if (dx <= reach && std::llabs(std::int64_t{at.y} - own.y) < 12288) near = true;
+    }
+    if (path && near) IcePath();
+    if (freeze && crowd >= aiDeepFreezeCrowd) DeepFreezing();
+}
+
+void Raruzeze::DeepFreezing() {
+    if (!CanDeepFreezing()) return;
+    if (engine::Object* vfx = Pools::GetEffect("SpearosDeepFreezeVFX")) vfx->transform().setPosition(Position());
+    if (team && team->enemyTeam) {
+        const std::int64_t ox = Q12(Position().x);
+        // A copy: a frozen unit's own rules must not change the list being walked.
+        for (Unit* u : std::vector<Unit*>(team->enemyTeam->units)) {
+            if (u && std::llabs(std::int64_t{Q12(u->Position().x)} - ox) <= DEEP_FREEZE_REACH) u->Freeze();
+        }
+    }
+    PlayAbility(unitSelectedAnimation, UnitStatus::IDLE);
+    lastDeepFreezingTime = MatchHandle::time();
+}
+
+void Raruzeze::Remove() {
+    Unit::Remove();
+    if (type == Type::DERAROV && team) team->enableDerarovTrainRaruzeze = false;
+}
+
 // ---------------------------------------------------------------- the shield
 
 void Raruzeze::Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
@@ -409,8 +620,11 @@ void Raruzeze::FixedUpdateLogic() {
     if (hasThrownSpear && Now64() - FixedPoint::FloatToFix64(timeSpearThrown) > FixedPoint::FloatToFix64(REARM_AFTER) &&
         RearmsInTheField())
         ReattachSpear();
+    if (!icePathTime.empty()) UpdateIcePatches();
+    UseIceWhenAiDriven();
     if (IsInStandIn()) {
-        attackRange = FixedPoint::Q12ToFloat(wrap::Mul(Q12(originalAttackRage), standinCol + 1) / 4096);
+        attackRange = FixedPoint::Q12ToFloat(wrap::Mul(Q12(originalAttackRage), standinCol + 1));
+        if (type == Type::DERAROV) HoldStandIn();
     } else {
         attackRange = originalAttackRage;
     }
@@ -486,6 +700,8 @@ void Raruzeze::registerComponents() {
         .field("hitAnimationsBlock", &Raruzeze::hitAnimationsBlock)
         .field("headButtAnimations", &Raruzeze::headButtAnimations)
         .field("cancelStandinAnimation", &Raruzeze::cancelStandinAnimation)
+        .field("aiIcePathReach", &Raruzeze::aiIcePathReach)
+        .field("aiDeepFreezeCrowd", &Raruzeze::aiDeepFreezeCrowd)
         .field("slot_shield", &Raruzeze::slot_shield);
 }
 
@@ -496,6 +712,17 @@ void RegisterSpearMoves() {
     special_moves::Register(SpecialMove::ThrowSpear, [](Unit& u) {
         if (auto* r = dynamic_cast<Raruzeze*>(&u)) r->ThrowSpear();
     });
+    // The generals' abilities on the steered unit's skill buttons: the DERAROV rallies on the
+    // first; the SPEAROS lays its ice path on the first and freezes on the second.
+    MatchHandle::kindActions[UnitType::DERAROV].firstSkill = [](Unit& u) {
+        if (auto* r = dynamic_cast<Raruzeze*>(&u)) r->StandIn();
+    };
+    MatchHandle::kindActions[UnitType::SPEAROS].firstSkill = [](Unit& u) {
+        if (auto* r = dynamic_cast<Raruzeze*>(&u)) r->IcePath();
+    };
+    MatchHandle::kindActions[UnitType::SPEAROS].secondSkill = [](Unit& u) {
+        if (auto* r = dynamic_cast<Raruzeze*>(&u)) r->DeepFreezing();
+    };
 }
 
 }  // namespace ardenfall

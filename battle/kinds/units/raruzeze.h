@@ -160,12 +160,54 @@ public:
     // A rallying unit is hardly pushed back by its own blows.
     float AttackAddForceScale() const override { return IsInStandIn() ? 0.1f : 1.0f; }
 
+    // --- the DERAROV rally (stand in)
+    bool CanStandIn() const;
+    // Gathers free plain spear fighters into a block of columns of four ahead of the general.
+    void StandIn();
+    // Recharge progress, 1 = ready.
+    float StandInCoolDown() const;
+    // --- the SPEAROS ice
+    bool CanIcePath() const;
+    bool CanDeepFreezing() const;
+    // Eleven ice patches, one every half second, where the general is at the time.
+    void IcePath();
+    // Freezes every enemy within four units along the field.
+    void DeepFreezing();
+    float IcePathCoolDown() const;
+    float DeepFreezingCoolDown() const;
+    // One patch at the general's position, live for ICE_PATCH_TIME.
+    void CreateIce();
+    void CreateIcePathDelayOnMatch(std::int32_t delay);
+    void CreateIcePathDelay(float delay);
+    static constexpr float ICE_PATCH_TIME = 4.0f;
+    // An enemy this near a patch (1/4096 units) is slowed for a second.
+    static constexpr std::int32_t ICE_PATCH_REACH = 8192;
+    // Deep freeze reaches this far along the field (1/4096 units).
+    static constexpr std::int32_t DEEP_FREEZE_REACH = 16384;
+    // When the side's AI drives a SPEAROS (template values; 0 turns the rule off): it lays its
+    // path once an enemy is within aiIcePathReach along the field and three units across, and
+    // freezes once at least aiDeepFreezeCrowd enemies are within the freeze's reach.
+    float aiIcePathReach = 4.0f;
+    std::int32_t aiDeepFreezeCrowd = 2;
+    void UseIceWhenAiDriven();
+
+    void GeneralUpdateFormation() override;
+    bool CanRun() const override;
+    void Stun(float t, bool shouldFall) override;
+    void Remove() override;
+
 private:
     const RaruzezeMadnessBoost* Madness() const;
     // Whether the body track plays one of `names` and is not yet `share`/4096 through (offline).
     bool BodyPlaysBefore(const std::vector<std::string>& names, std::int32_t share) const;
     void ShowBlock();
     void UpdateMadnessEffect();
+    // Each physics step: the live ice patches age and slow the enemies on them.
+    void UpdateIcePatches();
+    // Each physics step of a DERAROV in its rally: the closing animation, the line ahead.
+    void HoldStandIn();
+    // Plays the general's ability animation with a layer-0 state for its full length.
+    void PlayAbility(const std::string& animation, std::int32_t state);
 
     static inline AiFactory aiFactory = nullptr;
     bool hasKeptOriginals = false;

@@ -254,7 +254,7 @@ TEST(SpellCatalogue, EveryStoreItemButTheLootBoxIsASpellOfItsKind) {
                           Case{Item::RODURIVU_RAIN, SpellKind::ArrowVolley},
                           Case{Item::SPAWN_LUSEMI, SpellKind::SpawnUnit}, Case{Item::SUMMON_TUL, SpellKind::SpawnUnit},
                           Case{Item::STATUE_TURRET, SpellKind::TurretPower}, Case{Item::HEAL, SpellKind::HealSpell},
-                          Case{Item::SNOW_STORM, SpellKind::TemplateOnly}}) {
+                          Case{Item::SNOW_STORM, SpellKind::SnowStorm}}) {
         ASSERT_NE(SpellOfItem(c.item), nullptr);
         EXPECT_EQ(SpellOfItem(c.item)->kind, c.kind) << static_cast<int>(c.item);
     }

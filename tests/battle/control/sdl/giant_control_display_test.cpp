@@ -38,6 +38,9 @@ TEST(GiantControlOnScreen, ASteeredGiantWithItsPanelStickAndBothStancePanels) {
     screen.Frames(60);
     screen.ClickFight();
     ASSERT_TRUE(game.HasStarted());
+    // The miners' choices and the quake's crack draw from the world's random: the same
+    // draws on every run, whatever the loading took.
+    engine::World::current().random().setSeed(20);
     // The stance panels come with the later campaign levels.
     UserInterface::campaignMapLevelSelected = [] { return 9; };
 

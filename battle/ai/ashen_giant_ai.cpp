@@ -1,0 +1,409 @@
+#include "battle/ai/ashen_giant_ai.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <typeinfo>
+
+#include "battle/ai/archer_ai.h"
+#include "battle/core/battle.h"
+#include "battle/core/fixedpoint/int_math.h"
+#include "battle/core/fixedpoint/q12.h"
+#include "battle/core/fixedpoint/vfactor.h"
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/engine_clock.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/structures/barricade.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/structures/tower.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/unit_skeleton.h"
+#include "battle/kinds/projectiles/arrow_projectile.h"
+#include "battle/kinds/units/ashen_giant.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace ardenfall {
+
+using FixedPoint::FloatToFix64;
+using FixedPoint::IntMath;
+
+namespace {
+
+bool OnMatch() { return MatchManager::instance().isOnMatch; }
+std::int64_t Q(float v) { return FloatToFix64(v); }
+float X(const Unit* u) { return u->Position().x; }
+float Y(const Unit* u) { return u->Position().y; }
+float ObjectX(const engine::Object* o) { return o->transform().position().x; }
+std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+int SideSign(float v) { return v >= 0.0f ? 1 : -1; }
+
+bool MovesVertically(const Unit* t) {
+    if (OnMatch()) return t->analogPhysics && Abs(t->analogPhysics->Velocity().y) > 4096;
+    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
+}
+
+bool IsThrower(UnitType t) { return t == UnitType::ASHEN_GIANT || t == UnitType::FESTER_DEAD; }
+
+constexpr std::int64_t kAimHold = 8192;          // 2 s
+constexpr std::int64_t kDrawHeight = 4096;       // 1 unit
+constexpr std::int64_t kAimHeight = 6144;        // 1.5 units
+constexpr std::int64_t kTooClose = 3276;         // 0.8 unit
+constexpr std::int64_t kPushTolerance = 1433;    // 0.35
+constexpr std::int64_t kBaseTolerance = 409;     // 0.1 unit
+constexpr std::int64_t kWideTolerance = 2048;    // moving target, barricade
+constexpr std::int64_t kKiteWallClear = 0x3000;  // 3 units
+constexpr std::int64_t kHoldMinimum = 3687;      // 0.9 unit
+constexpr float kApproachOffset = 3.0f;
+constexpr float kShortField = 60.0f;
+
+}  // namespace
+
+AshenGiantAi::AshenGiantAi(Unit* unit_) : UnitAi(unit_) { GenerateNextShotRandomness(); }
+
+AshenGiantAi::AshenGiantAi(const Ai& plain) : UnitAi(plain) { GenerateNextShotRandomness(); }
+
+Archer* AshenGiantAi::AsArcher() const { return dynamic_cast<Archer*>(unit); }
+
+float AshenGiantAi::GetRange() const {
+    const Archer* a = AsArcher();
+    return a ? a->range : 0.0f;
+}
+
+bool AshenGiantAi::SideGarrisoned() const {
+    if (!unit || !unit->team) return false;
+    const Team::Stance side = unit->teamPlayerId == 2 ? unit->team->stance2 : unit->team->stance;
+    return side == Team::Stance::GARRISON;
+}
+
+// ---------------------------------------------------------------- randomness
+
+void AshenGiantAi::GenerateNextShotRandomness() {
+    const float range = GetRange();
+    const bool large = target && target->GetHeight() > 4.0f;
+    const std::int64_t dx = target && unit ? Abs(Q(X(target)) - Q(X(unit))) : 0;
+    if (!OnMatch()) {
+        float c = 0.3f;
+        if (target) {
+            if (large) {
+                c = 0.4f;
+            } else {
+                const float r = range > 0.0f ? std::clamp(static_cast<float>(dx) / 4096.0f / range, 0.0f, 1.0f) : 0.0f;
+                c = 0.3f * r * r * r * r * r;
+            }
+        }
+        float b = 0.8f;
+        for (int tries = 0; tries < 1000; ++tries) {
+            b = c * ArcherAi::NextGaussian() + 0.8f;
+            if (b >= 0.05f && b <= 0.95f) break;
+            b = 0.8f;
+        }
+        currentShotBodyRandomness = b;
+        return;
+    }
+    std::int64_t C = 1228;
+    if (target) {
+        if (large) {
+            C = 1638;
+        } else {
+            const std::int64_t R = Q(range);
+            std::int64_t r = R == 0 ? 0 : IntMath::Clamp01(dx * 4096 / R);
+            for (int i = 0; i < 4; ++i) r = r * r / 4096;
+            C = r * 3 / 10;
+        }
+    }
+    const std::int64_t g = ArcherAi::NextGaussianMatch();
+    std::int64_t value = 3276 + g * C / 4096;
+    if (value < 204 || value > 3891) value = MATCH_FALLBACK_RANDOMNESS;
+    currentShotBodyRandomness = static_cast<float>(value) / 4096.0f;
+}
+
+// ---------------------------------------------------------------- the launch angle
+
+std::int64_t AshenGiantAi::AimGravityQ12() {
+    constexpr double k24 = 16777216.0;
+    if (OnMatch()) return static_cast<std::int64_t>(static_cast<double>(MATCH_GRAVITY) * k24) / 8192;
+    return static_cast<std::int64_t>(static_cast<double>(ArcherAi::AimGravity()) * k24) / 5120;
+}
+
+float AshenGiantAi::AimAngle(float distance, bool& isAbleToHitTarget, float v, const Unit* target_, const Unit* source,
+                             float currentShotRandomness) {
+    const std::int64_t G = AimGravityQ12();
+    isAbleToHitTarget = true;
+    std::int32_t d = 0;
+    if (target_ && source) {
+        const auto* thrower = dynamic_cast<const Archer*>(source);
+        const std::int32_t L = thrower ? FixedPoint::FloatToQ12(thrower->ArrowSpawnPosition(false).y)
+                                       : FixedPoint::FloatToQ12(source->GetHeight()) * 6 / 10;
+        const std::int32_t H = FixedPoint::FloatToQ12(target_->GetHeight());
+        const std::int32_t K = target_->skeletonAnimation
+                                   ? FixedPoint::FloatToQ12(target_->skeletonAnimation->transform().localPosition().y)
+                                   : 0;
+        const std::int32_t Yt = FixedPoint::FloatToQ12(Y(target_));
+        const std::int32_t R = FixedPoint::FloatToQ12(currentShotRandomness);
+        d = 2 * (L - Yt - K - static_cast<std::int32_t>(std::int64_t{R} * (H - K) / 4096));
+    }
+    if (distance == 0.0f) return 0.0f;
+    const std::int64_t V = Q(v);
+    const std::int64_t Xd = Q(distance);
+    const std::int64_t V2 = V * V / 4096;
+    const std::int64_t P = V2 * V2;
+    const std::int64_t D = P - G * ((G * (Xd * Xd / 4096) + std::int64_t{d} * V2) / 4096);
+    if (D < 0) {
+        isAbleToHitTarget = false;
+        return 0.0f;
+    }
+    const std::int64_t S = IntMath::SqrtLong(D);
+    const FixedPoint::VFactor phi =
+        IntMath::atan2(static_cast<std::int32_t>(G * Xd / 4096), static_cast<std::int32_t>((V * V - S * 4096) / 4096));
+    const std::int64_t q = phi.den == 0 ? 0 : phi.nom * 4096 / phi.den;
+    constexpr std::int64_t kDegreesQ12 = 234683;  // 180/pi x 4096
+    constexpr std::int64_t k24 = std::int64_t{1} << 24;
+    return static_cast<float>(static_cast<double>(-q * kDegreesQ12 - 90 * k24) / static_cast<double>(k24));
+}
+
+// ---------------------------------------------------------------- tests
+
+bool AshenGiantAi::TowerStandoff(float a, float b, float c) const {
+    if (!unit || !unit->team || !unit->team->tower) return false;
+    const Battle* gc = Battle::Controlled();
+    if (!gc || !gc->screenEdgeRight || ObjectX(gc->screenEdgeRight) >= kShortField) return false;
+    const std::int64_t dir = unit->team->direction;
+    const std::int64_t tower = Q(X(unit->team->tower)) * dir;
+    return Q(a) * dir < Q(b) * dir && Q(a) * dir <= tower && Q(c) * dir >= tower;
+}
+
+bool AshenGiantAi::ShouldAim(const Unit* t, const Unit* u) {
+    if (u && u->team && u->team->enemyTeam &&
+        TowerStandoff(u->team->lastPosition, u->team->enemyTeam->lastPosition, u->team->lastPosition))
+        return false;
+    if (!t || !u) return false;
+    if (!IsThrower(u->type)) return false;
+    if (u->IsBehindWall()) return false;
+    if (isAiming && Q(MatchHandle::time()) - Q(lastNotAimingTime) < kAimHold) return true;
+    if (SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
+    if (Abs(Q(X(t)) - Q(X(u))) >= Q(GetRange()) + 4096) return false;
+    return Abs(Q(Y(t)) - Q(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
+}
+
+bool AshenGiantAi::InAgroRange(const Unit* t, const Unit* u) {
+    if (!t || !u || !u->team) return false;
+    if (TowerStandoff(u->lastPosition(), t->lastPosition(), t->lastPosition())) return false;
+    if (SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
+    return Abs(Q(X(t)) - Q(X(u))) < Q(GetRange());
+}
+
+bool AshenGiantAi::CanAttack(const Unit* t, const Unit* u) {
+    if (t && u && TowerStandoff(u->lastPosition(), t->lastPosition(), u->lastPosition())) return false;
+    if (!t || !u || t->IsBehindWall() || SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
+    if (u->IsBehindWall()) return false;
+    const std::int64_t dx = Abs(Q(X(t)) - Q(X(u)));
+    if (dx <= kTooClose) return false;
+    const Archer* a = AsArcher();
+    const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
+    const std::int64_t tolerance = push + (t->type == UnitType::BARRICADE ? kWideTolerance : 0) +
+                                   (MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
+    if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
+    return dx < Q(GetRange()) + push;
+}
+
+bool AshenGiantAi::ShouldKite() {
+    if (unit && unit->team && unit->team->enemyTeam &&
+        TowerStandoff(unit->lastPosition(), unit->team->enemyTeam->lastPosition, unit->team->enemyTeam->lastPosition))
+        return false;
+    if (!IsBeingUserControlledByPro() || !target || !unit) return false;
+    if (unit->team && unit->team->wall && Abs(Q(X(unit)) - Q(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
+    const Archer* a = AsArcher();
+    return a && a->IsReloading() && Abs(Q(X(target)) - Q(X(unit))) < Q(0.9f * a->range);
+}
+
+bool AshenGiantAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
+    return u && Abs(Q(p.x) - Q(X(u))) < 0x8000;
+}
+
+float AshenGiantAi::AiDistance(const Unit* t, const Unit* u) {
+    if (!t || !u) return NO_TARGET_DISTANCE;
+    float uy = Y(u);
+    if (u->ai.get() == this && IsInTheFormationNow()) uy = Team::GetYPositionFromRow(rowInFormation, unitsInColumn);
+    const std::int64_t dx = Q(X(t)) - Q(X(u));
+    const std::int64_t dy = Q(Y(t)) - Q(uy);
+    return static_cast<float>(IntMath::SqrtLong(dx * dx + 100 * dy * dy)) / 4096.0f;
+}
+
+// ---------------------------------------------------------------- targets and places
+
+void AshenGiantAi::UpdateTarget() {
+    if (!unit) return;
+    Team* own = unit->team;
+    Team* enemy = own ? own->enemyTeam : nullptr;
+    if (target) {
+        const bool foreign = target->team != enemy && typeid(*target) != typeid(Barricade);
+        if (target->IsBehindWall() || target->IsDead() || target->IsGarrisoned() || foreign ||
+            (target->isInStealth && typeid(*target) != typeid(Barricade)))
+            target = nullptr;
+    }
+    if (unit->isInCommandSelectTarget && unit->commandSelectTarget && !unit->commandSelectTarget->IsDead()) {
+        target = unit->commandSelectTarget;
+        return;
+    }
+
+    const float cur = target ? AiDistance(target, unit) : NO_TARGET_DISTANCE;
+    const float factor = !target || InAgroRange(target, unit) ? 1.2f : 1.0f;
+    const std::int64_t curDx = target ? Abs(Q(X(unit)) - Q(X(target))) : 0;
+    const std::size_t n = enemy ? enemy->units.size() : 0;
+    if (n > 0) {
+        // The engine's draw is made in a match too; there the frame id picks, as on every device.
+        auto index = static_cast<std::size_t>(engine_clock::RandomRange(0, static_cast<std::int32_t>(n)));
+        if (OnMatch()) index = static_cast<std::size_t>(Battle::Current().frameid) % n;
+        Unit* c = enemy->units[std::min(index, n - 1)];
+        if (c && !c->IsDead() && !c->IsGarrisoned() && !c->IsBehindWall() && !c->isInStealth &&
+            (unit->canAttackFlyer || !c->isFlyer)) {
+            const std::int64_t candDx = Abs(Q(X(unit)) - Q(X(c)));
+            const double weighted = static_cast<double>(Q(AiDistance(c, unit)) * Q(factor)) / 16777216.0;
+            if (candDx > MIN_TARGET_DISTANCE && (weighted < static_cast<double>(cur) || curDx < MIN_TARGET_DISTANCE))
+                target = c;
+        }
+    }
+
+    const Barricades* holder = Battle::Current().barricades;
+    if (!holder || holder->barricades.empty() || !own || own->CanCrossBarricades()) return;
+    const float dir = static_cast<float>(own->direction);
+    const float xu = X(unit);
+    const Team::Stance stance = unit->teamPlayerId == 2 ? own->stance2 : own->stance;
+    const bool attacking = stance == Team::Stance::ATTACK;
+    for (Barricade* b : holder->barricades) {
+        if (!b || b->team == own) continue;
+        const float xb = X(b);
+        const bool pastPost = xb * dir > waypointX * dir;
+        if (!target) {
+            if (attacking || !pastPost || unit->doesAlwaysAttack()) target = b;
+            continue;
+        }
+        if (!attacking && pastPost && !unit->doesAlwaysAttack()) continue;
+        const float xt = X(target);
+        if (std::fabs(xb - xu) < std::fabs(xt - xu) && SideSign(xb - xu) == SideSign(xt - xu)) target = b;
+    }
+}
+
+AiPoint AshenGiantAi::GetTargetAttackSpot() {
+    if (!target || !unit) return {};
+    const float range = GetRange();
+    const float tx = X(target);
+    const float ux = X(unit);
+    float x = ux;
+    if (ShouldKite()) {
+        const float s = ux - tx >= 0.0f ? 1.0f : -1.0f;
+        x = tx + s * 0.9f * range;
+    } else {
+        const std::int64_t dx = Abs(Q(tx) - Q(ux));
+        const Team* side = unit->team;
+        const std::int64_t dir = side ? side->direction : 1;
+        const bool inFront = !side || !side->wall || Q(ObjectX(side->wall)) * dir < Q(ux) * dir;
+        if (dx >= Q(range) || dx < kHoldMinimum || !inFront) x = ux < tx ? tx - kApproachOffset : tx + kApproachOffset;
+    }
+    if (unit->team && unit->team->wall && unit->IsXBehindWall(x)) {
+        x = ObjectX(unit->team->wall) + static_cast<float>(unit->team->direction * 36864 / 10) / 4096.0f;
+    }
+    return {x, Y(target)};
+}
+
+// ---------------------------------------------------------------- the step
+
+void AshenGiantAi::Update() {
+    if (!unit || unit->IsAiDisabled() || unit->IsInStone()) return;
+    Archer* a = AsArcher();
+    if (!a) return UnitAi::Update();
+
+    // After a wasted throw the giant runs somewhere else for 3 s.
+    auto* giant = dynamic_cast<AshenGiant*>(unit);
+    if (giant && unit->type == UnitType::ASHEN_GIANT && giant->shouldChange && !shouldRun) {
+        shouldRun = true;
+        runTime = static_cast<float>(static_cast<double>(Q(MatchHandle::time()) + RUN_TIME) / 4096.0);
+        runx = 360 - MatchHandle::Range(0, 720);
+        runy = 360 - MatchHandle::Range(0, 720);
+        giant->shouldChange = false;
+    }
+    if (shouldRun) {
+        if (Q(MatchHandle::time()) > Q(runTime)) {
+            shouldRun = false;
+        } else {
+            unit->Run(static_cast<float>(runx), static_cast<float>(runy), true);
+            return;
+        }
+    }
+
+    const float ux = X(unit);
+    bool drew = false;
+    if (target && ShouldAim(target, unit) && InAgroRange(target, unit) && CanAttack(target, unit)) {
+        isAiming = true;
+        const std::int64_t dx = Q(X(target)) - Q(ux);
+        const std::int64_t flight = Abs(dx) / 15;
+        std::int32_t vx = 0;
+        TargetVelocityX(target, vx);
+        const std::int64_t lead = std::int64_t{vx} * flight / 4096;
+        const float distance = static_cast<float>(Abs(dx + lead)) / 4096.0f;
+        bool able = false;
+        const float angle = AimAngle(distance, able, PROJECTILE_SPEED, target, unit, currentShotBodyRandomness);
+        a->targetAim = -angle;
+        unit->directionFacing = dx >= 0 ? 1.0f : -1.0f;
+        if (able && (Abs(Q(Y(target)) - Q(Y(unit))) < kDrawHeight || target->type == UnitType::BARRICADE)) {
+            a->DrawBowGradually(1.0f);
+            drew = true;
+        } else {
+            a->UnDrawBow();
+        }
+    } else {
+        isAiming = false;
+        lastNotAimingTime = MatchHandle::time();
+        a->targetAim = 0.0f;
+        a->UnDrawBow();
+    }
+
+    UpdateTarget();
+
+    if (CanAttack(target, unit)) {
+        if (!ShouldKite()) {
+            if (drew && a->IsAttacking() && a->IsBowDrawn() && a->ReleaseAttack()) GenerateNextShotRandomness();
+            return;
+        }
+        RunToPosition(GetTargetAttackSpot(), false, true, true);
+        return;
+    }
+    if (InAgroRange(target, unit)) {
+        a->targetAim = 0.0f;
+        RunToPosition(GetTargetAttackSpot(), false, true, false);
+        if (target && Abs(Q(X(target)) - Q(X(unit))) < 2048) Face(target);
+        return;
+    }
+    if (!unit->doesAlwaysAttack()) {
+        if (!AtWaypoint()) {
+            a->targetAim = 0.0f;
+            RunToPosition({waypointX, waypointY}, true, true, true);
+            return;
+        }
+        if (target) {
+            FaceDirection(Q(X(target)) - Q(ux) >= 0 ? 1 : -1);
+        } else if (unit->team) {
+            FaceDirection(unit->team->direction);
+        }
+        hasReachedFormation = true;
+        return;
+    }
+    const Team* side = unit->team;
+    if (!side) return;
+    FaceDirection(side->direction);
+    const Team* enemy = side->enemyTeam;
+    float goal = ux;
+    if (enemy && enemy->statue) {
+        goal = X(enemy->statue);
+    } else if (enemy && enemy->wall) {
+        goal = ObjectX(enemy->wall);
+    }
+    RunToPosition({goal, Y(unit)}, false, true, true);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,11 @@
+#include "battle/kinds/spells/volley_heal_storm.h"
+
+namespace ardenfall {
+
+void RegisterVolleyHealStorm() {
+    ArrowVolley::registerComponents();
+    HealSpell::registerComponents();
+    LightningStorm::registerComponents();
+}
+
+}  // namespace ardenfall
