@@ -1,13 +1,24 @@
 #include "progress/achievements_data.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <nlohmann/json.hpp>
 
+#include "battle/control/hud/hud_widgets.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "platform/loc/localizer.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
+#include "progress/gem_controller.h"
+#include "progress/shop_data.h"
+#include "startup/aa.h"
 
 namespace ardenfall {
 namespace {
@@ -122,6 +133,33 @@ constexpr const char* kNames[] = {
     "FINISH_SAGA_200",
 };
 
+// The whole "NAME":true / "NAME":false pairs of a damaged record, first of each name.
+std::vector<std::pair<std::string, bool>> Salvage(std::string_view text) {
+    auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto skipSpace = [&](std::size_t i) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        return i;
+    };
+    std::vector<std::pair<std::string, bool>> found;
+    for (std::size_t open = text.find('"'); open != std::string_view::npos; open = text.find('"', open + 1)) {
+        std::size_t close = open + 1;
+        while (close < text.size() && nameChar(text[close])) ++close;
+        if (close == open + 1 || close >= text.size() || text[close] != '"') continue;
+        std::size_t i = skipSpace(close + 1);
+        if (i >= text.size() || text[i] != ':') continue;
+        i = skipSpace(i + 1);
+        const std::string_view rest = text.substr(i);
+        const bool isTrue = rest.starts_with("true"), isFalse = rest.starts_with("false");
+        const std::size_t after = i + (isTrue ? 4 : 5);
+        if ((!isTrue && !isFalse) || (after < text.size() && nameChar(text[after]))) continue;
+        std::string name(text.substr(open + 1, close - open - 1));
+        if (std::none_of(found.begin(), found.end(), [&](const auto& e) { return e.first == name; }))
+            found.emplace_back(std::move(name), isTrue);
+        open = close;
+    }
+    return found;
+}
+
 auto FindState(std::string_view name) {
     auto& states = AchievementsData::achievementsUnlocked;
     return std::find_if(states.begin(), states.end(), [name](const auto& e) { return e.first == name; });
@@ -146,10 +184,16 @@ void AchievementsData::Load() {
     // Ordered: the states keep the order they were unlocked in.
     const auto record = nlohmann::ordered_json::parse(prefs->getString(kKey), nullptr, false);
     if (!record.is_object()) {
+        // The record is a flat list of names and flags: what a cut-off text still holds is
+        // kept, so a claimed reward never becomes claimable again.
+        const std::string text = prefs->getString(kKey);
+        achievementsUnlocked = Salvage(text);
         const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey);
-        engine::logger("progress")->warn("{}: the saved record does not read; kept as \"{}\", starting afresh", kKey,
-                                         aside);
+        engine::logger("progress")->warn("{}: the saved record does not read; kept as \"{}\", {} states recovered", kKey,
+                                         aside, achievementsUnlocked.size());
         isLoaded = true;
+        // The old text is safe aside: what was recovered becomes the record.
+        if (!achievementsUnlocked.empty()) Save();
         return;
     }
     if (auto it = record.find("achievementsUnlocked"); it != record.end() && it->is_object()) {
@@ -161,12 +205,27 @@ void AchievementsData::Load() {
     isLoaded = true;
 }
 
-void AchievementsData::Save() {
+namespace {
+
+// Writes the record into the plain store without committing it.
+void StageRecord() {
     auto* prefs = GamePrefs::store();
     if (!prefs) return;
     nlohmann::ordered_json unlocked = nlohmann::ordered_json::object();
-    for (const auto& [name, waiting] : achievementsUnlocked) unlocked[name] = waiting;
+    for (const auto& [name, waiting] : AchievementsData::achievementsUnlocked) unlocked[name] = waiting;
     prefs->setString(kKey, nlohmann::ordered_json{{"achievementsUnlocked", unlocked}}.dump());
+}
+
+std::string Translated(const std::string& term, const std::string& fallback) {
+    return platform::Localizer::global().translate(term, fallback);
+}
+
+}  // namespace
+
+void AchievementsData::Save() {
+    auto* prefs = GamePrefs::store();
+    if (!prefs) return;
+    StageRecord();
     if (auto saved = prefs->save(); !saved.ok())
         engine::logger("progress")->warn("saving {} failed: {}", kKey, saved.error());
 }
@@ -177,6 +236,27 @@ void AchievementsData::Unlock(AchievementType type) {
     achievementsUnlocked.emplace_back(name, true);
     Save();
     AchievementPopup::AddShowAchievement(name);
+}
+
+bool AchievementsData::Claim(std::string_view name) {
+    if (GetStateType(name) != 1) return false;
+    const auto row = achievements.find(name);
+    const std::int32_t gems = row != achievements.end() ? row->second.gems : 0;
+    // The gem record saves itself the first time it is read: read it before the scope.
+    ShopSaveData::Load();
+    auto it = FindState(name);
+    it->second = false;
+    {
+        ShopSaveData::OneCommit together;
+        if (gems > 0) GemController::GiveGems(gems, "Gems");
+        together.CommitWith([] {
+            StageRecord();
+            if (!GamePrefs::store()) return;
+            if (auto saved = GamePrefs::saveAll(); !saved.ok())
+                engine::logger("progress")->error("saving a claimed achievement failed: {}", saved.error());
+        });
+    }
+    return true;
 }
 
 std::int32_t AchievementsData::GetStateType(std::string_view name) {
@@ -190,6 +270,16 @@ std::int32_t AchievementsData::GetUnClaimedNum() {
     Load();
     return static_cast<std::int32_t>(
         std::count_if(achievementsUnlocked.begin(), achievementsUnlocked.end(), [](const auto& e) { return e.second; }));
+}
+
+bool AchievementsData::IsShownByFilter(std::string_view name, std::int32_t filter) {
+    Load();
+    InitAchievementDescriptions();
+    const auto row = achievements.find(name);
+    if (row == achievements.end()) return false;
+    if (filter == 2) return GetStateType(name) == 1;
+    if (filter == 1) return row->second.gems >= 100;
+    return true;
 }
 
 bool AchievementsData::HaveFinishedCampaignMode(CampaignData::DIFFICULTY difficulty) {
@@ -215,11 +305,110 @@ void AchievementsData::Reset() {
     achievementsUnlocked.clear();
     achievements.clear();
     AchievementPopup::AchievementsToShow.clear();
+    AchievementPopup::creating_ = false;
 }
+
+// --- the popup
 
 void AchievementPopup::AddShowAchievement(const std::string& name) {
     if (std::find(AchievementsToShow.begin(), AchievementsToShow.end(), name) != AchievementsToShow.end()) return;
     AchievementsToShow.push_back(name);
+    ShowAchievement();
+}
+
+void AchievementPopup::ShowAchievement() {
+    if (!engine::Present(instance)) {
+        // Without a world and a catalog (tools, tests of the records) the names just wait.
+        if (creating_ || !engine::World::currentOrNull() || !AA::Catalog()) return;
+        creating_ = true;
+        AA::Resources::LoadWait<engine::Object>(
+            [](engine::Object* tmpl) {
+                creating_ = false;
+                if (!tmpl) {
+                    engine::logger("progress")->warn("the achievement popup did not load; {} names wait",
+                                                     AchievementsToShow.size());
+                    return;
+                }
+                if (!engine::Present(instance)) engine::Object::instantiate(*tmpl);
+            },
+            std::string(kTemplate) + AA::kTemplateExtension)
+            .detach();
+        return;
+    }
+    if (!instance->IsShowing() && !AchievementsToShow.empty()) instance->SetShowedAchievement();
+}
+
+bool AchievementPopup::IsShowing() const { return gameObject().activeSelf(); }
+
+void AchievementPopup::SetShowedAchievement() {
+    if (AchievementsToShow.empty()) return;
+    shownName = AchievementsToShow.front();
+    AchievementsToShow.erase(AchievementsToShow.begin());
+    AchievementsData::InitAchievementDescriptions();
+    const auto row = AchievementsData::achievements.find(shownName);
+    shownTitle = Translated(shownName + "_TITLE", row != AchievementsData::achievements.end() ? row->second.name : shownName);
+    shownDescription = Translated(shownName + "_DESCRIPTION",
+                                  row != AchievementsData::achievements.end() ? row->second.description : "");
+    if (title) title->text = shownTitle;
+    if (description) description->text = shownDescription;
+    hideAt_ = world().time().realtimeSinceStartup() + kShowSeconds;
+    gameObject().setActive(true);
+}
+
+void AchievementPopup::FinishShowingAchievement() {
+    gameObject().setActive(false);
+    shownName.clear();
+    ShowAchievement();
+}
+
+void AchievementPopup::awake() {
+    if (engine::Present(instance) && instance != this) {
+        engine::Object::destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    auto text = [&](const char* n) { return dynamic_cast<engine::ui::Text*>(hud_widgets::Find(gameObject(), n)); };
+    if (!title) title = text("Title");
+    if (!description) description = text("Description");
+    if (!achievementImage)
+        achievementImage = dynamic_cast<engine::ui::Image*>(hud_widgets::Find(gameObject(), "Icon"));
+}
+
+void AchievementPopup::start() {
+    if (instance != this) return;
+    engine::Object::dontDestroyOnLoad(&gameObject());
+    gameObject().setActive(false);
+    AchievementsData::Load();
+    ShowAchievement();
+}
+
+void AchievementPopup::update() {
+    if (IsShowing() && world().time().realtimeSinceStartup() >= hideAt_) FinishShowingAchievement();
+}
+
+void AchievementPopup::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AchievementPopup::registerComponent() {
+    engine::ComponentRegistry::instance().add<AchievementPopup>("AchievementPopup");
+}
+
+// --- the badge
+
+void ShowAchievementNum::update() {
+    if (!numtext) numtext = dynamic_cast<engine::ui::Text*>(hud_widgets::Find(gameObject(), "Num"));
+    if (!numtext) return;
+    const std::int32_t n = AchievementsData::GetUnClaimedNum();
+    if (n <= 0) {
+        gameObject().setActive(false);
+        return;
+    }
+    numtext->text = std::to_string(n);
+}
+
+void ShowAchievementNum::registerComponent() {
+    engine::ComponentRegistry::instance().add<ShowAchievementNum>("ShowAchievementNum");
 }
 
 }  // namespace ardenfall

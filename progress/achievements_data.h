@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/ui/fwd.h"
 #include "progress/campaign_data.h"
 
 namespace ardenfall {
@@ -93,9 +95,15 @@ public:
     // Once ever: the achievement becomes unlocked with its reward waiting, is saved and
     // queued for the popup.
     static void Unlock(AchievementType type);
+    // Pays a waiting reward once: the claimed state and the gems land in one commit, so a
+    // crash leaves either both or neither. Returns whether gems were paid.
+    static bool Claim(std::string_view name);
     // 0 locked, 1 reward waiting, 2 claimed.
     static std::int32_t GetStateType(std::string_view name);
     static std::int32_t GetUnClaimedNum();
+    // The Achievements screen's filters: 2 shows the rewards waiting, 1 the rewards of 100
+    // gems or more, any other value every card. A name the table lacks gets no card.
+    static bool IsShownByFilter(std::string_view name, std::int32_t filter);
     static bool HaveFinishedCampaignMode(CampaignData::DIFFICULTY difficulty);
     static bool HaveUnlockedCampaignModeOfCommon(CampaignData::DIFFICULTY difficulty);
 
@@ -103,12 +111,55 @@ public:
     static void Reset();
 };
 
-// The popup's queue of unlocked achievements still to show, first in first out.
-class AchievementPopup {
+// The one popup that announces unlocks, kept across scenes and hidden between messages.
+// Each message stays up 7 s of real time: it is this device's interface, so neither the
+// engine's time scale nor an online match's clock (which may stop or end) holds it up.
+class AchievementPopup : public engine::Component {
 public:
+    static constexpr float kShowSeconds = 7.0f;
+    static constexpr const char* kTemplate = "Assets/Resources_moved/AchievementPopup";
+
+    engine::ui::Text* description = nullptr;
+    engine::ui::Text* title = nullptr;
+    engine::ui::Image* achievementImage = nullptr;
+    // What the popup shows now (also without widgets).
+    std::string shownName;
+    std::string shownTitle;
+    std::string shownDescription;
+
+    static inline AchievementPopup* instance = nullptr;
+    // Unlocked achievements still to show, first in first out, without duplicates.
     static inline std::vector<std::string> AchievementsToShow;
-    // Queues the name unless it already waits.
+
+    // Queues the name unless it already waits, then shows what it can.
     static void AddShowAchievement(const std::string& name);
+    // Creates the popup when there is none, or shows the next waiting name when it is hidden.
+    static void ShowAchievement();
+    // Takes the first waiting name and shows it for kShowSeconds.
+    void SetShowedAchievement();
+    // Hides the popup and shows the next waiting name, if any.
+    void FinishShowingAchievement();
+    bool IsShowing() const;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    static void registerComponent();
+
+private:
+    friend class AchievementsData;
+    float hideAt_ = 0.0f;  // real seconds since start-up
+    static inline bool creating_ = false;
+};
+
+// The badge with the number of rewards waiting; it hides itself when there are none.
+class ShowAchievementNum : public engine::Component {
+public:
+    engine::ui::Text* numtext = nullptr;
+    void update() override;
+    static void registerComponent();
 };
 
 }  // namespace ardenfall

@@ -1,5 +1,9 @@
 #include "progress/register_progress.h"
 
+#include "progress/achievements_data.h"
+#include "progress/award_popups.h"
+#include "progress/level_result.h"
+#include "progress/reward_flight.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
 
@@ -7,6 +11,11 @@ namespace ardenfall {
 
 void RegisterProgressComponents() {
     ShopData::registerComponent();
+    RegisterLevelResultComponents();
+    RegisterRewardFlights();
+    RegisterAwardPopups();
+    AchievementPopup::registerComponent();
+    ShowAchievementNum::registerComponent();
     SkinShopController::registerComponents();
 }
 

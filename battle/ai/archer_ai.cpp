@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "battle/ai/match_aim.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -47,7 +48,6 @@ bool MovesVertically(const Unit* t) {
 }
 
 constexpr std::int64_t kAimHold = 8192;            // 2 s
-constexpr std::int64_t kDrawHeight = 4096;         // 1 unit
 constexpr std::int64_t kAimHeight = 6144;          // 1.5 units
 constexpr std::int64_t kTooClose = 3276;           // 0.8 unit
 constexpr std::int64_t kPushTolerance = 1433;      // 0.35
@@ -57,8 +57,9 @@ constexpr std::int64_t kWideTolerance = 2048;      // moving target, barricade
 constexpr std::int64_t kOnPost = 81;               // castle archer at its waypoint
 constexpr std::int64_t kKiteWallClear = 0x3000;    // 3 units
 constexpr std::int64_t kKiteAtOnce = 0x4000;       // 4 units
-constexpr std::int64_t kHoldMinimum = 3687;        // 0.9 unit
-constexpr float kApproachOffset = 3.0f;
+
+// Offline 0.4 (0.5 on a large target) around 0.95 of the body, in a match the same in Q12.
+constexpr match_aim::ShotSpread kShotSpread{0.4f, 0.5f, 0.95f, 1638, 2048, 4, 3891};
 
 }  // namespace
 
@@ -104,43 +105,7 @@ std::int32_t ArcherAi::NextGaussianMatch() {
 void ArcherAi::GenerateNextShotRandomness() {
     const Archer* archer = AsArcher();
     const float range = archer ? archer->GetRange() : 0.0f;
-    const bool large = target && target->GetHeight() > 4.0f;
-    const std::int64_t dx = target && unit ? Abs(Q(X(target)) - Q(X(unit))) : 0;
-    if (!OnMatch()) {
-        float c = 0.4f;
-        if (target) {
-            if (large) {
-                c = 0.5f;
-            } else {
-                const float r = range > 0.0f ? std::clamp(static_cast<float>(dx) / 4096.0f / range, 0.0f, 1.0f) : 0.0f;
-                c = 0.4f * r * r * r * r * r;
-            }
-        }
-        float b = 0.95f;
-        // The draw stays inside [0.05, 0.95]; about every second draw lands there.
-        for (int tries = 0; tries < 1000; ++tries) {
-            b = c * NextGaussian() + 0.95f;
-            if (b >= 0.05f && b <= 0.95f) break;
-            b = 0.95f;
-        }
-        currentShotBodyRandomness = b;
-        return;
-    }
-    std::int64_t C = 1638;
-    if (target) {
-        if (large) {
-            C = 2048;
-        } else {
-            const std::int64_t R = Q(range);
-            std::int64_t r = R == 0 ? 0 : IntMath::Clamp01(dx * 4096 / R);
-            for (int i = 0; i < 4; ++i) r = r * r / 4096;
-            C = r * 4 / 10;
-        }
-    }
-    const std::int64_t g = NextGaussianMatch();
-    std::int64_t value = 3891 + g * C / 4096;
-    if (value < 204 || value > 3891) value = MATCH_FALLBACK_RANDOMNESS;
-    currentShotBodyRandomness = static_cast<float>(value) / 4096.0f;
+    currentShotBodyRandomness = match_aim::ShotBodyRandomness(target, unit, range, kShotSpread);
 }
 
 // ---------------------------------------------------------------- the launch angle
@@ -157,44 +122,17 @@ float ArcherAi::AimGravity() {
 float ArcherAi::AimAngle(float distance, bool& isAbleToHitTarget, float v, const Unit* target, const Unit* source,
                          float currentShotRandomness) {
     const std::int64_t G = Q(AimGravity());
-    isAbleToHitTarget = true;
     std::int32_t d = 0;
     if (!target) {
         d = FixedPoint::FloatToQ12(distance);
     } else if (source) {
-        std::int32_t L = 0;
-        if (typeid(*source) == typeid(Archer)) {
-            L = FixedPoint::FloatToQ12(static_cast<const Archer*>(source)->ArrowSpawnPosition(false).y);
-        } else {
-            L = FixedPoint::FloatToQ12(source->GetHeight()) * 6 / 10;
-        }
-        const std::int32_t H = FixedPoint::FloatToQ12(target->GetHeight());
-        const std::int32_t K =
-            target->skeletonAnimation ? FixedPoint::FloatToQ12(target->skeletonAnimation->transform().localPosition().y) : 0;
-        const std::int32_t Yt = FixedPoint::FloatToQ12(Y(target));
-        const std::int32_t R = FixedPoint::FloatToQ12(currentShotRandomness);
-        d = 2 * (L - Yt - K - static_cast<std::int32_t>(std::int64_t{R} * (H - K) / 4096));
+        const std::int32_t L =
+            typeid(*source) == typeid(Archer)
+                ? FixedPoint::FloatToQ12(static_cast<const Archer*>(source)->ArrowSpawnPosition(false).y)
+                : match_aim::BodyLaunchHeight(source);
+        d = match_aim::LaunchDrop(L, target, currentShotRandomness);
     }
-    if (distance == 0.0f) return 0.0f;
-    const std::int64_t V = Q(v);
-    const std::int64_t X = Q(distance);
-    const std::int64_t V2 = V * V / 4096;
-    const std::int64_t P = V2 * V2;
-    const std::int64_t D = P - G * ((G * (X * X / 4096) + std::int64_t{d} * V2) / 4096);
-    if (D < 0) {
-        isAbleToHitTarget = false;
-        return 0.0f;
-    }
-    const std::int64_t S = IntMath::SqrtLong(D);
-    const FixedPoint::VFactor phi =
-        IntMath::atan2(static_cast<std::int32_t>(G * X / 4096), static_cast<std::int32_t>((V * V - S * 4096) / 4096));
-    const std::int64_t q = phi.den == 0 ? 0 : phi.nom * 4096 / phi.den;
-    constexpr std::int64_t kDegreesQ12 = 234683;  // 180/pi x 4096
-    constexpr std::int64_t k24 = std::int64_t{1} << 24;
-    // Kept to the 1/2^24 degree rather than cut to whole degrees: a whole degree moves the
-    // fall of a long shot by more than a body's width. The conversion is exact, so every
-    // device still aims alike.
-    return static_cast<float>(static_cast<double>(-q * kDegreesQ12 - 90 * k24) / static_cast<double>(k24));
+    return match_aim::LaunchAngle(distance, isAbleToHitTarget, v, G, d);
 }
 
 // ---------------------------------------------------------------- tests
@@ -302,23 +240,8 @@ AiPoint ArcherAi::GetTargetAttackSpot() {
     const Archer* a = AsArcher();
     if (a && a->isCastleArcher) return {waypointX, Y(target)};
     const float range = a ? a->GetRange() : 0.0f;
-    const float tx = X(target);
-    const float ux = X(unit);
-    float x = ux;
-    if (ShouldKite()) {
-        const float s = ux - tx >= 0.0f ? 1.0f : -1.0f;
-        x = tx + s * 0.9f * range;
-    } else {
-        const std::int64_t dx = Abs(Q(tx) - Q(ux));
-        const Team* side = unit->team;
-        const std::int64_t dir = side ? side->direction : 1;
-        const bool inFront = !side || !side->wall || Q(ObjectX(side->wall)) * dir < Q(ux) * dir;
-        if (dx >= Q(range) || dx < kHoldMinimum || !inFront) x = ux < tx ? tx - kApproachOffset : tx + kApproachOffset;
-    }
-    if (unit->team && unit->team->wall && unit->IsXBehindWall(x)) {
-        x = ObjectX(unit->team->wall) + static_cast<float>(unit->team->direction * 36864 / 10) / 4096.0f;
-    }
-    return {x, Y(target)};
+    const bool kite = ShouldKite();
+    return match_aim::AttackSpot(*unit, *target, range, kite);
 }
 
 void ArcherAi::RunToTargetCastleArcher(Unit* u, AiPoint p, bool adjustYEarly) {
@@ -362,22 +285,13 @@ void ArcherAi::Update() {
     bool drew = false;
     if (target && ShouldAim(target, unit)) {
         isAiming = true;
-        const std::int64_t dx = Q(X(target)) - Q(ux);
-        const std::int64_t flight = Abs(dx) / 15;
         std::int32_t vx = 0;
         TargetVelocityX(target, vx);
-        const std::int64_t lead = std::int64_t{vx} * flight / 4096;
-        const float distance = static_cast<float>(Abs(dx + lead)) / 4096.0f;
+        std::int64_t dx = 0;
+        const float distance = match_aim::LeadDistance(ux, X(target), vx, dx);
         bool able = false;
         const float angle = AimAngle(distance, able, PROJECTILE_SPEED, target, unit, currentShotBodyRandomness);
-        a->targetAim = -angle;
-        unit->directionFacing = dx >= 0 ? 1.0f : -1.0f;
-        if (able && (Abs(Q(Y(target)) - Q(Y(unit))) < kDrawHeight || target->type == UnitType::BARRICADE)) {
-            a->DrawBowGradually(1.0f);
-            drew = true;
-        } else {
-            a->UnDrawBow();
-        }
+        drew = match_aim::TurnAndDraw(*a, *unit, *target, dx, angle, able);
     } else {
         isAiming = false;
         lastNotAimingTime = MatchHandle::time();

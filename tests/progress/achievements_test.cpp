@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -96,6 +97,23 @@ TEST_F(AchievementsTest, BrokenRecordIsKeptAsideAndStatesStartAfresh) {
     AchievementsData::Unlock(T::PHALANX);
     EXPECT_EQ(prefs->getString("achievements"), R"({"achievementsUnlocked":{"PHALANX":true}})");
     EXPECT_EQ(prefs->getString("achievements_broken"), R"({"achievementsUnlocked":{"SWORD_JUMP":tr)");
+}
+
+TEST_F(AchievementsTest, ScreenFiltersPickTheirCards) {
+    prefs->setString("achievements", R"({"achievementsUnlocked":{"SWORD_JUMP":true,"PHALANX":false,"NOT_AN_ACHIEVEMENT":true}})");
+    auto shown = [](std::int32_t filter) {
+        std::vector<int> values;
+        for (int i = 0; i <= static_cast<int>(T::FINISH_SAGA_200); ++i)
+            if (AchievementsData::IsShownByFilter(AchievementsData::TypeName(static_cast<T>(i)), filter)) values.push_back(i);
+        return values;
+    };
+    EXPECT_EQ(shown(1), (std::vector<int>{0, 1, 2, 24, 25, 26, 41, 42, 43, 44, 45, 46, 47, 48}));
+    EXPECT_EQ(shown(2), (std::vector<int>{static_cast<int>(T::SWORD_JUMP)}));  // claimed ones are done
+    EXPECT_EQ(shown(0).size(), 49u);
+    EXPECT_EQ(shown(7).size(), 49u);
+    // A stored name outside the table is counted by the badge but has no card.
+    EXPECT_EQ(AchievementsData::GetUnClaimedNum(), 2);
+    EXPECT_FALSE(AchievementsData::IsShownByFilter("NOT_AN_ACHIEVEMENT", 0));
 }
 
 // The battle numbers its achievements as the record does: each unlocks the one of its name.

@@ -2,6 +2,7 @@
 // A statue skin from the store: the look of a side's statue and the bonuses it gives.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/fwd.h"
@@ -27,6 +28,15 @@ public:
     bool hasLusemiUnitsBonus = false;
     // The skinned statue put up instead of the level's (none: the level's statue stays).
     std::shared_ptr<const engine::Template> statuePrefab;
+    std::string statueColorBonusDescription;
+
+    // The skin panel's texts from the skin's shop title and text; `chinese` gives the
+    // interface's built-in Chinese wording.
+    std::string GetStatueTitle(std::string_view title, bool chinese) const;
+    std::string GetStatueDesc(std::string_view description, bool chinese) const;
+    std::string GetStatueSkinBonusDesc(std::string_view title, bool chinese) const;
+    // One line per bonus the skin gives, in Chinese; "" without any.
+    std::string GetStatueSkinProertyDesc() const;
 
     static void registerComponents();
 };

@@ -23,6 +23,7 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/units/special_moves.h"
@@ -664,22 +665,37 @@ const std::string& Raruzeze::LookOfLevel(const std::vector<std::string>& looks, 
     return looks[static_cast<std::size_t>(std::clamp(level, 0, last))];
 }
 
+namespace {
+
+// A skin's own looks win over the upgrades'; a raruzeze carries no bag, so a skin's bag
+// list dresses its shield.
+const std::vector<std::string>& SkinOrUpgradeLooks(const Skin* skin, std::vector<std::string> Skin::*looks,
+                                                   const std::vector<std::string>& upgrades) {
+    return skin && !(skin->*looks).empty() ? skin->*looks : upgrades;
+}
+
+}  // namespace
+
 void Raruzeze::SetSlotsFromCampaignData(SkeletonAnimation* skeleton, bool shouldUseCampaignUpgradeLevel) {
     if (type != Type::RARUZEZE || prefabType != Type::RARUZEZE || !skeleton) return;
     auto level = [&](const char* key) {
         if (!shouldUseCampaignUpgradeLevel) return GetEnemyTeamUpgradeLevel();
         return MatchManager::instance().GetUpgradeLevel(key, team ? team->direction : 0, teamPlayerId);
     };
-    SetSlot(skeleton, SLOT_WEAPON, LookOfLevel(SpearLooks(), level("raruzeze_spear")));
-    SetSlot(skeleton, SLOT_HELMET, LookOfLevel(HelmetLooks(), level("raruzeze_helmet")));
-    SetSlot(skeleton, SLOT_SHIELD, LookOfLevel(ShieldLooks(), level("raruzeze_shield")));
+    const Skin* skin = GetCurrentSkin();
+    const auto& spears = SkinOrUpgradeLooks(skin, &Skin::slot_weapon, SpearLooks());
+    const auto& helmets = SkinOrUpgradeLooks(skin, &Skin::slot_helm, HelmetLooks());
+    const auto& shields = SkinOrUpgradeLooks(skin, &Skin::slot_bag, ShieldLooks());
+    SetSlot(skeleton, SLOT_WEAPON, LookOfLevel(spears, level("raruzeze_spear")));
+    SetSlot(skeleton, SLOT_HELMET, LookOfLevel(helmets, level("raruzeze_helmet")));
+    SetSlot(skeleton, SLOT_SHIELD, LookOfLevel(shields, level("raruzeze_shield")));
 }
 
 void Raruzeze::SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) {
     if (type != Type::RARUZEZE || !skin || !s) return;
-    SetSlot(s, SLOT_WEAPON, LookOfLevel(SpearLooks(), level));
-    SetSlot(s, SLOT_HELMET, LookOfLevel(HelmetLooks(), level));
-    SetSlot(s, SLOT_SHIELD, LookOfLevel(ShieldLooks(), level));
+    SetSlot(s, SLOT_WEAPON, LookOfLevel(SkinOrUpgradeLooks(skin, &Skin::slot_weapon, SpearLooks()), level));
+    SetSlot(s, SLOT_HELMET, LookOfLevel(SkinOrUpgradeLooks(skin, &Skin::slot_helm, HelmetLooks()), level));
+    SetSlot(s, SLOT_SHIELD, LookOfLevel(SkinOrUpgradeLooks(skin, &Skin::slot_bag, ShieldLooks()), level));
 }
 
 // ---------------------------------------------------------------- registration

@@ -19,6 +19,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/units/body_drag.h"
@@ -430,20 +431,35 @@ const std::string& Zazevovaro::SwordLook(std::int32_t level) {
     return LookOfLevel(looks, level);
 }
 
+namespace {
+
+// A skin's own look for the level when it has one, else the upgrade's.
+const std::string& SkinOrUpgradeLook(const Skin* skin, std::vector<std::string> Skin::*looks, std::int32_t level,
+                                     const std::string& upgradeLook) {
+    if (!skin || (skin->*looks).empty()) return upgradeLook;
+    const auto& list = skin->*looks;
+    const std::int32_t last = static_cast<std::int32_t>(list.size()) - 1;
+    return list[static_cast<std::size_t>(std::clamp(level, 0, last))];
+}
+
+}  // namespace
+
 void Zazevovaro::SetSlotsFromCampaignData(SkeletonAnimation* skeleton, bool shouldUseCampaignUpgradeLevel) {
     if (type != Type::ZAZEVOVARO || !skeleton) return;
     auto level = [&](const char* key) {
         if (!shouldUseCampaignUpgradeLevel) return GetEnemyTeamUpgradeLevel();
         return MatchManager::instance().GetUpgradeLevel(key, team ? team->direction : 0, teamPlayerId);
     };
-    SetSlot(skeleton, SLOT_HELMET, HelmetLook(level(kSpeedUpgrade)));
-    SetSlot(skeleton, SLOT_WEAPON, SwordLook(level(kSwordUpgrade)));
+    const Skin* skin = GetCurrentSkin();
+    const std::int32_t helmLevel = level(kSpeedUpgrade), swordLevel = level(kSwordUpgrade);
+    SetSlot(skeleton, SLOT_HELMET, SkinOrUpgradeLook(skin, &Skin::slot_helm, helmLevel, HelmetLook(helmLevel)));
+    SetSlot(skeleton, SLOT_WEAPON, SkinOrUpgradeLook(skin, &Skin::slot_weapon, swordLevel, SwordLook(swordLevel)));
 }
 
 void Zazevovaro::SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) {
     if (type != Type::ZAZEVOVARO || !skin || !s) return;
-    SetSlot(s, SLOT_HELMET, HelmetLook(level));
-    SetSlot(s, SLOT_WEAPON, SwordLook(level));
+    SetSlot(s, SLOT_HELMET, SkinOrUpgradeLook(skin, &Skin::slot_helm, level, HelmetLook(level)));
+    SetSlot(s, SLOT_WEAPON, SkinOrUpgradeLook(skin, &Skin::slot_weapon, level, SwordLook(level)));
 }
 
 }  // namespace ardenfall

@@ -106,7 +106,7 @@ std::string TextOf(const engine::ui::Widget* w) {
     EXPECT_TRUE(saved.plain.hasKey(ShopSaveData::kKey));
 
     play.Start("", dir, &saved.plain);
-    ASSERT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "MainMenu"; }, kMaxStartFrames));
+    ASSERT_TRUE(play.RunUntilLoaded([&] { return play.world.scenes().activeScene().name() == "MainMenu"; }, kMaxStartFrames));
 
     // The slot as the win left it.
     ASSERT_EQ(CampaignData::saveSlotIndex, 0);
@@ -138,7 +138,7 @@ TEST(CampaignWin, TheComputerWinsLevelOneAndTheNextStartReadsTheProgressBack) {
         SavedGame saved(home.path());
         ASSERT_TRUE(saved.available());
         play.Start("Level1", home.path().string(), &saved.plain);
-        ASSERT_TRUE(play.RunUntil([] { return GameController::Instance && GameController::Instance->inited(); },
+        ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); },
                                   kMaxStartFrames));
         GameController& game = *GameController::Instance;
         ASSERT_TRUE(CampaignData::IsInCampaignMode());

@@ -2,9 +2,11 @@
 // The real game, headless, started on a data folder of its own and driven only through the
 // engine's input script, frame by frame at the engine's fixed step. The scenes the battle
 // asks for are written down.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/root/game_wiring.h"
@@ -89,6 +91,19 @@ public:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             Frame();
+        }
+        return done();
+    }
+    // Like RunUntil, for waits on the loading, which runs beside the frames: a busy machine
+    // may need more than `maxFrames`, so it goes on, a frame every millisecond, for up to a
+    // minute of real time.
+    template <class Done>
+    bool RunUntilLoaded(Done done, int maxFrames) {
+        if (RunUntil(done, maxFrames)) return true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }

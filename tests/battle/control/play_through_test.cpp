@@ -39,7 +39,7 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     PlayedBattle play;
     UnitUnlocked::unitsToUnlock.clear();  // the queue outlives scenes
     play.Start("Level1");
-    ASSERT_TRUE(play.RunUntil([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
+    ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
     Hud& hud = *Hud::Instance;
     for (int i = 0; i < 60; ++i) play.Frame();  // the loading overlay goes
@@ -115,7 +115,7 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
 TEST(PlayThrough, AClickOnTheSwordsmanSelectsItWithItsStar) {
     PlayedBattle play;
     play.Start("Level1");
-    ASSERT_TRUE(play.RunUntil([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
+    ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
     Hud& hud = *Hud::Instance;
     for (int i = 0; i < 60; ++i) play.Frame();

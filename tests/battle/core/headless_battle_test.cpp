@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -101,6 +102,11 @@ TEST(HeadlessBattle, MatchBattleEndsAndRepeatsFrameByFrame) {
 
 // Fifty scripts, each twice here and once in a second process: identical hashes.
 TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
+    // The second process runs alongside this one's two rounds: the case is the slowest of
+    // its binary, and a sanitizer build on a busy machine would run it past ctest's limit.
+    int status = 0;
+    std::future<std::string> child =
+        std::async(std::launch::async, [&status] { return RunSecondProcess(kSecondProcess, &status); });
     std::string here;
     int decided = 0;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
@@ -112,8 +118,7 @@ TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
     }
     EXPECT_GE(decided, kSeeds * 9 / 10) << "most scripted battles end with a fallen statue";
 
-    int status = 0;
-    const std::string childOut = RunSecondProcess(kSecondProcess, &status);
+    const std::string childOut = child.get();
     EXPECT_EQ(status, 0);
     std::string hashesOnly;
     std::istringstream lines(childOut);

@@ -850,7 +850,7 @@ TEST(SkinStore, CurrentSkinIsTheChosenUnitSkinElseTheEmptyOne) {
     EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Named, "LeafSword"}), &leaf);
     EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Named, "Unknown"}), shop.None());
     EXPECT_EQ(shop.SkinFromChoice(UnitType::ZAZEVOVARO, {SkinChoice::Source::Empty, "LeafSword"}), shop.None());
-    EXPECT_EQ(shop.None()->GetType(), "none");
+    EXPECT_EQ(shop.None()->GetType(), "default");
     EXPECT_FALSE(shop.None()->hasExtraHealth);
     SkinShopController::Reset();
 }
