@@ -41,12 +41,6 @@ float Y(const Unit* u) { return u->Position().y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
-// The target falls or rises faster than 1 unit/s.
-bool MovesVertically(const Unit* t) {
-    if (OnMatch()) return t->analogPhysics && Abs(t->analogPhysics->Velocity().y) > 4096;
-    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
-}
-
 constexpr std::int64_t kAimHold = 8192;            // 2 s
 constexpr std::int64_t kAimHeight = 6144;          // 1.5 units
 constexpr std::int64_t kTooClose = 3276;           // 0.8 unit
@@ -193,7 +187,7 @@ bool ArcherAi::CanAttack(const Unit* t, const Unit* u) {
     if (dx <= kTooClose) return false;
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t missed = a ? std::int64_t{a->numArrowsLaunchedWithoutDamagingATarget} * kMissTolerance : 0;
-    const std::int64_t tolerance = (MovesVertically(t) ? kWideTolerance : 0) + push + missed +
+    const std::int64_t tolerance = (match_aim::MovesVertically(t) ? kWideTolerance : 0) + push + missed +
                                    (t->type == UnitType::BARRICADE ? kWideTolerance : 0) + kBaseTolerance;
     if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
     if (InTeamCommand()) return true;

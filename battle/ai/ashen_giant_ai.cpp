@@ -43,11 +43,6 @@ float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 int SideSign(float v) { return v >= 0.0f ? 1 : -1; }
 
-bool MovesVertically(const Unit* t) {
-    if (OnMatch()) return t->analogPhysics && Abs(t->analogPhysics->Velocity().y) > 4096;
-    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
-}
-
 bool IsThrower(UnitType t) { return t == UnitType::ASHEN_GIANT || t == UnitType::FESTER_DEAD; }
 
 constexpr std::int64_t kAimHold = 8192;          // 2 s
@@ -149,7 +144,7 @@ bool AshenGiantAi::CanAttack(const Unit* t, const Unit* u) {
     const Archer* a = AsArcher();
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t tolerance = push + (t->type == UnitType::BARRICADE ? kWideTolerance : 0) +
-                                   (MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
+                                   (match_aim::MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
     if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
     return dx < Q(GetRange()) + push;
 }

@@ -1,15 +1,18 @@
 #include "battle/ai/match_aim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "battle/ai/archer_ai.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vfactor.h"
+#include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/units/archer.h"
 #include "engine/core/object.h"
@@ -31,6 +34,15 @@ constexpr std::int64_t kHoldMinimum = 3687;   // 0.9 unit
 constexpr float kApproachOffset = 3.0f;
 
 }  // namespace
+
+bool MovesVertically(const Unit* t) {
+    if (MatchManager::instance().isOnMatch) {
+        if (!t->analogPhysics) return false;
+        const std::int64_t vy = t->analogPhysics->Velocity().y;
+        return (vy < 0 ? -vy : vy) > 4096;
+    }
+    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
+}
 
 float ShotBodyRandomness(const Unit* target, const Unit* shooter, float range, const ShotSpread& s) {
     const bool large = target && target->GetHeight() > 4.0f;

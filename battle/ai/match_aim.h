@@ -29,6 +29,9 @@ struct ShotSpread {
 
 // The fraction of the target's body height the next shot of `shooter` aims at, for a bow of
 // the given range. Offline from the engine's generator, in a match from the match's.
+// The target falls or rises faster than 1 unit/s (match body or offline rigidbody).
+bool MovesVertically(const Unit* target);
+
 float ShotBodyRandomness(const Unit* target, const Unit* shooter, float range, const ShotSpread& s);
 
 // Twice the height (Q12) a shot from launchHeight must fall to meet the point of the

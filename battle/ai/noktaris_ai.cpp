@@ -31,17 +31,11 @@ using FixedPoint::IntMath;
 
 namespace {
 
-bool OnMatch() { return MatchManager::instance().isOnMatch; }
 std::int64_t Q(float v) { return FloatToFix64(v); }
 float X(const Unit* u) { return u->Position().x; }
 float Y(const Unit* u) { return u->Position().y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
-
-bool MovesVertically(const Unit* t) {
-    if (OnMatch()) return t->analogPhysics && Abs(t->analogPhysics->Velocity().y) > 4096;
-    return t->rigidbody2d && std::fabs(t->rigidbody2d->velocity().y) > 1.0f;
-}
 
 constexpr std::int64_t kAimHold = 8192;          // 2 s
 constexpr std::int64_t kAimHeight = 6144;        // 1.5 units
@@ -183,7 +177,7 @@ bool NoktarisAi::CanAttack(const Unit* t, const Unit* u) {
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t missed = a ? std::int64_t{a->numArrowsLaunchedWithoutDamagingATarget} * kMissTolerance : 0;
     const std::int64_t tolerance = push + missed + (t->type == UnitType::BARRICADE ? kWideTolerance : 0) +
-                                   (MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
+                                   (match_aim::MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
     if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
     const float range = a ? a->range : 0.0f;
     return dx < Q(range) + push;
