@@ -27,6 +27,10 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
                    "Open a battle on the named level after the start-up (e.g. Level1; see assets/templates/levels)");
     cli.add_flag("--watch", options.watch,
                  "Let the computer play both sides of the battle, no input needed (Level1 unless --level names one)");
+    cli.add_flag("--roster", options.roster,
+                 "With --watch: both sides build every fighting kind of the game in turn, miners first "
+                 "(RosterLevel unless --level names one)")
+        ->needs("--watch");
     cli.add_flag("--match", options.match,
                  "Play a match against the computer side on this device; its replay is kept at the end "
                  "(--level match/MatchLevel for the tower rule set)");

@@ -2,27 +2,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/root/game_wiring.h"
+#include "battle/ai/roster_side_ai.h"
 #include "battle/control/fight_back_match_level.h"
+#include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/match/fight_back_read.h"
 #include "battle/core/match/game_mode_type.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_scene.h"
-#include "frontend/main_menu.h"
-#include "online/match_config.h"
 #include "engine/render/demo_scene.h"
-#include "platform/catalog/asset_catalog.h"
-#include "platform/skeleton/skeleton_renderer.h"
-#include "startup/game_settings.h"
-#include "startup/game_start.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
@@ -33,6 +34,13 @@
 #include "engine/sdl/sdl_png.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui/input_bridge.h"
+#include "frontend/main_menu.h"
+#include "online/match_config.h"
+#include "platform/catalog/asset_catalog.h"
+#include "platform/skeleton/skeleton_renderer.h"
+#include "startup/cache/asset_cache.h"
+#include "startup/game_settings.h"
+#include "startup/game_start.h"
 
 namespace ardenfall {
 
@@ -43,6 +51,8 @@ constexpr const char* kWatchLevel = "Level1";
 // What --match plays: the match level of the normal rule set, or of the tower one.
 constexpr const char* kNormalMatchLevel = "match/MatchNormalLevel";
 constexpr const char* kTowerMatchLevel = "match/MatchLevel";
+// What --watch --roster plays when no level is named.
+constexpr const char* kRosterLevel = "RosterLevel";
 
 std::optional<LevelMode> MatchModeOfLevel(const std::string& level) {
     if (level.empty() || level == kNormalMatchLevel) return LevelMode::NORMAL;
@@ -62,6 +72,33 @@ engine::Status PrepareReplay(const std::string& id) {
     FightBackMatchLevel::fightBack = std::move(*read.record);
     MainMenu::levelOnStart = level;
     return {};
+}
+
+// Gives both sides of each battle that starts the roster plan, once the level made their AIs.
+void InstallRosterSides() {
+    Level* level = Level::Instance;
+    GameController* gc = GameController::Instance;
+    if (!level || !gc || !gc->FriendlyTeam || !gc->EnemyTeam || !level->friendlyAi || !level->enemyAi) return;
+    if (dynamic_cast<roster::RosterSideAi*>(level->enemyAi)) return;
+    const std::vector<const Unit*>* prefabs = AssetCache::UnitPrefabsList();
+    if (!prefabs) return;
+    // The fighting kinds are the unit templates the asset cache loaded, so a kind that gains
+    // a template joins without a change here.
+    std::vector<UnitType> kinds;
+    for (const Unit* u : *prefabs)
+        if (u) kinds.push_back(u->prefabType);
+    const roster::Roster r = roster::RosterOf(kinds);
+    const std::vector<UnitType>& fighters = r.fighters;
+    if (fighters.empty()) return;
+    // Both sides keep building while the watcher looks; they start half the roster apart, so
+    // both ends of it are on the field early.
+    roster::RosterPlan plan;
+    plan.attackAt = 30.0f;
+    plan.buildUntil = 1.0e9f;
+    level->SetTeamAi(gc->FriendlyTeam, std::make_unique<roster::RosterSideAi>(gc->FriendlyTeam, fighters, plan));
+    plan.firstFighter = fighters.size() / 2;
+    level->SetTeamAi(gc->EnemyTeam, std::make_unique<roster::RosterSideAi>(gc->EnemyTeam, fighters, plan));
+    engine::logger("battle")->info("watch: both sides build the roster of {} kinds", fighters.size());
 }
 
 }  // namespace
@@ -133,7 +170,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         MainMenu::levelOnStart = options.level;
         if (options.watch) {
             Level::computerPlaysBothSides = true;
-            if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = kWatchLevel;
+            if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;
         }
         if (options.match) {
             // The battle controller plays the rule set's match level; --level picks the rule set.
@@ -168,6 +205,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         int target = world.time().targetFrameRate();
         if (target != pacer.targetFrameRate()) pacer.setTargetFrameRate(target < 0 ? options.fps : target);
         world.step(dt);
+        if (options.watch && options.roster) InstallRosterSides();
         if (renderSystem.cameras().empty()) {
             demoPointers.feed(input, demo.events(), world.time().unscaledTime());
             demo.advance(dt);

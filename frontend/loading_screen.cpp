@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "platform/catalog/asset_catalog.h"
+#include "progress/shop_presenter.h"
 #include "startup/aa.h"
 #include "startup/cache/asset_cache.h"
 
@@ -100,6 +101,8 @@ engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, 
         co_return;
     }
     currentSceneName = levelName;
+    // Flights cut short by the change must not leave the counters behind the balance.
+    ShopPresenter::SyncAllDisplayNumbersOnSceneChange();
     world.time().setTimeScale(MatchManager::instance().IsOnMatch() ? 0.0f : 1.0f);
 }
 

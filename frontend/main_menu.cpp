@@ -59,6 +59,14 @@ void MainMenu::start() {
             battle->onClick.push_back([] {
                 if (levelOnStart.empty()) levelOnStart = kBattleLevel;
             });
+    // The achievements screen, through the overlay like every scene change.
+    if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
+        if (auto* achievements = canvas->canvas().findAs<engine::ui::Button>("Achievements"))
+            achievements->onClick.push_back([] {
+                if (!LoadingScreen::instance) return;
+                LoadingScreen::ReleaseSceneHandle();
+                LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene("Achievements", false, 0.25f));
+            });
     LoadingScreen::currentSceneName = "MainMenu";
     if (auto* mixer = engine::AudioMixer::current())
         mixer->transitionTo(SoundSettingsData::GetAudioMixerSnapshotName(), 0.0f);

@@ -248,7 +248,7 @@ bool AchievementsData::Claim(std::string_view name) {
     it->second = false;
     {
         ShopSaveData::OneCommit together;
-        if (gems > 0) GemController::GiveGems(gems, "Gems");
+        if (gems > 0) GemController::GiveGems(gems, "Gems", true);
         together.CommitWith([] {
             StageRecord();
             if (!GamePrefs::store()) return;

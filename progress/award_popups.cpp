@@ -18,6 +18,7 @@
 #include "progress/loot_box_data.h"
 #include "progress/reward_flight.h"
 #include "progress/shop_presenter.h"
+#include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
 namespace {
@@ -41,6 +42,7 @@ std::string FirstSceneName(engine::World& world) {
 
 void Play(const char* sound) {
     if (AwardStarsPopup::playSound) AwardStarsPopup::playSound(sound);
+    else if (SoundManager::instance()) SoundManager::PlaySoundUserInterface(sound, 1.0f);
 }
 
 }  // namespace
@@ -106,6 +108,16 @@ void AwardStarsPopup::LaunchStar() {
     if (!starPrefab) return;
     engine::Object& copy = engine::Object::instantiate(starPrefab->gameObject(), starPrefab->transform().parent());
     copy.transform().setLocalPosition(starPrefab->transform().localPosition());
+    // In a window the star flies in screen pixels, from below the bar into its star icon.
+    if (RewardFlightOverlay::Ensure()) {
+        const engine::Vec3 screen = RewardFlightOverlay::ScreenSize();
+        copy.transform().setPosition({screen.x * 0.5f, screen.y * 0.55f, 0.0f});
+        if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
+            if (const auto* icon = FindWidget(canvas->canvas(), "StarIcon")) {
+                const engine::Vec2 c = icon->screenRect().center();
+                starLandingPoint = {c.x, c.y, 0.0f};
+            }
+    }
     copy.setActive(true);
     if (StarEffect* star = copy.getComponent<StarEffect>()) star->Init(starLandingPoint, *this);
 }

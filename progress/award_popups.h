@@ -59,7 +59,7 @@ public:
     // The bar's fill for an animation from `before` by `step` stars, `p` of the way.
     static float BarFill(std::int32_t before, std::int32_t step, std::int32_t perChest, float p);
 
-    // Plays a named sound; installed by the sound layer.
+    // Plays a named sound instead of the sound manager (tests).
     static inline std::function<void(const std::string&)> playSound;
 
     static void registerComponent();

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "progress/shop_data.h"
+#include "progress/shop_presenter.h"
 
 namespace ardenfall {
 namespace {
@@ -13,7 +15,8 @@ auto Logger() { return engine::logger("shop"); }
 
 }  // namespace
 
-bool GemController::GiveGems(std::int32_t amount, const std::string& analyticsEventName) {
+bool GemController::GiveGems(std::int32_t amount, const std::string& analyticsEventName, bool hasAnimation,
+                             engine::Object* origin) {
     // Read the record first: a gift that lands before it would be replaced by the stored balance.
     ShopSaveData::Load();
     if (amount <= 0) {
@@ -25,9 +28,12 @@ bool GemController::GiveGems(std::int32_t amount, const std::string& analyticsEv
         Logger()->warn("a gift of {} gems ({}) refused: the balance {} would overflow", amount, analyticsEventName, gems_);
         return false;
     }
+    const std::int32_t before = gems_;
     gems_ += amount;
     GainedGems.invoke();
     ShopSaveData::Save();
+    if (hasAnimation && engine::World::currentOrNull()) ShopAnimations::GiveGemsAnimation(origin, before, gems_);
+    else ShopPresenter::IncrementGemsToDisplay(amount);
     return true;
 }
 
@@ -39,6 +45,7 @@ bool GemController::SpendGems(std::int32_t amount) {
     }
     if (amount == 0) return true;
     gems_ -= amount;
+    ShopPresenter::SyncGems();
     ShopSaveData::Save();
     return true;
 }
@@ -47,7 +54,7 @@ std::int32_t GemController::GenerateGems(GameType gametype, std::int32_t levelid
                                          Difficulty difficulty, bool IsFirst) {
     ShopSaveData::Load();
     const std::int32_t reward = ShopData::GetLevelRewardGems(gametype, levelid, levelFinishTime, difficulty, IsFirst);
-    GiveGems(reward, "Gems");
+    if (GiveGems(reward, "Gems") && engine::World::currentOrNull()) ShopAnimations::GiveGemsAnimation(nullptr, 0, reward);
     return reward;
 }
 

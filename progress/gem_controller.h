@@ -10,6 +10,10 @@
 #include "battle/core/level/level_type.h"
 #include "engine/core/event.h"
 
+namespace engine {
+class Object;
+}
+
 namespace ardenfall {
 
 class GemController {
@@ -18,13 +22,17 @@ public:
 
     // Adds `amount` and saves. An amount of 0 or less is refused (logged): prices are
     // charged with SpendGems, never with a negative gift. The reporting name has no
-    // effect on the balance. Returns whether gems were added.
-    static bool GiveGems(std::int32_t amount, const std::string& analyticsEventName = "Gems");
+    // effect on the balance. Returns whether gems were added. With `hasAnimation` the shown
+    // count follows a gem flight (from `origin`, null: the flight's own start) when a world
+    // runs one; otherwise it jumps at once.
+    static bool GiveGems(std::int32_t amount, const std::string& analyticsEventName = "Gems", bool hasAnimation = false,
+                         engine::Object* origin = nullptr);
     // Takes `amount` and saves; refused (logged, nothing changed) when it is negative or
     // more than the balance. Spending exactly the balance leaves 0.
     static bool SpendGems(std::int32_t amount);
 
-    // Gives and returns the gems of a won level (ShopData::GetLevelRewardGems).
+    // Gives and returns the gems of a won level (ShopData::GetLevelRewardGems): the shown
+    // count jumps, and a flight from 0 shows the reward without counting it again.
     static std::int32_t GenerateGems(GameType gametype, std::int32_t levelid, std::int32_t levelFinishTime,
                                      Difficulty difficulty, bool IsFirst);
 

@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "progress/gem_controller.h"
 #include "progress/shop_data.h"
+#include "progress/shop_presenter.h"
 
 namespace ardenfall {
 namespace {
@@ -33,12 +35,16 @@ std::int32_t& InventoryController::Entry(std::string_view name) {
 }
 
 void InventoryController::PutGivenItemInInventory(Item item, std::int32_t count) {
+    if (!Find(ItemName(item))) {
+        Entry(ItemName(item));
+        ShopPresenter::SyncItem(item);
+    }
     std::int32_t& stored = Entry(ItemName(item));
     stored = stored > std::numeric_limits<std::int32_t>::max() - count ? std::numeric_limits<std::int32_t>::max()
                                                                        : stored + count;
 }
 
-bool InventoryController::GiveItem(Item item, std::int32_t count) {
+bool InventoryController::GiveItem(Item item, std::int32_t count, bool hasAnimation) {
     ShopSaveData::Load();
     if (ItemName(item).empty()) {
         Logger()->warn("a gift of item kind {} refused: there is no such item", static_cast<std::int32_t>(item));
@@ -51,6 +57,8 @@ bool InventoryController::GiveItem(Item item, std::int32_t count) {
     }
     PutGivenItemInInventory(item, count);
     ShopSaveData::Save();
+    if (hasAnimation && engine::World::currentOrNull()) ShopAnimations::GiveItemAnimation(item, count);
+    else ShopPresenter::IncrementItemToDisplay(item, count);
     return true;
 }
 
@@ -60,6 +68,7 @@ bool InventoryController::ConsumeItem(Item item) {
     if (!count || *count <= 0 || ItemName(item).empty()) return false;
     --*count;
     ShopSaveData::Save();
+    ShopPresenter::SyncItem(item);
     return true;
 }
 
@@ -76,7 +85,10 @@ bool InventoryController::BuyItem(Item item, bool isFree) {
     GemController::gems_ -= cost;
     PutGivenItemInInventory(item, 1);
     ShopSaveData::Save();
+    ShopPresenter::SyncGems();
     ItemBought.invoke(item);
+    if (engine::World::currentOrNull()) ShopAnimations::ShowBoughtItem(item);
+    else ShopPresenter::SyncItem(item);
     return true;
 }
 

@@ -33,8 +33,10 @@ public:
         Item::RARUZEZE_MADNESS, Item::STATUE_TURRET,  Item::LIGHTNING_STORM,
         Item::TRAINING_HASTE,  Item::RAISE_GOLD,      Item::HEAL};
 
-    // Adds `count` of the item and saves; a count of 0 or less is refused (logged).
-    static bool GiveItem(Item item, std::int32_t count);
+    // Adds `count` of the item and saves; a count of 0 or less is refused (logged). With
+    // `hasAnimation` the shown count follows one flight per item when a world runs them;
+    // otherwise it rises at once.
+    static bool GiveItem(Item item, std::int32_t count, bool hasAnimation = false);
     // The adding step alone: no load, no save.
     static void PutGivenItemInInventory(Item item, std::int32_t count);
     // Uses one; false (nothing changed) when there is none.

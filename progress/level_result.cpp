@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "progress/loot_box_data.h"
+#include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
 
@@ -31,6 +32,7 @@ void ProgressManager::DoFillmount(float targetfillamount, float nextbegin) {
     // The step follows from the target, not from what is still to fill.
     intervalfillcount = beginfromzero ? targetfillamount / 60.0f : targetfillamount / 30.0f;
     if (playSound) playSound("BuyItem");
+    else if (SoundManager::instance()) SoundManager::PlaySoundUserInterface("BuyItem", 1.0f);
     if (!(targetfillamount > Fill())) intervalfillcount = 0.0f;
 }
 

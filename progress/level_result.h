@@ -43,7 +43,7 @@ public:
     void onEnable() override;
     void update() override;
 
-    // The interface sound of a fill ("BuyItem"); unset plays nothing.
+    // The interface sound of a fill ("BuyItem"); unset: the sound manager.
     static inline std::function<void(const std::string&)> playSound;
     static void registerComponent();
 

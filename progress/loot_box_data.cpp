@@ -20,6 +20,7 @@
 #include "progress/skin_offer.h"
 #include "progress/skin_shop_controller.h"
 #include "progress/tuning.h"
+#include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
 namespace {
@@ -152,16 +153,15 @@ const LootBoxData::LootBoxItem* LootBoxData::LootBoxItem::GenerateItem() {
 }
 
 bool LootBoxData::LootBoxItem::GiveToUser(const std::string& origin, bool hasAnimation) const {
-    (void)hasAnimation;  // the flights follow the balance events
     switch (lootType) {
-        case LootType::GEM: GemController::GiveGems(amount, origin); return true;
-        case LootType::ITEM: InventoryController::GiveItem(itemType, 1); return true;
+        case LootType::GEM: GemController::GiveGems(amount, origin, hasAnimation); return true;
+        case LootType::ITEM: InventoryController::GiveItem(itemType, 1, hasAnimation); return true;
         case LootType::STAR: AwardStars(amount); return true;
         case LootType::SKIN:
             if (IsSkinOwned(skin)) {
                 const std::int32_t gems =
                     RoundHalfEven(GEM_BECAUSE_ALREADY_OWN_FRACTION * static_cast<float>(skin.cost));
-                if (gems > 0) GemController::GiveGems(gems, origin);
+                if (gems > 0) GemController::GiveGems(gems, origin, hasAnimation);
                 return false;
             }
             GrantSkin(skin);
@@ -311,10 +311,11 @@ void LootBoxData::CollectStarChests() {
     // same boxes again.
     ShopSaveData::OneCommit commit;
     const std::int32_t boxes = lootBoxSaveData.lootBoxesToCollect;
-    if (boxes > 0) InventoryController::GiveItem(Item::BASIC_LOOT_BOX, boxes);
+    if (boxes > 0) InventoryController::GiveItem(Item::BASIC_LOOT_BOX, boxes, true);
     else ShopSaveData::Save();
     lootBoxSaveData.lootBoxesToCollect = 0;
     if (playSound) playSound("Get_a_Star");
+    else if (SoundManager::instance()) SoundManager::PlaySoundUserInterface("Get_a_Star", 1.0f);
     if (holdCommit == 0) commit.CommitWith(&LootBoxData::CommitAll);
 }
 

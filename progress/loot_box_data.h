@@ -125,7 +125,7 @@ public:
     static inline std::function<void(const SkinReward&)> grantSkin;
     // The shown count of an item (the shop presenter); unset: the stored count.
     static inline std::function<std::int32_t(Item)> displayedCount;
-    // An interface sound ("Get_a_Star"); unset plays nothing.
+    // An interface sound ("Get_a_Star"); unset: the sound manager.
     static inline std::function<void(const std::string&)> playSound;
     // A uniform draw in [0, 1]; unset: the engine's generator.
     static inline std::function<float()> draw;

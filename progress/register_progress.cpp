@@ -1,6 +1,7 @@
 #include "progress/register_progress.h"
 
 #include "progress/achievements_data.h"
+#include "progress/achievements_menu.h"
 #include "progress/award_popups.h"
 #include "progress/level_result.h"
 #include "progress/reward_flight.h"
@@ -16,6 +17,7 @@ void RegisterProgressComponents() {
     RegisterAwardPopups();
     AchievementPopup::registerComponent();
     ShowAchievementNum::registerComponent();
+    AchievementsMenu::registerComponent();
     SkinShopController::registerComponents();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -9,6 +10,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/color.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "progress/award_popups.h"
 #include "progress/shop_presenter.h"
 
 namespace ardenfall {
@@ -16,6 +24,15 @@ namespace reward_flight {
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+engine::ui::Widget* FindShown(const engine::ui::Widget& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (!child->active) continue;
+        if (child->name == name) return child.get();
+        if (auto* found = FindShown(*child, name)) return found;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -62,10 +79,45 @@ engine::Vec3 RandomDirection() {
     return {};
 }
 
+engine::ui::Widget* ShownWidget(std::string_view name) {
+    engine::World* world = engine::World::currentOrNull();
+    if (!world) return nullptr;
+    for (auto* canvas : world->findObjectsOfType<engine::ui::CanvasComponent>()) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        if (engine::ui::Widget* found = FindShown(canvas->canvas(), name)) return found;
+    }
+    return nullptr;
+}
+
+std::optional<engine::Vec3> WidgetPad(std::string_view name) {
+    const engine::ui::Widget* found = ShownWidget(name);
+    if (!found) return std::nullopt;
+    const engine::Vec2 c = found->screenRect().center();
+    return engine::Vec3{c.x, c.y, 0.0f};
+}
+
+namespace {
+
+// The result screens name their counters; the tags stay the first choice.
+std::optional<engine::Vec3> PadOnScreen(std::string_view tag) {
+    if (!RewardFlightOverlay::instance) return std::nullopt;
+    std::vector<std::string_view> names{tag};
+    if (tag == "gemsLandingPad") names.insert(names.end(), {"GemLandingPad", "GemLandingPadTournament", "GemsText"});
+    if (tag == "itemsLandingPad") names.insert(names.end(), {"ItemLandingPad", "ItemsLandingPad"});
+    for (std::string_view name : names)
+        if (auto at = WidgetPad(name)) return at;
+    return std::nullopt;
+}
+
+}  // namespace
+
 engine::Vec3 LandingPad(const char* tag, const char* fallbackTag) {
     if (engine::Object* pad = engine::Object::findWithTag(tag)) return pad->transform().position();
     if (fallbackTag)
         if (engine::Object* pad = engine::Object::findWithTag(fallbackTag)) return pad->transform().position();
+    if (auto at = PadOnScreen(tag)) return *at;
+    if (fallbackTag)
+        if (auto at = PadOnScreen(fallbackTag)) return *at;
     return {};
 }
 
@@ -89,6 +141,12 @@ void GemRewardEffect::Init(std::int32_t startGems, std::int32_t end, engine::Obj
     endGems = end;
     origin = from;
     if (origin) gemsOrigin = origin->transform().position();
+    // Over the overlay the gems fly in screen pixels: the origin is where the camera shows it.
+    if (origin && RewardFlightOverlay::instance)
+        if (engine::Camera* camera = engine::Camera::main()) {
+            const engine::Vec2 at = camera->worldToScreenBottomLeft({gemsOrigin.x, gemsOrigin.y});
+            gemsOrigin = {at.x, at.y, 0.0f};
+        }
     gemsLandingPad = rf::LandingPad("gemsLandingPad");
     const rf::GemPlan plan = rf::PlanGems(startGems, end, gemsPerSecond);
     _gemIncrementPerGem = plan.worth;
@@ -135,6 +193,13 @@ void GemRewardEffect::GemArrived() {
 void GemRewardEffect::End() {
     if (isDestroyed()) return;
     GemsGainedText.invoke(endGems);
+    // On screen the counter that shows the gems gained takes the final count.
+    if (RewardFlightOverlay::instance)
+        for (const char* name : {"gemsGainedText", "GemsText"})
+            if (auto* text = dynamic_cast<engine::ui::Text*>(rf::ShownWidget(name))) {
+                text->text = std::to_string(endGems);
+                break;
+            }
     initialised_ = false;
     engine::Object::destroy(&gameObject());
 }
@@ -245,6 +310,95 @@ void CommonRewardEffect::Init(const std::string& imagename, float delay, bool is
 
 void CommonRewardEffect::Arrived() { engine::Object::destroy(&gameObject()); }
 
+// --- the overlay
+
+RewardFlightOverlay* RewardFlightOverlay::Ensure() {
+    if (instance) return instance;
+    engine::World* world = engine::World::currentOrNull();
+    if (!world || !engine::Camera::main()) return nullptr;
+    engine::Object& go = world->createObject("RewardFlightOverlay");
+    go.addComponent<engine::ui::CanvasComponent>();
+    return &go.addComponent<RewardFlightOverlay>();
+}
+
+engine::Vec3 RewardFlightOverlay::ScreenSize() {
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vec2 size = camera ? camera->targetSize() : engine::Vec2{1280, 720};
+    return {size.x, size.y, 0.0f};
+}
+
+void RewardFlightOverlay::awake() {
+    if (instance && instance != this) {
+        engine::Object::destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    if (auto* canvas = getComponent<engine::ui::CanvasComponent>()) {
+        engine::ui::Canvas& c = canvas->canvas();
+        c.scaleMode = engine::ui::ScaleMode::ConstantPixelSize;
+        c.constantScaleFactor = 1.0f;
+        c.sortingOrder = kSortingOrder;
+        c.blocksRaycasts = false;
+    }
+}
+
+void RewardFlightOverlay::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+namespace {
+
+struct Piece {
+    engine::Vec3 at;
+    engine::Vec2 size;
+    engine::Color color;
+    engine::Vec2 scale{1, 1};
+};
+
+bool PictureShown(const engine::Component& c) {
+    const engine::Transform& t = c.transform();
+    return t.childCount() == 0 || t.child(0)->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void RewardFlightOverlay::lateUpdate() {
+    auto* canvasComponent = getComponent<engine::ui::CanvasComponent>();
+    if (!canvasComponent) return;
+    engine::ui::Canvas& canvas = canvasComponent->canvas();
+    std::vector<Piece> pieces;
+    for (auto* gem : world().findObjectsOfType<GemRewardEffectGem>())
+        if (gem->gemRewardEffect && PictureShown(*gem))
+            pieces.push_back({gem->transform().position(), {18, 18}, engine::Color::fromBytes(0x2f, 0xd3, 0xe8)});
+    for (auto* item : world().findObjectsOfType<ItemRewardEffect>())
+        if (PictureShown(*item)) {
+            const engine::Vec3 s = item->transform().localScale();
+            pieces.push_back({item->transform().position(), {40, 40}, engine::Color::fromBytes(0xf2, 0xb6, 0x32), {s.x, s.y}});
+        }
+    for (auto* common : world().findObjectsOfType<CommonRewardEffect>())
+        if (PictureShown(*common))
+            pieces.push_back({common->transform().position(), {34, 34}, engine::Color::fromBytes(0x9a, 0xd8, 0x5a)});
+    for (auto* star : world().findObjectsOfType<StarEffect>())
+        if (star->awardStarsPopup) pieces.push_back({star->transform().position(), {30, 30}, engine::Color::fromBytes(0xff, 0xd5, 0x4a)});
+    while (!canvas.children().empty()) canvas.release(*canvas.children().back());
+    for (const Piece& p : pieces) {
+        auto& image = canvas.add<engine::ui::Image>("FlyingReward");
+        image.raycastTarget = false;
+        image.color = p.color;
+        image.outline.enabled = true;
+        image.outline.color = {0.05f, 0.05f, 0.1f, 0.8f};
+        image.outline.distance = {2, -2};
+        image.rect = engine::ui::RectTransform::fixed({0, 0}, {p.at.x, p.at.y}, p.size);
+        image.rect.localScale = {std::clamp(p.scale.x, 0.3f, 3.0f), std::clamp(p.scale.y, 0.3f, 3.0f)};
+        // A glint in the upper corner, so a piece reads as a gem or a coin, not a box.
+        auto& glint = image.add<engine::ui::Image>("Glint");
+        glint.raycastTarget = false;
+        glint.color = engine::Color(1.0f, 1.0f, 1.0f, 0.55f);
+        glint.rect = engine::ui::RectTransform::fixed({0.3f, 0.7f}, {}, {p.size.x * 0.3f, p.size.y * 0.3f});
+    }
+    shown = pieces.size();
+}
+
 void RegisterRewardFlights() {
     auto& registry = engine::ComponentRegistry::instance();
     registry.add<GemRewardEffect>("GemRewardEffect")
@@ -253,6 +407,7 @@ void RegisterRewardFlights() {
     registry.add<GemRewardEffectGem>("GemRewardEffectGem");
     registry.add<ItemRewardEffect>("ItemRewardEffect").field("squashRate", &ItemRewardEffect::squashRate);
     registry.add<CommonRewardEffect>("CommonRewardEffect").field("squashRate", &CommonRewardEffect::squashRate);
+    registry.add<RewardFlightOverlay>("RewardFlightOverlay");
 }
 
 }  // namespace ardenfall

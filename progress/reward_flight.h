@@ -8,11 +8,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/vec3.h"
 #include "progress/ports/store_items.h"
+
+namespace engine::ui {
+class Widget;
+}
 
 namespace ardenfall {
 
@@ -41,8 +46,15 @@ engine::Vec3 SuckPosition(engine::Vec3 ease, engine::Vec3 pad, float t);
 engine::Vec3 RandomDirection();
 float Random01();
 
-// The tagged counter's position, or the screen origin without one.
+// The tagged counter's position; in a window without a tagged object, the middle of a
+// shown interface element of that name (or of the counter names the result screens use);
+// the screen origin without either.
 engine::Vec3 LandingPad(const char* tag, const char* fallbackTag = nullptr);
+// The middle of the first shown element named `name` on an enabled canvas, in screen
+// pixels (origin bottom-left).
+std::optional<engine::Vec3> WidgetPad(std::string_view name);
+// That element itself; null when none shows.
+engine::ui::Widget* ShownWidget(std::string_view name);
 
 }  // namespace reward_flight
 
@@ -132,6 +144,28 @@ public:
 
 protected:
     void Arrived() override;
+};
+
+// Draws the flying rewards over every interface. The world draws below the canvases, so in
+// a window the pieces fly in screen pixels (origin bottom-left) and this overlay shows each
+// piece whose picture shows as a small image at its place. Made on first use where a main
+// camera renders; without one (no window) the flights keep their own positions and nothing
+// is drawn.
+class RewardFlightOverlay : public engine::Component {
+public:
+    static constexpr int kSortingOrder = 400;
+    static inline RewardFlightOverlay* instance = nullptr;
+
+    // The overlay of the current world; null without a main camera.
+    static RewardFlightOverlay* Ensure();
+    // The screen in pixels (the main camera's target).
+    static engine::Vec3 ScreenSize();
+    // How many pieces the last frame drew.
+    std::size_t shown = 0;
+
+    void awake() override;
+    void lateUpdate() override;
+    void onDestroy() override;
 };
 
 void RegisterRewardFlights();

@@ -17,6 +17,7 @@
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
+#include "progress/shop_presenter.h"
 #include "startup/aa.h"
 
 namespace ardenfall {
@@ -350,6 +351,9 @@ void ShopSaveData::Load() {
     if (loaded_ || !GamePrefs::store()) return;
     loaded_ = true;
     LoadPreviousSave();
+    // The counters start from what the record holds.
+    ShopPresenter::SyncGems();
+    for (const auto& [name, count] : InventoryController::inventory_) ShopPresenter::SyncItem(name);
     Save();
 }
 

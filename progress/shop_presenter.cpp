@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
+#include "engine/core/transform.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/reward_flight.h"
@@ -62,6 +63,11 @@ void LoadEffect(const char* path, std::function<void(Effect&)> start, std::funct
     auto arrived = [start, then](engine::TemplateRef tmpl) {
         if (tmpl) {
             engine::Object& copy = engine::Object::instantiate(*tmpl);
+            // In a window the pieces fly in screen pixels, bursting from the middle.
+            if (RewardFlightOverlay::Ensure()) {
+                const engine::Vec3 screen = RewardFlightOverlay::ScreenSize();
+                copy.transform().setPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+            }
             if (Effect* effect = copy.getComponent<Effect>()) start(*effect);
         }
         if (then) then();

@@ -76,7 +76,11 @@ std::int32_t GameBattleHooks::UpgradeLevel(std::string_view key) const { return 
 
 Skin* GameBattleHooks::EmptySkin() { return SkinShopController::Instance().None(); }
 
-Skin* GameBattleHooks::CurrentSkin(UnitType kind) { return SkinShopController::Instance().GetCurrentSkin(kind); }
+// The statue's skin is a statue skin: the level stands its statue and reads its bonuses.
+Skin* GameBattleHooks::CurrentSkin(UnitType kind) {
+    SkinShopController& shop = SkinShopController::Instance();
+    return kind == UnitType::STATUE ? shop.GetCurrentBaseSkin(kind) : shop.GetCurrentSkin(kind);
+}
 
 Skin* GameBattleHooks::SkinOfChoice(UnitType kind, const SkinChoice& choice) {
     return SkinShopController::Instance().SkinFromChoice(kind, choice);

@@ -2,20 +2,27 @@
 // keeps the data: the active save slot's mode, the chosen campaign map level and the loading
 // overlay's steps. Every other
 // question keeps its port's inert answer until its subsystem has the data to give.
+#include <cmath>
 #include <limits>
 
 #include "app/root/game_wiring.h"
 #include "battle/control/hud/unit_unlocked.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "frontend/loading_screen.h"
 #include "frontend/ports/frontend_port.h"
 #include "progress/achievements_data.h"
+#include "progress/achievements_menu.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
 #include "progress/global_record.h"
 #include "progress/inventory_controller.h"
+#include "progress/loot_box_data.h"
 #include "progress/ports/progress_port.h"
 #include "progress/shop_data.h"
+#include "progress/shop_presenter.h"
+#include "progress/tuning.h"
 
 namespace ardenfall {
 
@@ -48,19 +55,30 @@ public:
     // negative gifts.
     void GiveGems(std::int32_t amount, bool animate, const std::string& analyticsName) override {
         if (amount >= 0)
-            GemController::GiveGems(amount, analyticsName);
+            GemController::GiveGems(amount, analyticsName, animate);
         else if (amount != std::numeric_limits<std::int32_t>::min())
             GemController::SpendGems(-amount);
     }
     std::int32_t Gems() const override { return GemController::Gems(); }
+    // The counters trail the balance while gems fly; the record's load sets them first.
+    std::int32_t GemsToDisplay() const override {
+        ShopLoader::Load();
+        return static_cast<std::int32_t>(std::lround(ShopPresenter::GemsToDisplay()));
+    }
+    void AwardStars(std::int32_t stars) override { LootBoxData::AwardStars(stars); }
+    std::int32_t StarsForWinningTournament() const override { return LootBoxData::StarsForWinningTournament(); }
+    std::int32_t StarsForTournamentLevel() const override { return LootBoxData::StarsForTournamentLevel(); }
     std::int32_t GetLevelRewardStar(std::int32_t seconds, Difficulty difficulty, bool firstTime) const override {
         return ShopData::GetLevelRewardStar(seconds, difficulty, firstTime);
     }
     std::int32_t NumberOfItemToDisplay(Item item) const override {
-        return InventoryController::GetNumberOfItemInInventory(item);
+        ShopLoader::Load();
+        return ShopPresenter::GetNumberOfItemInInventoryToDisplay(item);
     }
     bool ConsumeItem(Item item) override { return InventoryController::ConsumeItem(item); }
-    void GiveItem(Item item, std::int32_t count, bool hasAnimation) override { InventoryController::GiveItem(item, count); }
+    void GiveItem(Item item, std::int32_t count, bool hasAnimation) override {
+        InventoryController::GiveItem(item, count, hasAnimation);
+    }
     bool HasAChaosItem() const override { return InventoryController::HasAChaosItem(); }
 
     // --- saved progress: the active save slot, the global record and the campaign's rules
@@ -106,6 +124,13 @@ public:
     void SetTowerFinishedLevelnum(std::int32_t levels) override {
         GlobalData::GD().Set(&GlobalData::TowerFinishedLevelnum, levels);
         CampaignData::Save();
+    }
+    // Only where the archer tutorial still applies; the draw is the engine's (offline level).
+    void ChooseLevel3Strategy() override {
+        if (!RemoteConfig::Instance() || !GlobalData::GD().hasRodurivuTutorial) return;
+        engine::World* world = engine::World::currentOrNull();
+        static engine::Random fallback;
+        RemoteConfig::ChooseLevel3Strategy(world ? world->random().value() : fallback.value());
     }
     void UnlockSagaFinish(std::int32_t finishedLevels) override { CampaignData::UnlockSagaFinish(finishedLevels); }
     void UpdateBattleFailState(std::int32_t state) override { CampaignData::UpdateBattleFailState(state); }
@@ -159,6 +184,8 @@ public:
 }  // namespace
 
 void InstallGamePorts() {
+    // The achievements screen leaves through the loading overlay, like every menu.
+    AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
     static GameFrontendPort frontend;

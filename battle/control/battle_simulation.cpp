@@ -154,6 +154,35 @@ std::string UnitTemplateName(UnitType kind) {
         case UnitType::VESPARO: return "Vesparo";
         case UnitType::KING: return "King";
         case UnitType::BRAMMOKAN: return "Brammokan";
+        // bomber
+        case UnitType::BOMBER: return "BOMBER";
+        case UnitType::CRAWLER: return "CRAWLER";
+        // lusemi
+        case UnitType::LUSEMI: return "LUSEMI";
+        case UnitType::ELEMENT_FIRE_STORM: return "ELEMENT_FIRE_STORM";
+        // elements
+        case UnitType::ELEMENT_MINER: return "ELEMENT_MINER";
+        case UnitType::ELEMENT_EARTH: return "ELEMENT_EARTH";
+        case UnitType::ELEMENT_FIRE: return "ELEMENT_FIRE";
+        case UnitType::ELEMENT_WATER: return "ELEMENT_WATER";
+        case UnitType::ELEMENT_AIR: return "ELEMENT_AIR";
+        case UnitType::ELEMENT_TREE: return "ELEMENT_TREE";
+        case UnitType::ELEMENT_LAVA: return "ELEMENT_LAVA";
+        case UnitType::ELEMENT_HURRICANE: return "ELEMENT_HURRICANE";
+        case UnitType::ELEMENT_CHROME: return "ELEMENT_CHROME";
+        case UnitType::ELEMENT_SCORPION: return "ELEMENT_SCORPION";
+        // undead
+        case UnitType::ZOMBIE: return "ZOMBIE";
+        case UnitType::ZOMBIE_RISER: return "ZOMBIE_RISER";
+        case UnitType::ZOMBIE_TANK: return "ZOMBIE_TANK";
+        case UnitType::ZOMBIE_THROWER: return "ZOMBIE_THROWER";
+        case UnitType::ZOMBIE_RUNNER: return "ZOMBIE_RUNNER";
+        case UnitType::ZOMBIE_RISER_CRAWLER: return "ZOMBIE_RISER_CRAWLER";
+        case UnitType::ZOMBIE_TUL: return "ZOMBIE_TUL";
+        case UnitType::ZOMBIE_LEADER: return "ZOMBIE_LEADER";
+        case UnitType::ZOMBIE_TANK_LEADER: return "ZOMBIE_TANK_LEADER";
+        case UnitType::ZOMBIE_TUL_GIANT: return "ZOMBIE_TUL_GIANT";
+        case UnitType::ZOMBIE_STONE_GIANT: return "ZOMBIE_STONE_GIANT";
         default: return "";
     }
 }

@@ -9,6 +9,7 @@
 
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/tutorial_widgets.h"
 #include "battle/control/level_codecs.h"
 #include "battle/control/personality.h"
 #include "battle/core/battle.h"
@@ -189,6 +190,7 @@ Level::Level(const Level& other)
 
 void Level::registerComponents() {
     auto& registry = engine::ComponentRegistry::instance();
+    TutorialPrompt::registerComponents();  // a level template may carry its teaching step
     registry.add<Level>("Level")
         .field("title", &Level::title)
         .field("levelType", &Level::levelType)
@@ -551,6 +553,7 @@ Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAr
     if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->isRiser = true;
     unit->Position({x, y, 0.0f});
     unit->FaceDirection(static_cast<float>(team->direction));
+    if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->KnockBackAroundRise();
     return unit;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
+#include "battle/control/hud/tutorial_widgets.h"
 #include "battle/control/level.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/match/item_type.h"
@@ -284,12 +285,14 @@ void Level::ShowAttackTip() {
     if (!ShouldShowTip() || !InGameTips::ShowTipOnce("tip_attack")) return;
     tipArrowTarget = TipTarget(true);
     tipArrowSeconds = 1.0f;
+    if (Hud* hud = Hud::Instance) TutorialArrow::PointInstanceAtWidget(hud->attackButton.toggle, 1.5f, 1.0f);
 }
 
 void Level::ShowDefendTip() {
     if (!ShouldShowTip() || !InGameTips::ShowTipOnce("tip_defend")) return;
     tipArrowTarget = TipTarget(false);
     tipArrowSeconds = 1.0f;
+    if (Hud* hud = Hud::Instance) TutorialArrow::PointInstanceAtWidget(hud->defendButton.toggle, 1.5f, 1.0f);
 }
 
 void Level::ShowReinforcementsTip() {
@@ -303,11 +306,14 @@ void Level::ShowTutorialMessage(const std::string& message, bool doesHaveBlockIm
     tutorialMessage = message;
     tutorialMessageHasBlockImage = doesHaveBlockImage;
     tutorialMessageCanBeSuppressed = false;
+    TutorialMessage::ShowTutorialMessage(message, doesHaveBlockImage, false, message);
 }
 
 void Level::ShowTutorialMessageThatUserCanElectToNotShowAgain(const std::string& message, bool doesHaveBlockImage) {
+    if (TutorialMessage::UserRequestedToNotShow(message)) return;
     ShowTutorialMessage(message, doesHaveBlockImage);
     tutorialMessageCanBeSuppressed = true;
+    TutorialMessage::OfferToNotShowAgain(message);
 }
 
 void Level::HideTutorialMessage() {
@@ -318,6 +324,7 @@ void Level::HideTutorialMessage() {
 }
 
 void Level::HideTips() {
+    TutorialArrow::HideInstance();
     tipArrowTarget = nullptr;
     tipArrowSeconds = 0.0f;
     HideTutorialMessage();

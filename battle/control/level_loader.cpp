@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
+#include "progress/ports/progress_port.h"
 #include "startup/aa.h"
 
 namespace ardenfall {
@@ -30,6 +31,7 @@ bool LevelLoader::LoadLevelPrefab(const std::string& levelToLoad) {
     _level = nullptr;
     lastError_.clear();
     if (levelToLoad.empty()) return false;
+    if (levelToLoad == "Level3") Progress().ChooseLevel3Strategy();
     const std::string path = LevelPath(levelToLoad);
     std::shared_ptr<const engine::Template> found =
         source ? source(path) : AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(path));

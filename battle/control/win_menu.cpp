@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/best_moment.h"
 #include "battle/control/hud/hud_widgets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -36,6 +37,7 @@ void WinMenu::registerComponents() {
     auto& registry = engine::ComponentRegistry::instance();
     registry.add<WinMenu>("WinMenu");
     registry.add<DefeatMenu>("DefeatMenu");
+    RegisterBestMoment();
 }
 
 void WinMenu::awake() { BindWidgets(); }

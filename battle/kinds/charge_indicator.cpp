@@ -9,13 +9,19 @@
 
 namespace ardenfall {
 
+void ChargeIndicator::awake() {
+    _unit = gameObject().getComponentInParent<Unit>(true);
+    if (!animator) animator = gameObject().getComponentInChildren<engine::Animator>(true);
+    Setup();
+}
+
 void ChargeIndicator::Setup() {
-    float fill = 0.0f;
-    if (const Unit* unit = gameObject().getComponentInParent<Unit>(true)) {
-        if (const auto* charge = unit->gameObject().getComponent<VoltaicCharge>()) {
-            fill = static_cast<float>(charge->GetCharge()) / static_cast<float>(charge->GetMaxCharge());
-        }
-    }
+    if (panel) panel->setActive(false);
+    if (!_unit) _unit = gameObject().getComponentInParent<Unit>(true);
+    if (!_unit) return;
+    const auto* charge = _unit->gameObject().getComponent<VoltaicCharge>();
+    if (!charge) return;
+    const float fill = static_cast<float>(charge->GetCharge()) / static_cast<float>(charge->GetMaxCharge());
     if (bar) bar->fillAmount = fill;
     if (animator) animator->speed = fill * 5.0f + 1.0f;
     if (panel) panel->setActive(fill > 0.0f);

@@ -10,11 +10,14 @@ namespace ardenfall {
 
 class ChargeIndicator : public ChargeGauge {
 public:
+    Unit* _unit = nullptr;  // the unit it belongs to, found among its parents
     BarImage* bar = nullptr;
     engine::Animator* animator = nullptr;
     engine::Object* panel = nullptr;
 
-    // Refreshes from the charges of the unit it belongs to (none: an empty gauge).
+    // Finds its unit and (unless the template named one) its animator, then refreshes.
+    void awake() override;
+    // Refreshes from the charges of the unit it belongs to (none: a hidden, unchanged gauge).
     void Setup() override;
 
     static void registerComponents();

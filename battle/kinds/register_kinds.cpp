@@ -35,6 +35,18 @@
 // ashen
 #include "battle/kinds/projectiles/other_projectiles.h"
 #include "battle/kinds/units/ashen_giant.h"
+// elements
+#include "battle/kinds/units/element_kinds.h"
+// lusemi
+#include "battle/kinds/units/element_fire_storm.h"
+#include "battle/kinds/units/lusemi.h"
+// bomber
+#include "battle/kinds/bomber.h"
+#include "battle/kinds/units/conversion_channel.h"
+#include "battle/kinds/units/crawler.h"
+#include "battle/kinds/voltaic_defence.h"
+// undead
+#include "battle/kinds/zombie.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -95,6 +107,25 @@ void RegisterKindUnitComponents() {
     // catapult giant under its own AI.
     RegisterOtherProjectiles();
     RegisterAshenGiantKind();
+    // elements: the elementals (plain, air and fire), their skins and their merging.
+    RegisterElementKinds();
+    // lusemi: the healer under its own AI, and the fire-storm dragon with the steered dragon's
+    // breath and storm on its skill buttons.
+    Lusemi::registerComponents();
+    ElementFireStorm::registerComponents();
+    RegisterFireStormMoves();
+    // bomber: the bomber and the crawler (under its own AI), the undead's reaping channel and
+    // the statues' lightning defence.
+    Bomber::registerComponents();
+    Crawler::registerComponents();
+    ConversionChannel::registerComponents();
+    VoltaicDefence::registerComponents();
+    // undead: every undead kind under its own AI.
+    Zombie::registerComponents();
+    // undeadgiant: a steered giant Tul calls up a riser wave on its secondary button when it can.
+    MatchHandle::kindActions[UnitType::ZOMBIE_TUL_GIANT].secondary = [](Unit& u) {
+        if (auto* tul = dynamic_cast<Zombie*>(&u); tul && tul->CanGiantTulSummon()) tul->GiantTulSummon();
+    };
 }
 
 void RegisterKindComponents() {

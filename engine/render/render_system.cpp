@@ -81,7 +81,7 @@ void RenderSystem::lateUpdateCanvases(float dt) {
 
 void RenderSystem::render(World& world) {
     lateUpdateCanvases(world.time().unscaledDeltaTime());
-    renderFrame();
+    if (drawing_) renderFrame();
 }
 
 void RenderSystem::renderFrame() {

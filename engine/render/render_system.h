@@ -53,6 +53,10 @@ public:
     void render(World& world) override;
     // Renders now (what the frame hook does).
     void renderFrame();
+    // While off the frame hook draws nothing (the interface still advances): a caller that
+    // steps through long stretches nobody looks at saves their drawing.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
     const RenderStats& lastStats() const { return stats_; }
 
 private:
@@ -68,6 +72,7 @@ private:
     std::vector<MobileBlur*> blurs_;
     std::vector<ui::Canvas*> sortedCanvases_;
     RenderStats stats_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     virtual std::int32_t EndlessCurrentDay() const { return 0; }
     virtual std::int32_t EndlessZombiesKilled() const { return 0; }
     virtual std::int32_t EndlessZombiesKilledBefore() const { return 0; }
+    // An enemy undead killed offline in an endless night: one more for the night's and the
+    // run's kill counts (EndlessGhoulsData::ZombiesKilled and TotalZombiesKilled).
+    virtual void CountEndlessZombieKill() {}
     virtual void FinishEndlessGhouls() {}
     virtual void StartNewEndlessGhoulsCampaign(std::int32_t difficulty) {}
     // TowermapMenu::Max_LevelNum.

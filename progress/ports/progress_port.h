@@ -119,6 +119,11 @@ public:
     virtual bool HasUnitUnlocksToShow() const { return false; }
     virtual void QueueUnitUnlocks() {}
 
+    // --- levels
+    // Campaign level 3 is about to load as its archer tutorial: the tuning picks the
+    // tutorial enemy's strategy.
+    virtual void ChooseLevel3Strategy() {}
+
     // --- small components
     // The shop opens on its gem page the next time it opens (Shop::shouldOpenGemShop).
     virtual void SetShopOpensOnGemPage(bool value) {}

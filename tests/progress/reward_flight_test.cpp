@@ -9,6 +9,7 @@
 
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
+#include "progress/loot_box_data.h"
 #include "tests/progress/flight_fixture.h"
 
 using namespace ardenfall;
@@ -81,8 +82,7 @@ TEST_F(Flights, AGiftWithFlightCountsTheDisplayUpToTheBalance) {
     GiveGems(100);
     ShopPresenter::SyncGems();
     Pad("gemsLandingPad", {60, 40, 0});
-    GiveGems(100);
-    ShopAnimations::GiveGemsAnimation(nullptr, 100, 200);
+    ASSERT_TRUE(GemController::GiveGems(100, "Gems", true));
     EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), 100.0f);  // trails until gems land
     // Hidden 0.4 s, out for 1.1 s, in for at least 0.5 s; the last leaves after about 1 s.
     driver.runFor(2.5f);
@@ -116,8 +116,8 @@ TEST_F(Flights, AGiftIsShownOnceWhenItsDisplayAlreadyJumped) {
         shopCounter = 0.0f;
         gainedText.clear();
         const std::int32_t before = GemController::Gems();
-        GiveGems(c.gift);
-        if (c.displayJumped) ShopPresenter::IncrementGemsToDisplay(c.gift);
+        GiveGems(c.gift);  // a gift without its own flight raises the display at once
+        if (!c.displayJumped) ShopPresenter::IncrementGemsToDisplay(static_cast<float>(-c.gift));
         ShopAnimations::GiveGemsAnimation(nullptr, c.flightFrom, c.flightTo);
         ASSERT_TRUE(Land<GemRewardEffect>());
         EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(before + c.gift));
@@ -156,8 +156,7 @@ TEST_F(Flights, ItemFlightsSyncTheDisplayedCountAndTellTheItemBar) {
     std::vector<Item> shown;
     ShopPresenter::InventoryIncrementShown += [&](Item item) { shown.push_back(item); };
     Pad("gemsLandingPad", {300, 300, 0});
-    ASSERT_TRUE(InventoryController::GiveItem(Item::ZAZEVOVARO_RAGE, 3));
-    ShopAnimations::GiveItemAnimation(Item::ZAZEVOVARO_RAGE, 3);
+    ASSERT_TRUE(InventoryController::GiveItem(Item::ZAZEVOVARO_RAGE, 3, true));
     EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::ZAZEVOVARO_RAGE), 3);
     EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::ZAZEVOVARO_RAGE), 0);
     EXPECT_EQ(InFlight<ItemRewardEffect>(), 3u);
@@ -242,13 +241,70 @@ TEST_F(Flights, DisplayedItemCounts) {
     EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::TESLA), 3);
     ShopPresenter::SyncItem("TESLA");  // none stored
     EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::TESLA), 0);
-    ASSERT_TRUE(InventoryController::GiveItem(Item::HEAL, 4));
+    ASSERT_TRUE(InventoryController::GiveItem(Item::HEAL, 4, true));  // the display waits for the flights
     GiveGems(70);
     ShopPresenter::SyncAllDisplayNumbersOnSceneChange();  // gems only
     EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), 70.0f);
     EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 0);
     ShopPresenter::SyncItem(Item::HEAL);
     EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Each gem and item operation moves the shown counts as its flights (or their absence) say,
+// and after the flights the counts are the balance: one raise per gift.
+TEST_F(Flights, EveryGemAndItemOperationEndsWithTheShownCountsOnTheStoredOnes) {
+    Pad("gemsLandingPad", {-90, 60, 0});
+    Pad("itemsLandingPad", {90, 60, 0});
+    ASSERT_TRUE(GemController::GiveGems(100));
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), 100.0f) << "no flight: at once";
+
+    // A level reward raises the counter with the gift and flies for show.
+    const std::int32_t reward = GemController::GenerateGems(GameType::CAMPAIGN, 1, 500, Difficulty::NORMAL, true);
+    ASSERT_GT(reward, 0);
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(100 + reward));
+    EXPECT_EQ(InFlight<GemRewardEffect>(), 1u);
+    ASSERT_TRUE(Land<GemRewardEffect>());
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(GemController::Gems()));
+
+    ASSERT_TRUE(GemController::SpendGems(30));
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(GemController::Gems()));
+
+    // A bought item flies at once; its count shows when it lands.
+    ASSERT_TRUE(InventoryController::BuyItem(Item::HEAL, false));
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(GemController::Gems()));
+    ASSERT_EQ(InFlight<ItemRewardEffect>(), 1u);
+    ASSERT_TRUE(Land<ItemRewardEffect>());
+    EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 1);
+
+    ASSERT_TRUE(InventoryController::GiveItem(Item::HEAL, 2));
+    EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 3);
+    ASSERT_TRUE(InventoryController::ConsumeItem(Item::HEAL));
+    EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 2);
+
+    // The next start shows what the record holds before anything flies.
+    const std::int32_t gems = GemController::Gems();
+    Restart();
+    ShopPresenter::Reset();
+    ShopSaveData::Load();
+    EXPECT_FLOAT_EQ(ShopPresenter::GemsToDisplay(), static_cast<float>(gems));
+    EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::HEAL), 2);
+}
+
+// Star chests reach the inventory with their flights; the shown count follows them.
+TEST_F(Flights, StarChestsFlyIntoTheItemCounter) {
+    Pad("itemsLandingPad", {40, -40, 0});
+    LootBoxData::Reset();
+    LootBoxData::playSound = [](const std::string&) {};
+    LootBoxData::AwardStars(45);
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX), 2);
+    EXPECT_EQ(ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::BASIC_LOOT_BOX), 0);
+    ASSERT_TRUE(driver.runUntil(
+        [] { return ShopPresenter::GetNumberOfItemInInventoryToDisplay(Item::BASIC_LOOT_BOX) == 2; }, 60 * 20));
+    LootBoxData::Reset();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(ShippedSkins, EachKindHasAFreeSkinAndPricedOnesTheRulesName) {
             ++priced;
             if (kind == UnitType::STATUE) {
                 const bool named = offer->title.rfind("Glacial", 0) == 0 || offer->title.rfind("Golden", 0) == 0 ||
-                                   offer->title.rfind("Blazing", 0) == 0;
+                                   offer->title.rfind("Blazing", 0) == 0 || offer->title.rfind("Voltaic", 0) == 0;
                 EXPECT_TRUE(named) << offer->title;
             } else {
                 EXPECT_NE(Skin::GetSkinOrderid(skin->Name()), 0) << skin->Name() << " names no skin set";

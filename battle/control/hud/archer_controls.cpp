@@ -14,6 +14,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/units/archer.h"
+#include "battle/kinds/zombie.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
@@ -69,6 +70,10 @@ void ArcherControls::registerComponents() {
     // Each shot of the local player's own archer becomes the arrow to follow.
     Archer::selectedArrowLaunched = [](Archer& archer, engine::Object& launched) {
         if (instance && Selected() == &archer) instance->ArrowLaunched(&launched);
+    };
+    // A steered thrower's guts are followed like an arrow.
+    Zombie::selectedGutsLaunched = [](Zombie& zombie, engine::Object& guts) {
+        if (instance && Selected() == &zombie) instance->ArrowLaunched(&guts);
     };
     // A release applied from a frame command ends the bow drag on every device, the archer's
     // copy of the panel's last aim and power with it.

@@ -19,11 +19,14 @@
 #include "battle/kinds/miner.h"
 #include "battle/kinds/units/brammokan.h"
 #include "battle/kinds/units/dorururu.h"
+#include "battle/kinds/units/element_fire_storm.h"
 #include "battle/kinds/units/giant.h"
+#include "battle/kinds/units/lusemi.h"
 #include "battle/kinds/units/raruzeze.h"
 #include "battle/kinds/units/vesparo.h"
 #include "battle/kinds/units/special_moves.h"
 #include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zombie.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -423,9 +426,20 @@ void Controls::UpdateCooldowns(Unit& unit) {
         case T::BRAMMOKAN:
             if (auto* knight = dynamic_cast<Brammokan*>(&unit)) fill(skillCoolDown, knight->ChargeCooldown());
             break;
-        // Their fills belong to kinds that set them themselves once they exist.
         case T::LUSEMI:
+            // No defence: the fill stays empty.
+            if (auto* healer = dynamic_cast<Lusemi*>(&unit)) fill(secondaryCooldown, healer->DefendCooldown());
+            break;
+        case T::ELEMENT_FIRE_STORM:
+            if (auto* dragon = dynamic_cast<ElementFireStorm*>(&unit)) {
+                fill(skillCoolDown, dragon->FireBreathCooldown());
+                fill(skillCoolDown2, dragon->FireStormCooldown());
+            }
+            break;
         case T::ZOMBIE_TUL_GIANT:
+            if (auto* tul = dynamic_cast<Zombie*>(&unit)) fill(primaryCooldown, tul->SummonCooldown());
+            break;
+        // Their fills belong to kinds that set them themselves once they exist.
         case T::MINER:
         case T::SPEAROS:
         case T::THERA:

@@ -6,7 +6,9 @@
 
 #include "battle/control/game_battle_reward.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/best_moment.h"
 #include "battle/control/hud/hud_widgets.h"
+#include "battle/control/hud/tutorial_widgets.h"
 #include "battle/control/level.h"
 #include "battle/control/small_components.h"
 #include "battle/control/user_interface.h"
@@ -116,6 +118,8 @@ void Hud::registerComponents() {
     engine::ui::registerUiComponents();
     RegisterToggleWidget();
     HudUnitButton::registerComponents();
+    RegisterTutorialWidgets();
+    RegisterBestMoment();
     engine::ComponentRegistry::instance()
         .add<Hud>("Hud")
         .field("hudCanvas", &Hud::hudCanvas)

@@ -33,6 +33,8 @@ public:
     float barricadeInFrontOfBasesOffsetFromStatue = 6.0f;
     Tower* towers = nullptr;
     Fog* fogs = nullptr;
+    // The tower levels' giant Tul boss (the last tower level builds it); none elsewhere.
+    Unit* zombieTulGiant = nullptr;
 
     virtual GameType GetGameType() const { return GameType::CAMPAIGN; }
     // Whether kings are raised for the holder of the level's tower (offline).

@@ -48,6 +48,15 @@ constexpr EventTime kEventTimes[] = {
     {"Ashen-Giant-Catapult-Throw", 1.3f}, {"Ashen-Giant-Throw1", 1.3f},
     // raider: the rider's blows at 7/12 of their 1.2 s and 0.96 s (the rider times them itself).
     {"Ripprider-Attack1", 0.699f}, {"Ripprider-Attack2", 0.5589f},
+    // bomber: the bomber's blast three quarters into its attack, and the crawler's swipe.
+    {"Bomber-Attack", 0.75f},      {"Crawler-Attack1", 0.46f},
+    // lusemi: the healer's heal swing and the fire-storm dragon's plain claw.
+    {"Lusemi-Attack1", 0.7f},      {"Dragon-Attack1", 0.9f},
+    // elements: the plain elementals' blows (fire and air are timed by their kind, not by name).
+    {"ElementMiner-Attack1", 0.6f}, {"Earth-Attack1", 1.1f},    {"Earth-Attack2", 1.2f},
+    {"Water-Attack1", 0.8f},       {"Water-Attack2", 0.85f},   {"Tree-Attack1", 1.25f},
+    {"Lava-Attack1", 0.95f},       {"Hurricane-Attack1", 0.8f}, {"Chrome-Attack1", 1.0f},
+    {"Chrome-Attack2", 1.0f},      {"Scorpion-Attack1", 0.7f},
 };
 
 }  // namespace

@@ -489,7 +489,9 @@ void Giant::SetSlotsFromCampaignData(SkeletonAnimation* skeleton, bool shouldUse
                                    ? MatchManager::instance().GetUpgradeLevel(kHealthUpgrade, team ? team->direction : 0,
                                                                               teamPlayerId)
                                    : GetEnemyTeamUpgradeLevel();
+    // Skeletons without a giant helmet slot wear the skin's helmet in the plain one.
     SetSlot(skeleton, SLOT_GIANT_HELMET, SkinAttachment(skin->slot_helm, level));
+    SetSlot(skeleton, SLOT_HELMET, SkinAttachment(skin->slot_helm, level));
     SetSlot(skeleton, SLOT_WEAPON, SkinAttachment(skin->slot_weapon, level));
 }
 
@@ -498,6 +500,7 @@ void Giant::SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t l
     const std::string& helm = SkinAttachment(skin->slot_helm, level);
     if (!helm.empty()) {
         SetSlot(s, SLOT_GIANT_HELMET, helm);
+        SetSlot(s, SLOT_HELMET, helm);
     } else {
         SetSlot(s, SLOT_HELMET, slot_helm);
     }

@@ -129,7 +129,10 @@ class AttackTimingTest : public ::testing::TestWithParam<TimingCase> {};
 TEST_P(AttackTimingTest, InAMatchTheTimelineDeliversTheBlowAtTheTableTime) {
     const TimingCase& c = GetParam();
     AttackBattle b(BattleMode::Match);
-    Unit& u = b.Attacker(c.kind);
+    // The fire elemental's own hit throws a fireball (its kind's tests cover that); its 1.2 s
+    // is timed by kind, so here a plain body carries the kind.
+    Unit& u = c.kind == UnitType::ELEMENT_FIRE ? b.Attacker() : b.Attacker(c.kind);
+    u.type = c.kind;
     u.attackAnimations = {c.animation};
     u.attackSpeedModifier = c.attackSpeedModifier;
     Victim& v = b.AddVictim(1.0f);

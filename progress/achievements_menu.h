@@ -1,0 +1,67 @@
+#pragma once
+// The "Achievements" screen: one card per achievement in the table's order, each with its
+// title, description, reward and state mark (locked, a claim button while the reward
+// waits, claimed), filter buttons (every card, rewards of 100 gems or more, rewards
+// waiting) and a back button to the main menu. The cards are built in the screen's canvas
+// when it starts. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+class Widget;
+}  // namespace engine::ui
+
+namespace ardenfall {
+
+struct AchievementCard {
+    std::string code;  // the type name shown
+    engine::ui::Widget* root = nullptr;
+    engine::ui::Text* title = nullptr;
+    engine::ui::Text* description = nullptr;
+    engine::ui::Image* image = nullptr;
+    engine::ui::Widget* lockgo = nullptr;
+    engine::ui::Widget* claimgo = nullptr;
+    engine::ui::Widget* finishgo = nullptr;
+    engine::ui::Text* gemstext = nullptr;
+    engine::ui::Button* clickbtn = nullptr;
+};
+
+class AchievementsMenu : public engine::Component {
+public:
+    static constexpr const char* kScene = "Achievements";
+    static constexpr const char* kBackScene = "MainMenu";
+
+    std::vector<AchievementCard> achievementlist;
+
+    void start() override;
+    void update() override;
+
+    // Filter 2: rewards waiting; 1: rewards of 100 gems or more; any other: every card.
+    void ShowAchievementType(std::int32_t filter);
+    void MainMenuButton();
+    // The claim button of a card: only a waiting reward is paid, then the card shows it claimed.
+    void Claim(AchievementCard& card);
+    // Shows the mark of the card's state.
+    static void ShowState(AchievementCard& card);
+
+    // Loads a scene through the loading overlay; installed by the game (the screen sits
+    // below the front end).
+    static inline std::function<void(const std::string&)> loadScene;
+    // The button sound; unset: the sound manager's.
+    static inline std::function<void()> playButtonSound;
+
+    static void registerComponent();
+
+private:
+    void Build();
+    bool built_ = false;
+};
+
+}  // namespace ardenfall

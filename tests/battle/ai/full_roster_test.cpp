@@ -1,0 +1,118 @@
+// The whole roster against itself, headless: both sides open with miners, then queue every
+// fighting kind the game has a template and a class for, in turn, and march out. Offline and
+// as a match, over several seeds, every battle ends with a fallen statue, and every kind of
+// the roster was built and took or dealt a blow in at least one of them, so a kind that
+// stands idle, never comes out of the queue or breaks the battle shows up here. A match
+// repeats frame by frame, here and in a second process.
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/battle/ai/full_roster_battle.h"
+#include "tests/battle/core/battle_harness.h"
+
+using namespace ardenfall;
+using namespace ardenfall::roster;
+using namespace ardenfall::testing_support;
+
+namespace {
+
+// Twelve minutes of battle: a battle still going by then is stuck.
+constexpr int kMaxLogicFrames = 20 * 60 * 12;
+constexpr const char* kSecondProcess = "FullRosterHashes";
+constexpr std::uint32_t kMatchSeed = 1;
+
+class TestRosterBattle : private EmptyProcessCaches, public RosterBattle {
+public:
+    explicit TestRosterBattle(const RosterOptions& o) : RosterBattle(o) {}
+};
+
+std::string Names(const std::set<UnitType>& kinds) {
+    std::string out;
+    for (UnitType k : kinds) out += std::string(to_string(k)) + " ";
+    return out;
+}
+
+std::string HashesOfMatch(std::uint32_t seed) {
+    RosterOptions o;
+    o.seed = seed;
+    TestRosterBattle b(o);
+    return HashLines(b.Run(kMaxLogicFrames).hashes);
+}
+
+[[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
+    std::fputs(HashesOfMatch(kMatchSeed).c_str(), stdout);
+    std::fflush(stdout);
+});
+
+struct ModeCase {
+    std::string name;
+    BattleMode mode;
+    // An offline battle costs about five times a match's frames: fewer of them.
+    std::vector<std::uint32_t> seeds;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class FullRoster : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(FullRoster, EveryKindIsBuiltAndFightsAndEveryBattleEnds) {
+    FightLog log;
+    std::set<UnitType> roster;
+    for (std::uint32_t seed : GetParam().seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RosterOptions o;
+        o.match = GetParam().mode == BattleMode::Match;
+        o.seed = seed;
+        o.hashFrames = false;
+        // Half the usual statue: the battle is decided once one army is gone.
+        o.statueHealth = 750.0f;
+        TestRosterBattle b(o);
+        if (seed == GetParam().seeds.front()) {
+            std::string left;
+            for (const auto& [kind, why] : b.roster.leftOut) left += std::string(to_string(kind)) + " (" + why + ") ";
+            std::printf("roster of %zu: %s\nleft out: %s\n", b.roster.fighters.size(),
+                        Names({b.roster.fighters.begin(), b.roster.fighters.end()}).c_str(), left.c_str());
+        }
+        roster.insert(b.roster.fighters.begin(), b.roster.fighters.end());
+        // The kinds every battle has had for long are there: the discovery finds kinds.
+        for (UnitType base : {UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::RARUZEZE, UnitType::GIANT})
+            EXPECT_TRUE(roster.count(base)) << to_string(base);
+        log.Watch(b);
+        const BattleOutcome out = b.Run(kMaxLogicFrames);
+        std::printf("seed %u: %s statue fell after %d logic frames\n", seed,
+                    out.loserDirection == 0 ? "no" : out.loserDirection == 1 ? "the left" : "the right", out.frames);
+        ASSERT_NE(out.loserDirection, 0) << "no statue fell in " << out.frames << " logic frames";
+        EXPECT_TRUE(out.loser->statue->IsDead());
+        EXPECT_TRUE(log.built.count(UnitType::MINER)) << "an economy first";
+    }
+    std::set<UnitType> idle, unbuilt;
+    for (UnitType k : roster) {
+        if (!log.built.count(k)) unbuilt.insert(k);
+        else if (!log.fought.count(k)) idle.insert(k);
+    }
+    EXPECT_TRUE(unbuilt.empty()) << "never built: " << Names(unbuilt);
+    EXPECT_TRUE(idle.empty()) << "built but never took or dealt a blow: " << Names(idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FullRoster,
+                         ::testing::Values(ModeCase{"Offline", BattleMode::Offline, {1, 2}},
+                                           ModeCase{"Match", BattleMode::Match, {1, 2, 3}}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+// Every device runs both sides' roster plans in the logic pass on match time: two runs give
+// the same state hash at every logic frame, and so does another process.
+TEST(FullRosterMatch, RepeatsFrameByFrameHereAndInAnotherProcess) {
+    const std::string first = HashesOfMatch(kMatchSeed);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == HashesOfMatch(kMatchSeed)) << "two runs in one process differ";
+    int status = 0;
+    const std::string other = HashLinesIn(RunSecondProcess(kSecondProcess, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(other == first) << "the second process differs";
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The Achievements screen: a card per achievement with the mark of its state, the filters
+// close the shown cards up, a card's claim button pays a waiting reward once, and the back
+// button leaves for the main menu.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/headless_driver.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/widget_reader.h"
+#include "progress/achievements_data.h"
+#include "progress/achievements_menu.h"
+#include "progress/gem_controller.h"
+#include "shop_fixture.h"
+
+using namespace ardenfall;
+using T = AchievementsData::AchievementType;
+
+namespace {
+
+class AchievementsScreen : public shop_test::ShopStores {
+protected:
+    void SetUp() override {
+        ShopStores::SetUp();
+        AchievementsData::Reset();
+        engine::ui::registerUiComponents();
+        world.makeCurrent();
+        AchievementsMenu::playButtonSound = [] {};
+        AchievementsMenu::loadScene = [this](const std::string& scene) { loaded.push_back(scene); };
+    }
+    void TearDown() override {
+        AchievementsMenu::playButtonSound = nullptr;
+        AchievementsMenu::loadScene = nullptr;
+        AchievementsData::Reset();
+        ShopStores::TearDown();
+    }
+    AchievementsMenu& Open() {
+        engine::Object& go = world.createObject("AchievementsMenu");
+        go.addComponent<engine::ui::CanvasComponent>();
+        auto& menu = go.addComponent<AchievementsMenu>();
+        driver.run(1);
+        return menu;
+    }
+    static std::vector<std::string> Shown(const AchievementsMenu& menu) {
+        std::vector<std::string> out;
+        for (const AchievementCard& c : menu.achievementlist)
+            if (c.root->active) out.push_back(c.code);
+        return out;
+    }
+    static AchievementCard& Card(AchievementsMenu& menu, const std::string& code) {
+        for (AchievementCard& c : menu.achievementlist)
+            if (c.code == code) return c;
+        throw std::runtime_error("no card " + code);
+    }
+    static void Press(engine::ui::Button& b) {
+        for (auto& f : std::vector(b.onClick)) f();
+    }
+
+    engine::World world;
+    engine::HeadlessDriver driver{world};
+    std::vector<std::string> loaded;
+};
+
+TEST_F(AchievementsScreen, CardsShowTheirStatesAndTheFiltersCloseThemUp) {
+    AchievementsData::Unlock(T::SWORD_JUMP);
+    AchievementsData::Unlock(T::FINISH_SAGA_200);
+    AchievementsData::Claim("FINISH_SAGA_200");
+    AchievementsMenu& menu = Open();
+    ASSERT_EQ(menu.achievementlist.size(), 49u);
+    struct Case {
+        const char* code;
+        bool locked, claimable, claimed;
+    };
+    for (const Case& c : {Case{"FINISH_NORMAL", true, false, false}, Case{"SWORD_JUMP", false, true, false},
+                          Case{"FINISH_SAGA_200", false, false, true}}) {
+        SCOPED_TRACE(c.code);
+        AchievementCard& card = Card(menu, c.code);
+        EXPECT_EQ(card.lockgo->active, c.locked);
+        EXPECT_EQ(card.claimgo->active, c.claimable);
+        EXPECT_EQ(card.finishgo->active, c.claimed);
+    }
+    EXPECT_EQ(Shown(menu).size(), 49u);
+    menu.ShowAchievementType(2);
+    EXPECT_EQ(Shown(menu), std::vector<std::string>{"SWORD_JUMP"});
+    EXPECT_EQ(Card(menu, "SWORD_JUMP").root->rect.anchoredPosition, Card(menu, "FINISH_NORMAL").root->rect.anchoredPosition)
+        << "the one shown card takes the first place";
+    menu.ShowAchievementType(1);
+    EXPECT_EQ(Shown(menu).size(), 14u);  // 0, 1, 2, 24, 25, 26 and 41 to 48
+}
+
+TEST_F(AchievementsScreen, AClaimPaysOnceAndBackLeavesForTheMainMenu) {
+    AchievementsData::Unlock(T::FINISH_HARD);
+    AchievementsMenu& menu = Open();
+    AchievementCard& card = Card(menu, "FINISH_HARD");
+    ASSERT_TRUE(card.claimgo->active);
+    Press(*card.clickbtn);
+    EXPECT_EQ(GemController::Gems(), 300);
+    EXPECT_EQ(AchievementsData::GetStateType("FINISH_HARD"), 2);
+    EXPECT_FALSE(card.claimgo->active);
+    EXPECT_TRUE(card.finishgo->active);
+    Press(*card.clickbtn);  // pressed again
+    EXPECT_EQ(GemController::Gems(), 300);
+    Press(*Card(menu, "FINISH_NORMAL").clickbtn);  // a locked card's hidden button
+    EXPECT_EQ(GemController::Gems(), 300);
+
+    auto* canvas = menu.getComponent<engine::ui::CanvasComponent>();
+    auto* back = canvas->canvas().findAs<engine::ui::Button>("Header/BackButton");
+    ASSERT_NE(back, nullptr);
+    Press(*back);
+    EXPECT_EQ(loaded, std::vector<std::string>{"MainMenu"});
+}
+
+}  // namespace
