@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
@@ -22,6 +24,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/skin.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/mine.h"
@@ -386,6 +389,34 @@ void Miner::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflict
     Unit::Kill(isHeadShot, dir, isSpearHeadShot, inflictor);
     if (goldCollectedBar) goldCollectedBar->setActive(false);
     if (hustleParticleEffect) hustleParticleEffect->setActive(false);
+}
+
+// ---------------------------------------------------------------- skins
+
+namespace {
+
+// The skin's piece for the level (its last one past the end); null when it has none.
+const std::string* SkinPiece(const Skin* skin, std::vector<std::string> Skin::*pieces, std::int32_t level) {
+    if (!skin || (skin->*pieces).empty()) return nullptr;
+    const auto& list = skin->*pieces;
+    const std::int32_t last = static_cast<std::int32_t>(list.size()) - 1;
+    return &list[static_cast<std::size_t>(std::clamp(level, 0, last))];
+}
+
+}  // namespace
+
+void Miner::SetSlotsFromCampaignData(SkeletonAnimation* skeleton, bool /*shouldUseCampaignUpgradeLevel*/) {
+    if (!skeleton) return;
+    // A miner's looks have no upgrade levels: a skin shows its first pieces.
+    const Skin* skin = GetCurrentSkin();
+    if (const std::string* bag = SkinPiece(skin, &Skin::slot_bag, 0)) SetSlot(skeleton, SLOT_BAG, *bag);
+    if (const std::string* pick = SkinPiece(skin, &Skin::slot_weapon, 0)) SetSlot(skeleton, SLOT_WEAPON, *pick);
+}
+
+void Miner::SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) {
+    if (!s || !skin) return;
+    if (const std::string* bag = SkinPiece(skin, &Skin::slot_bag, level)) SetSlot(s, SLOT_BAG, *bag);
+    if (const std::string* pick = SkinPiece(skin, &Skin::slot_weapon, level)) SetSlot(s, SLOT_WEAPON, *pick);
 }
 
 }  // namespace ardenfall

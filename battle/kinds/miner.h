@@ -103,6 +103,9 @@ public:
     void update() override;
     // The base death; the bar and the hustle sparkle go with the miner.
     void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) override;
+    // The chosen skin's bag and pickaxe; the figure's own without a skin of pieces.
+    void SetSlotsFromCampaignData(SkeletonAnimation* skeletonAnimation, bool shouldUseCampaignUpgradeLevel) override;
+    void SetSlotsForSkinSelect(SkeletonGraphic* s, Skin* skin, std::int32_t level) override;
 
 private:
     const MinerHustle* Hustle() const;

@@ -70,6 +70,7 @@ TEST(ShippedSkinLooks, EveryNamedAttachmentShowsOnItsKind) {
         {UnitType::ARCHER, {{&Skin::slot_quiver, &Unit::SLOT_QUIVER}}},
         {UnitType::GIANT, {{&Skin::slot_helm, &Unit::SLOT_HELMET}, {&Skin::slot_weapon, &Unit::SLOT_WEAPON}}},
         {UnitType::DORURURU, {{&Skin::slot_helm, &Unit::SLOT_HELMET}, {&Skin::slot_weapon, &Unit::SLOT_WEAPON}}},
+        {UnitType::MINER, {{&Skin::slot_bag, &Unit::SLOT_BAG}, {&Skin::slot_weapon, &Unit::SLOT_WEAPON}}},
     };
     int dressed = 0;
     for (const ShippedSkin& s : skins) {
@@ -88,7 +89,7 @@ TEST(ShippedSkinLooks, EveryNamedAttachmentShowsOnItsKind) {
             ++dressed;
         }
     }
-    EXPECT_GE(dressed, 5 * 7) << "each paid skin of the dressed kinds shows at least one piece";
+    EXPECT_GE(dressed, 6 * 7) << "each paid skin of the dressed kinds shows at least one piece";
 }
 
 TEST(ShippedSkinLooks, BonusesReachTheUnit) {

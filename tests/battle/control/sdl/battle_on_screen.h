@@ -27,9 +27,12 @@ inline const std::string kScreenData = std::string(ARDENFALL_SOURCE_DIR) + "/tes
 
 class BattleOnScreen {
 public:
-    // Opens the window and the font; the test asserts on `opened` (with `error`).
-    BattleOnScreen() {
+    // Opens the window (1280 x 720 unless told) and the font; the test asserts on `opened`
+    // (with `error`).
+    explicit BattleOnScreen(int width = 1280, int height = 720) {
         engine::WindowSettings settings;
+        settings.width = width;
+        settings.height = height;
         settings.softwareRenderer = true;
         settings.hidden = true;
         auto opening = engine::SdlWindow::open(settings);
@@ -75,8 +78,14 @@ public:
         session_ = ardenfall::startGame(*world, options);
     }
     engine::RenderDevice& device() { return window_->device(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->step(kScreenFrame);
+    void Frames(int n, float dt = kScreenFrame) {
+        for (int i = 0; i < n; ++i) world->step(dt);
+    }
+    // Steps without drawing: the stretches no picture is taken of.
+    void Unseen(int n, float dt = kScreenFrame) {
+        render_->setDrawing(false);
+        Frames(n, dt);
+        render_->setDrawing(true);
     }
     // A mouse click at the point (screen pixels, origin bottom left), a frame per step.
     void ClickAt(engine::Vec2 at) {

@@ -21,20 +21,11 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "engine/core/object.h"
-#include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_scene.h"
-#include "engine/render/render_system.h"
 #include "engine/render/texture2d.h"
-#include "engine/sdl/sdl_font.h"
-#include "engine/sdl/sdl_window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "frontend/main_menu.h"
-#include "startup/game_start.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
-#include "tests/platform/temp_dir.h"
 #include "tests/support/reference_picture.h"
 
 namespace ardenfall {
@@ -44,73 +35,15 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 const std::string& kData = testing_support::kScreenData;
 
-// The game in a hidden full-HD window, as BattleOnScreen opens a 1280 x 720 one.
-class FullHdBattle {
+// The game in a hidden full-HD window.
+class FullHdBattle : public testing_support::BattleOnScreen {
 public:
-    FullHdBattle() {
-        engine::WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.softwareRenderer = true;
-        settings.hidden = true;
-        auto opening = engine::SdlWindow::open(settings);
-        if (!opening) {
-            error = opening.error();
-            return;
-        }
-        window_ = std::move(*opening);
-        font_ = engine::openDefaultFont();
-        engine::ResetAll();
-        world = std::make_unique<engine::World>();
-        world->makeCurrent();
-        world->addFrameHooks(&input);
-        engine::Input::setCurrent(&input);
-        physics_ = std::make_unique<engine::PhysicsScene>(*world, engine::Vec2{0.0f, 0.0f});
-        render_ = std::make_unique<engine::RenderSystem>(*world, device(), *font_);
-        opened = true;
-    }
-    ~FullHdBattle() {
-        if (world) {
-            session_.reset();
-            MainMenu::levelOnStart.clear();
-            engine::Input::setCurrent(nullptr);
-            world->removeFrameHooks(&input);
-            render_.reset();
-            physics_.reset();
-            world.reset();
-        }
-        engine::ResetAll();
-    }
+    FullHdBattle() : BattleOnScreen(kWidth, kHeight) {}
 
-    engine::RenderDevice& device() { return window_->device(); }
-    void Frames(int n, float dt = testing_support::kScreenFrame) {
-        for (int i = 0; i < n; ++i) world->step(dt);
-    }
-    // Steps without drawing: the stretches no picture is taken of.
-    void Unseen(int n, float dt = testing_support::kScreenFrame) {
-        render_->setDrawing(false);
-        Frames(n, dt);
-        render_->setDrawing(true);
-    }
-    void Click(const engine::ui::Widget& widget) {
-        const engine::Vec2 at = widget.screenRect().center();
-        input.mouseMoved({at.x, at.y});
-        Frames(1);
-        input.mouseButton(engine::MouseButton::Left, true);
-        Frames(1);
-        input.mouseButton(engine::MouseButton::Left, false);
-        Frames(1);
-    }
     // The game started on `level` and its start scroll closed with "Fight!"; true once the
     // battle runs.
     bool Fight(const std::string& level) {
-        GameStartOptions options;
-        options.dataDir = home_.path().string();
-        MainMenu::levelOnStart = level;
-        session_ = startGame(*world, options);
-        const auto ready = [] { return GameController::Instance && GameController::Instance->inited(); };
-        for (int i = 0; i < 1800 && !ready(); ++i) Frames(1);
-        if (!ready() || !Hud::Instance || !Hud::Instance->startOfGameScroll) return false;
+        if (!StartBattle(level) || !Hud::Instance || !Hud::Instance->startOfGameScroll) return false;
         Frames(60);  // the loading overlay goes
         auto* scroll = Hud::Instance->startOfGameScroll->getComponent<StartOfGameScroll>();
         const engine::ui::Widget* fight =
@@ -124,19 +57,6 @@ public:
         return GameController::Instance->HasStarted();
     }
     engine::Image Screen() { return device().readPixels({0, 0, kWidth, kHeight}); }
-
-    bool opened = false;
-    std::string error;
-    engine::Input input;
-    std::unique_ptr<engine::World> world;
-
-private:
-    std::unique_ptr<engine::SdlWindow> window_;
-    std::unique_ptr<engine::Font> font_;
-    platform_test::TempDir home_;
-    std::unique_ptr<engine::PhysicsScene> physics_;
-    std::unique_ptr<engine::RenderSystem> render_;
-    std::unique_ptr<GameSession> session_;
 };
 
 engine::Image Crop(const engine::Image& from, int x, int y, int w, int h) {
