@@ -64,17 +64,9 @@ inline engine::TemplateRef ShippedTemplate(const std::string& relative) {
     return tmpl ? *tmpl : nullptr;
 }
 
-// A unit table of one unlocked sword fighter: 100 gold, 5 s, one place of population.
-inline void LoadSwordOnlyTable() {
+// Loads a unit table of these records, every kind unlocked, outside any channel.
+inline void LoadUnitTable(const UnitLockFileData& data) {
     UnitLockData::ClearForReload();
-    UnitLockFileData data;
-    UnitRecordFigures sword;
-    sword.kind = UnitType::ZAZEVOVARO;
-    sword.buildTime = 5;
-    sword.gold = 100;
-    sword.population = 1;
-    sword.info = {"", "", ""};
-    data.units.push_back(sword);
     UnitTableServices services;
     services.channel = [] { return std::string(); };
     services.isDeveloperBuild = [] { return false; };
@@ -83,6 +75,19 @@ inline void LoadSwordOnlyTable() {
     services.saveSlotIndex = [] { return 0; };
     services.isChinese = [] { return false; };
     UnitLockData::InitUnitUnlockData(data, services);
+}
+
+// A unit table of one unlocked sword fighter: 100 gold unless told, 5 s, one place of population.
+inline void LoadSwordOnlyTable(std::int32_t gold = 100) {
+    UnitLockFileData data;
+    UnitRecordFigures sword;
+    sword.kind = UnitType::ZAZEVOVARO;
+    sword.buildTime = 5;
+    sword.gold = gold;
+    sword.population = 1;
+    sword.info = {"", "", ""};
+    data.units.push_back(sword);
+    LoadUnitTable(data);
 }
 
 enum class BattleMode { Offline, Match };

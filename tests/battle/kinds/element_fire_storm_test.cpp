@@ -72,25 +72,7 @@ public:
 };
 
 // A unit table where a sword fighter costs 150.
-void LoadTableWithSwordAt150() {
-    UnitLockData::ClearForReload();
-    UnitLockFileData data;
-    UnitRecordFigures sword;
-    sword.kind = UnitType::ZAZEVOVARO;
-    sword.buildTime = 5;
-    sword.gold = 150;
-    sword.population = 1;
-    sword.info = {"", "", ""};
-    data.units.push_back(sword);
-    UnitTableServices services;
-    services.channel = [] { return std::string(); };
-    services.isDeveloperBuild = [] { return false; };
-    services.getUnitUnlockedState = [](UnitType) { return 9; };
-    services.updateUnitUnlockedState = [](UnitType, int) {};
-    services.saveSlotIndex = [] { return 0; };
-    services.isChinese = [] { return false; };
-    UnitLockData::InitUnitUnlockData(data, services);
-}
+void LoadTableWithSwordAt150() { testing_support::LoadSwordOnlyTable(150); }
 
 class DragonBattle {
 public:

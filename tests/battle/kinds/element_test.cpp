@@ -68,7 +68,6 @@ constexpr std::int32_t kStormGold = 350;
 constexpr std::int32_t kStormPopulation = 2;
 
 void LoadElementTable() {
-    UnitLockData::ClearForReload();
     UnitLockFileData data;
     for (const auto& [kind, gold, population] :
          {std::tuple{T::ELEMENT_FIRE, 350, 1}, std::tuple{T::ELEMENT_AIR, 350, 1},
@@ -81,14 +80,7 @@ void LoadElementTable() {
         r.info = {"", "", ""};
         data.units.push_back(r);
     }
-    UnitTableServices services;
-    services.channel = [] { return std::string(); };
-    services.isDeveloperBuild = [] { return false; };
-    services.getUnitUnlockedState = [](UnitType) { return 9; };
-    services.updateUnitUnlockedState = [](UnitType, int) {};
-    services.saveSlotIndex = [] { return 0; };
-    services.isChinese = [] { return false; };
-    UnitLockData::InitUnitUnlockData(data, services);
+    testing_support::LoadUnitTable(data);
 }
 
 struct TableScope {
