@@ -10,15 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/progress/bench_stores.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "platform/prefs/encrypted_store.h"
-#include "platform/prefs/game_prefs.h"
-#include "platform/prefs/preferences_store.h"
-#include "platform/prefs/secret_key.h"
 #include "progress/achievements_data.h"
 #include "progress/loot_box_data.h"
 #include "progress/reward_flight.h"
@@ -68,32 +65,10 @@ void BM_Loot_OneBox(benchmark::State& state) {
 }
 BENCHMARK(BM_Loot_OneBox)->Unit(benchmark::kNanosecond);
 
-struct Stores {
-    std::filesystem::path file;
-    std::unique_ptr<platform::PreferencesStore> plain;
-    std::unique_ptr<platform::EncryptedStore> sealed;
-
-    explicit Stores(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        file = folder / "achievement_bench.db";
-        Remove();
-        auto db = platform::PrefsDatabase::open(file);
-        plain = std::make_unique<platform::PreferencesStore>(db);
-        sealed = std::make_unique<platform::EncryptedStore>(db, platform::SecretKey::generate());
-        GamePrefs::setStore(plain.get());
-        GamePrefs::setSealedStore(sealed.get());
-    }
-    ~Stores() {
-        AchievementsData::Reset();
-        GamePrefs::setStore(nullptr);
-        GamePrefs::setSealedStore(nullptr);
-        sealed.reset();
-        plain.reset();
-        Remove();
-    }
-    void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-    }
+// The achievement record's stores; the record is dropped before they go.
+struct Stores : bench_support::BenchStores {
+    explicit Stores(const std::filesystem::path& folder) : BenchStores(folder, "achievement_bench.db") {}
+    ~Stores() { AchievementsData::Reset(); }
 };
 
 // Each round unlocks all 49 afresh (each unlock saves the record); the 99th percentile of

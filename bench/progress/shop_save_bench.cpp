@@ -8,10 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/prefs/encrypted_store.h"
-#include "platform/prefs/game_prefs.h"
-#include "platform/prefs/preferences_store.h"
-#include "platform/prefs/secret_key.h"
+#include "bench/progress/bench_stores.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/shop_data.h"
@@ -20,35 +17,15 @@ namespace {
 
 using namespace ardenfall;
 
-struct Stores {
-    std::filesystem::path file;
-    std::unique_ptr<platform::PreferencesStore> plain;
-    std::unique_ptr<platform::EncryptedStore> sealed;
-
-    explicit Stores(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        file = folder / "shop_save_bench.db";
-        Remove();
-        auto db = platform::PrefsDatabase::open(file);
-        plain = std::make_unique<platform::PreferencesStore>(db);
-        sealed = std::make_unique<platform::EncryptedStore>(db, platform::SecretKey::generate());
-        GamePrefs::setStore(plain.get());
-        GamePrefs::setSealedStore(sealed.get());
+// The shop record's stores, with five and more of every item; the record is dropped before
+// they go.
+struct Stores : bench_support::BenchStores {
+    explicit Stores(const std::filesystem::path& folder) : BenchStores(folder, "shop_save_bench.db") {
         ShopSaveData::Reset();
         ShopSaveData::Load();
         for (std::int32_t n = 0; n < kItemKindCount; ++n) InventoryController::PutGivenItemInInventory(static_cast<Item>(n), 5 + n);
     }
-    ~Stores() {
-        ShopSaveData::Reset();
-        GamePrefs::setStore(nullptr);
-        GamePrefs::setSealedStore(nullptr);
-        sealed.reset();
-        plain.reset();
-        Remove();
-    }
-    void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-    }
+    ~Stores() { ShopSaveData::Reset(); }
 };
 
 void SaveLoop(benchmark::State& state, const std::filesystem::path& folder) {
