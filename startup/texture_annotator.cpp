@@ -45,6 +45,7 @@ void AnnotateTextureWithTextImpl::onScaffold(TextAnnotatorScaffold* scaffold, co
     _textAnnotatorScaffold = &copy;
     scaffold_ = copy.getComponent<TextAnnotatorScaffold>();
     device_ = &render->device();
+    render_ = render;
 
     target_ = device_->createRenderTarget(texture->width(), texture->height());
     if (scaffold_->cameraToRenderOn) scaffold_->cameraToRenderOn->targetTexture = target_;
@@ -67,6 +68,11 @@ void AnnotateTextureWithTextImpl::onScaffold(TextAnnotatorScaffold* scaffold, co
 engine::Routine AnnotateTextureWithTextImpl::WaitWhileRenderingAFrame() {
     auto self = shared_from_this();
     co_await engine::WaitRealSeconds{0.1f};
+    // Read back from a frame drawn after the wait: frames stepped without drawing leave the
+    // target blank.
+    const std::uint64_t drawnBefore = render_ ? render_->framesDrawn() : 0;
+    if (render_) co_await engine::WaitEndOfFrame{};
+    while (render_ && render_->framesDrawn() == drawnBefore) co_await engine::WaitEndOfFrame{};
     const engine::TextureId previous = device_->renderTarget();
     if (_textAnnotatorScaffold) device_->setRenderTarget(target_);
     if (auto texture = _texture.lock()) {

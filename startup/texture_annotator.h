@@ -4,6 +4,7 @@
 // a target of the texture's size; the rendered pixels are then read back into the same
 // texture. The battle result screen puts the level's victory caption on the screenshot of
 // the battle's best moment this way.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ public:
     static std::shared_ptr<AnnotateTextureWithTextImpl> Annotate(std::shared_ptr<engine::Texture2D> texture,
                                                                 std::string text, ResultCallback result);
 
-    // Resumed each frame on the scaffold: waits 0.1 s of real time, then reads back.
+    // Resumed each frame on the scaffold: waits 0.1 s of real time and a drawn frame, then
+    // reads back.
     engine::Routine WaitWhileRenderingAFrame();
 
     engine::Object* _textAnnotatorScaffold = nullptr;
@@ -45,6 +47,7 @@ private:
     TextAnnotatorScaffold* scaffold_ = nullptr;
     engine::TextureId target_ = engine::kNoTexture;
     engine::RenderDevice* device_ = nullptr;
+    engine::RenderSystem* render_ = nullptr;
 };
 
 // Shows the annotation on a sample texture: a copy of it, captioned "Victory!!!".

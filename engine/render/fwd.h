@@ -9,6 +9,7 @@ class LineRenderer;
 class MaterialProperties;
 class ParticleSystem;
 class RenderWorld;
+class RenderSystem;
 class Renderer;
 class ShapeRenderer;
 class SpriteRenderer;

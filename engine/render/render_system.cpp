@@ -86,6 +86,7 @@ void RenderSystem::render(World& world) {
 
 void RenderSystem::renderFrame() {
     stats_ = {};
+    ++framesDrawn_;
     renderWorld_.beginFrame();
     MobileBlur* blur = nullptr;
     for (MobileBlur* b : blurs_) {

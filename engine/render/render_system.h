@@ -3,6 +3,7 @@
 // renderers into its target, then the interface canvases go on top. Created by the app
 // with its render device (the SDL window, or the headless device in tests); a world
 // without a render system draws nothing and its renderers cost nothing.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     // steps through long stretches nobody looks at saves their drawing.
     void setDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_; }
+    // Frames drawn so far: what reads pixels back waits until one was drawn after it asked.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     const RenderStats& lastStats() const { return stats_; }
 
 private:
@@ -73,6 +76,7 @@ private:
     std::vector<ui::Canvas*> sortedCanvases_;
     RenderStats stats_;
     bool drawing_ = true;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Texture annotator: a caption rendered onto a texture through the scaffold's off-screen
-// camera, read back into the same texture, also while the game's time stands still.
+// camera, read back into the same texture, also while the game's time stands still, and
+// only from a drawn frame.
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
@@ -70,6 +71,25 @@ TEST_F(TextureAnnotatorTest, TheResultComesAfterATenthOfARealSecondAlsoAtTimeSca
     EXPECT_EQ(calls, 1);
     for (int i = 0; i < 30; ++i) game->frame(1.0f / 60);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TextureAnnotatorTest, FramesSteppedWithoutDrawingHoldTheReadBackUntilOneIsDrawn) {
+    stage();
+    auto shot = redShot(64, 36);
+    int calls = 0;
+    AnnotateTextureWithTextImpl::Annotate(shot, "Victory!!!", [&](auto) { ++calls; });
+    ASSERT_TRUE(run([&] { return scaffolds() == 1; }, 200));
+    game->render->setDrawing(false);
+    for (int i = 0; i < 30; ++i) game->frame(1.0f / 60);  // half a second, none of it drawn
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(shot->pixels().colorAt(32, 30), (engine::Color{1, 0, 0, 1}));
+    game->render->setDrawing(true);
+    game->frame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    int changed = 0;
+    for (int y = 24; y < 36; ++y)
+        for (int x = 0; x < 64; ++x) changed += shot->pixels().colorAt(x, y) != engine::Color{1, 0, 0, 1} ? 1 : 0;
+    EXPECT_GT(changed, 64 * 3) << "the caption band was not read back";
 }
 
 TEST_F(TextureAnnotatorTest, WithoutTheScaffoldNothingIsCalledBackAndTheTextureStays) {

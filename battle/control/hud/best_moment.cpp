@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "battle/control/game_controller.h"
@@ -217,7 +218,12 @@ void ScreenshotAtBestMomentOfGame::TakeScreenShotWhenAtHighestScore() {
 }
 
 engine::Routine ScreenshotAtBestMomentOfGame::CaptureScreenshot() {
+    // The capture is of a drawn frame: a stretch stepped without drawing would leave the
+    // last picture drawn (or nothing) on the screen.
+    engine::RenderSystem* render = engine::RenderSystem::of(world());
+    const std::uint64_t drawnBefore = render ? render->framesDrawn() : 0;
     co_await engine::WaitEndOfFrame{};
+    while (render && render->framesDrawn() == drawnBefore) co_await engine::WaitEndOfFrame{};
     engine::RenderDevice* device = DeviceOf(world());
     engine::Texture2D* texture = CaptureTexture();
     if (!device || !texture) co_return;

@@ -128,6 +128,9 @@ TEST(WidgetsOnScreen, TheWinScreenShowsTheBestMomentWithItsCaption) {
     Hud& hud = *Hud::Instance;
     for (int i = 0; i < 400 && !(hud.winScreen && hud.winScreen->activeInHierarchy()); ++i) screen.Unseen(1);
     ASSERT_TRUE(hud.winScreen && hud.winScreen->activeInHierarchy());
+    // Frames stepped without drawing, however long, leave the capture as it was: the caption
+    // goes on with the first drawn frame.
+    screen.Unseen(200);
     screen.Frames(60);  // the caption is written and the card settles
     auto* card = hud.winScreen->getComponentInChildren<ShowBestMoment>();
     ASSERT_NE(card, nullptr);
