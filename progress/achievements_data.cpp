@@ -12,10 +12,13 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/catalog/asset.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
+#include "platform/skeleton/skeleton_draw.h"
 #include "progress/gem_controller.h"
 #include "progress/shop_data.h"
 #include "startup/aa.h"
@@ -160,6 +163,38 @@ std::vector<std::pair<std::string, bool>> Salvage(std::string_view text) {
     return found;
 }
 
+// The shape's triangles in the unit box: its bounds fill it, centred and kept square, so
+// an icon drawn a little off 0 or larger than the others still fits its widget.
+engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) {
+    platform::SkeletonDrawList list;
+    // Round badges: circles need more sides than the small shapes of a battle.
+    platform::drawShape(shape, 0, 0, 0, 1, 1, {}, list, 32);
+    engine::ui::ShapeSprite icon;
+    icon.name = shape.name;
+    engine::Bounds bounds;
+    for (const auto& run : list.runs) {
+        if (run.sprite >= 0) continue;
+        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i)
+            bounds.add({list.vertices[i].x, list.vertices[i].y});
+    }
+    if (bounds.empty()) return icon;
+    const float side = std::max({bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y, 1e-6f});
+    const engine::Vec2 centre = (bounds.min + bounds.max) * 0.5f;
+    for (const auto& run : list.runs) {
+        if (run.sprite >= 0) continue;
+        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i) {
+            const platform::SkeletonVertex& v = list.vertices[i];
+            const engine::Vec2 p = (engine::Vec2{v.x, v.y} - centre) * (1.0f / side) + engine::Vec2{0.5f, 0.5f};
+            icon.mesh.addVertex(p, engine::Color{v.color.r, v.color.g, v.color.b, v.color.a});
+        }
+        for (int i = 0; i + 2 < run.vertexCount; i += 3) {
+            const int first = static_cast<int>(icon.mesh.vertices.size()) - run.vertexCount + i;
+            icon.mesh.addTriangle(first, first + 1, first + 2);
+        }
+    }
+    return icon;
+}
+
 auto FindState(std::string_view name) {
     auto& states = AchievementsData::achievementsUnlocked;
     return std::find_if(states.begin(), states.end(), [name](const auto& e) { return e.first == name; });
@@ -177,6 +212,7 @@ void AchievementsData::InitAchievementDescriptions() {
 }
 
 void AchievementsData::Load() {
+    LoadIcons();
     if (isLoaded) return;
     InitAchievementDescriptions();
     auto* prefs = GamePrefs::store();
@@ -296,6 +332,60 @@ bool AchievementsData::HaveUnlockedCampaignModeOfCommon(CampaignData::DIFFICULTY
     return GetStateType(TypeName(type)) > 0;
 }
 
+void AchievementsData::LoadIcons() {
+    if (achievementsp || iconsLoading_) return;
+    iconsLoading_ = true;
+    FetchIcons(iconGeneration_).detach();
+}
+
+engine::Task<> AchievementsData::FetchIcons(std::uint32_t generation) {
+    std::shared_ptr<std::vector<engine::ui::ShapeSprite>> icons;
+    // Runs only when the label loaded; a failure leaves `icons` null.
+    co_await AA::Resources::LoadAll<platform::Asset>(
+        [&icons](std::vector<std::shared_ptr<const platform::Asset>> assets) {
+            icons = std::make_shared<std::vector<engine::ui::ShapeSprite>>();
+            for (const auto& asset : assets) {
+                auto shape = asset ? asset->get<platform::Attachment>() : nullptr;
+                if (!shape) {
+                    engine::logger("progress")->warn("{}: not a shape, no icon", asset ? asset->address : "null");
+                    continue;
+                }
+                icons->push_back(ToIcon(*shape));
+            }
+        },
+        kIconLabel);
+    if (generation != iconGeneration_) co_return;  // a Reset came between
+    iconsLoading_ = false;
+    if (!icons) {
+        engine::logger("progress")->warn("the achievement icons did not load: the popups show without");
+        icons = std::make_shared<std::vector<engine::ui::ShapeSprite>>();
+    }
+    achievementsp = std::move(icons);
+    // Names unlocked while the icons were on their way.
+    if (!AchievementPopup::AchievementsToShow.empty()) AchievementPopup::ShowAchievement();
+}
+
+const engine::ui::ShapeSprite* AchievementsData::GetAchievementSp(AchievementType type) {
+    if (!achievementsp) return nullptr;
+    const std::string_view name = TypeName(type);
+    if (name.empty()) return nullptr;
+    for (const engine::ui::ShapeSprite& icon : *achievementsp)
+        if (icon.name == name) return &icon;
+    return nullptr;
+}
+
+void AchievementsData::SetIcon(engine::ui::Image& image, const engine::ui::ShapeSprite& icon) {
+    auto* shape = image.findAs<engine::ui::ShapeImage>("Shape");
+    if (!shape) {
+        shape = &image.add<engine::ui::ShapeImage>("Shape");
+        shape->rect = engine::ui::RectTransform::stretch();
+        shape->raycastTarget = false;
+    }
+    shape->shape = icon;
+    // The shape takes the rect's place.
+    image.color = image.color.withAlpha(0);
+}
+
 namespace {
 const engine::ResetRegistrar resetEntry("AchievementsData", &AchievementsData::Reset);
 }  // namespace
@@ -306,6 +396,9 @@ void AchievementsData::Reset() {
     achievements.clear();
     AchievementPopup::AchievementsToShow.clear();
     AchievementPopup::creating_ = false;
+    achievementsp.reset();
+    iconsLoading_ = false;
+    ++iconGeneration_;
 }
 
 // --- the popup
@@ -335,6 +428,9 @@ void AchievementPopup::ShowAchievement() {
             .detach();
         return;
     }
+    // Until the icons are held (or have failed) names wait: they show with their icon.
+    AchievementsData::LoadIcons();
+    if (!AchievementsData::achievementsp) return;
     if (!instance->IsShowing() && !AchievementsToShow.empty()) instance->SetShowedAchievement();
 }
 
@@ -351,6 +447,15 @@ void AchievementPopup::SetShowedAchievement() {
                                   row != AchievementsData::achievements.end() ? row->second.description : "");
     if (title) title->text = shownTitle;
     if (description) description->text = shownDescription;
+    if (achievementImage) {
+        const auto type = std::find(std::begin(kNames), std::end(kNames), shownName);
+        const engine::ui::ShapeSprite* icon =
+            type == std::end(kNames)
+                ? nullptr
+                : AchievementsData::GetAchievementSp(static_cast<T>(std::distance(std::begin(kNames), type)));
+        if (icon) AchievementsData::SetIcon(*achievementImage, *icon);
+        achievementImage->active = icon != nullptr;
+    }
     hideAt_ = world().time().realtimeSinceStartup() + kShowSeconds;
     gameObject().setActive(true);
 }

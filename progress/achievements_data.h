@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/task.h"
 #include "engine/ui/fwd.h"
+#include "engine/ui/image.h"
 #include "progress/campaign_data.h"
 
 namespace ardenfall {
@@ -86,11 +88,21 @@ public:
     // The table by type name.
     static inline std::map<std::string, Achievement, std::less<>> achievements;
 
+    static constexpr const char* kIconLabel = "achievementsicon";
+    // The icons, once held; null until then. A failed fetch holds an empty list, so the
+    // popup never waits for good.
+    static inline std::shared_ptr<const std::vector<engine::ui::ShapeSprite>> achievementsp;
+
     static std::string_view TypeName(AchievementType type);
     static void InitAchievementDescriptions();
     // Fills the table and reads the saved states. A saved record that does not read is kept
-    // aside under "achievements_broken" and the states start empty.
+    // aside under "achievements_broken" and the states start empty. Also starts fetching the
+    // icons when none are held or on their way; nobody waits for them.
     static void Load();
+    // The type's icon; null while none are held or when none has the type's name.
+    static const engine::ui::ShapeSprite* GetAchievementSp(AchievementType type);
+    // Shows `icon` in `image` (as a shape drawn over it) instead of its plain rect.
+    static void SetIcon(engine::ui::Image& image, const engine::ui::ShapeSprite& icon);
     static void Save();
     // Once ever: the achievement becomes unlocked with its reward waiting, is saved and
     // queued for the popup.
@@ -107,8 +119,16 @@ public:
     static bool HaveFinishedCampaignMode(CampaignData::DIFFICULTY difficulty);
     static bool HaveUnlockedCampaignModeOfCommon(CampaignData::DIFFICULTY difficulty);
 
-    // Empty states, not loaded (between tests).
+    // Empty states, not loaded, no icons held (between tests).
     static void Reset();
+
+private:
+    friend class AchievementPopup;
+    static void LoadIcons();
+    static engine::Task<> FetchIcons(std::uint32_t generation);
+    static inline bool iconsLoading_ = false;
+    // Tells a fetch started before a Reset that its result is stale.
+    static inline std::uint32_t iconGeneration_ = 0;
 };
 
 // The one popup that announces unlocks, kept across scenes and hidden between messages.
@@ -133,9 +153,10 @@ public:
 
     // Queues the name unless it already waits, then shows what it can.
     static void AddShowAchievement(const std::string& name);
-    // Creates the popup when there is none, or shows the next waiting name when it is hidden.
+    // Creates the popup when there is none, or, when it is hidden and the icons are held,
+    // shows the next waiting name.
     static void ShowAchievement();
-    // Takes the first waiting name and shows it for kShowSeconds.
+    // Takes the first waiting name and shows it, with its icon if it has one, for kShowSeconds.
     void SetShowedAchievement();
     // Hides the popup and shows the next waiting name, if any.
     void FinishShowingAchievement();

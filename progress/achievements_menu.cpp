@@ -120,6 +120,7 @@ void AchievementsMenu::Build() {
         icon.rect = RectTransform::fixed({0, 1}, {18, -18}, {26, 26});
         icon.raycastTarget = false;
         card.image = &icon;
+        card.type = static_cast<AchievementsData::AchievementType>(n);
         card.title = &AddText(frame, "Title", Translated(name + "_TITLE", row->second.name), 14,
                               RectTransform::fixed({0, 1}, {100, -18}, {128, 30}));
         card.description = &AddText(frame, "Description", Translated(name + "_DESCRIPTION", row->second.description),
@@ -149,6 +150,16 @@ void AchievementsMenu::Build() {
         });
     }
     ShowAchievementType(0);
+    ShowIcons();
+}
+
+void AchievementsMenu::ShowIcons() {
+    // The icons may still be on their way when the screen opens: the cards take them later.
+    if (!AchievementsData::achievementsp || AchievementsData::achievementsp == iconsShown_) return;
+    iconsShown_ = AchievementsData::achievementsp;
+    for (AchievementCard& card : achievementlist)
+        if (const auto* icon = AchievementsData::GetAchievementSp(card.type); icon && card.image)
+            AchievementsData::SetIcon(*card.image, *icon);
 }
 
 void AchievementsMenu::ShowState(AchievementCard& card) {
@@ -189,6 +200,7 @@ void AchievementsMenu::MainMenuButton() {
 }
 
 void AchievementsMenu::update() {
+    if (built_) ShowIcons();
     if (engine::Input* input = engine::Input::current(); input && input->backKeyDown()) MainMenuButton();
 }
 

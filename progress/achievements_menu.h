@@ -3,13 +3,15 @@
 // title, description, reward and state mark (locked, a claim button while the reward
 // waits, claimed), filter buttons (every card, rewards of 100 gems or more, rewards
 // waiting) and a back button to the main menu. The cards are built in the screen's canvas
-// when it starts. Main thread only.
+// when it starts; each shows its achievement's icon once the icons are held. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "progress/achievements_data.h"
 
 namespace engine::ui {
 class Button;
@@ -22,10 +24,11 @@ namespace ardenfall {
 
 struct AchievementCard {
     std::string code;  // the type name shown
+    AchievementsData::AchievementType type = AchievementsData::AchievementType::FINISH_NORMAL;
     engine::ui::Widget* root = nullptr;
     engine::ui::Text* title = nullptr;
     engine::ui::Text* description = nullptr;
-    engine::ui::Image* image = nullptr;
+    engine::ui::Image* image = nullptr;  // the template's rect until the icons are held
     engine::ui::Widget* lockgo = nullptr;
     engine::ui::Widget* claimgo = nullptr;
     engine::ui::Widget* finishgo = nullptr;
@@ -61,7 +64,10 @@ public:
 
 private:
     void Build();
+    void ShowIcons();
     bool built_ = false;
+    // The icon list the cards show (held by the data until a Reset).
+    std::shared_ptr<const std::vector<engine::ui::ShapeSprite>> iconsShown_;
 };
 
 }  // namespace ardenfall

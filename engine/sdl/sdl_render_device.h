@@ -2,12 +2,18 @@
 // Render device on SDL_Renderer: triangles through SDL_RenderGeometry, textures and
 // off-screen targets as SDL textures, read-back with SDL_RenderReadPixels, PNGs through
 // SDL_image.
+//
+// SDL's software renderer blends every triangle through a scratch surface the size of its
+// bounds, so on that renderer opaque plain triangles are drawn without blending and
+// opaque plain rectangles as rect fills; triangles off the target are dropped.
 #include <map>
+#include <vector>
 
 #include "engine/render/render_device.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -34,9 +40,14 @@ public:
     void present() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Turns the software shortcuts off (tests compare them with SDL's own geometry path).
+    void setSoftwareShortcuts(bool on) { shortcuts_ = on && software_; }
 
 private:
     SDL_Texture* find(TextureId id) const;
+    void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                bool opaque);
+    void drawSoftware(SDL_Texture* texture, const SDL_Vertex* vertices, int count, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     std::map<TextureId, SDL_Texture*> textures_;
@@ -44,6 +55,9 @@ private:
     TextureId target_ = kNoTexture;
     BlendMode blend_ = BlendMode::Alpha;
     std::vector<unsigned char> vertexScratch_;
+    std::vector<int> runScratch_;
+    bool software_ = false;
+    bool shortcuts_ = false;
 };
 
 }  // namespace engine

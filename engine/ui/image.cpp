@@ -115,4 +115,23 @@ void RawImage::draw(DrawContext& ctx) {
     ctx.addMesh(m, texture);
 }
 
+Mesh ShapeImage::buildMesh() const {
+    Mesh m;
+    if (!shape) return m;
+    const Rect r = canvasRect();
+    const float side = std::min(r.w, r.h);
+    const Vec2 origin{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f};
+    m = shape->mesh;
+    for (Vertex& v : m.vertices) {
+        v.position = origin + v.position * side;
+        v.color = v.color * color;
+    }
+    return m;
+}
+
+void ShapeImage::draw(DrawContext& ctx) {
+    Mesh m = buildMesh();
+    if (!m.indices.empty()) ctx.addMesh(m);
+}
+
 }  // namespace engine::ui

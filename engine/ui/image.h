@@ -2,7 +2,9 @@
 // A coloured rectangle or sprite, optionally filled only partly: horizontally, vertically
 // or radially (progress bars, health bars, cooldown spinners).
 #include <optional>
+#include <string>
 
+#include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widget.h"
 
@@ -42,6 +44,26 @@ public:
     explicit RawImage(std::string name = "RawImage") : Graphic(std::move(name)) { raycastTarget = true; }
     TextureId texture = kNoTexture;
     Rect uvRect{0, 0, 1, 1};
+    void draw(DrawContext& ctx) override;
+};
+
+// A vector picture (an icon): triangles with their own colours in the unit box, (0, 0) to
+// (1, 1), y up. A value: widgets hold their own copy.
+struct ShapeSprite {
+    std::string name;
+    Mesh mesh;
+};
+
+// Draws a ShapeSprite fitted into its rect: centred, as large as the shorter side allows
+// (icons stay round in any rect), its colours multiplied by `color`. Nothing without one.
+class ShapeImage : public Graphic {
+public:
+    explicit ShapeImage(std::string name = "ShapeImage") : Graphic(std::move(name)) {}
+
+    std::optional<ShapeSprite> shape;
+
+    // The triangles it draws, in canvas units.
+    Mesh buildMesh() const;
     void draw(DrawContext& ctx) override;
 };
 

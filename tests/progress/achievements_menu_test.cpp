@@ -1,6 +1,6 @@
 // The Achievements screen: a card per achievement with the mark of its state, the filters
 // close the shown cards up, a card's claim button pays a waiting reward once, and the back
-// button leaves for the main menu.
+// button leaves for the main menu. Cards take the icons when they are held.
 #include <string>
 #include <vector>
 
@@ -112,6 +112,41 @@ TEST_F(AchievementsScreen, AClaimPaysOnceAndBackLeavesForTheMainMenu) {
     ASSERT_NE(back, nullptr);
     Press(*back);
     EXPECT_EQ(loaded, std::vector<std::string>{"MainMenu"});
+}
+
+// Icons held after the screen opened (still on their way when it started) reach the cards
+// on the next frame; a card without an icon keeps its plain rect.
+TEST_F(AchievementsScreen, CardsTakeTheirIconsWhenTheyAreHeld) {
+    AchievementsMenu& menu = Open();
+    const engine::Color plain = Card(menu, "SWORD_JUMP").image->color;
+    auto icons = std::make_shared<std::vector<engine::ui::ShapeSprite>>();
+    engine::ui::ShapeSprite sword{"SWORD_JUMP", {}};
+    sword.mesh.addVertex({0, 0}, engine::Color::white());
+    sword.mesh.addVertex({1, 0}, engine::Color::white());
+    sword.mesh.addVertex({0, 1}, engine::Color::white());
+    sword.mesh.addTriangle(0, 1, 2);
+    icons->push_back(sword);
+    icons->push_back({"NOT_AN_ACHIEVEMENT", sword.mesh});
+    AchievementsData::achievementsp = icons;
+    driver.run(1);
+
+    AchievementCard& card = Card(menu, "SWORD_JUMP");
+    auto* shape = card.image->findAs<engine::ui::ShapeImage>("Shape");
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(shape->shape.has_value());
+    EXPECT_EQ(shape->shape->name, "SWORD_JUMP");
+    EXPECT_EQ(shape->shape->mesh.triangleCount(), 1);
+    EXPECT_EQ(card.image->color.a, 0.0f) << "the icon takes the rect's place";
+    // A copy: the card keeps its icon when the held list goes.
+    AchievementsData::achievementsp.reset();
+    icons.reset();
+    EXPECT_EQ(shape->shape->name, "SWORD_JUMP");
+
+    for (const char* other : {"PHALANX", "FINISH_SAGA_200"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(Card(menu, other).image->findAs<engine::ui::ShapeImage>("Shape"), nullptr);
+        EXPECT_EQ(Card(menu, other).image->color, plain);
+    }
 }
 
 }  // namespace

@@ -374,6 +374,8 @@ public:
     virtual bool CanAttack() const;
     virtual bool StanceAllowsAttacking() const;
     virtual void Attack();
+    // How long an attack holds the unit's attack state, in 1/4096 s: most of the clip.
+    virtual std::int32_t AttackStateDuration() const;
     virtual float DetermineAttackSpeed() const;
     virtual bool ReleaseAttack() { return true; }
     virtual bool CanBlockAttack() const;

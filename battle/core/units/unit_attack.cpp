@@ -113,13 +113,14 @@ void Unit::Attack() {
 
     PlayAnimation(animation, false, ts, 0, false, true);
     if (unitStatus) {
-        const std::int32_t duration = FixedPoint::wrap::Mul(FullLength(*this, 0), 8) / 10;
-        unitStatus->SetState(state, animation, duration, 0, false, UnitStatus::AnimationEventTime(animation, type),
+        unitStatus->SetState(state, animation, AttackStateDuration(), 0, false, UnitStatus::AnimationEventTime(animation, type),
                              [this] { Hit(); }, ts);
     }
 
     if (ai && ai->target && !steered) directionFacing = static_cast<float>(SideOf(*this, ai->target->Position().x));
 }
+
+std::int32_t Unit::AttackStateDuration() const { return FixedPoint::wrap::Mul(FullLength(*this, 0), 8) / 10; }
 
 void Unit::Hit() {
     if (hasHit) return;

@@ -82,25 +82,8 @@ void ElementAir::UpdateLogic() {
 
 float ElementAir::DetermineAttackSpeed() const { return WearsSkin("ballon") ? 1.5f : Unit::DetermineAttackSpeed(); }
 
-void ElementAir::Attack() {
-    if (!CanAttack()) return;
-    hasHit = false;
-    const float s = DetermineAttackSpeed();
-    const bool steered = IsUserControlled();
-    std::string animation = RandomAnimation(attackAnimations);
-    UnitStatus::UnitState state = UnitStatus::ATTACK;
-    if (!doesAlwaysAttack() && ai && !ai->isAtFrontOfFormation && !attackAnimationsSecondLine.empty() && !steered) {
-        animation = RandomAnimation(attackAnimationsSecondLine);
-        state = UnitStatus::ATTACK_SECEND;
-    }
-    PlayAnimation(animation, false, s, 0, false, true);
-    if (unitStatus) {
-        const std::int32_t duration =
-            static_cast<std::int32_t>(std::int64_t{unit_tracks::FullLength(*this, 0)} * 6 / 10);
-        unitStatus->SetState(state, animation, duration, 0, false, UnitStatus::AnimationEventTime(animation, type),
-                             [this] { Hit(); }, s);
-    }
-    if (ai && ai->target && !steered) directionFacing = ai->target->Position().x - Position().x >= 0.0f ? 1.0f : -1.0f;
+std::int32_t ElementAir::AttackStateDuration() const {
+    return static_cast<std::int32_t>(std::int64_t{unit_tracks::FullLength(*this, 0)} * 6 / 10);
 }
 
 void ElementAir::Hit() {

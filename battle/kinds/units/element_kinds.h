@@ -30,7 +30,7 @@ public:
 
     void Init(Team* team) override;
     void UpdateLogic() override;
-    void Attack() override;
+    std::int32_t AttackStateDuration() const override;
     float DetermineAttackSpeed() const override;
     void Hit() override;
     bool IsAttacking(bool checkIfCloseToFinishing) const override;

@@ -204,13 +204,12 @@ void BM_FullRosterSceneFrame_Hud_SdlSoftware1280x720(benchmark::State& state) {
     RosteredSceneFrames(state, (*window)->device(), *font);
 }
 BENCHMARK(BM_FullRosterSceneFrame_Hud_SdlSoftware1280x720)->Unit(benchmark::kMillisecond)->Iterations(300);
-#else
+#endif
 void BM_FullRosterSceneFrame_Hud_Rasterised1280x720(benchmark::State& state) {
     engine::HeadlessRenderDevice device{1280, 720};
     engine::BoxFont font;
     RosteredSceneFrames(state, device, font);
 }
 BENCHMARK(BM_FullRosterSceneFrame_Hud_Rasterised1280x720)->Unit(benchmark::kMillisecond)->Iterations(300);
-#endif
 
 }  // namespace

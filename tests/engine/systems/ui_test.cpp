@@ -398,6 +398,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageFill,
                                            FillCase{"radial_full", FillMethod::Radial360, 0, 1.0f, 5000}),
                          [](const auto& info) { return info.param.name; });
 
+// An icon keeps its shape in any rect: the unit box becomes the largest centred square,
+// and the widget's colour tints the art's own colours.
+TEST(ShapeImageDrawing, FitsTheIconIntoTheShorterSideAndTintsIt) {
+    HeadlessRenderDevice device(400, 200);
+    BoxFont font;
+    GlyphCache glyphs(device, 256);
+    Canvas canvas;
+    canvas.referenceResolution = {400, 200};
+    auto& icon = canvas.add<ShapeImage>("icon");
+    icon.rect = make({0, 0}, {0, 0}, {0, 0}, {50, 50}, {200, 100});  // pixels 50..250 x 50..150
+    auto render = [&] {
+        device.clear(Color::black());
+        device.clearRecords();
+        canvas.render(device, font, glyphs);
+        return device.windowPixels();
+    };
+    EXPECT_TRUE(icon.buildMesh().vertices.empty()) << "nothing without a shape";
+    EXPECT_EQ(render().colorAt(150, 100), Color::black());
+
+    ShapeSprite square{"square", {}};
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) square.mesh.addVertex(p, {1, 0.5f, 0, 1});
+    square.mesh.addTriangle(0, 1, 2);
+    square.mesh.addTriangle(0, 2, 3);
+    icon.shape = square;
+    icon.color = {1, 1, 1, 0.5f};
+    canvas.layoutAll();
+    const Bounds b = icon.buildMesh().bounds();
+    EXPECT_EQ(b.min, (Vec2{100, 50}));
+    EXPECT_EQ(b.max, (Vec2{200, 150}));
+    const engine::Image px = render();
+    EXPECT_NEAR(px.colorAt(150, 100).r, 0.5f, 0.02f) << "half the art's red over black";
+    EXPECT_NEAR(px.colorAt(150, 100).g, 0.25f, 0.02f);
+    for (int x : {60, 95, 205, 240}) EXPECT_EQ(px.colorAt(x, 100), Color::black()) << x << ": beside the square";
+}
+
 TEST(TextLayout, WrapsAlignsAndParsesMarkup) {
     BoxFont font;  // ASCII advance = size/2 + 1, CJK = size, space = size/3
     TextStyle st;
