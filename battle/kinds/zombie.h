@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/core/fixedpoint/vint3.h"
@@ -193,7 +194,7 @@ public:
     void Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
                 DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation,
                 bool canApplyDamageToback) override;
-    std::string SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) override;
+    const std::string& SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) override;
     void Freeze() override;
     void Slow(bool showEffect, float timeToSlowFor) override;
     void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) override;
@@ -212,7 +213,7 @@ private:
     bool IsControlledByItsPlayer() const;
     // The current track-0 animation's name and its progress (time, end); none without one.
     struct TrackZero {
-        std::string name;
+        std::string_view name;  // of the entry's animation, read while it plays
         float time = 0.0f;
         float end = 0.0f;
     };

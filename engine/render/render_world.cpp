@@ -60,6 +60,17 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
         const Transform2D& tf = r->placement;
         const bool simple = tf.rotation == 0;
         scratch_.resize(mesh.vertices.size());
+        // Material lookups go by name; a mesh's vertices mostly share a few colours.
+        Color lastIn{}, lastOut{};
+        bool haveLast = false;
+        auto materialColor = [&](Color in) {
+            if (!haveLast || in != lastIn) {
+                lastIn = in;
+                lastOut = applyMaterialColor(in, r->color, r->properties);
+                haveLast = true;
+            }
+            return lastOut;
+        };
         Bounds b;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vertex& v = mesh.vertices[i];
@@ -68,7 +79,7 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
                                     : tf.apply(v.position * grow);
             b.add(w);
             scratch_[i].position = {origin.x + (w.x - camera.position.x) * ppu, origin.y - (w.y - camera.position.y) * ppu};
-            scratch_[i].color = plain ? v.color * r->color : applyMaterialColor(v.color, r->color, r->properties);
+            scratch_[i].color = plain ? v.color * r->color : materialColor(v.color);
             scratch_[i].uv = v.uv + uvOffset;
         }
         // Cull after placing: cheap next to drawing, and exact for rotated meshes.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace engine {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    shortcuts_ = software_;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -137,6 +141,163 @@ void SdlRenderDevice::setClip(std::optional<RectI> clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderDevice::submit(SDL_Texture* tex, const SDL_Vertex* vertices, int count, const int* indices,
+                             int indexCount, bool opaque) {
+    SDL_BlendMode mode = opaque                            ? SDL_BLENDMODE_NONE
+                         : blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                         : SDL_BLENDMODE_BLEND;
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, tex, vertices, count, indices, indexCount) != 0) {
+        static bool reported = false;
+        if (!reported) logger("render")->error("SDL_RenderGeometry failed: {}", SDL_GetError());
+        reported = true;
+    }
+}
+
+namespace {
+
+// SDL_SW_FillTriangle works in whole pixels shifted one bit, samples pixel centres and
+// fills by the top-left rule; `appendSpans` gives the same pixels as rows of rects, so a
+// long thin triangle costs its pixels rather than a walk over all of its bounding box.
+constexpr int kFixedBits = 1;
+
+struct FixedPoint {
+    long long x, y;
+};
+
+long long cross(const FixedPoint& a, const FixedPoint& b, long long cx, long long cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool isTopLeft(const FixedPoint& a, const FixedPoint& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+long long floorDiv(long long n, long long d) {
+    long long q = n / d;
+    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+FixedPoint toFixed(const SDL_FPoint& p) {
+    return {static_cast<long long>(static_cast<int>(p.x)) << kFixedBits,
+            static_cast<long long>(static_cast<int>(p.y)) << kFixedBits};
+}
+
+void appendSpans(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2, int width, int height,
+                 std::vector<SDL_Rect>& out) {
+    const FixedPoint d[3] = {toFixed(v0.position), toFixed(v1.position), toFixed(v2.position)};
+    const long long area = cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    const long long sign = clockwise ? 1 : -1;
+    // Edge i is opposite corner i, as SDL numbers its barycentric weights.
+    const FixedPoint* edges[3][2] = {{&d[1], &d[2]}, {&d[2], &d[0]}, {&d[0], &d[1]}};
+    long long bias[3];
+    for (int i = 0; i < 3; ++i) bias[i] = isTopLeft(*edges[i][0], *edges[i][1], clockwise) ? 0 : -1;
+    const long long minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const long long minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+    const long long colFrom = std::max(0LL, minX >> kFixedBits);
+    const long long colTo = std::min<long long>(width, (minX >> kFixedBits) + ((maxX - minX) >> kFixedBits));
+    const long long rowFrom = std::max(0LL, minY >> kFixedBits);
+    const long long rowTo = std::min<long long>(height, (minY >> kFixedBits) + ((maxY - minY) >> kFixedBits));
+    constexpr long long kStep = 1LL << kFixedBits, kHalf = kStep / 2;
+    for (long long row = rowFrom; row < rowTo; ++row) {
+        const long long py = (row << kFixedBits) + kHalf;
+        long long from = colFrom, to = colTo;  // [from, to)
+        for (int i = 0; i < 3 && from < to; ++i) {
+            const FixedPoint &a = *edges[i][0], &b = *edges[i][1];
+            // sign * w(col) + bias >= 0, with w linear in the column: f + e * col >= 0.
+            const long long e = sign * -(b.y - a.y) * kStep;
+            const long long f = sign * cross(a, b, kHalf, py) + bias[i];
+            if (e == 0) {
+                if (f < 0) from = to;
+            } else if (e > 0) {
+                from = std::max(from, -floorDiv(f, e));
+            } else {
+                to = std::min(to, floorDiv(f, -e) + 1);
+            }
+        }
+        if (from < to) out.push_back(SDL_Rect{int(from), int(row), int(to - from), 1});
+    }
+}
+
+// Positions the span code can turn into whole pixels without overflow.
+bool inIntRange(float minX, float maxX, float minY, float maxY) {
+    constexpr float kLimit = 1.0e6f;
+    return minX > -kLimit && minY > -kLimit && maxX < kLimit && maxY < kLimit;
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Half of an axis-aligned rectangle: SDL may pair it with its neighbour into a rect fill,
+// so it stays with SDL.
+bool hasAxisAlignedCorner(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const SDL_FPoint* p[3] = {&a.position, &b.position, &c.position};
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint &o = *p[i], &u = *p[(i + 1) % 3], &w = *p[(i + 2) % 3];
+        if ((o.x == u.x && o.y == w.y) || (o.y == u.y && o.x == w.x)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SdlRenderDevice::drawSoftware(SDL_Texture* tex, const SDL_Vertex* sv, int count, std::span<const int> indices) {
+    const Vec2 size = targetSize();
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    // Opaque here means the result replaces what is below, exactly as blending at full alpha would.
+    const bool mayBeOpaque = !tex && blend_ == BlendMode::Alpha;
+    const bool spansAllowed = mayBeOpaque && scaleX == 1.0f && scaleY == 1.0f;
+    runScratch_.clear();
+    spanScratch_.clear();
+    bool runOpaque = false;
+    SDL_Color spanColor{};
+    auto flushRun = [&] {
+        if (runScratch_.empty()) return;
+        submit(tex, sv, count, runScratch_.data(), static_cast<int>(runScratch_.size()), runOpaque);
+        runScratch_.clear();
+    };
+    auto flushSpans = [&] {
+        if (spanScratch_.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, spanColor.r, spanColor.g, spanColor.b, spanColor.a);
+        SDL_RenderFillRects(renderer_, spanScratch_.data(), static_cast<int>(spanScratch_.size()));
+        spanScratch_.clear();
+    };
+    const size_t n = indices.size() - indices.size() % 3;
+    for (size_t t = 0; t < n; t += 3) {
+        const int* tri = indices.data() + t;
+        const SDL_Vertex &a = sv[tri[0]], &b = sv[tri[1]], &c = sv[tri[2]];
+        const float minX = std::min({a.position.x, b.position.x, c.position.x});
+        const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+        const float minY = std::min({a.position.y, b.position.y, c.position.y});
+        const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+        if (maxX < -1.0f || maxY < -1.0f || minX > size.x + 1.0f || minY > size.y + 1.0f) continue;
+        const bool opaque = mayBeOpaque && a.color.a == 255 && b.color.a == 255 && c.color.a == 255;
+        // A row of span costs about as much as a few dozen pixels of SDL's walk over the box.
+        const float boxArea = (std::min(maxX, size.x) - std::max(minX, 0.0f)) * (std::min(maxY, size.y) - std::max(minY, 0.0f));
+        if (opaque && spansAllowed && boxArea > kSpanMinBoxArea && maxX - minX > kSpanMinWidth && inIntRange(minX, maxX, minY, maxY) && sameColor(a.color, b.color) &&
+            sameColor(a.color, c.color) && !hasAxisAlignedCorner(a, b, c)) {
+            flushRun();
+            if (!sameColor(spanColor, a.color)) flushSpans();
+            spanColor = a.color;
+            appendSpans(a, b, c, int(size.x), int(size.y), spanScratch_);
+            continue;
+        }
+        flushSpans();
+        if (opaque != runOpaque) flushRun();
+        runOpaque = opaque;
+        runScratch_.insert(runScratch_.end(), tri, tri + 3);
+    }
+    flushRun();
+    flushSpans();
+}
+
 void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) return;
     static_assert(sizeof(SDL_Vertex) % alignof(SDL_Vertex) == 0);
@@ -149,16 +310,10 @@ void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> ve
                        Color::toByte(v.color.a)};
         sv[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_Texture* tex = find(texture);
-    if (tex) SDL_SetTextureBlendMode(tex, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, tex, sv, static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size())) != 0) {
-        static bool reported = false;
-        if (!reported) logger("render")->error("SDL_RenderGeometry failed: {}", SDL_GetError());
-        reported = true;
-    }
+    const int count = static_cast<int>(vertices.size());
+    if (shortcuts_) drawSoftware(tex, sv, count, indices);
+    else submit(tex, sv, count, indices.data(), static_cast<int>(indices.size()), false);
 }
 
 Image SdlRenderDevice::readPixels(RectI rect) {

@@ -4,8 +4,9 @@
 // SDL_image.
 //
 // SDL's software renderer blends every triangle through a scratch surface the size of its
-// bounds, so on that renderer opaque plain triangles are drawn without blending and
-// opaque plain rectangles as rect fills; triangles off the target are dropped.
+// bounds (and every pixel of the rect fills it makes of solid quads), so on that renderer
+// opaque plain triangles go without blending, which gives the same pixels; triangles off
+// the target are dropped.
 #include <map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -42,6 +44,9 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Turns the software shortcuts off (tests compare them with SDL's own geometry path).
     void setSoftwareShortcuts(bool on) { shortcuts_ = on && software_; }
+    // Opaque one-colour triangles with a bounding box larger than this (pixels) are filled as spans.
+    static constexpr float kSpanMinBoxArea = 64.0f;
+    static constexpr float kSpanMinWidth = 8.0f;
 
 private:
     SDL_Texture* find(TextureId id) const;
@@ -56,6 +61,7 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     std::vector<unsigned char> vertexScratch_;
     std::vector<int> runScratch_;
+    std::vector<SDL_Rect> spanScratch_;
     bool software_ = false;
     bool shortcuts_ = false;
 };

@@ -28,6 +28,10 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowSettings& setting
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                   settings.height, flags);
     if (!w->window_) return fail(std::string("could not open the game window: ") + SDL_GetError());
+    // A software renderer draws into the window's surface; left alone, SDL shows that surface
+    // through an OpenGL texture each frame, which under a software GL costs more than the
+    // plain X11 copy.
+    if (settings.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 rflags = settings.softwareRenderer ? SDL_RENDERER_SOFTWARE
                                               : (SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     rflags |= SDL_RENDERER_TARGETTEXTURE;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <new>
 
 #include "platform/skeleton/skeleton.h"
 
@@ -18,6 +20,71 @@ const std::shared_ptr<const Animation>& emptyAnimation() {
     return empty;
 }
 
+// Every animation change makes an entry: their blocks go on a free list of the thread
+// instead of back to the heap, so a long battle stops allocating once it has its peak.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct EntryBlocks {
+    static constexpr std::size_t kMostKept = 4096;
+    FreeBlock* head = nullptr;
+    std::size_t kept = 0;
+    std::size_t size = 0;  // of the one block type the entries use
+    ~EntryBlocks() {
+        while (head) {
+            FreeBlock* b = head;
+            head = b->next;
+            ::operator delete(b);
+        }
+        kept = 0;
+    }
+};
+
+thread_local EntryBlocks entryBlocks;
+
+// Under the sanitizers every entry goes back to the heap, so a use after its end is caught.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+template <class T>
+struct EntryAllocator {
+    using value_type = T;
+    EntryAllocator() = default;
+    template <class U>
+    EntryAllocator(const EntryAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        EntryBlocks& blocks = entryBlocks;
+        if (kKeepBlocks && n == 1 && blocks.head && blocks.size == sizeof(T)) {
+            FreeBlock* b = blocks.head;
+            blocks.head = b->next;
+            --blocks.kept;
+            return static_cast<T*>(static_cast<void*>(b));
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        EntryBlocks& blocks = entryBlocks;
+        if (kKeepBlocks && n == 1 && (blocks.size == 0 || blocks.size == sizeof(T)) &&
+            blocks.kept < EntryBlocks::kMostKept) {
+            blocks.size = sizeof(T);
+            blocks.head = ::new (static_cast<void*>(p)) FreeBlock{blocks.head};
+            ++blocks.kept;
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const EntryAllocator<U>&) const {
+        return true;
+    }
+};
+
 }  // namespace
 
 void AnimationStateData::setMix(const std::string& from, const std::string& to, float duration) {
@@ -25,7 +92,7 @@ void AnimationStateData::setMix(const std::string& from, const std::string& to, 
 }
 
 float AnimationStateData::getMix(const std::string& from, const std::string& to) const {
-    const auto it = mixes_.find({from, to});
+    const auto it = mixes_.find(MixOrder::Names{from, to});
     return it == mixes_.end() ? defaultMix : it->second;
 }
 
@@ -65,7 +132,7 @@ const TrackEntry* AnimationState::getCurrent(int track) const {
 
 std::shared_ptr<TrackEntry> AnimationState::newEntry(int track, std::shared_ptr<const Animation> animation,
                                                      bool loop, const TrackEntry* from) {
-    auto entry = std::make_shared<TrackEntry>();
+    auto entry = std::allocate_shared<TrackEntry>(EntryAllocator<TrackEntry>{});
     entry->animation_ = std::move(animation);
     entry->trackIndex_ = track;
     entry->loop = loop;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,17 @@ public:
     float getMix(const std::string& from, const std::string& to) const;
 
 private:
+    // Looked up by views of the two names, so a mix query copies no string.
+    struct MixOrder {
+        using is_transparent = void;
+        using Names = std::pair<std::string_view, std::string_view>;
+        static Names view(const std::pair<std::string, std::string>& k) { return {k.first, k.second}; }
+        static Names view(const Names& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return view(a) < view(b); }
+    };
     std::shared_ptr<const SkeletonData> data_;
-    std::map<std::pair<std::string, std::string>, float> mixes_;
+    std::map<std::pair<std::string, std::string>, float, MixOrder> mixes_;
 };
 
 using TrackCallback = std::function<void(TrackEntry&)>;

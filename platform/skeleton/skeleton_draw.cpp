@@ -67,6 +67,12 @@ void outline(const ShapePart& part, int segments, std::vector<Vec2>& points) {
     }
 }
 
+// Outline points of one part at a time, kept between draws: every figure is drawn each frame.
+std::vector<Vec2>& OutlineScratch() {
+    thread_local std::vector<Vec2> points;
+    return points;
+}
+
 }  // namespace
 
 void SkeletonDrawList::clear() {
@@ -76,7 +82,7 @@ void SkeletonDrawList::clear() {
 }
 
 void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments) {
-    std::vector<Vec2> points;
+    std::vector<Vec2>& points = OutlineScratch();
     const auto& slots = skeleton.slots();
     const auto& bones = skeleton.bones();
     for (const int index : skeleton.drawOrder()) {
@@ -131,7 +137,7 @@ void drawShape(const Attachment& shape, float x, float y, float rotation, float 
     placed.worldX = x;
     placed.worldY = y;
     const int first = static_cast<int>(out.vertices.size());
-    std::vector<Vec2> points;
+    std::vector<Vec2>& points = OutlineScratch();
     for (const ShapePart& part : shape.parts) {
         outline(part, segments, points);
         Emitter(out, placed, multiply(tint, part.color)).fan(points);

@@ -14,6 +14,10 @@ import json
 import math
 import os
 import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_shapes import capsule, circle, poly, rect  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
@@ -51,22 +55,6 @@ def darker(color, f=0.6):
 
 
 # --- parts (all polygons convex)
-
-def poly(points, color):
-    return {"kind": "polygon", "points": [list(p) for p in points], "color": color}
-
-
-def rect(x0, y0, x1, y1, color):
-    return poly([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], color)
-
-
-def circle(x, y, r, color):
-    return {"kind": "circle", "center": [x, y], "radius": r, "color": color}
-
-
-def capsule(a, b, r, color):
-    return {"kind": "capsule", "from": list(a), "to": list(b), "radius": r, "color": color}
-
 
 def transformed(parts, angle=0.0, scale=1.0, dx=0.0, dy=0.0):
     """The parts turned by `angle` degrees about 0, scaled, then moved."""

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,7 +39,10 @@ private:
     void RaiseMax(std::int32_t frame);
 
     mutable std::mutex mutex_;
-    std::map<std::int32_t, std::vector<std::string>> frames_;
+    // Every logic frame of a match caches one: the nodes come from a pool that grows in
+    // ever larger chunks instead of one heap block a frame. Used under the mutex only.
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::map<std::int32_t, std::vector<std::string>> frames_{&nodes_};
     std::atomic<std::int32_t> max_{0};
 };
 

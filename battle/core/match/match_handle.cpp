@@ -37,28 +37,31 @@ namespace {
 // The running battle's match.
 MatchManager& Match() { return MatchManager::instance(); }
 
-// A side's unit list as it stood when a pass began (the list changes while its units
-// update), in a buffer kept between frames; a pass inside a pass takes one of its own.
-class UnitSnapshot {
+// A side's list (units, arrows, ...) as it stood when a pass began (the list changes while
+// its members update), in a buffer kept between frames; a pass inside a pass takes its own.
+template <class T>
+class Snapshot {
 public:
-    explicit UnitSnapshot(const std::vector<Unit*>& list) : units_(std::exchange(Spare(), {})) {
-        units_.assign(list.begin(), list.end());
+    explicit Snapshot(const std::vector<T*>& list) : items_(std::exchange(Spare(), {})) {
+        items_.assign(list.begin(), list.end());
     }
-    ~UnitSnapshot() {
-        if (units_.capacity() > Spare().capacity()) Spare() = std::move(units_);
+    ~Snapshot() {
+        if (items_.capacity() > Spare().capacity()) Spare() = std::move(items_);
     }
-    UnitSnapshot(const UnitSnapshot&) = delete;
-    UnitSnapshot& operator=(const UnitSnapshot&) = delete;
-    std::vector<Unit*>::const_iterator begin() const { return units_.begin(); }
-    std::vector<Unit*>::const_iterator end() const { return units_.end(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    typename std::vector<T*>::const_iterator begin() const { return items_.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return items_.end(); }
 
 private:
-    static std::vector<Unit*>& Spare() {
-        thread_local std::vector<Unit*> spare;
+    static std::vector<T*>& Spare() {
+        thread_local std::vector<T*> spare;
         return spare;
     }
-    std::vector<Unit*> units_;
+    std::vector<T*> items_;
 };
+
+using UnitSnapshot = Snapshot<Unit>;
 
 bool OnMatch() { return Match().isOnMatch; }
 
@@ -186,7 +189,7 @@ void MatchHandle::RenderFrame() {
     mm.isLateRender = true;
     if (Battle* gc = Battle::Controlled()) gc->UpdateLogic();
     Hooks().HudLogicFrame();
-    for (LogicFrameListener* b : CopyList(hudUnitButtons())) {
+    for (LogicFrameListener* b : Snapshot(hudUnitButtons())) {
         if (Present(b)) b->UpdateLogic(false);
     }
 
@@ -212,13 +215,13 @@ void MatchHandle::RenderFrame() {
     }
     for (Team* side : sides) {
         if (!side) continue;
-        for (Arrow* a : CopyList(side->arrows)) {
+        for (Arrow* a : Snapshot(side->arrows)) {
             if (Present(a)) a->UpdateLogic();
         }
     }
     for (Team* side : sides) {
         if (!side) continue;
-        for (Projectiles* p : CopyList(side->projectiles)) {
+        for (Projectiles* p : Snapshot(side->projectiles)) {
             if (Present(p)) p->UpdateLogic();
         }
     }
@@ -316,7 +319,7 @@ void MatchHandle::FixedRenderFrame() {
     }
     for (Team* side : sides) {
         if (!side) continue;
-        for (Arrow* a : CopyList(side->arrows)) {
+        for (Arrow* a : Snapshot(side->arrows)) {
             if (Present(a) && !a->hasStopped) a->FixedUpdateLogic();
         }
     }

@@ -20,7 +20,7 @@ void Fill(UnitStateList& r, UnitStatus::UnitState state, std::string_view name, 
     r.currentTime = 0;
     r.eventTime = eventTime;
     r.state1 = std::move(action);
-    r.name = std::string(name);
+    r.name.assign(name);  // keeps the buffer of the state it replaces
     r.timeScale = timeScale;
     r.pos = tag;
 }

@@ -392,7 +392,7 @@ public:
                         bool canApplyDamageToback);
     virtual bool CanApplyHitAnimation() const { return !isInStone; }
     virtual void ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
-    virtual std::string SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
+    virtual const std::string& SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead);
     virtual void Freeze();
     virtual bool CanBeFrozen() const { return !_isBoss; }
     virtual void Slow(bool showEffect, float timeToSlowFor);
@@ -471,7 +471,7 @@ public:
     void PlayPainSound();
     static void UpdateAchievementsForUnitControlledKills(Unit* inflictor, Unit* target);
     // A random element; "" for an empty list.
-    std::string PickAnimationFromArray(const std::vector<std::string>& anims) const;
+    const std::string& PickAnimationFromArray(const std::vector<std::string>& anims) const;
     void HitAnimationAlphaUpdate(TrackEntry* trackEntry);
     // 1 - (1 - x)^3 in 1/4096 steps.
     static float EaseOutCubic(float x);
@@ -606,7 +606,7 @@ public:
     // Draws from the random source once both time tests pass.
     bool ShouldPlayAnIdleAnimation();
     // One draw; "" without a draw for an empty list.
-    std::string RandomAnimation(const std::vector<std::string>& animations) const;
+    const std::string& RandomAnimation(const std::vector<std::string>& animations) const;
     bool IsFacing(engine::Vec3 position) const;
     // Within BLOCK_COOLDOWN of the last block order and not attacking.
     bool IsBlocking() const;

@@ -136,8 +136,9 @@ bool Unit::IsFacing(engine::Vec3 position) const {
     return std::nearbyint(directionFacing) == side;  // halves to even
 }
 
-std::string Unit::RandomAnimation(const std::vector<std::string>& animations) const {
-    if (animations.empty()) return {};
+const std::string& Unit::RandomAnimation(const std::vector<std::string>& animations) const {
+    static const std::string none;
+    if (animations.empty()) return none;
     const auto n = static_cast<std::int32_t>(animations.size());
     const std::int32_t i = MatchHandle::Range(0, n);
     return animations[static_cast<std::size_t>(std::clamp(i, 0, n - 1))];
@@ -169,25 +170,26 @@ bool Unit::ShouldPlayTransitionToStandAnimation() const {
 
 void Unit::StandAfterWasPreviouslyRunning() {
     _timeTransitionedToStanding = MatchHandle::time();
-    std::string s = RandomAnimation(standAnimations);
+    // Pointers into the kind's lists: a name copy per stand would allocate.
+    const std::string* s = &RandomAnimation(standAnimations);
     if (IsBlocking() && !standWhileBlockingAnimations.empty()) {
-        s = RandomAnimation(standWhileBlockingAnimations);
-        PlayAnimation(s, true, 1.0f, 0, false, false);
-        Record(*this, UnitStatus::STAND_BLOCK, s, FullLength(*this, 0), 0, true);
+        s = &RandomAnimation(standWhileBlockingAnimations);
+        PlayAnimation(*s, true, 1.0f, 0, false, false);
+        Record(*this, UnitStatus::STAND_BLOCK, *s, FullLength(*this, 0), 0, true);
     } else if (!transitionToStandAnimations.empty() && ShouldPlayTransitionToStandAnimation()) {
-        const std::string transition = RandomAnimation(transitionToStandAnimations);
+        const std::string& transition = RandomAnimation(transitionToStandAnimations);
         PlayAnimation(transition, false, 1.0f, 0, false, false);
         const std::int32_t length = FullLength(*this, 0);
         // In a match the figure would hand over to a queued stand when its real-time clock
         // got there, and the body's length read by the block upkeep would then differ from
         // device to device. The timeline's queued stand takes over instead, and the stand
         // upkeep then plays it.
-        if (!OnMatch()) PlayAnimation(s, true, 1.0f, 0, true, false);
-        Record(*this, UnitStatus::TRANSITION_TO_STAND, s, length, 0, false);
+        if (!OnMatch()) PlayAnimation(*s, true, 1.0f, 0, true, false);
+        Record(*this, UnitStatus::TRANSITION_TO_STAND, *s, length, 0, false);
         if (unitStatus) unitStatus->AddState(UnitStatus::STAND, length, 0, 0, true, 0, {}, 1.0f, {});
     } else {
-        PlayAnimation(s, true, 1.0f, 0, false, false);
-        Record(*this, UnitStatus::STAND, s, FullLength(*this, 0), 0, true);
+        PlayAnimation(*s, true, 1.0f, 0, false, false);
+        Record(*this, UnitStatus::STAND, *s, FullLength(*this, 0), 0, true);
     }
 }
 
@@ -208,7 +210,7 @@ void Unit::StandAndIdleUpdate() {
         ShouldPlayAnIdleAnimation()) {
         const bool loops = idleAnimationGapTime == 0.0f;
         PlayAnimation(RandomAnimation(idleAnimations), loops, 1.0f, 0, false, false);
-        const std::string recorded = RandomAnimation(idleAnimations);
+        const std::string& recorded = RandomAnimation(idleAnimations);
         const std::int64_t duration = static_cast<std::int64_t>(FullLength(*this, 0)) * 95 / 100;
         Record(*this, UnitStatus::IDLE, recorded, static_cast<std::int32_t>(duration), 0, loops);
         const std::int32_t gap = Fix32(idleAnimationGapTime);
@@ -221,10 +223,10 @@ void Unit::StandAndIdleUpdate() {
     const bool blocking = IsBlocking();
     if (IsInIdle() && !blocking) return;
 
-    std::string s = RandomAnimation(standAnimations);
+    const std::string* s = &RandomAnimation(standAnimations);
     UnitStatus::UnitState state = UnitStatus::STAND;
     if (blocking && !standWhileBlockingAnimations.empty()) {
-        s = RandomAnimation(standWhileBlockingAnimations);
+        s = &RandomAnimation(standWhileBlockingAnimations);
         state = UnitStatus::STAND_BLOCK;
     }
     // A stand queued behind a transition starts by itself.
@@ -237,31 +239,31 @@ void Unit::StandAndIdleUpdate() {
         nothingQueued = e && !e->next();
     }
     if (!nothingQueued) return;
-    PlayAnimation(s, true, 1.0f, 0, false, false);
-    Record(*this, state, s, FullLength(*this, 0), 0, true);
+    PlayAnimation(*s, true, 1.0f, 0, false, false);
+    Record(*this, state, *s, FullLength(*this, 0), 0, true);
 }
 
 void Unit::RunUpdate() {
-    std::string r = RandomAnimation(runAnimations);
+    const std::string* r = &RandomAnimation(runAnimations);
     UnitStatus::UnitState state = UnitStatus::RUN;
     if (IsBlocking() && !runWhileBlockingAnimations.empty()) {
-        r = RandomAnimation(runWhileBlockingAnimations);
+        r = &RandomAnimation(runWhileBlockingAnimations);
         state = UnitStatus::RUN_BLOCK;
     }
-    PlayAnimation(r, true, GetRunModifier(), 0, false, false);
-    Record(*this, state, r, FullLength(*this, 0), 0, true, 1.0f);
+    PlayAnimation(*r, true, GetRunModifier(), 0, false, false);
+    Record(*this, state, *r, FullLength(*this, 0), 0, true, 1.0f);
 }
 
 void Unit::RunUpdateWhenPreviouslyWasStanding() {
-    std::string r = RandomAnimation(runAnimations);
+    const std::string* r = &RandomAnimation(runAnimations);
     UnitStatus::UnitState state = UnitStatus::RUN;
     if (IsBlocking() && !runWhileBlockingAnimations.empty()) {
-        r = RandomAnimation(runWhileBlockingAnimations);
+        r = &RandomAnimation(runWhileBlockingAnimations);
         state = UnitStatus::RUN_BLOCK;
     }
     const float runModifier_ = GetRunModifier();
-    PlayAnimation(r, true, runModifier_, 0, false, false);
-    Record(*this, state, r, FullLength(*this, 0), 0, true, runModifier_);
+    PlayAnimation(*r, true, runModifier_, 0, false, false);
+    Record(*this, state, *r, FullLength(*this, 0), 0, true, runModifier_);
     // A random phase, so a line of units does not run in step. Both draws are made
     // whatever is playing, to keep the draw count the same on every device.
     const float phase = MatchHandle::Range(0.0f, 1.0f);
@@ -285,7 +287,7 @@ void Unit::SetAnAnimationIfNoneSet() {
     const bool blockPose = IsBlocking() && !standWhileBlockingAnimations.empty();
     const std::vector<std::string>& list = blockPose ? standWhileBlockingAnimations : standAnimations;
     PlayAnimation(RandomAnimation(list), true, 1.0f, 0, false, false);
-    const std::string recorded = RandomAnimation(list);
+    const std::string& recorded = RandomAnimation(list);
     Record(*this, blockPose ? UnitStatus::STAND_BLOCK : UnitStatus::STAND, recorded, FullLength(*this, 0), 0, true);
 }
 

@@ -100,17 +100,18 @@ void Unit::Attack() {
     const float ts = DetermineAttackSpeed();
     const bool steered = IsUserControlled();
 
-    std::string animation = RandomAnimation(attackAnimations);
+    const std::string* chosen = &RandomAnimation(attackAnimations);
     UnitStatus::UnitState state = UnitStatus::ATTACK;
     if (!doesAlwaysAttack() && ai && !ai->isAtFrontOfFormation && !attackAnimationsSecondLine.empty() && !steered) {
-        animation = RandomAnimation(attackAnimationsSecondLine);
+        chosen = &RandomAnimation(attackAnimationsSecondLine);
         state = UnitStatus::ATTACK_SECEND;
     } else if (ShouldAttackWithBlockAttack() && !attackWhileBlockingAnimations.empty()) {
-        animation = RandomAnimation(attackWhileBlockingAnimations);
+        chosen = &RandomAnimation(attackWhileBlockingAnimations);
         PlayAnimation({}, false, 1.0f, 1, false, false);
         state = UnitStatus::ATTACK_WHILEBLOCK;
     }
 
+    const std::string& animation = *chosen;
     PlayAnimation(animation, false, ts, 0, false, true);
     if (unitStatus) {
         unitStatus->SetState(state, animation, AttackStateDuration(), 0, false, UnitStatus::AnimationEventTime(animation, type),
@@ -288,11 +289,11 @@ void Unit::Block() {
         }
 
         if (running && !runWhileBlockingAnimations.empty()) {
-            const std::string r = RandomAnimation(runWhileBlockingAnimations);
+            const std::string& r = RandomAnimation(runWhileBlockingAnimations);
             PlayAnimation(r, true, GetRunModifier(), 0, false, false);
             if (unitStatus) unitStatus->SetState(UnitStatus::RUN_BLOCK, r, FullLength(*this, 0), 0, true);
         } else if (!standWhileBlockingAnimations.empty()) {
-            const std::string s = RandomAnimation(standWhileBlockingAnimations);
+            const std::string& s = RandomAnimation(standWhileBlockingAnimations);
             PlayAnimation(s, false, 1.0f, 0, false, false);
             if (unitStatus) unitStatus->SetState(UnitStatus::STAND_BLOCK, s, FullLength(*this, 0), 0, true);
         }

@@ -312,7 +312,8 @@ void Unit::CreateBloodSplat(float amount, Unit* inflictor, const DamageParameter
                                                 memory->directionalBloodActives >= memory->directionalBloods) {
         return;
     }
-    engine::Object* effect = Pools::GetEffect("DirectionalBlood");
+    static const std::string kBlood = "DirectionalBlood";  // too long to fit a string's own buffer
+    engine::Object* effect = Pools::GetEffect(kBlood);
     if (!effect) return;
     const engine::Vec3 at = Position();
     effect->transform().setPosition(at);
@@ -445,7 +446,7 @@ void Unit::ApplyCharge(Unit* inflictor, const DamageParameters* damageParameters
 
 void Unit::ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
     if (!CanApplyHitAnimation()) return;
-    const std::string name = SelectHitAnimation(damagePercentOfHealth, isFront, isHead);
+    const std::string& name = SelectHitAnimation(damagePercentOfHealth, isFront, isHead);
     if (name.empty()) return;
     platform::AnimationState* state = AnimState(*this);
     if (!state) return;
@@ -465,7 +466,7 @@ void Unit::ApplyHitAnimation(float damagePercentOfHealth, bool isFront, bool isH
     state->addEmptyAnimation(3, 0.1f, entry->duration());
 }
 
-std::string Unit::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
+const std::string& Unit::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
     const bool small = damagePercentOfHealth <= 0.5f;
     const std::vector<std::string>* list = nullptr;
     if (isHead) {
@@ -478,8 +479,9 @@ std::string Unit::SelectHitAnimation(float damagePercentOfHealth, bool isFront, 
     return PickAnimationFromArray(*list);
 }
 
-std::string Unit::PickAnimationFromArray(const std::vector<std::string>& anims) const {
-    if (anims.empty()) return {};
+const std::string& Unit::PickAnimationFromArray(const std::vector<std::string>& anims) const {
+    static const std::string none;
+    if (anims.empty()) return none;
     return anims[static_cast<std::size_t>(MatchHandle::Range(0, static_cast<std::int32_t>(anims.size())))];
 }
 

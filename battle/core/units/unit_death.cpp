@@ -157,19 +157,19 @@ void Unit::PlayDeathAnimation(bool isHeadShot, float dir, bool isSpearHeadShot) 
     if (!skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
     // The blow travels the way the unit faces: the forward variant.
     const bool fromBehind = dir == skeletonAnimation->skeleton().scaleX;
-    std::string animation;
+    const std::string* animation = nullptr;
     bool blend = false;
     if (isHeadShot && isSpearHeadShot && !headShotSpearDeathAnimations.empty()) {
-        animation = fromBehind ? headShotSpearFrontDeathAnimation : RandomOf(headShotSpearDeathAnimations);
+        animation = fromBehind ? &headShotSpearFrontDeathAnimation : &RandomOf(headShotSpearDeathAnimations);
     } else if (isHeadShot && !headShotDeathAnimations.empty()) {
-        animation = fromBehind ? headShotFrontDeathAnimation : RandomOf(headShotDeathAnimations);
+        animation = fromBehind ? &headShotFrontDeathAnimation : &RandomOf(headShotDeathAnimations);
     } else if (!deathAnimations.empty()) {
-        animation = RandomOf(deathAnimations);
+        animation = &RandomOf(deathAnimations);
         blend = true;
     } else {
         return;  // a template without death animations keeps its last pose
     }
-    TrackEntry* entry = PlayAnimation(animation, false, 1.0f, 0, false, true);
+    TrackEntry* entry = PlayAnimation(*animation, false, 1.0f, 0, false, true);
     if (!entry) return;
     if (!blend) entry->mixDuration = 0.0f;
 

@@ -144,7 +144,7 @@ void Archer::Attack() {
     }
     hasReleased = false;
     hasShot = false;
-    const std::string animation = RandomAnimation(attackAnimations);
+    const std::string& animation = RandomAnimation(attackAnimations);
     if (TrackEntry* e = PlayAnimation(animation, false, 0.0f, 1, false, true)) e->timeScale = 0.0f;
     if (!(IsSelectedByItsPlayer() && userControllerAim)) drawPower = 0.0f;
     // The held draw does not advance (time scale 0); a body without an animation of its own
@@ -184,7 +184,7 @@ bool Archer::ReleaseAttack() {
     if (!HiddenByFog()) {
         SoundManager::PlayRandomSound("ShootBow", Position(), 1.0f, true, 200, SoundManager::MIXER_GROUP::DUCK2);
     }
-    const std::string animation = RandomAnimation(attackAnimations);
+    const std::string& animation = RandomAnimation(attackAnimations);
     float s = 1.0f;
     if (IsSelectedByItsPlayer() && team && MatchManager::instance().CanUseSkin(team->direction, teamPlayerId)) {
         const Skin* skin = GetCurrentSkin();
@@ -216,7 +216,7 @@ bool Archer::ReleaseAttack() {
 
 void Archer::UnDrawBow() {
     if (!IsAttacking() || (hasReleased && hasShot)) return;
-    const std::string animation = RandomAnimation(attackAnimations);
+    const std::string& animation = RandomAnimation(attackAnimations);
     if (TrackEntry* e = PlayAnimation(animation, false, 1.0f, 1, false, true)) e->setTrackTime(FromQ12(kLowerTime));
     PlayAnimation(holdAnimation, true, 1.0f, 1, true, true);
     if (unitStatus) {

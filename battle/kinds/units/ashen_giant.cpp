@@ -303,7 +303,7 @@ void AshenGiant::UpdateLogic() {
         }
         const TrackEntry* body = unit_tracks::Current(*this, 0);
         if ((!body || body->name().empty()) && !standAnimations.empty()) {
-            const std::string stand = RandomAnimation(standAnimations);
+            const std::string& stand = RandomAnimation(standAnimations);
             PlayAnimation(stand, true, 1.0f, 0, false, false);
             if (unitStatus) unitStatus->SetState(UnitStatus::STAND, stand, BodyEnd(), 0, true, 0, {}, 1.0f, 144);
         }

@@ -251,7 +251,7 @@ void Noktaris::UpdateLogic() {
                                      : skeletonAnimation && skeletonAnimation->hasSkeleton() &&
                                            !skeletonAnimation->state().getCurrent(0);
     if (bodyEmpty && !standAnimations.empty()) {
-        const std::string stand = RandomAnimation(standAnimations);
+        const std::string& stand = RandomAnimation(standAnimations);
         PlayAnimation(stand, true, 1.0f, 0, false, false);
         if (unitStatus) {
             unitStatus->SetState(UnitStatus::STAND, stand, unit_tracks::FullLength(*this, 0), 0, true, 0, {}, 1.0f, 144);

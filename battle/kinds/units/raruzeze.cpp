@@ -595,7 +595,7 @@ void Raruzeze::ShowBlock() {
     SoundManager::PlayRandomSound("ImpactShield", Position(), 0.4f, true, 253, SoundManager::MIXER_GROUP::DUCK3);
 }
 
-std::string Raruzeze::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
+const std::string& Raruzeze::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
     if (IsBlocking() || IsInBlockAnimation()) return PickAnimationFromArray(hitAnimationsBlock);
     return Unit::SelectHitAnimation(damagePercentOfHealth, isFront, isHead);
 }

@@ -145,7 +145,7 @@ public:
     void Damage(float amount, float direction, Unit* inflictor, bool isHeadShot, bool isBlockable,
                 DamageType damageType, bool isCrit, std::optional<engine::Vec3> arrowHitLocation,
                 bool canApplyDamageToback) override;
-    std::string SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) override;
+    const std::string& SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) override;
     void Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) override;
     bool IsAttacking(bool checkIfCloseToFinishing) const override;
     // A plain spear fighter shows its spear, helmet and shield levels: its loadout's (or the

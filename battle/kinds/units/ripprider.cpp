@@ -66,7 +66,7 @@ void Ripprider::UpdateLogic() {
 }
 
 void Ripprider::RunUpdate() {
-    const std::string run = RandomAnimation(runAnimations);
+    const std::string& run = RandomAnimation(runAnimations);
     const float scale = GetRunModifier();
     PlayAnimation(run, true, scale, 0, false, false);
     if (unitStatus)

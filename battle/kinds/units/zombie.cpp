@@ -67,7 +67,7 @@ std::int64_t Now() { return Q12(MatchHandle::time()); }
 // More than `cooldown` seconds have passed since `last`.
 bool Passed(float last, float cooldown) { return Now() - Q12(last) > Q12(cooldown); }
 
-bool InList(const std::vector<std::string>& list, const std::string& name) {
+bool InList(const std::vector<std::string>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
@@ -357,7 +357,7 @@ float Zombie::GetRunModifier() const {
     return static_cast<float>(static_cast<double>(speed * override12) / kQ24);
 }
 
-std::string Zombie::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
+const std::string& Zombie::SelectHitAnimation(float damagePercentOfHealth, bool isFront, bool isHead) {
     if (isInCrawlMode) return PickAnimationFromArray(crawlHitAnimations);
     return Unit::SelectHitAnimation(damagePercentOfHealth, isFront, isHead);
 }
@@ -462,7 +462,7 @@ void Zombie::Attack() {
                              ? (Q12(ai->target->Position().x) >= Q12(Position().x) ? 1.0f : -1.0f)
                              : directionFacing;
     if (!isRangedZombie || isInCrawlMode) {
-        const std::string animation = Draw(attackAnimations);
+        const std::string& animation = Draw(attackAnimations);
         hasHit = false;
         TrackEntry* entry = PlayAnimation(animation, false, attackSpeedModifier, 0, false, true);
         if (unitStatus) {
@@ -488,9 +488,9 @@ void Zombie::PounceAttack() {
     if (!CanAttack() || !Passed(lastPounceAttack, POUNCE_ATTACK_COOLDOWN)) return;
     hasPounceHit = false;
     hasHit = false;
-    const std::string animation = Draw(pounceAttackAnimations);
+    const std::string& animation = Draw(pounceAttackAnimations);
     TrackEntry* entry = PlayAnimation(animation, false, 1.0f, 0, false, true);
-    const std::string timed = Draw(pounceAttackAnimations);
+    const std::string& timed = Draw(pounceAttackAnimations);
     if (unitStatus) {
         const std::int64_t end = entry ? FixedPoint::FloatToQ12(entry->duration()) : LengthOf(*this, timed);
         unitStatus->SetState(UnitStatus::POUNCE_ATTACK, timed, static_cast<std::int32_t>(end * 6 / 10), 0, false,

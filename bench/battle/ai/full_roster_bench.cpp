@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -110,6 +111,7 @@ void BM_FullRosterFrameAllocations_10min(benchmark::State& state) {
         bool going = true;
         for (int f = 0; f < kWarmUp && going; ++f) going = battle->Step(out);
         long long counted = 0, frames = 0;
+        bench_support::TraceWindow traced;
         for (int f = kWarmUp; f < kTenMinutes && going; ++f) {
             const long long before = allocations.load(std::memory_order_relaxed);
             going = battle->Step(out);
@@ -122,6 +124,7 @@ void BM_FullRosterFrameAllocations_10min(benchmark::State& state) {
         perFrame = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
         measured = static_cast<double>(frames);
     }
+    bench_support::PrintTopAllocationSites(stdout, state.range(0) ? "match" : "offline");
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["frames_allocating"] = allocatingFrames;
     state.counters["most_in_a_frame"] = most;

@@ -19,6 +19,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
+#include "tests/engine/sdl/hidden_window.h"
 
 using namespace engine;
 
@@ -29,24 +30,10 @@ namespace {
 
 const std::string kReference = std::string(ARDENFALL_SOURCE_DIR) + "/tests/engine/sdl/data/demo_scene.png";
 
-class SdlDisplay : public ::testing::Test {
+class SdlDisplay : public testing_support::HiddenSoftwareWindow {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings s;
-        s.softwareRenderer = true;  // same pixels on every machine
-        s.hidden = true;
-        auto w = SdlWindow::open(s);
-        ASSERT_TRUE(w) << w.error();
-        window_ = std::move(w).value().release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-    static SdlWindow* window_;
     RenderDevice& device() { return window_->device(); }
 };
-SdlWindow* SdlDisplay::window_ = nullptr;
 
 TEST_F(SdlDisplay, DemoSceneMatchesReferencePicture) {
     auto font = SdlFont::open(kDefaultFontPath);
