@@ -182,15 +182,13 @@ engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) {
     const engine::Vec2 centre = (bounds.min + bounds.max) * 0.5f;
     for (const auto& run : list.runs) {
         if (run.sprite >= 0) continue;
+        const int base = static_cast<int>(icon.mesh.vertices.size());
         for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i) {
             const platform::SkeletonVertex& v = list.vertices[i];
             const engine::Vec2 p = (engine::Vec2{v.x, v.y} - centre) * (1.0f / side) + engine::Vec2{0.5f, 0.5f};
             icon.mesh.addVertex(p, engine::Color{v.color.r, v.color.g, v.color.b, v.color.a});
         }
-        for (int i = 0; i + 2 < run.vertexCount; i += 3) {
-            const int first = static_cast<int>(icon.mesh.vertices.size()) - run.vertexCount + i;
-            icon.mesh.addTriangle(first, first + 1, first + 2);
-        }
+        for (int i = 0; i + 2 < run.vertexCount; i += 3) icon.mesh.addTriangle(base + i, base + i + 1, base + i + 2);
     }
     return icon;
 }
