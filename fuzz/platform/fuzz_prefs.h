@@ -49,7 +49,8 @@ private:
         std::string pattern = (std::filesystem::temp_directory_path() / "ardenfall-fuzz-XXXXXX").string();
         Check(::mkdtemp(pattern.data()) != nullptr);
         dir_ = pattern;
-        static const std::filesystem::path* removeAtExit = &dir_;
+        // Outlives this object: the handler runs after the stores are gone.
+        static const std::filesystem::path* removeAtExit = new std::filesystem::path(dir_);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(*removeAtExit, ec);

@@ -1,6 +1,7 @@
 // The discount deal's three keys from any bytes (the input's lines, in order: "currentDeal",
 // its start and its end): read or a new deal begun, never a crash, and the next start reads
 // the same deal.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

@@ -40,6 +40,8 @@ struct Reader {
     bool list = false;  // the record is a list, not an object
     // The order book leaves its text in place too (it may hold paid orders) and reads it no more.
     bool keepsKey = false;
+    // The deepest record the reader takes.
+    int maxDepth = platform::kMaxJsonDepth;
 };
 
 // `levels` deep in the record's own form: an object whose one member nests lists (what
@@ -69,7 +71,7 @@ const Reader kReaders[] = {
          record.id = "local1";
          record.SaveData();
      },
-     true},
+     true, false, FightBack::kListMaxDepth},
 };
 
 class HostileRecords : public ::testing::TestWithParam<Reader> {
@@ -113,6 +115,7 @@ TEST_P(HostileRecords, ARecordOverTheDepthOrSizeCapIsMovedAsideAndTheStartGoesOn
         SCOPED_TRACE(text.substr(0, 12) + "... of " + std::to_string(text.size()) + " bytes");
         engine::ResetAll();
         prefs->deleteAll();
+        sealed->deleteAll();
         prefs->setString(r.key, text);
         ASSERT_TRUE(GamePrefs::saveAll().ok());
         r.load();
@@ -123,7 +126,7 @@ TEST_P(HostileRecords, ARecordOverTheDepthOrSizeCapIsMovedAsideAndTheStartGoesOn
 
 TEST_P(HostileRecords, ARecordJustInsideTheCapsStillReads) {
     const Reader& r = GetParam();
-    prefs->setString(r.key, Nested(r, platform::kMaxJsonDepth));
+    prefs->setString(r.key, Nested(r, r.maxDepth));
     r.load();
     EXPECT_FALSE(prefs->hasKey(r.aside)) << prefs->getString(r.aside).substr(0, 40);
 }
