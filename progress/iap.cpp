@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
+#include "platform/json/json.h"
 #include "platform/net/http_service.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
@@ -73,7 +74,7 @@ void LoadBook() {
     auto* prefs = GamePrefs::store();
     if (!prefs || !prefs->hasKey(InAppBilling::kOrdersKey)) return;
     const std::string text = prefs->getString(InAppBilling::kOrdersKey);
-    const Json tree = Json::parse(text, nullptr, false);
+    const Json tree = platform::parseRecordJson<Json>(text);
     if (!tree.is_object()) {
         // Kept aside, never written over: it may hold paid orders.
         prefs->setString(std::string(InAppBilling::kOrdersKey) + "_broken", text);
@@ -189,7 +190,7 @@ void Send(platform::HttpMethod method, const std::string& path, const Json& body
         answer.ok = response.ok;
         answer.status = response.status;
         answer.error = response.error;
-        answer.body = Json::parse(response.text, nullptr, false);
+        answer.body = platform::parseRecordJson<Json>(response.text);
         if (answer.ok && !answer.body.is_object()) {
             answer.ok = false;
             answer.error = "the store's answer is not a JSON object";

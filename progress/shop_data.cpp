@@ -13,6 +13,7 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/render_fields.h"
+#include "platform/json/json.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
@@ -304,7 +305,7 @@ namespace {
 
 // Parses one stored copy; none (and the copy moved aside) when it does not read.
 std::optional<nlohmann::ordered_json> ReadCopy(const std::string& text, bool sealedCopy) {
-    auto tree = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto tree = platform::parseRecordJson<nlohmann::ordered_json>(text);
     if (tree.is_object()) return tree;
     const std::string aside = std::string(ShopSaveData::kKey) + "_broken";
     if (sealedCopy) {

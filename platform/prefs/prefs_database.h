@@ -76,6 +76,8 @@ private:
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     std::vector<std::string> tables_;
+    // Tables this run made in a file that held none of ours before it.
+    std::vector<std::string> createdHere_;
 };
 
 }  // namespace platform
