@@ -421,9 +421,11 @@ bool InAppBilling::Purchase(const std::string& sku, std::int32_t pos) {
     const float price = discounted ? data->OffRbmValue : data->RbmValue;
     const std::int32_t product = data->id;
     const std::string productSku = data->sku;
+    Json order{{"wallet", settings.wallet}, {"product", product}, {"amount", Fen(price)}, {"pos", pos}};
+    // The store takes a discount price only for the deal it was told of.
+    if (discounted) order["deal"] = {{"secondsLeft", DealData::SecondsLeft()}, {"length", DealData::Length()}};
     ++inFlight_;
-    Send(platform::HttpMethod::Post, "/orders",
-         Json{{"wallet", settings.wallet}, {"product", product}, {"amount", Fen(price)}, {"pos", pos}},
+    Send(platform::HttpMethod::Post, "/orders", order,
          [product, productSku, multiplier, startedAt](const Answer& answer) {
              --inFlight_;
              const std::string order = saved_json::Text(answer.body.value("order", Json()));
