@@ -83,6 +83,10 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     LogFileSink(std::string file, std::size_t maxBytes, std::size_t count)
         : file_(std::move(file)), maxBytes_(maxBytes), count_(count) {
+        // The log's folder is made on first use, as the settings name it.
+        const std::filesystem::path parent = std::filesystem::path(file_).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         open("ab");
         if (!out_) spdlog::throw_spdlog_ex("cannot open " + file_, errno);
         std::fseek(out_, 0, SEEK_END);
