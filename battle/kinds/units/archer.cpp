@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "battle/ai/archer_ai.h"
 #include "battle/core/battle.h"
@@ -698,6 +699,22 @@ void RegisterArcherKind() {
     special_moves::Register(SpecialMove::ZozodoTarget, [](Unit& u) {
         if (auto* archer = dynamic_cast<Archer*>(&u)) archer->ZozodoTarget();
     });
+    // What a flying arrow asks of the bow kinds: a rolling archer lets it pass, an AI archer's
+    // misses widen its lane, and a volley general's mark shot goes to the archers it leads.
+    ArrowKindQueries& arrows = ArrowQueries();
+    arrows.isRolling = [](const Unit& u) {
+        const auto* archer = dynamic_cast<const Archer*>(&u);
+        return archer && archer->IsInRoll();
+    };
+    arrows.missesWithoutDamage = [](const Unit& u) -> std::int32_t {
+        // Only the plain bowman (no flyer, no catapult) and only in a battle with an interface.
+        if (typeid(u) != typeid(Archer) || !Hooks().HasInterface()) return -1;
+        return static_cast<const Archer&>(u).numArrowsLaunchedWithoutDamagingATarget;
+    };
+    arrows.markLedUnits = [](Unit& shooter, Arrow& arrow) {
+        for (Unit* led : shooter.generalLeadList)
+            if (auto* archer = dynamic_cast<Archer*>(led)) archer->markTarget = &arrow;
+    };
     FrameCommandEffects& fx = FrameCommandEffects::Installed();
     fx.drawBow = [](Unit& unit, float power) {
         if (auto* archer = dynamic_cast<Archer*>(&unit)) archer->DrawBow(power);
