@@ -579,9 +579,9 @@ TEST(SpearBlow, MadnessMultipliesTheBlowWithoutWrapping) {
     }
 }
 
-// The spear's blow under the madness and the sword's under the rage scale alike: the product
-// trunc(damage x 4096) x F over 2^24 keeps its fraction, so the madness's 10 x 1.2 deals
-// 11.9995 (the truncated 1.2 is 4915/4096), not 11.
+// The spear's blow under the madness, the steered thrower's spear and the sword's blow under
+// the rage scale alike: trunc(damage x 4096) x F over 2^24 keeps its fraction, so the
+// madness's 10 x 1.2 deals 11.9995 (the truncated 1.2 is 4915/4096), not 11.
 TEST(SpearBlow, TheScaledBlowKeepsItsFractionAsTheSwordsDoes) {
     const std::pair<float, float> cases[] = {{10.0f, 1.2f}, {15.0f, 1.3f}, {7.0f, 1.1f}, {100.0f, 1.5f}};
     for (const auto& [damage, factor] : cases) {
@@ -605,6 +605,21 @@ TEST(SpearBlow, TheScaledBlowKeepsItsFractionAsTheSwordsDoes) {
         EXPECT_EQ(r.ApplyDamage(), &enemy);
         EXPECT_NEAR(1000.0 - enemy.health, expected, 1e-3);
         battle.friendly->spells.erase(Item::RARUZEZE_MADNESS);
+
+        // The steered thrower's spear scales the same way by its player's multiplier.
+        engine::TemplateRef spearTemplate = testing_support::ShippedTemplate("projectiles/Spear");
+        ASSERT_NE(spearTemplate, nullptr);
+        Pools::AddEffectPool(&spearTemplate->root());
+        battle.friendly->unitSelected = &r;
+        r.shouldTeamController(false);
+        r.spearDamage = damage;
+        r.userControlledDamageMultiplier = factor;
+        r.SpawnSpear();
+        const std::vector<Arrow*> flying = ActiveSpears(*battle.friendly);
+        ASSERT_EQ(flying.size(), 1u);
+        EXPECT_FLOAT_EQ(flying[0]->damage, static_cast<float>(expected));
+        flying[0]->SetInActive();
+        battle.friendly->unitSelected = nullptr;
     }
 }
 
