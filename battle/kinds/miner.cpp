@@ -28,6 +28,7 @@
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/units/body_drag.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -101,9 +102,11 @@ void Miner::ApplyUpgrades() {
 
 void Miner::SetMiningOverrides(float minerBagSizeMultiplier, float minerMiningRateMultiplier) {
     if (minerBagSizeMultiplier != 0.0f) bagSize = Wrap32(std::int64_t{bagSize} * Q12(minerBagSizeMultiplier)) / 4096;
+    // The product of the two grid values is kept whole: 1.1 x 1.3 is 1.429595, not its
+    // nearest 1/4096 step below.
     if (minerMiningRateMultiplier != 0.0f) {
         const std::int64_t p = std::int64_t{Q12(miningRate)} * Q12(minerMiningRateMultiplier);
-        miningRate = FixedPoint::Q12ToFloat(static_cast<std::int32_t>(p / 4096));
+        miningRate = static_cast<float>(static_cast<double>(p) / 16777216.0);
     }
 }
 
@@ -383,6 +386,35 @@ void Miner::UpdateGoldNugget() {
             goldSprite->setSortingLayer(skeletonRenderer->sortingLayerName());
         goldSprite->sortingOrder = skeletonRenderer->sortingOrder;
     }
+}
+
+void Miner::SetIsBeingReaped(bool value) {
+    if (value && !isBeingReaped && !standAnimations.empty()) {
+        const std::string& stand = standAnimations.front();
+        PlayAnimation(stand, true, 1.0f, 0, false, false);
+        if (unitStatus) unitStatus->SetState(UnitStatus::STAND, stand, unit_tracks::FullLength(*this, 0), 0, true);
+    }
+    Unit::SetIsBeingReaped(value);
+}
+
+void Miner::UpdateDrag() {
+    const bool match = MatchManager::instance().isOnMatch;
+    const std::int64_t since = FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastRunCommand);
+    float drag = runningDrag;
+    if (since > 4096) {
+        drag = staticDrag;
+    } else if (since > 204) {
+        drag = stoppingDrag;
+    } else if (IsBlocking() && blockingDrag != 0.0f) {
+        drag = blockingDrag;
+    } else if (IsControlledByItsPlayer()) {
+        drag = static_cast<float>(static_cast<double>(std::int64_t{Q12(runningDrag)} * 3072) / 16777216.0);
+    }
+    if (match) drag = static_cast<float>(FixedPoint::TruncToInt32(drag));
+    // The slow (x 1.6) and its absence (x 1) both leave a whole number.
+    const std::int64_t k = hasBeenSlowed ? 16 : 10;
+    drag = static_cast<float>(std::int64_t{Q12(drag)} * k / 40960);
+    SetBodyDrag(*this, drag);
 }
 
 void Miner::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflictor) {

@@ -79,6 +79,11 @@ public:
     bool IsMining() const;
     // A swing holds the miner at its mine, unless its side garrisons and nobody steers it.
     bool CanRun() const override;
+    // Being taken by a conversion channel stops the swing: the miner stands while dragged.
+    void SetIsBeingReaped(bool value) override;
+    // The miner's own drag: by the time since its last run command, a steered miner runs
+    // lighter, and the slow works on whole numbers.
+    void UpdateDrag() override;
     bool IsBagFull() const { return goldInBag >= BagSizeIncludingMinerHustle(); }
     // The bag, enlarged while the side's miner-hustle spell is active.
     std::int32_t BagSizeIncludingMinerHustle() const;

@@ -32,6 +32,7 @@
 #include "battle/kinds/units/noktaris.h"
 // arrows
 #include "battle/kinds/projectiles/arrow_projectile.h"
+#include "battle/kinds/projectiles/arrow_rules.h"
 // ashen
 #include "battle/kinds/projectiles/other_projectiles.h"
 #include "battle/kinds/units/ashen_giant.h"
@@ -120,8 +121,9 @@ void RegisterKindUnitComponents() {
     Crawler::registerComponents();
     ConversionChannel::registerComponents();
     VoltaicDefence::registerComponents();
-    // undead: every undead kind under its own AI.
+    // undead: every undead kind under its own AI; in a match arrows never stick in them.
     Zombie::registerComponents();
+    ArrowQueries().arrowsDoNotStick = [](const Unit& u) { return dynamic_cast<const Zombie*>(&u) != nullptr; };
     // undeadgiant: a steered giant Tul calls up a riser wave on its secondary button when it can.
     MatchHandle::kindActions[UnitType::ZOMBIE_TUL_GIANT].secondary = [](Unit& u) {
         if (auto* tul = dynamic_cast<Zombie*>(&u); tul && tul->CanGiantTulSummon()) tul->GiantTulSummon();

@@ -152,7 +152,9 @@ std::int32_t MatchHandle::RandomByMatch() {
 }
 
 std::int32_t MatchHandle::Range(std::int32_t min, std::int32_t max) {
-    if (!OnMatch()) return engine_clock::RandomRange(min, max);
+    // The bounds may come in either order (a side facing -1 gives the higher first), and
+    // the draw lies between them as in a match; the engine's generator wants the lower first.
+    if (!OnMatch()) return min <= max ? engine_clock::RandomRange(min, max) : engine_clock::RandomRange(max, min);
     namespace wrap = FixedPoint::wrap;
     const std::int32_t r = RandomByMatch();
     return wrap::Add(min, wrap::Mul(r, wrap::Sub(max, min)) / 4096);

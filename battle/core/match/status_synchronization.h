@@ -70,8 +70,9 @@ public:
     // (no population cost, team player 1) and take an arrow from the effect pool.
     std::function<Unit*(Team&, UnitType)> buildUnit;
     std::function<Arrow*(Team&, const ArrowSnapshot&, Unit* shooter)> makeArrow;
-    // Gives a rebuilt mage its minions.
-    std::function<void(Unit& mage, const std::vector<Unit*>& minions)> giveMinions;
+    // Appends the rebuilt minions to a rebuilt mage's own; the mage kind installs it for the
+    // game (without it a rebuilt mage has none).
+    static inline std::function<void(Unit& mage, const std::vector<Unit*>& minions)> giveMinions;
     // Plays a rebuilt layer's animation on the unit's figure track: name, looping, time scale
     // and track time in seconds; an empty name clears the track. The default poses the figure
     // at that time at once (no mix from what it showed before).

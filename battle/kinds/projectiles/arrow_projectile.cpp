@@ -30,6 +30,7 @@
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/scene_effects.h"
+#include "startup/effects/set_inactive_after_time.h"
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
@@ -388,16 +389,7 @@ void ArrowProjectile::StopProjectile(engine::Object* stuckInto, Unit* unit, bool
     } else {
         SoundManager::PlayRandomSound("ArrowImpact", Position(), 1.0f, true, 200, SoundManager::MIXER_GROUP::DUCK2);
     }
-    if (hasEffect && ArrowEffect && ArrowEffect->activeSelf() && MatchManager::instance().shouldUseEffect) {
-        if (engine::Object* fx = Pools::GetEffect("ArrowImpact")) {
-            const engine::Vec3 p = Position();
-            const engine::Vec3 r = transform().right();
-            fx->transform().setPosition({p.x + 0.3f * r.x, p.y + 0.3f * r.y, p.z + 0.3f * r.z});
-        }
-        if (auto* ps = ArrowEffect->getComponent<engine::ParticleSystem>()) ps->stop();
-        ArrowEffect->transform().setParent(nullptr, true);
-        hasEffect = false;
-    }
+    PutOutFlame();
     fadeOutOver = 1.0f;
     if (!shouldStick || !doesStickIn || isShouldStopWhileTrigger) {
         SetInActive();
@@ -439,11 +431,7 @@ void ArrowProjectile::StopProjectileBox2D(engine::Object* stuckInto, Unit* unit,
     } else {
         SoundManager::PlayRandomSound("ArrowImpact", Position(), 1.0f, true, 200, SoundManager::MIXER_GROUP::DUCK2);
     }
-    if (hasEffect && ArrowEffect && ArrowEffect->activeSelf() && MatchManager::instance().shouldUseEffect) {
-        if (auto* ps = ArrowEffect->getComponent<engine::ParticleSystem>()) ps->stop();
-        ArrowEffect->transform().setParent(nullptr, true);
-        hasEffect = false;
-    }
+    PutOutFlame();
     fadeOutOver = 1.0f;
     isFadingOut = false;
     _timePassedWhileWaitingToFadeOut = 0.0f;
@@ -453,6 +441,25 @@ void ArrowProjectile::StopProjectileBox2D(engine::Object* stuckInto, Unit* unit,
         return;
     }
     _timeToWaitUntilFadesOut = !stuckInto ? 5.0f : unit ? 3.0f : 0.0f;
+}
+
+void ArrowProjectile::PutOutFlame() {
+    if (!hasEffect || !ArrowEffect || !ArrowEffect->activeSelf() || !MatchManager::instance().shouldUseEffect) return;
+    if (engine::Object* fx = Pools::GetEffect("ArrowImpact")) {
+        const engine::Vec3 p = Position();
+        const engine::Vec3 r = transform().right();
+        fx->transform().setPosition({p.x + 0.3f * r.x, p.y + 0.3f * r.y, p.z + 0.3f * r.z});
+    }
+    // The flame and its smoke stop emitting; what they emitted fades on its own.
+    if (auto* ps = ArrowEffect->getComponent<engine::ParticleSystem>()) ps->stop();
+    if (ArrowEffect->transform().childCount() > 0)
+        if (auto* ps = ArrowEffect->transform().child(0)->gameObject().getComponent<engine::ParticleSystem>())
+            ps->stop();
+    ArrowEffect->transform().setParent(nullptr, true);
+    // Back to its pool after its switch-off time; a flame without one goes at once.
+    if (auto* timer = ArrowEffect->getComponent<SetInActiveAfterTimeOnDemand>()) timer->StartTimer();
+    else ArrowEffect->setActive(false);
+    hasEffect = false;
 }
 
 float ArrowProjectile::TimeToWaitAlteredForNumberOfActiveArrows() const {

@@ -53,6 +53,9 @@ public:
 private:
     void EnrollMatchBody();
     void ShowParry();
+    // A burning arrow that stops: the "ArrowImpact" burst where it hit, and the flame it
+    // carried goes out and back to its pool after its own time. Only what the player sees.
+    void PutOutFlame();
     // A living unit of the other side, or any barricade.
     bool MayHit(const Unit& unit) const;
     // The enemy side's units, then every barricade.

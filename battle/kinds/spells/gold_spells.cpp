@@ -83,10 +83,7 @@ engine::Vec3 RaiseGold::GenerateCandidatePosition() {
     const std::int32_t d = team->direction;
     const std::int32_t near = w + d * FloatToQ12(minDistanceFromBase);
     const std::int32_t far = w + d * FloatToQ12(maxDistanceFromBase);
-    // The match draw takes the bounds in either order; the engine's offline generator
-    // wants the lower one first, or it would always give the lower bound.
-    const std::int32_t x = OnMatch() ? MatchHandle::Range(near, far)
-                                     : MatchHandle::Range(std::min(near, far), std::max(near, far));
+    const std::int32_t x = MatchHandle::Range(near, far);
     const std::int32_t y = MatchHandle::Range(BattlefieldPresenter::top, BattlefieldPresenter::bot);
     return {FixedPoint::Q12ToFloat(x), FixedPoint::Q12ToFloat(y), 0.0f};
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "battle/ai/archer_ai.h"
 #include "battle/core/battle.h"
@@ -28,6 +29,8 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
+#include "battle/kinds/projectiles/arrow_rules.h"
+#include "battle/kinds/units/body_drag.h"
 #include "battle/kinds/units/special_moves.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -527,11 +530,11 @@ void Archer::PushApart() {
     if (!IsDrawingBowBack() || !archer->IsDrawingBowBack()) return;
     const VInt3 diff = VInt3(Position()) - VInt3(archer->Position());
     if (diff.magnitude() >= 1024) return;
-    // One unit long in Q12, scaled by the push factor.
+    // The push is the factor times a step of 1/4096 away from the other archer: a nudge
+    // that parts two drawing archers over a few frames, not a shove.
     VInt3 dir = diff;
-    dir.NormalizeTo(4096);
-    const std::int64_t k = FloatToQ12(pushAwayFactor);
-    const VInt2 force(dir.x * k / 4096, dir.y * k / 4096);
+    dir.NormalizeTo(1);
+    const VInt2 force = VInt2(dir.x, dir.y) * pushAwayFactor;
     if (OnMatch()) {
         if (analogPhysics) analogPhysics->AddForce(force);
     } else if (rigidbody2d) {
@@ -617,6 +620,9 @@ void Archer::UpdateLogic() {
         if (CanRun() && !IsDead()) UpdateRunStandIdleAnimations();
         SetAnAnimationIfNoneSet();
         PhysicsDragAndBounds();
+        // The bow kinds' own drag over the base's: no block, no slow.
+        const std::int64_t sinceRun = Since(lastRunCommand);
+        SetBodyDrag(*this, sinceRun < 410 ? runningDrag : sinceRun > 4096 ? staticDrag : stoppingDrag);
         ApplyLifeSteal();
     }
     if (isGeneral && selectedUnit) selectedUnit->Update();
@@ -693,6 +699,22 @@ void RegisterArcherKind() {
     special_moves::Register(SpecialMove::ZozodoTarget, [](Unit& u) {
         if (auto* archer = dynamic_cast<Archer*>(&u)) archer->ZozodoTarget();
     });
+    // What a flying arrow asks of the bow kinds: a rolling archer lets it pass, an AI archer's
+    // misses widen its lane, and a volley general's mark shot goes to the archers it leads.
+    ArrowKindQueries& arrows = ArrowQueries();
+    arrows.isRolling = [](const Unit& u) {
+        const auto* archer = dynamic_cast<const Archer*>(&u);
+        return archer && archer->IsInRoll();
+    };
+    arrows.missesWithoutDamage = [](const Unit& u) -> std::int32_t {
+        // Only the plain bowman (no flyer, no catapult) and only in a battle with an interface.
+        if (typeid(u) != typeid(Archer) || !Hooks().HasInterface()) return -1;
+        return static_cast<const Archer&>(u).numArrowsLaunchedWithoutDamagingATarget;
+    };
+    arrows.markLedUnits = [](Unit& shooter, Arrow& arrow) {
+        for (Unit* led : shooter.generalLeadList)
+            if (auto* archer = dynamic_cast<Archer*>(led)) archer->markTarget = &arrow;
+    };
     FrameCommandEffects& fx = FrameCommandEffects::Installed();
     fx.drawBow = [](Unit& unit, float power) {
         if (auto* archer = dynamic_cast<Archer*>(&unit)) archer->DrawBow(power);

@@ -331,8 +331,9 @@ void AshenGiant::PushApart() {
     if (!IsAttacking() || !giant->IsAttacking()) return;
     const VInt3 diff = VInt3(Position()) - VInt3(giant->Position());
     if (diff.magnitude() > 1023) return;
+    // A step of 1/4096 away from the other giant, times the factor: a nudge.
     VInt3 dir = diff;
-    dir.NormalizeTo(4096);
+    dir.NormalizeTo(1);
     const VInt2 force = VInt2(dir.x, dir.y) * pushAwayFactor;
     if (OnMatch()) {
         if (analogPhysics) analogPhysics->AddForce(force);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "battle/ai/dorururu_ai.h"
 #include "battle/core/battle.h"
@@ -15,6 +16,7 @@
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/match/status_synchronization.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/structures/fog.h"
@@ -124,6 +126,14 @@ void RegisterMageMoves() {
             if (auto* mage = dynamic_cast<Dorururu*>(&u)) mage->CastSummon();
         };
     }
+    // A mage rebuilt from a match snapshot takes back the minions rebuilt before it.
+    StatusSynchronization::giveMinions = [](Unit& u, const std::vector<Unit*>& minions) {
+        auto* mage = dynamic_cast<Dorururu*>(&u);
+        if (!mage) return;
+        for (Unit* m : minions)
+            if (m && std::find(mage->minions.begin(), mage->minions.end(), m) == mage->minions.end())
+                mage->minions.push_back(m);
+    };
 }
 
 // ---------------------------------------------------------------- set-up

@@ -331,17 +331,20 @@ void Raruzeze::Hit() {
 Unit* Raruzeze::ApplyDamage() {
     std::int64_t factor = 4096;
     if (const RaruzezeMadnessBoost* m = Madness()) factor = Q12(m->raruzezeDamageIncrease);
-    // 64 bits: a large damage or factor must not wrap into a healing blow.
-    const std::int64_t amount = std::int64_t{Q12(attackDamage)} * factor / 16777216;
-    return HitWithDamage(static_cast<float>(amount), DamageType::NORMAL);
+    // The scaled damage keeps its fraction, as the sword's does: the madness's 4915/4096 must
+    // not lose a whole point to the truncation of 1.2. 64 bits: a large damage or factor must
+    // not wrap into a healing blow.
+    const std::int64_t amount = std::int64_t{Q12(attackDamage)} * factor;
+    return HitWithDamage(static_cast<float>(static_cast<double>(amount) / 16777216.0), DamageType::NORMAL);
 }
 
 void Raruzeze::SpawnSpear() {
     const bool steered = IsUserControlled();
     if (engine::Object* object = Pools::GetEffect("Spear")) {
         if (Arrow* spear = object->getComponent<Arrow>()) {
-            spear->damage = steered ? static_cast<float>(std::int64_t{Q12(spearDamage)} *
-                                                         Q12(userControlledDamageMultiplier) / 16777216)
+            spear->damage = steered ? static_cast<float>(static_cast<double>(std::int64_t{Q12(spearDamage)} *
+                                                                             Q12(userControlledDamageMultiplier)) /
+                                                         16777216.0)
                                     : spearDamage;
             spear->team = team;
             spear->launchY = static_cast<float>(VInt3(Position()).y / 4096);

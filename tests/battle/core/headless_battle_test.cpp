@@ -45,13 +45,13 @@ struct PinnedHash {
 constexpr PinnedHash kPinnedHashes[] = {
     {0, 0x9e71f439a5e4c5afull},
     {60, 0x09ba61450643d644ull},
-    {200, 0x07e8a73dc7adb6fbull},
-    {400, 0x55ce980ab4d84539ull},
-    {800, 0xe8e99ee7f2b8d505ull},
+    {200, 0x627ab4ea1a55f8ddull},
+    {400, 0xde8c38da800246bdull},
+    {800, 0xb45ab1845340bda9ull},
 };
-constexpr int kPinnedFrames = 2780;  // logic frames until a statue fell
-constexpr int kPinnedLoserDirection = -1;
-constexpr std::uint64_t kPinnedFinalHash = 0x7c4e3e4caaaf8611ull;
+constexpr int kPinnedFrames = 2656;  // logic frames until a statue fell
+constexpr int kPinnedLoserDirection = 1;
+constexpr std::uint64_t kPinnedFinalHash = 0xc252d6e8d271107cull;
 // ----------------------------------------------------------------
 
 constexpr const char* kSecondProcess = "HeadlessBattleHashes";

@@ -13,6 +13,9 @@
 
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/fixedpoint/vint2.h"
+#include "battle/core/match/analog_physics.h"
+#include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/castle_archers.h"
@@ -24,6 +27,7 @@
 #include "battle/kinds/units/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effects_registry.h"
 #include "tests/battle/core/unit_fixture.h"
@@ -422,6 +426,88 @@ TEST(CastleArcherWall, TheArchersOnTheWallShootWhileTheOthersWait) {
     side.stance = Team::Stance::DEFEND;
     castle.Update(1);
     for (Archer* a : archers) EXPECT_FALSE(a->isCastleArcherActivated);
+}
+
+// ---------------------------------------------------------------- the archer's own body rules
+
+// The archer's drag, set after the base's: by the time since its last run command only
+// (less than 410/4096 s running, up to 1 s stopping, then at rest), whole in a match, with no
+// slow factor and no blocking drag.
+struct ArcherDragCase {
+    std::string name;
+    std::int32_t sinceRun;  // 1/4096 s
+    bool slowed;
+    float offline;
+    std::int32_t match;
+};
+void PrintTo(const ArcherDragCase& c, std::ostream* os) { *os << c.name; }
+
+class ArcherDrag : public ::testing::TestWithParam<ArcherDragCase> {};
+
+TEST_P(ArcherDrag, ByTheLastRunCommandWithoutTheSlow) {
+    const ArcherDragCase& c = GetParam();
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        SCOPED_TRACE(mode == BattleMode::Match ? "match" : "offline");
+        UnitBattle battle(mode);
+        Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        a.runningDrag = 2.5f;
+        a.stoppingDrag = 8.5f;
+        a.staticDrag = 10.5f;
+        a.blockingDrag = 6.5f;
+        const float now = MatchHandle::time();
+        a.lastRunCommand = now - static_cast<float>(c.sinceRun) / 4096.0f;
+        a.blockTime = now;
+        a.hasBeenSlowed = c.slowed;
+        a.slowStartTime = now;
+        a.UpdateLogic();
+        if (mode == BattleMode::Match) {
+            ASSERT_NE(a.analogPhysics, nullptr);
+            EXPECT_EQ(a.analogPhysics->linearDrag, c.match);
+        } else {
+            ASSERT_NE(a.rigidbody2d, nullptr);
+            EXPECT_FLOAT_EQ(a.rigidbody2d->drag(), c.offline);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArcherDrag,
+                         ::testing::Values(ArcherDragCase{"Running", 0, false, 2.5f, 2},
+                                           ArcherDragCase{"RunningAtATenth", 409, false, 2.5f, 2},
+                                           ArcherDragCase{"Stopping", 410, false, 8.5f, 8},
+                                           ArcherDragCase{"StoppingForASecond", 4096, false, 8.5f, 8},
+                                           ArcherDragCase{"AtRest", 4097, false, 10.5f, 10},
+                                           ArcherDragCase{"SlowedRunsAsLight", 0, true, 2.5f, 2},
+                                           ArcherDragCase{"SlowedRestsAsHeavy", 4097, true, 10.5f, 10}),
+                         [](const ::testing::TestParamInfo<ArcherDragCase>& info) { return info.param.name; });
+
+// Two drawing archers within a quarter unit part: the push is one 1/4096 step away from the
+// other (the difference scaled to integer length 1) times the push factor, in 1/4096 units.
+TEST(ArcherPushApart, TwoDrawingArchersPartByTheFactorInSteps) {
+    struct Case {
+        const char* name;
+        engine::Vec3 other;  // relative to the pushed archer
+        bool otherDraws;
+        FixedPoint::VInt2 force;
+    } cases[] = {
+        {"FromTheRight", {0.1f, 0.0f, 0.0f}, true, {-20, 0}},
+        {"FromBelowLeft", {-0.1f, -0.1f, 0.0f}, true, {20, 20}},
+        {"OtherNotDrawing", {0.1f, 0.0f, 0.0f}, false, {0, 0}},
+        {"QuarterUnitAway", {0.25f, 0.0f, 0.0f}, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        UnitBattle battle(BattleMode::Match);
+        Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        Archer& b = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f + c.other.x, kGround + c.other.y, 0.0f}));
+        ASSERT_FLOAT_EQ(a.pushAwayFactor, 20.0f) << c.name;
+        a.Attack();
+        if (c.otherDraws) b.Attack();
+        battle.friendly->units = {&b};  // the one draw picks the other archer
+        a.analogPhysics->Force({0, 0});
+        a.PushApart();
+        EXPECT_EQ(a.analogPhysics->Force().x, c.force.x) << c.name;
+        EXPECT_EQ(a.analogPhysics->Force().y, c.force.y) << c.name;
+        EXPECT_EQ(a.IsBeingPushedApart(), c.force.x != 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // arrows, the integer box test of a match, and a match arrow meeting real units.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,14 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_state_hash.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/projectiles/arrow_projectile.h"
 #include "battle/kinds/projectiles/arrow_rules.h"
 #include "battle/kinds/projectiles/match_box.h"
+#include "battle/kinds/units/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -283,8 +288,8 @@ TEST_F(ArrowInMatch, NothingIsTestedShortOfTheEnemyFront) {
 struct ShippedArrows {
     explicit ShippedArrows(UnitBattle& b) {
         registerEffectComponents();
-        for (const char* file : {"projectiles/Arrow", "projectiles/Spear", "effects/ArrowImpact", "effects/Teather",
-                                 "effects/VFX_Parry"}) {
+        for (const char* file : {"projectiles/Arrow", "projectiles/Spear", "effects/ArrowImpact", "effects/ArrowFlame",
+                                 "effects/Teather", "effects/VFX_Parry"}) {
             engine::TemplateRef t = testing_support::ShippedTemplate(file);
             EXPECT_TRUE(t) << file;
             if (!t) continue;
@@ -758,6 +763,156 @@ TEST(ArrowOfflineFlight, FallsOnTheEnginePhysicsAndSticksInABarricade) {
     EXPECT_TRUE(o->activeSelf());
     ASSERT_NE(o->transform().parent(), nullptr);
     EXPECT_EQ(o->transform().parent()->gameObject().getComponentInParent<Unit>(), &barricade);
+}
+
+// ---------------------------------------------------------------- what the kinds answer an arrow
+
+// The game's kinds answer what a match arrow asks of them: a rolling archer is passed by, an
+// undead is hit but never holds the arrow, and a volley general's mark shot goes to the
+// archers it leads.
+TEST_F(ArrowInMatch, RollingArchersArePassedByAndUndeadHoldNoArrow) {
+    struct Case {
+        const char* name;
+        UnitType kind;
+        bool roll;
+        bool hit, sticks;
+    } cases[] = {
+        {"RollingGeneral", UnitType::ZOZODO, true, false, false},
+        {"StandingGeneral", UnitType::ZOZODO, false, true, true},
+        {"Undead", UnitType::ZOMBIE, false, true, false},
+        {"Swordsman", UnitType::ZAZEVOVARO, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Unit& u = b.SpawnEnemy(c.kind, {10.0f, -3.5f, 0.0f});
+        if (c.roll) {
+            auto* archer = dynamic_cast<Archer*>(&u);
+            ASSERT_NE(archer, nullptr) << c.name;
+            archer->Roll();
+            ASSERT_TRUE(archer->IsInRoll()) << c.name;
+        }
+        const float before = u.health;
+        ArrowProjectile& a = ArrowAt({10.0f, -3.0f, 0.0f}, -3.5f);
+        EXPECT_EQ(a.OnTriggerEnterBox2D(&u, false, &u.gameObject()), c.hit) << c.name;
+        if (!c.hit) {
+            EXPECT_FLOAT_EQ(u.health, before) << c.name;
+        }
+        EXPECT_EQ(a.hasStopped, c.hit) << c.name;
+        EXPECT_EQ(a.gameObject().activeSelf(), !c.hit || c.sticks) << c.name;
+        EXPECT_EQ(a.transform().parent() == &u.transform(), c.sticks) << c.name;
+        if (a.gameObject().activeSelf()) a.SetInActive();
+    }
+}
+
+TEST_F(ArrowInMatch, AVolleyGeneralsMarkShotGoesToTheArchersItLeads) {
+    for (const UnitType shooter : {UnitType::ZOZODO, UnitType::ARCHER}) {
+        Unit& general = b.SpawnFriendly(shooter, {-20.0f, -3.5f, 0.0f});
+        auto& led1 = dynamic_cast<Archer&>(b.SpawnFriendly(UnitType::ARCHER, {-21.0f, -3.5f, 0.0f}));
+        auto& led2 = dynamic_cast<Archer&>(b.SpawnFriendly(UnitType::ARCHER, {-22.0f, -3.5f, 0.0f}));
+        general.generalLeadList = {&led1, &led2};
+        ArrowProjectile& a = ArrowAt({0.0f, -3.0f, 0.0f}, -2.0f);
+        a.inflictor = &general;
+        a.shouldMark = true;
+        a.UpdateLogic();  // below its launch height: in the ground
+        ASSERT_TRUE(a.hasStopped);
+        EXPECT_FALSE(a.shouldMark);
+        Arrow* const marked = shooter == UnitType::ZOZODO ? &a : nullptr;
+        EXPECT_EQ(led1.markTarget, marked) << static_cast<int>(shooter);
+        EXPECT_EQ(led2.markTarget, marked) << static_cast<int>(shooter);
+        general.generalLeadList.clear();
+    }
+}
+
+// Only the plain bowman that the computer drives, in a battle with an interface, widens its
+// lane with its misses: a steered one, a flyer or a battle without an interface do not.
+TEST_F(ArrowInMatch, APlainAiArchersMissesWidenItsLane) {
+    struct Case {
+        const char* name;
+        UnitType shooter;
+        bool steered, interface;
+        bool hit;
+    } cases[] = {
+        {"AiArcher", UnitType::ARCHER, false, true, true},
+        {"SteeredArcher", UnitType::ARCHER, true, true, false},
+        {"AiFlyer", UnitType::NOKTARIS, false, true, false},
+        {"NoInterface", UnitType::ARCHER, false, false, false},
+    };
+    BattleHooks none;
+    for (const Case& c : cases) {
+        auto& shooter = dynamic_cast<Archer&>(b.SpawnFriendly(c.shooter, {-20.0f, -3.5f, 0.0f}));
+        Unit& victim = b.SpawnEnemy(UnitType::ZAZEVOVARO, {10.0f, -1.5f, 0.0f});
+        if (shooter.ai) shooter.ai->target = nullptr;
+        shooter.numArrowsLaunchedWithoutDamagingATarget = 3;  // two more units of lane: 2.4
+        b.friendly->unitSelected = c.steered ? &shooter : nullptr;
+        BattleHooks& before = Hooks();
+        if (!c.interface) InstallBattleHooks(&none);
+        ArrowProjectile& a = ArrowAt({10.0f, -1.0f, 0.0f}, -3.5f);
+        a.inflictor = &shooter;
+        EXPECT_EQ(a.OnTriggerEnterBox2D(&victim, false, &victim.gameObject()), c.hit) << c.name;
+        InstallBattleHooks(&before);
+        if (a.gameObject().activeSelf()) a.SetInActive();
+    }
+    b.friendly->unitSelected = nullptr;
+}
+
+// A burning arrow's flame goes out when it stops and goes back to its pool: many burning
+// arrows share a few flames.
+TEST_F(ArrowOfflineHit, BurningArrowsGiveTheirFlameBackToThePool) {
+    ASSERT_TRUE(MatchManager::instance().shouldUseEffect);
+    std::vector<engine::Object*> flames;
+    for (int i = 0; i < 40; ++i) {
+        ArrowProjectile& a = Shot({0.0f, -3.0f, 0.0f});
+        engine::Object* flame = Pools::GetEffect("ArrowFlame");
+        ASSERT_NE(flame, nullptr);
+        flame->transform().setParent(&a.transform(), false);
+        a.hasEffect = true;
+        a.ArrowEffect = flame;
+        if (std::find(flames.begin(), flames.end(), flame) == flames.end()) flames.push_back(flame);
+        a.StopProjectile(nullptr, nullptr, i % 2 == 0);
+        EXPECT_FALSE(a.hasEffect);
+        EXPECT_EQ(flame->transform().parent(), nullptr);
+        b.Frames(6);  // a tenth of a second between shots
+    }
+    // A flame lives 0.7 s after its arrow stops: about seven are out at a time.
+    EXPECT_LE(flames.size(), 9u);
+    b.Frames(60);
+    for (engine::Object* f : flames) EXPECT_FALSE(f->activeSelf());
+}
+
+// In a match a burning arrow's hit shows "ArrowImpact" and puts its flame out, which only
+// the player sees: the match state is the same with effects off.
+TEST(ArrowBurningInMatch, AHitShowsTheImpactOutsideTheMatchState) {
+    std::vector<std::uint64_t> hashes;
+    for (const bool effects : {true, false}) {
+        UnitBattle b{BattleMode::Match};
+        ShippedArrows shipped(b);
+        MatchManager::instance().shouldUseEffect = effects;
+        Unit& u = b.SpawnEnemy(UnitType::ZAZEVOVARO, {10.0f, -3.5f, 0.0f});
+        engine::Object* o = Pools::GetEffect("Arrow");
+        ASSERT_NE(o, nullptr);
+        auto& a = *o->getComponent<ArrowProjectile>();
+        a.team = b.friendly.get();
+        a.launchY = -3.5f;
+        a.damage = 10.0f;
+        o->transform().setPosition({10.0f, -3.0f, 0.0f});
+        a.Init({1.0f, 0.0f, 0.0f}, 0.0f, nullptr, ArrowType::NONE, false);
+        engine::Object* flame = Pools::GetEffect("ArrowFlame");
+        ASSERT_NE(flame, nullptr);
+        flame->transform().setParent(&a.transform(), false);
+        a.hasEffect = true;
+        a.ArrowEffect = flame;
+        ASSERT_TRUE(a.OnTriggerEnterBox2D(&u, false, &u.gameObject()));
+        std::size_t impacts = 0;
+        for (engine::Object* obj : b.world.objects())
+            if (obj->name().starts_with("ArrowImpact") && obj->activeSelf()) ++impacts;
+        EXPECT_EQ(impacts, effects ? 1u : 0u);
+        EXPECT_EQ(flame->transform().parent() == nullptr, effects);
+        b.LogicFrames(20);  // one second of match time
+        b.Frame(0.0f);      // a drawn frame: the effects compare the match clock there
+        EXPECT_EQ(flame->activeSelf(), !effects);
+        hashes.push_back(MatchStateHash());
+        MatchManager::instance().shouldUseEffect = true;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 }  // namespace

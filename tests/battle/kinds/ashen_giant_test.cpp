@@ -268,4 +268,21 @@ TEST(AshenGiantLockstep, AMatchOfThrowingGiantsRunsTheSameTwice) {
     EXPECT_EQ(first.hashes, second.hashes);
 }
 
+// Two throwing catapult giants within a quarter unit part by one 1/4096 step away from each
+// other times the push factor, as the archers do.
+TEST(AshenGiantPushApart, TwoThrowingGiantsPartByTheFactorInSteps) {
+    UnitBattle battle(BattleMode::Match);
+    AshenGiant& a = StillGiant(battle, -10.0f);
+    AshenGiant& b = StillGiant(battle, -9.9f);
+    ASSERT_FLOAT_EQ(a.pushAwayFactor, 20.0f);
+    a.Attack();
+    b.Attack();
+    ASSERT_TRUE(a.IsAttacking() && b.IsAttacking());
+    battle.friendly->units = {&b};
+    a.analogPhysics->Force({0, 0});
+    a.PushApart();
+    EXPECT_EQ(a.analogPhysics->Force().x, -20);
+    EXPECT_EQ(a.analogPhysics->Force().y, 0);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
+#include "battle/core/match/status_synchronization.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
@@ -726,6 +727,25 @@ TEST(MageDeterminism, TwoRunsOfAMatchOfMagesHashTheSame) {
     const std::vector<std::uint64_t> second = MagesMatchHashes();
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
+}
+
+// A side rebuilt from its match snapshot gives each mage back the minions rebuilt before it.
+TEST(DorururuSnapshot, ARebuiltMageTakesBackItsMinions) {
+    UnitBattle battle(BattleMode::Match);
+    const std::string minion = std::to_string(static_cast<int>(UnitType::MINION));
+    const std::string mage = std::to_string(static_cast<int>(UnitType::DORURURU));
+    const auto applied = StatusSynchronization::instance().SetMatchInfo(
+        std::string(R"({"units":[{"type":)") + minion + R"(,"id":9},{"type":)" + minion + R"(,"id":11},{"type":)" +
+            mage + R"(,"id":2,"minion0":11,"minion1":9}]})",
+        1);
+    ASSERT_TRUE(applied) << (applied ? "" : applied.error());
+    Dorururu* rebuilt = nullptr;
+    for (Unit* u : battle.friendly->units)
+        if (u->type == UnitType::DORURURU) rebuilt = dynamic_cast<Dorururu*>(u);
+    ASSERT_NE(rebuilt, nullptr);
+    std::vector<std::int32_t> ids;
+    for (const Unit* m : rebuilt->Minions()) ids.push_back(m->id);
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{11, 9}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The miner's gold cycle: swings into the bag, the bag's size, and the drop-off at the wall;
 // and what the player sees of it: sparks, coins, the "+" text, the gold bar and the nugget.
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,16 +15,20 @@
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/ai/miner_ai.h"
 #include "battle/core/match/item_type.h"
+#include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
+#include "battle/core/match/unit_status.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
@@ -572,6 +577,117 @@ TEST(MinerShown, TheNuggetMovesATenthOfTheWayEachFrame) {
             }
             EXPECT_TRUE(m.gold->activeSelf());
         }
+    }
+}
+
+// --- the miner's own rules on its body -----------------------------------------------------
+
+// A level's rate override multiplies the two grid values and keeps the whole product:
+// 1.1 x 1.3 is 4505 x 5324 / 2^24 = 1.429595, not the 1/4096 step below it (1.429443).
+TEST_F(MinerTest, TheRateOverrideKeepsTheWholeProductOfTheGridValues) {
+    struct Case {
+        float rate, multiplier;
+        double expected;
+    } cases[] = {{1.1f, 1.3f, 4505.0 * 5324.0 / 16777216.0},
+                 {1.0f, 2.0f, 2.0},
+                 {1.0f, 0.3f, 1228.0 / 4096.0},
+                 {1.5f, 0.0f, 1.5},  // 0 leaves the rate
+                 {0.7f, 1.1f, 2867.0 * 4505.0 / 16777216.0}};
+    for (const Case& c : cases) {
+        Miner& m = MakeMiner(0.0f);
+        m.miningRate = c.rate;
+        m.SetMiningOverrides(0.0f, c.multiplier);
+        EXPECT_FLOAT_EQ(m.miningRate, static_cast<float>(c.expected)) << c.rate << " x " << c.multiplier;
+    }
+    Miner& m = MakeMiner(0.0f);
+    m.miningRate = 1.1f;
+    m.SetMiningOverrides(0.0f, 1.3f);
+    EXPECT_NEAR(m.miningRate, 1.429595f, 1e-6f);
+}
+
+// The miner's drag: by the time since its last run command (more than 1 s at rest, more than
+// one logic frame stopping), the blocking drag within a frame, a steered miner three quarters
+// of its running drag, and the slow (x 1.6) on whole numbers; in a match every drag is whole
+// before the slow.
+struct MinerDragCase {
+    std::string name;
+    std::int32_t sinceRun;  // 1/4096 s
+    bool steered, blocking, slowed;
+    float offline, match;
+};
+void PrintTo(const MinerDragCase& c, std::ostream* os) { *os << c.name; }
+
+class MinerDrag : public ::testing::TestWithParam<MinerDragCase> {};
+
+TEST_P(MinerDrag, ByTheLastRunCommandWithTheSlowOnWholeNumbers) {
+    const MinerDragCase& c = GetParam();
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        SCOPED_TRACE(mode == BattleMode::Match ? "match" : "offline");
+        UnitBattle battle(mode);
+        auto& m = dynamic_cast<Miner&>(battle.SpawnFriendly(UnitType::MINER, {0.0f, kGround, 0.0f}));
+        m.runningDrag = 2.5f;
+        m.stoppingDrag = 8.5f;
+        m.staticDrag = 10.5f;
+        m.blockingDrag = 6.5f;
+        const float now = MatchHandle::time();
+        m.lastRunCommand = now - static_cast<float>(c.sinceRun) / 4096.0f;
+        m.blockTime = c.blocking ? now : -100.0f;
+        m.hasBeenSlowed = c.slowed;
+        battle.friendly->unitSelected = c.steered ? &m : nullptr;
+        m.UpdateDrag();
+        if (mode == BattleMode::Match) {
+            ASSERT_NE(m.analogPhysics, nullptr);
+            EXPECT_EQ(m.analogPhysics->linearDrag, static_cast<std::int32_t>(c.match));
+        } else {
+            ASSERT_NE(m.rigidbody2d, nullptr);
+            EXPECT_FLOAT_EQ(m.rigidbody2d->drag(), c.offline);
+        }
+        battle.friendly->unitSelected = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinerDrag,
+    ::testing::Values(MinerDragCase{"Running", 0, false, false, false, 2, 2},
+                      MinerDragCase{"RunningForOneLogicFrame", 204, false, false, false, 2, 2},
+                      MinerDragCase{"Stopping", 205, false, false, false, 8, 8},
+                      MinerDragCase{"StoppingUpToASecond", 4096, false, false, false, 8, 8},
+                      MinerDragCase{"AtRest", 4097, false, false, false, 10, 10},
+                      MinerDragCase{"Blocking", 0, false, true, false, 6, 6},
+                      MinerDragCase{"SteeredRunsLighter", 0, true, false, false, 1, 1},
+                      MinerDragCase{"SlowedRunning", 0, false, false, true, 4, 3},
+                      MinerDragCase{"SlowedStopping", 1000, false, false, true, 13, 12},
+                      MinerDragCase{"SlowedSteered", 0, true, false, true, 3, 1}),
+    [](const ::testing::TestParamInfo<MinerDragCase>& info) { return info.param.name; });
+
+// Taken by a conversion channel, a miner leaves its swing and stands (in a match its timeline
+// says so for the whole stand); taken again while taken it changes nothing, and letting it go
+// only clears the flag.
+TEST(MinerReaped, ATakenMinerStandsOutOfItsSwing) {
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        SCOPED_TRACE(mode == BattleMode::Match ? "match" : "offline");
+        UnitBattle battle(mode);
+        auto& m = dynamic_cast<Miner&>(battle.SpawnFriendly(UnitType::MINER, {0.0f, kGround, 0.0f}));
+        ASSERT_FALSE(m.standAnimations.empty());
+        ASSERT_FALSE(m.mineAnimations.empty());
+        const std::string& swing = m.mineAnimations.front();
+        m.PlayAnimation(swing, false, 1.0f, 0, false, true);
+        m.IsBeingReaped(true);
+        EXPECT_TRUE(m.IsBeingReaped());
+        const TrackEntry* body = unit_tracks::Current(m, 0);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->name(), m.standAnimations.front());
+        EXPECT_TRUE(body->loop);
+        if (mode == BattleMode::Match) {
+            ASSERT_NE(m.unitStatus, nullptr);
+            EXPECT_EQ(m.unitStatus->GetState(0), UnitStatus::STAND);
+        }
+        m.PlayAnimation(swing, false, 1.0f, 0, false, true);
+        m.IsBeingReaped(true);
+        EXPECT_EQ(unit_tracks::Current(m, 0)->name(), swing);
+        m.IsBeingReaped(false);
+        EXPECT_FALSE(m.IsBeingReaped());
+        EXPECT_EQ(unit_tracks::Current(m, 0)->name(), swing);
     }
 }
 

@@ -11,10 +11,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -26,6 +28,7 @@
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/units/raruzeze.h"
 #include "battle/kinds/units/special_moves.h"
+#include "battle/kinds/units/zazevovaro.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "startup/cache/pools.h"
@@ -573,6 +576,50 @@ TEST(SpearBlow, MadnessMultipliesTheBlowWithoutWrapping) {
         EXPECT_EQ(r.ApplyDamage(), &enemy);
         EXPECT_FLOAT_EQ(100000.0f - enemy.health, c.taken);
         battle.friendly->spells.erase(Item::RARUZEZE_MADNESS);
+    }
+}
+
+// The spear's blow under the madness, the steered thrower's spear and the sword's blow under
+// the rage scale alike: trunc(damage x 4096) x F over 2^24 keeps its fraction, so the
+// madness's 10 x 1.2 deals 11.9995 (the truncated 1.2 is 4915/4096), not 11.
+TEST(SpearBlow, TheScaledBlowKeepsItsFractionAsTheSwordsDoes) {
+    const std::pair<float, float> cases[] = {{10.0f, 1.2f}, {15.0f, 1.3f}, {7.0f, 1.1f}, {100.0f, 1.5f}};
+    for (const auto& [damage, factor] : cases) {
+        SCOPED_TRACE(::testing::Message() << damage << " x " << factor);
+        const std::int32_t f = FixedPoint::FloatToQ12(factor);
+        const double expected = static_cast<double>(std::int64_t{FixedPoint::FloatToQ12(damage)} * f) / 16777216.0;
+        EXPECT_FLOAT_EQ(Zazevovaro::ScaledDamage(damage, f), static_cast<float>(expected));
+
+        UnitBattle battle(BattleMode::Match);
+        Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+        Unit& enemy = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
+        Hold(r);
+        Hold(enemy);
+        enemy.health = enemy.maxHealth = 1000.0f;
+        MadnessSpell& spell = battle.world.createObject("madness").addComponent<MadnessSpell>();
+        spell.item = Item::RARUZEZE_MADNESS;
+        spell.raruzezeDamageIncrease = factor;
+        battle.friendly->spells[Item::RARUZEZE_MADNESS] = &spell;
+        r.attackDamage = damage;
+        r.FaceDirection(1.0f);
+        EXPECT_EQ(r.ApplyDamage(), &enemy);
+        EXPECT_NEAR(1000.0 - enemy.health, expected, 1e-3);
+        battle.friendly->spells.erase(Item::RARUZEZE_MADNESS);
+
+        // The steered thrower's spear scales the same way by its player's multiplier.
+        engine::TemplateRef spearTemplate = testing_support::ShippedTemplate("projectiles/Spear");
+        ASSERT_NE(spearTemplate, nullptr);
+        Pools::AddEffectPool(&spearTemplate->root());
+        battle.friendly->unitSelected = &r;
+        r.shouldTeamController(false);
+        r.spearDamage = damage;
+        r.userControlledDamageMultiplier = factor;
+        r.SpawnSpear();
+        const std::vector<Arrow*> flying = ActiveSpears(*battle.friendly);
+        ASSERT_EQ(flying.size(), 1u);
+        EXPECT_FLOAT_EQ(flying[0]->damage, static_cast<float>(expected));
+        flying[0]->SetInActive();
+        battle.friendly->unitSelected = nullptr;
     }
 }
 

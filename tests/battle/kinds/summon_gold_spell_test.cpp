@@ -421,6 +421,33 @@ TEST_P(EconomySpellTest, RaiseGoldNeverPutsAMineInTheStatueBox) {
     raise.team = nullptr;
 }
 
+// The spots spread over the whole depth of the band and the whole reach in front of the wall,
+// for both sides, offline as in a match: the draw takes its bounds in either order.
+TEST_P(EconomySpellTest, RaiseGoldSpreadsItsSpotsOverTheBandAndTheReach) {
+    SpellBattle battle(GetParam().mode);
+    const float top = FixedPoint::Q12ToFloat(BattlefieldPresenter::top);
+    const float bot = FixedPoint::Q12ToFloat(BattlefieldPresenter::bot);
+    ASSERT_GT(top, bot);
+    for (Team* side : {battle.b.friendly.get(), battle.b.enemy.get()}) {
+        RaiseGold& raise = battle.b.world().createObject("raise").addComponent<RaiseGold>();
+        raise.team = side;
+        const float wallX = side->wall->transform().position().x;
+        const float d = static_cast<float>(side->direction);
+        int upper = 0, lower = 0, near = 0, far = 0;
+        for (int i = 0; i < 200; ++i) {
+            const engine::Vec3 p = raise.GenerateCandidatePosition();
+            ++((p.y - bot) * 2.0f > top - bot ? upper : lower);
+            ++((p.x - wallX) * d < 9.0f ? near : far);  // half-way between 3 and 15 units out
+        }
+        SCOPED_TRACE(side->direction);
+        EXPECT_GT(upper, 50);
+        EXPECT_GT(lower, 50);
+        EXPECT_GT(near, 50);
+        EXPECT_GT(far, 50);
+        raise.team = nullptr;
+    }
+}
+
 // The cast makes one mine where it chose, which outlives the spell; offline the mine grows out
 // of the ground and its rise animation goes once grown.
 TEST_P(EconomySpellTest, RaiseGoldMakesAMineThatStays) {

@@ -1,0 +1,347 @@
+// The game as the app composes it answers everything the battle asks of its kinds and of the
+// layers above it: every hook of the battle's rules is installed, and every member of each
+// port reaches the game's own answer. The exceptions are listed here, each with its reason:
+// a subsystem that is not built yet, or a hook whose absence means the battle's own rule.
+// What a battle installs for itself as it starts is checked once one has started. The lists
+// are exact both ways: a hook that gets installed must leave its list, so that no rule stays
+// reachable only through a test's fake.
+#include "app/root/game_wiring.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/root/game_battle_hooks.h"
+#include "battle/ai/miner_ai.h"
+#include "battle/ai/raruzeze_ai.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/control/hud/hud_inventory.h"
+#include "battle/control/user_interface.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/core/match/match_manager.h"
+#include "battle/core/match/match_transport.h"
+#include "battle/core/match/status_synchronization.h"
+#include "battle/core/tables/unit_table_services.h"
+#include "battle/kinds/projectiles/arrow_rules.h"
+#include "battle/kinds/units/archer.h"
+#include "battle/kinds/zombie.h"
+#include "frontend/ports/frontend_port.h"
+#include "modes/ports/modes_port.h"
+#include "online/ports/online_port.h"
+#include "progress/campaign_data.h"
+#include "progress/ports/progress_port.h"
+#include "services/publisher_port.h"
+#include "social/ports/social_port.h"
+#include "tests/battle/control/play_fixture.h"
+#include "tests/battle/core/unit_fixture.h"
+
+namespace ardenfall {
+namespace {
+
+using testing_support::BattleMode;
+using testing_support::UnitBattle;
+
+// How the game answers a hook or a port member.
+enum class Answer {
+    INSTALLED,    // the game's own answer
+    BATTLE_RULE,  // left empty on purpose: the battle's own rule answers (named in the reason)
+    NOT_BUILT,    // the subsystem that would answer is not built yet (the reason says which)
+};
+
+struct Hook {
+    std::string name;
+    bool installed;
+    Answer answer;
+    std::string reason;
+};
+
+void ExpectHooks(const std::vector<Hook>& hooks) {
+    for (const Hook& h : hooks) {
+        if (h.answer == Answer::INSTALLED) {
+            EXPECT_TRUE(h.installed) << h.name << " is not installed: only a test's fake reaches its rule";
+        } else {
+            EXPECT_FALSE(h.installed) << h.name << " is installed now: take it off the list (" << h.reason << ")";
+            EXPECT_FALSE(h.reason.empty()) << h.name;
+        }
+    }
+}
+
+// gcc resolves a member function bound to an object to the function that a call would reach
+// (every tree of the suite builds with gcc), so a port's member can be told apart from the
+// inert base's one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+template <class P, class R, class... A>
+const void* Reached(const P& port, R (P::*member)(A...) const) {
+    using F = R (*)(const P*, A...);
+    return reinterpret_cast<const void*>((F)(port.*member));
+}
+template <class P, class R, class... A>
+const void* Reached(P& port, R (P::*member)(A...)) {
+    using F = R (*)(P*, A...);
+    return reinterpret_cast<const void*>((F)(port.*member));
+}
+#pragma GCC diagnostic pop
+
+// One member of port P: whether `installed` answers it with a function of its own.
+template <class P>
+struct Member {
+    Member(std::string name_, std::function<bool(P& installed, P& inert)> overridden_,
+           Answer answer_ = Answer::INSTALLED, std::string reason_ = {})
+        : name(std::move(name_)), overridden(std::move(overridden_)), answer(answer_), reason(std::move(reason_)) {}
+    std::string name;
+    std::function<bool(P& installed, P& inert)> overridden;
+    Answer answer;
+    std::string reason;
+};
+
+#define MEMBER(P, m) #m, [](P & a, P & b) { return Reached(a, &P::m) != Reached(b, &P::m); }
+
+template <class P>
+void ExpectPort(const std::string& port, P& installed, const std::vector<Member<P>>& members) {
+    P inert;
+    ASSERT_NE(typeid(installed), typeid(P)) << port << " is not installed";
+    std::vector<Hook> hooks;
+    for (const Member<P>& m : members)
+        hooks.push_back({port + "::" + m.name, m.overridden(installed, inert), m.answer, m.reason});
+    ExpectHooks(hooks);
+}
+
+template <class P>
+void ExpectPortNotBuilt(const std::string& port, P& installed, const std::string& reason) {
+    EXPECT_EQ(typeid(installed), typeid(P)) << port << " is installed now: list its members (" << reason << ")";
+}
+
+TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
+    // The game as main() composes it, started up to its first scene (the start connects the
+    // saved progress), each part again in case a test before this one put an inert one back.
+    InstallGameWiring();
+    InstallGameBattleHooks();
+    InstallGameMatchTransport();
+    InstallGamePorts();
+
+    // The kinds' minds: the factories the kinds install reach every spawn; and what a battle
+    // installs for itself as it starts.
+    {
+        SCOPED_TRACE("AI factories");
+        UnitBattle battle(BattleMode::Offline);
+        engine::PhysicsScene physics{battle.world, engine::Vec2{0.0f, 0.0f}};
+        EXPECT_NE(dynamic_cast<UnitAi*>(battle.SpawnFriendly(UnitType::ZAZEVOVARO).ai.get()), nullptr);
+        EXPECT_NE(dynamic_cast<MinerAi*>(battle.SpawnFriendly(UnitType::MINER).ai.get()), nullptr);
+        EXPECT_NE(dynamic_cast<RaruzezeAi*>(battle.SpawnFriendly(UnitType::RARUZEZE).ai.get()), nullptr);
+        // The battle interface hands the frame commands its stick and buttons as it starts.
+        battle.Frame();
+        EXPECT_TRUE(bool(FrameCommandEffects::Installed().showUnitController));
+    }
+
+    play_test::PlayedBattle game;
+    game.Start("");
+    // The fixture writes down the scenes asked for; the game's own front end goes back.
+    InstallGamePorts();
+
+    const ArrowKindQueries& arrows = ArrowQueries();
+    const FrameCommandEffects& fx = FrameCommandEffects::Installed();
+    const UnitTableServices& tables = UnitTableServices::Current();
+    SCOPED_TRACE("hooks");
+    ExpectHooks({
+        // What an arrow asks of the kinds.
+        {"ArrowKindQueries::isRolling", bool(arrows.isRolling), Answer::INSTALLED, ""},
+        {"ArrowKindQueries::turnsArrowBack", bool(arrows.turnsArrowBack), Answer::INSTALLED, ""},
+        {"ArrowKindQueries::missesWithoutDamage", bool(arrows.missesWithoutDamage), Answer::INSTALLED, ""},
+        {"ArrowKindQueries::arrowsDoNotStick", bool(arrows.arrowsDoNotStick), Answer::INSTALLED, ""},
+        {"ArrowKindQueries::markLedUnits", bool(arrows.markLedUnits), Answer::INSTALLED, ""},
+        // What frame commands reach beyond the sides.
+        {"FrameCommandEffects::attachSpellCard", bool(fx.attachSpellCard), Answer::INSTALLED, ""},
+        {"FrameCommandEffects::spellRefused", bool(fx.spellRefused), Answer::INSTALLED, ""},
+        {"FrameCommandEffects::forgetBowDraw", bool(fx.forgetBowDraw), Answer::INSTALLED, ""},
+        {"FrameCommandEffects::specialMove", bool(fx.specialMove), Answer::INSTALLED, ""},
+        {"FrameCommandEffects::drawBow", bool(fx.drawBow), Answer::INSTALLED, ""},
+        {"FrameCommandEffects::selectInterfaceUnit", bool(fx.selectInterfaceUnit), Answer::BATTLE_RULE,
+         "the battle hooks' steered unit"},
+        {"FrameCommandEffects::setKindStance", bool(fx.setKindStance), Answer::BATTLE_RULE, "StepKindStance"},
+        {"FrameCommandEffects::setUnitStance", bool(fx.setUnitStance), Answer::BATTLE_RULE, "StepUnitStance"},
+        {"FrameCommandEffects::generalCommand", bool(fx.generalCommand), Answer::BATTLE_RULE,
+         "the general's own target selector"},
+        // The match loop's rules built on it.
+        {"MatchManager::onRelayExhausted", bool(MatchManager::onRelayExhausted), Answer::INSTALLED, ""},
+        {"MatchManager::eventBuilder", bool(MatchManager::eventBuilder), Answer::BATTLE_RULE,
+         "the side's own build (population counted, no spawn group)"},
+        {"MatchManager::campaignUpgradeLevel", bool(MatchManager::campaignUpgradeLevel), Answer::BATTLE_RULE,
+         "the battle hooks' upgrade level of the active save slot"},
+        {"MatchManager::modeEvents", bool(MatchManager::modeEvents), Answer::NOT_BUILT,
+         "the rule sets' level kinds (barricade waves, the endless night)"},
+        {"MatchManager::inFriendsRoom", bool(MatchManager::inFriendsRoom), Answer::NOT_BUILT,
+         "the friends' connection that makes a room"},
+        {"MatchHandle::commandReader", bool(MatchHandle::commandReader), Answer::BATTLE_RULE,
+         "the frame-command reader"},
+        {"MatchHandle::kindActions", !MatchHandle::kindActions.empty(), Answer::INSTALLED, ""},
+        {"StatusSynchronization::giveMinions", bool(StatusSynchronization::giveMinions), Answer::INSTALLED, ""},
+        // The kinds' reports to the interface and the interface's answers to the battle.
+        {"Archer::selectedArrowLaunched", bool(Archer::selectedArrowLaunched), Answer::INSTALLED, ""},
+        {"Zombie::selectedGutsLaunched", bool(Zombie::selectedGutsLaunched), Answer::INSTALLED, ""},
+        {"UserInterface::arrowToFollow", bool(UserInterface::arrowToFollow), Answer::INSTALLED, ""},
+        {"UserInterface::campaignMapLevelSelected", bool(UserInterface::campaignMapLevelSelected), Answer::INSTALLED,
+         ""},
+        {"UserInterface::isInDevMode", bool(UserInterface::isInDevMode), Answer::BATTLE_RULE,
+         "the saved developer flag"},
+        {"HudInventory::interfaceSound", bool(HudInventory::interfaceSound), Answer::BATTLE_RULE, "the sound manager"},
+    });
+
+    // The unit tables' answers are filled with release defaults, so they are told by what they
+    // answer: the start hands them the active save slot.
+    {
+        SCOPED_TRACE("unit tables");
+        ASSERT_TRUE(CampaignData::SetSaveSlot(CampaignData::SAGA_SLOT));
+        EXPECT_EQ(tables.saveSlotIndex(), CampaignData::SAGA_SLOT);
+        CampaignData::UpdateUnitUnlockedState(UnitType::GIANT, 7);
+        EXPECT_EQ(tables.getUnitUnlockedState(UnitType::GIANT), 7);
+        tables.updateUnitUnlockedState(UnitType::GIANT, 3);
+        EXPECT_EQ(CampaignData::GetUnitUnlockedState(UnitType::GIANT), 3);
+        CampaignData::Reset();
+        // The channel and developer-build answers come with the settings (ApplySettings), as
+        // the settings tests show; the interface language is the texts' own.
+    }
+
+    {
+        SCOPED_TRACE("battle hooks");
+        ExpectPort<BattleHooks>(
+            "BattleHooks", Hooks(),
+            {
+                {MEMBER(BattleHooks, HasInterface)},
+                {MEMBER(BattleHooks, ShowsUnitController)},
+                {MEMBER(BattleHooks, SteeredUnit)},
+                {MEMBER(BattleHooks, SteerUnit)},
+                {MEMBER(BattleHooks, Stances)},
+                {MEMBER(BattleHooks, ClearMoveMark)},
+                {MEMBER(BattleHooks, HudLogicFrame)},
+                {MEMBER(BattleHooks, HudFixedStep)},
+                {MEMBER(BattleHooks, HudLowerEdge)},
+                {MEMBER(BattleHooks, ShowBuildRefusal)},
+                {MEMBER(BattleHooks, UnlockAchievement)},
+                {MEMBER(BattleHooks, TournamentAvatar), Answer::NOT_BUILT, "the tournament record of avatars"},
+                {MEMBER(BattleHooks, IsInTournamentMode)},
+                {MEMBER(BattleHooks, OfflineDifficulty)},
+                {MEMBER(BattleHooks, CampaignMapLevel)},
+                {MEMBER(BattleHooks, UpgradeLevel)},
+                {MEMBER(BattleHooks, EndlessGhoulsHasBarricade), Answer::NOT_BUILT, "the endless nights' record"},
+                {MEMBER(BattleHooks, ClearEndlessGhoulsBarricade), Answer::NOT_BUILT, "the endless nights' record"},
+                {MEMBER(BattleHooks, EmptySkin)},
+                {MEMBER(BattleHooks, CurrentSkin)},
+                {MEMBER(BattleHooks, SkinOfChoice)},
+            });
+    }
+    {
+        SCOPED_TRACE("match transport");
+        ExpectPort<MatchTransport>("MatchTransport", Transport(),
+                                   {
+                                       {MEMBER(MatchTransport, SendFrame)},
+                                       {MEMBER(MatchTransport, SendMessage)},
+                                       {MEMBER(MatchTransport, CancelRoom)},
+                                       {MEMBER(MatchTransport, PlayerId)},
+                                       {MEMBER(MatchTransport, RoomGameMode)},
+                                       {MEMBER(MatchTransport, RoomLevelMode)},
+                                       {MEMBER(MatchTransport, SetPointLevel)},
+                                       {MEMBER(MatchTransport, ResetRoomFlags)},
+                                       {MEMBER(MatchTransport, ClearStartedPlayers)},
+                                       {MEMBER(MatchTransport, AddToAchievement)},
+                                       {MEMBER(MatchTransport, RaiseAchievement)},
+                                       {MEMBER(MatchTransport, IsDebugChannel)},
+                                       {MEMBER(MatchTransport, LocalLoadout)},
+                                       {MEMBER(MatchTransport, WritingLocalLoadout)},
+                                   });
+    }
+    {
+        SCOPED_TRACE("progress");
+        ExpectPort<ProgressPort>(
+            "ProgressPort", Progress(),
+            {
+                {MEMBER(ProgressPort, IsInCampaignMode)},
+                {MEMBER(ProgressPort, IsInSagaMode)},
+                {MEMBER(ProgressPort, IsInTournamentMode)},
+                {MEMBER(ProgressPort, CampaignMapLevelSelected)},
+                {MEMBER(ProgressPort, CampaignLevel)},
+                {MEMBER(ProgressPort, CampaignFinishedLevel)},
+                {MEMBER(ProgressPort, IsCampaignFinished)},
+                {MEMBER(ProgressPort, IsBonusLevelComplete)},
+                {MEMBER(ProgressPort, GetDifficultyModifier)},
+                {MEMBER(ProgressPort, LoadShop)},
+                {MEMBER(ProgressPort, IsShopOpen), Answer::NOT_BUILT, "the shop screen"},
+                {MEMBER(ProgressPort, HasShownAttackTip)},
+                {MEMBER(ProgressPort, SetShownAttackTip)},
+                {MEMBER(ProgressPort, HasShownDefendTip)},
+                {MEMBER(ProgressPort, SetShownDefendTip)},
+                {MEMBER(ProgressPort, SaveCampaign)},
+                {MEMBER(ProgressPort, CampaignDifficulty)},
+                {MEMBER(ProgressPort, GetUnitUnlockedState)},
+                {MEMBER(ProgressPort, UpdateUnitUnlockedState)},
+                {MEMBER(ProgressPort, CampaignNextLevel)},
+                {MEMBER(ProgressPort, AddCampaignTime)},
+                {MEMBER(ProgressPort, AddCampaignTotalTime)},
+                {MEMBER(ProgressPort, UpgradePoints)},
+                {MEMBER(ProgressPort, AddUpgradePoints)},
+                {MEMBER(ProgressPort, CompletionPercentage)},
+                {MEMBER(ProgressPort, HaveFinishedCampaignMode)},
+                {MEMBER(ProgressPort, ReportCampaignCompleteAnalyticsAndLeaderboards)},
+                {MEMBER(ProgressPort, SetHasRodurivuTutorial)},
+                {MEMBER(ProgressPort, TowerFinishedLevelnum)},
+                {MEMBER(ProgressPort, SetTowerFinishedLevelnum)},
+                {MEMBER(ProgressPort, UnlockSagaFinish)},
+                {MEMBER(ProgressPort, UpdateBattleFailState)},
+                {MEMBER(ProgressPort, BestCampaignProgressOverSaveFiles)},
+                {MEMBER(ProgressPort, SaveCurSlot)},
+                {MEMBER(ProgressPort, GenerateGems)},
+                {MEMBER(ProgressPort, GiveGems)},
+                {MEMBER(ProgressPort, Gems)},
+                {MEMBER(ProgressPort, GemsToDisplay)},
+                {MEMBER(ProgressPort, GetLevelRewardStar)},
+                {MEMBER(ProgressPort, AwardStars)},
+                {MEMBER(ProgressPort, StarsForWinningTournament)},
+                {MEMBER(ProgressPort, StarsForTournamentLevel)},
+                {MEMBER(ProgressPort, GetPreferenceInt), Answer::NOT_BUILT,
+                 "the end-of-campaign gem flag, to be paid and flagged in one commit of the gem record"},
+                {MEMBER(ProgressPort, SetPreferenceInt), Answer::NOT_BUILT,
+                 "the end-of-campaign gem flag, to be paid and flagged in one commit of the gem record"},
+                {MEMBER(ProgressPort, StoreItems)},
+                {MEMBER(ProgressPort, NumberOfItemToDisplay)},
+                {MEMBER(ProgressPort, ConsumeItem)},
+                {MEMBER(ProgressPort, GiveItem)},
+                {MEMBER(ProgressPort, HasAChaosItem)},
+                {MEMBER(ProgressPort, HasUnitUnlocksToShow)},
+                {MEMBER(ProgressPort, QueueUnitUnlocks)},
+                {MEMBER(ProgressPort, ChooseLevel3Strategy)},
+                {MEMBER(ProgressPort, SetShopOpensOnGemPage), Answer::NOT_BUILT, "the shop screen"},
+            });
+    }
+    {
+        SCOPED_TRACE("front end");
+        ExpectPort<FrontendPort>(
+            "FrontendPort", Frontend(),
+            {
+                {MEMBER(FrontendPort, LoadingResources)},
+                {MEMBER(FrontendPort, IncStep)},
+                {MEMBER(FrontendPort, LoadScene)},
+                {MEMBER(FrontendPort, ShowLoadingOverlay), Answer::NOT_BUILT,
+                 "the loading screen's overlay shown ahead of a load"},
+                {MEMBER(FrontendPort, StartFadeOut), Answer::NOT_BUILT, "the scenes' fade object"},
+                {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory), Answer::NOT_BUILT, "the endless nights' shop"},
+            });
+    }
+    SCOPED_TRACE("ports of subsystems not built");
+    ExpectPortNotBuilt<ModesPort>("ModesPort", Modes(),
+                                  "the saga missions, the tournament, the endless nights, the tower map");
+    ExpectPortNotBuilt<OnlinePort>(
+        "OnlinePort", Online(), "the publisher socket and the online profile's counters (nothing fills the profile)");
+    ExpectPortNotBuilt<SocialPort>("SocialPort", Social(), "the publisher's user-data requests");
+    ExpectPortNotBuilt<PublisherPort>("PublisherPort", Publisher(),
+                                      "the publisher's channel services (reports, ads, recorder, panel)");
+}
+
+}  // namespace
+}  // namespace ardenfall
