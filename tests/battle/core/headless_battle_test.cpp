@@ -174,6 +174,53 @@ TEST(HeadlessBattle, PinnedMatchGivesThePinnedHashes) {
     EXPECT_TRUE(same) << "the pinned match changed; it now gives:\n" << actual;
 }
 
+// ---------------------------------------------------------------- with a window and without
+
+struct VoltaicRun {
+    BattleOutcome outcome;
+    int struckFrames = 0;  // logic frames in which the other side's statue struck a unit of a side
+};
+
+VoltaicRun RunVoltaicMatch(int renderEvery) {
+    BattleSimulation::Options options = HeadlessOptions(BattleMode::Match, kPinnedSeed, kPinnedUnitsPerSide);
+    options.statueTemplate = "structures/VoltaicStatue";
+    options.renderEvery = renderEvery;
+    HeadlessBattle b(options);
+    VoltaicRun run;
+    b.onFrame = [&b, &run](int) {
+        // A strike hits the unit and arcs through those around it, the unit itself first: its
+        // last blow is its own (no other blow of these battles is) or the statue's.
+        for (const Team* side : {b.friendly.get(), b.enemy.get()}) {
+            bool struck = false;
+            for (const Unit* u : side->units) {
+                if (!u || u->lastDamagedTime + 0.06f < MatchHandle::time()) continue;
+                struck = struck || u->lastInflictor == u || u->lastInflictor == side->enemyTeam->statue;
+            }
+            run.struckFrames += struck ? 1 : 0;
+        }
+    };
+    run.outcome = b.Run(kMaxLogicFrames);
+    return run;
+}
+
+// Both sides stand voltaic statues, whose defence strikes the attackers in its reach. It acts
+// in the match's logic pass, so a device that draws an engine frame after every logic frame,
+// one that draws after every third and one that draws none (a headless check, a replay) give
+// every logic frame the same hash.
+TEST(HeadlessBattle, VoltaicStatuesStrikeAlikeWithOrWithoutAWindow) {
+    const VoltaicRun headless = RunVoltaicMatch(0);
+    EXPECT_GT(headless.struckFrames, 0) << "the defence struck without a window";
+    for (const int every : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "an engine frame after every " << every << " logic frames");
+        const VoltaicRun windowed = RunVoltaicMatch(every);
+        EXPECT_EQ(windowed.struckFrames, headless.struckFrames);
+        EXPECT_EQ(windowed.outcome.frames, headless.outcome.frames);
+        ASSERT_EQ(windowed.outcome.hashes.size(), headless.outcome.hashes.size());
+        for (std::size_t i = 0; i < headless.outcome.hashes.size(); ++i)
+            ASSERT_EQ(windowed.outcome.hashes[i], headless.outcome.hashes[i]) << "frame " << i;
+    }
+}
+
 // ---------------------------------------------------------------- the real AIs
 
 // What each side's units did over a whole battle.
