@@ -321,6 +321,9 @@ TEST_P(SpellInBattleTest, AUseSpellCommandMakesASpellThatTicksAndEnds) {
         EXPECT_EQ(spell->fixedUpdates, 1) << "the physics pass of its own frame";
         EXPECT_EQ(spell->fixedUpdatesBeforeStart, 1);
         EXPECT_EQ(spell->updates, 0);
+        // Stamped as its start step would see it: once the frame that applied the command is over.
+        EXPECT_FLOAT_EQ(spell->_castTime, MatchHandle::time());
+        EXPECT_FLOAT_EQ(spell->GetCooldownRatioRemaining(), 1.0f);
     }
     const float castAt = spell->_castTime;
 
