@@ -25,8 +25,11 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/headless/headless_render_device.h"
 #include "engine/render/camera.h"
+#include "engine/render/font.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/prefs/prefs_database.h"
@@ -258,6 +261,10 @@ TEST_F(LevelFrame, RisersOfAnEnemyGroupComeOutOfTheGroundWithinTwoSeconds) {
 // neither dirt nor sound.
 TEST_F(LevelFrame, ARiserRisesWithDirtAndSoundBetweenTheWalls) {
     ASSERT_NE(battle.AddEffectTemplate("DirtRise"), nullptr);
+    // Sounds play where a main camera hears them, which needs the drawing.
+    engine::HeadlessRenderDevice device(1280, 720);
+    engine::BoxFont font;
+    engine::RenderSystem drawing(battle.world, device, font);
     engine::Object& view = battle.world.createObject("Main Camera");
     view.setTag("MainCamera");
     view.transform().setPosition({0.0f, 0.0f, -10.0f});

@@ -104,6 +104,13 @@ protected:
         mm.isOnMatch = true;
         mm.frameTime = static_cast<std::int32_t>(seconds * 4096.0f);
     }
+    // Within the logic frame that ends at `seconds`, where a cast is applied: its start step
+    // sees `seconds`.
+    static void InTheFrameEndingAt(float seconds) {
+        At(seconds);
+        MatchManager& mm = MatchManager::instance();
+        mm.frameTime -= mm.DeltaTime();
+    }
 
     // The side outlives the world: its spells let go of it when they are destroyed.
     std::unique_ptr<Team> side;
@@ -188,8 +195,9 @@ TEST_P(SpellRatioTest, RemainingShareFollowsTheMatchClockInQ12) {
     DoublingSpell& s = world.createObject("spell").addComponent<DoublingSpell>();
     s.cooldown = c.cooldown;
     s.item = Item::HEAL;
-    At(c.castAt);
+    InTheFrameEndingAt(c.castAt);
     s.Init(side.get(), 1, 0.0f);
+    EXPECT_FLOAT_EQ(s._castTime, c.castAt);
     At(c.now);
     EXPECT_FLOAT_EQ(s.Cooldown(), c.cooldownSeen);
     EXPECT_FLOAT_EQ(s.GetCooldownRatioRemaining(), c.remaining);
