@@ -83,13 +83,13 @@ public:
         bool ownRelayCache = false;
         // A match keeps the state hash of every logic frame (it costs more than the frame).
         bool hashFrames = true;
-        // Both sides man their walls with castle archers.
-        bool castleArchers = false;
         // The statue template both sides stand ("structures/VoltaicStatue"); "" a plain statue.
         std::string statueTemplate;
         // A match draws an engine frame (the scene's start, frame and late steps) after every
         // renderEvery-th logic frame, as a window does; 0 never, as a device without one.
         int renderEvery = 0;
+        // Both sides man their walls with castle archers.
+        bool castleArchers = false;
         std::filesystem::path assetsDir = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets";
     };
 
