@@ -69,15 +69,16 @@ void MinerAi::Update() {
     const bool garrisoned = miner->team && miner->team->stance == Team::Stance::GARRISON;
     if (!miner->IsBeingReaped() && currentMine && !garrisoned) {
         UpdateMineTarget();
-        if (currentMine) {
-            const engine::Vec3 spot = currentMine->GetMiningSpotForMiner(miner);
-            if (Distance(spot, miner->Position()) <= kMiningReach) {
-                miner->MineGold(currentMine);
-            } else {
-                RunToPosition({spot.x, spot.y}, false, true, true);
-            }
-            return;
+        // A mine the second look dropped ends the step too: the miner does not turn to
+        // fighting until its next step.
+        if (!currentMine) return;
+        const engine::Vec3 spot = currentMine->GetMiningSpotForMiner(miner);
+        if (Distance(spot, miner->Position()) <= kMiningReach) {
+            miner->MineGold(currentMine);
+        } else {
+            RunToPosition({spot.x, spot.y}, false, true, true);
         }
+        return;
     }
 
     UpdateTarget();

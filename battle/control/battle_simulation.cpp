@@ -269,6 +269,8 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     setup.Begin(*battle_);
 
     registerStructureComponents();
+    if (!options_.statueTemplate.empty())
+        statueTemplate_ = LoadTemplateFile(options_.assetsDir / "templates" / (options_.statueTemplate + ".template"));
     UnitLockData::InitUnitUnlockData();
     controller->extraPopulation = 2 * options_.unitsPerSide;
     friendlyVars.hasCastleArchers = enemyVars.hasCastleArchers = options_.castleArchers;
@@ -287,11 +289,13 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     // The level's gold distribution lays out both sides' mines for the miners.
     controller->mines = std::make_unique<Mines>(controller);
     controller->mines->InitMines();
-    // A match never steps the world, which would start them.
+    // A match steps no engine frame before its first logic frame, which would start them.
     if (options_.match) {
         for (Mine* m : controller->mines->mines) {
             if (!m->HasStarted()) m->start();
         }
+        // The engine's clock stands still in a match, as in the game: the match loop moves it.
+        world_->time().setTimeScale(0.0f);
     }
 }
 
@@ -371,9 +375,12 @@ std::unique_ptr<Team> BattleSimulation::MakeSide(int direction, float statueX, T
     castle.transform().setPosition({castleX, -3.5f, 0.0f});
     engine::Object& wall = world_->createObject(direction == 1 ? "HarnessLeftWall" : "HarnessRightWall");
     wall.transform().setPosition({statueX - 3.0f * dir, -3.5f, 0.0f});
-    engine::Object& statueObject = world_->createObject(direction == 1 ? "FriendlyStatue" : "EnemyStatue");
+    Statue* fromTemplate = nullptr;
+    if (statueTemplate_) fromTemplate = engine::Object::instantiate(*statueTemplate_).getComponent<Statue>();
+    engine::Object& statueObject =
+        fromTemplate ? fromTemplate->gameObject() : world_->createObject(direction == 1 ? "FriendlyStatue" : "EnemyStatue");
     statueObject.transform().setPosition({statueX, -3.5f, 0.0f});
-    Statue& statue = statueObject.addComponent<Statue>();
+    Statue& statue = fromTemplate ? *fromTemplate : statueObject.addComponent<Statue>();
     statue.maxHealth = kStatueHealth;
     vars.statueHealth = kStatueHealth;
     return std::make_unique<Team>(&castle, &wall, direction, &statue, &vars, nullptr);
@@ -403,6 +410,7 @@ bool BattleSimulation::Step(BattleOutcome& out) {
         mm.CacheRelayFrame(mm.useFrame, texts);
         const int before = mm.frameid;
         for (int guard = 0; mm.frameid == before && guard < 8; ++guard) mm.Update(0.05f);
+        if (options_.renderEvery > 0 && (frameInRun_ + 1) % options_.renderEvery == 0) world_->step(1.0f / 60.0f);
         if (options_.hashFrames) out.hashes.push_back(MatchStateHash());
     } else {
         if (auto it = script.commands.find(frameInRun_); it != script.commands.end()) {

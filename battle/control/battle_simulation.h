@@ -83,6 +83,11 @@ public:
         bool ownRelayCache = false;
         // A match keeps the state hash of every logic frame (it costs more than the frame).
         bool hashFrames = true;
+        // The statue template both sides stand ("structures/VoltaicStatue"); "" a plain statue.
+        std::string statueTemplate;
+        // A match draws an engine frame (the scene's start, frame and late steps) after every
+        // renderEvery-th logic frame, as a window does; 0 never, as a device without one.
+        int renderEvery = 0;
         // Both sides man their walls with castle archers.
         bool castleArchers = false;
         // A match with the physics scene the game's window has (the match never steps it, but
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<engine::PhysicsScene> physics_;
     engine::TemplateRef healthBarTemplate_;
     engine::TemplateRef mineTemplate_;
+    engine::TemplateRef statueTemplate_;
     // The projectiles the kinds shoot and throw; other effects are left out of headless battles.
     std::vector<engine::TemplateRef> effectTemplates_;
     std::map<UnitType, engine::TemplateRef> prototypes_;

@@ -4,6 +4,7 @@
 
 #include "battle/control/game_battle_reward.h"
 #include "battle/control/game_camera.h"
+#include "battle/control/game_lifecycle_analytics.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
@@ -195,6 +196,9 @@ void GameController::StartLoad() {
     if (hud) hud->UpdateHud();
     StartOfGameSetup();
     Frontend().IncStep();
+    // The battle is prepared (it may still wait for the scroll or the other device).
+    GameLifeCycleAnalytics::StartGameAnalytics();
+    ReportBattleState(0);
     hasSetup = true;
     canStart = true;
 
@@ -326,10 +330,7 @@ void GameController::StartGame() {
     totalFrames = 0;
     totalTime = 0.0f;
     isGameStarted = true;
-    if (!battle_->preStartDone) {
-        ReportBattleState(0);
-        PreStartGame();
-    }
+    if (!battle_->preStartDone) PreStartGame();
 }
 
 void GameController::PreStartGame() {

@@ -7,6 +7,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/in_game_shop.h"
+#include "battle/control/level.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/from_server.h"
@@ -110,8 +111,7 @@ void GameController::ShowUnlockOrQuit() {
 
 void GameController::Restart() {
     world().time().setTimeScale(1.0f);
-    // The stored level template stays, so the battle scene comes back with the same level.
-    if (battle_->level) LeaveToScene("Game");
+    if (auto* level = dynamic_cast<Level*>(battle_->level)) level->Restart();
 }
 
 void GameController::LoseRestart() { Restart(); }

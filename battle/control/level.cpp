@@ -37,8 +37,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "frontend/ports/frontend_port.h"
+#include "modes/ports/modes_port.h"
 #include "progress/ports/progress_port.h"
 #include "startup/aa.h"
+#include "startup/cache/pools.h"
+#include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
 
@@ -255,10 +259,14 @@ void Level::LoadAi() {
     };
     if (levelType == LEVEL_TYPE::DEFENCE || levelType == LEVEL_TYPE::SANDBOX) removeStatue(enemy);
     if (levelType == LEVEL_TYPE::ATTACK || levelType == LEVEL_TYPE::SANDBOX) removeStatue(friendly);
-    if (!MatchManager::instance().isOnMatch && enemy) enemy->Attack(1, {}, true);
-    // Offline the computer plays the enemy side (and in watch mode the player's as well).
-    if (!MatchManager::instance().isOnMatch) {
-        if (enemy) CreateTeamAi(enemy);
+    const MatchManager& match = MatchManager::instance();
+    if (!match.isOnMatch && enemy) enemy->Attack(1, {}, true);
+    // Offline the computer plays the enemy side (and in watch mode the player's as well); so
+    // it does in every loop-back match this device hosts. A replay brings back the sides its
+    // record says the computer played.
+    const bool hostsLoopBack = match.isOnMatch && match.isDebug && !match.isFightBack && match.teamId == 1;
+    if ((!match.isOnMatch || hostsLoopBack) && enemy) CreateTeamAi(enemy);
+    if (!match.isOnMatch) {
         if (friendly && computerPlaysBothSides) {
             CreateTeamAi(friendly);
             engine::logger("battle")->info("level {}: the computer plays both sides", title);
@@ -535,6 +543,15 @@ bool Level::ShouldUnitStandStill(const Unit*) const { return false; }
 Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAround, bool includePopulation,
                         std::int32_t id) {
     if (!team) return nullptr;
+    Unit* unit = team->BuildUnit(UnitType::ZOMBIE_RISER, includePopulation, nullptr, nullptr, id);
+    if (!unit) return nullptr;
+    if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->isRiser = true;
+    // Without both sides and their walls there is no field to rise on: it stays where it was built.
+    const Battle* gc = Battle::Controlled();
+    const Team* friendly = gc ? gc->FriendlyTeam : nullptr;
+    const Team* enemy = gc ? gc->EnemyTeam : nullptr;
+    if (!friendly || !enemy || !friendly->wall || !enemy->wall) return unit;
+
     float x = team->averageMilitaryPositionX;
     if (unitToSpawnAround) {
         x = unitToSpawnAround->Position().x;
@@ -542,19 +559,33 @@ Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAr
         x = team->enemyTeam->GetDefendPositionX();
     }
     x += static_cast<float>(MatchHandle::Range(-4, 4));
-    if (team->wall && team->enemyTeam && team->enemyTeam->wall) {
-        const float a = team->wall->transform().position().x;
-        const float b = team->enemyTeam->wall->transform().position().x;
-        x = std::clamp(x, std::min(a, b), std::max(a, b));
-    }
+    const float a = friendly->wall->transform().position().x;
+    const float b = enemy->wall->transform().position().x;
+    x = std::clamp(x, std::min(a, b), std::max(a, b));
     const float y = BattlefieldPresenter::PercentDownBattleField(MatchHandle::Range(0.0f, 1.0f));
-    Unit* unit = team->BuildUnit(UnitType::ZOMBIE_RISER, includePopulation, nullptr, nullptr, id);
-    if (!unit) return nullptr;
-    if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->isRiser = true;
-    unit->Position({x, y, 0.0f});
+    const float z = unit->Position().z;
+    unit->Position({x, y, z});
     unit->FaceDirection(static_cast<float>(team->direction));
+    if (engine::Object* dirt = Pools::GetEffect("DirtRise")) dirt->transform().setPosition({x, y + 0.1f, z - 0.1f});
+    SoundManager::PlayRandomSound("GhoulsRiseDirt", transform().position(), 1.0f, false, 128,
+                                  SoundManager::MIXER_GROUP::DEFAULT);
     if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->KnockBackAroundRise();
     return unit;
+}
+
+void Level::Restart() {
+    if (!Instance) return;
+    if (GetGameType() == GAME_TYPE::TOURNAMENT) {
+        // A restarted tournament battle counts as given up: back to the ladder.
+        Frontend().ShowLoadingOverlay();
+        Modes().FinishTournament();
+        Frontend().LoadScene("Tournament");
+        return;
+    }
+    // The time played so far counts toward the campaign's total.
+    if (!Progress().IsCampaignFinished()) Progress().AddCampaignTotalTime(SecondsSinceLoad());
+    // The stored level template stays, so the battle scene comes back with the same level.
+    Frontend().LoadScene("Game");
 }
 
 }  // namespace ardenfall

@@ -139,9 +139,13 @@ public:
     static const UnitOverrides* GetOverridesFromSpawnGroup(const SpawnGroup* group, UnitType type);
 
     // Once both sides exist: their starting gold, the statues the level kind plays
-    // without removed, and offline the enemy sent to attack. The sides' AIs are made by
-    // their own owner.
+    // without removed, and offline the enemy sent to attack. The computer takes the enemy
+    // side offline and in a loop-back match this device hosts.
     virtual void LoadAi();
+    // The battle controller's restart: a tournament battle gives the tournament run up and
+    // goes back to the ladder; any other battle adds its time to the campaign's total
+    // (unless the campaign is finished) and plays the battle scene again.
+    virtual void Restart();
 
     // --- the side AIs (the level owns them; enemyAi / friendlyAi point at them)
     // Both sides computer-driven (the app's watch mode): LoadAi gives the player's side a

@@ -9,7 +9,6 @@
 #include "battle/core/units/voltaic_charge.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
-#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/wait.h"
 
@@ -33,22 +32,31 @@ void VoltaicDefence::registerComponents() {
 }
 
 void VoltaicDefence::start() {
+    // In a match the logic step finds the statue: a device without a window never starts objects.
+    if (OnMatch()) return;
     statue_ = gameObject().getComponentInParent<Statue>(true);
     if (!statue_) return;  // not under a statue: nothing to defend
     _team = statue_->team;
-    if (OnMatch()) {
-        // The first look half a rest into the match, whenever this object started.
-        nextLook_ = RestAfter(false);
-        ArmMatchLook();
-    } else {
-        startRoutine(RepeatFindTargetAndShoot());
-    }
+    startRoutine(RepeatFindTargetAndShoot());
 }
 
-void VoltaicDefence::update() {
-    // A match that starts (again) drops every queued action: queue the look once more, at
-    // the match time it was due.
-    if (OnMatch() && statue_ && !stopped_ && matchLook_ && matchLook_.use_count() == 1) ArmMatchLook();
+void VoltaicDefence::UpdateLogic(bool isInsertFrameAnimation) {
+    if (isInsertFrameAnimation || stopped_ || !OnMatch()) return;
+    const std::int32_t now = MatchManager::instance().frameTime;
+    if (!matchArmed_) {
+        matchArmed_ = true;
+        statue_ = gameObject().getComponentInParent<Statue>(true);
+        if (statue_) _team = statue_->team;
+        // The first look half a rest into the match.
+        nextLook_ = RestAfter(false);
+    }
+    if (!statue_ || now < nextLook_) return;
+    const std::optional<bool> struck = FindTargetAndShoot();
+    if (!struck) {
+        stopped_ = true;
+        return;
+    }
+    nextLook_ = now + RestAfter(*struck);
 }
 
 std::int32_t VoltaicDefence::RestAfter(bool struck) const {
@@ -83,25 +91,6 @@ engine::Routine VoltaicDefence::RepeatFindTargetAndShoot() {
         engine::WaitSeconds rest{static_cast<float>(RestAfter(*struck)) / 4096.0f};
         co_await rest;
     }
-}
-
-void VoltaicDefence::ArmMatchLook() {
-    auto& match = MatchManager::instance();
-    matchLook_ = std::make_shared<int>(0);
-    const std::int32_t delay = nextLook_ > match.frameTime ? nextLook_ - match.frameTime : 0;
-    engine::Ref<VoltaicDefence> self(this);
-    match.AddInvok(delay, [self, ticket = matchLook_] {
-        VoltaicDefence* d = self.get();
-        if (!d || d->matchLook_ != ticket) return;
-        const std::optional<bool> struck = d->FindTargetAndShoot();
-        if (!struck) {
-            d->stopped_ = true;
-            d->matchLook_.reset();
-            return;
-        }
-        d->nextLook_ = MatchManager::instance().frameTime + d->RestAfter(*struck);
-        d->ArmMatchLook();
-    });
 }
 
 }  // namespace ardenfall

@@ -3,19 +3,19 @@
 // strikes the first enemy that comes within its reach with chained voltaic lightning, then
 // rests before it looks again (longer after a strike than after an empty look).
 //
-// Offline it is a routine on engine seconds; in a match the looks are timed match actions on
-// the match clock, so every device strikes in the same logic frame.
+// Offline it is a routine on engine seconds; in a match its statue steps it in the match's
+// logic pass and it looks on the match clock, so every device strikes in the same logic frame,
+// whether it draws frames (and how many) or runs without a window.
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "battle/core/fwd.h"
-#include "engine/core/component.h"
+#include "battle/core/match/logic_frame_listener.h"
 #include "engine/core/routine.h"
 
 namespace ardenfall {
 
-class VoltaicDefence : public engine::Component {
+class VoltaicDefence : public LogicFrameListener {
 public:
     float range = 8.0f;                     // horizontal reach, world units
     float timeBetweenShots = 3.0f;          // rest after a strike, seconds
@@ -27,7 +27,8 @@ public:
     static void registerComponents();
 
     void start() override;
-    void update() override;
+    // A match's logic step (its statue calls it): the look when one is due.
+    void UpdateLogic(bool isInsertFrameAnimation) override;
     // The offline routine: look, strike or not, rest, again, until the sides are gone.
     engine::Routine RepeatFindTargetAndShoot();
     // One look: strikes the first enemy in reach. True when it struck, false when nothing
@@ -38,12 +39,10 @@ public:
     Statue* GetStatue() const { return statue_; }
 
 private:
-    // Queues the match look due at match time nextLook_.
-    void ArmMatchLook();
     Statue* statue_ = nullptr;
     bool stopped_ = false;
-    std::int32_t nextLook_ = 0;       // match time of the next look, 1/4096 s
-    std::shared_ptr<int> matchLook_;  // held by the queued look; alone here once the match let go of it
+    bool matchArmed_ = false;
+    std::int32_t nextLook_ = 0;  // match time of the next look, 1/4096 s
 };
 
 }  // namespace ardenfall

@@ -14,9 +14,9 @@ void Random::setSeed(std::uint32_t seed) {
 }
 
 std::uint32_t Random::nextUInt() {
+    // Marsaglia's xorshift128 with the shifts (11, 8, 19), each applied once.
     std::uint32_t t = state_.s[0];
     t ^= t << 11;
-    t ^= t >> 8;
     state_.s[0] = state_.s[1];
     state_.s[1] = state_.s[2];
     state_.s[2] = state_.s[3];

@@ -1,5 +1,6 @@
 // The engine clock: fixed-step counts for frame deltas and time scales, scaled and
 // unscaled values, and the seedable random generator.
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,33 @@ TEST(Random, SameSeedSameSequenceAndBounds) {
     int next = a.range(0, 1000);
     a.setState(saved);
     EXPECT_EQ(a.range(0, 1000), next);
+}
+
+// From the state of Marsaglia's paper the generator gives the paper's xorshift128 sequence.
+TEST(Random, IsTheXorshift128OfThePaper) {
+    engine::Random r;
+    r.setState({{123456789u, 362436069u, 521288629u, 88675123u}});
+    for (std::uint32_t expected : {3701687786u, 458299110u, 2500872618u, 3633119408u, 516391518u})
+        EXPECT_EQ(r.nextUInt(), expected);
+}
+
+// Two draws in a row are independent: every pair of values 0..15 comes about equally often
+// (chi-square over the 256 pairs, 255 degrees of freedom; 400 is far in its tail).
+TEST(Random, SuccessiveDrawsSpreadOverEveryPair) {
+    for (std::uint32_t seed : {0x2545F491u, 1u, 7u, 42u}) {
+        engine::Random r(seed);
+        std::vector<int> pairs(256, 0);
+        constexpr int kPairs = 64000;
+        for (int i = 0; i < kPairs; ++i) {
+            const int a = r.range(0, 16);
+            const int b = r.range(0, 16);
+            ++pairs[static_cast<std::size_t>(a * 16 + b)];
+        }
+        const double expected = kPairs / 256.0;
+        double chi2 = 0.0;
+        for (int n : pairs) chi2 += (n - expected) * (n - expected) / expected;
+        EXPECT_LT(chi2, 400.0) << "seed " << seed;
+    }
 }
 
 TEST(Random, IntRangeReachesEveryValueButMax) {

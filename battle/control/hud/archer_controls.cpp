@@ -252,14 +252,14 @@ void ArcherControls::GeneralSkills(Archer& a) {
     if (!_skillButtonIsDown) rollPending_ = false;
     if (!_skillButtonIsDown2) targetPending_ = false;
     if (!a.CanRoll()) rollPending_ = false;
-    if (a.TargetCooldown() < 1.0f) targetPending_ = false;
+    if (!a.CanTarget()) targetPending_ = false;
     if (_skillButtonIsDown) {
         if (a.CanRoll() && (!rollPending_ || !lastSkillDown_)) {
             BattleCommands::RoleHandle(SpecialMove::Roll);
             rollPending_ = true;
         }
     } else if (_skillButtonIsDown2) {
-        if (a.TargetCooldown() >= 1.0f && (!targetPending_ || !lastSkillDown2_)) {
+        if (a.CanTarget() && (!targetPending_ || !lastSkillDown2_)) {
             BattleCommands::RoleHandle(SpecialMove::ZozodoTarget);
             targetPending_ = true;
         }

@@ -57,8 +57,10 @@ void Spell::Init(Team* team_, std::int32_t player_, float positionx_) {
         auto& list = MatchHandle::spells();
         if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
         // The engine starts the object between logic frames, later when a device catches
-        // up: the cast time is the applying frame's, the same on every device.
-        _castTime = MatchHandle::time();
+        // up: the cast time is the one its start step sees at the earliest, once the logic
+        // frame that made it is over, the same on every device.
+        const MatchManager& match = MatchManager::instance();
+        _castTime = FixedPoint::Q12ToFloat(match.frameTime + match.DeltaTime());
         castStamped_ = true;
     }
     positionx = positionx_;

@@ -10,6 +10,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/match/item_type.h"
+#include "battle/core/match/logic_frame_listener.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
@@ -215,6 +216,18 @@ void Statue::UpdateLogic() {
         UpdateHealthBar();
     } else if (engine::Object* bar = healthBarObject()) {
         bar->setActive(false);
+    }
+    if (InMatch()) StepLogicListeners();
+}
+
+void Statue::StepLogicListeners() {
+    // Searched until found: a statue without any finds nothing and keeps nothing.
+    if (logicListeners_.found.empty()) {
+        for (LogicFrameListener* l : getComponentsInChildren<LogicFrameListener>(true)) logicListeners_.found.emplace_back(l);
+    }
+    for (const engine::Ref<LogicFrameListener>& ref : logicListeners_.found) {
+        LogicFrameListener* l = ref.get();
+        if (l && l->isActiveAndEnabled()) l->UpdateLogic(false);
     }
 }
 

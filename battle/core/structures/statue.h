@@ -1,16 +1,21 @@
 #pragma once
 // A side's base statue: a unit of kind STATUE built by its side. It earns the side's
 // passive gold, can be shielded for a few seconds, caps how many attackers hurt it at
-// once, and grows with the side's upgrades. Its death is the side's defeat.
+// once, and grows with the side's upgrades. Its death is the side's defeat. In a match it
+// steps the logic-frame listeners its template carries under it (a defence) in its own
+// logic step, so they act on every device alike, windowed or not.
 #include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "battle/core/units/unit.h"
+#include "engine/core/ref.h"
 #include "engine/render/fwd.h"
 
 namespace ardenfall {
+
+class LogicFrameListener;
 
 class Statue : public Unit {
 public:
@@ -91,9 +96,23 @@ public:
     static void registerComponents();
 
 private:
+    // The listeners under this statue; each copy finds its own.
+    struct LogicListeners {
+        std::vector<engine::Ref<LogicFrameListener>> found;
+        LogicListeners() = default;
+        LogicListeners(const LogicListeners&) {}
+        LogicListeners& operator=(const LogicListeners&) {
+            found.clear();
+            return *this;
+        }
+    };
+
     // The larger level of the side's two team players (side 1, player 1 in a deadless match).
     std::int32_t SideUpgradeLevel(const std::string& key) const;
     engine::Object* healthBarObject() const;
+    void StepLogicListeners();
+
+    LogicListeners logicListeners_;
 };
 
 // The statue of the main levels; it adds nothing of its own.

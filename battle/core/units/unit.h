@@ -767,6 +767,8 @@ public:
     // The kind's template unit from the template cache, without spawning; null when absent.
     static const Unit* GetUnitData(Type unitType);
     void start() override;  // the start step
+    // The start step's work, once per object: the engine's start, or a match's Init first.
+    void RunStartStep();
     void onDestroy() override;
     void SetAsReinforcement() { isSpawnedAsReinforcement = true; }
     // A multiplier of 0 counts as 1; health becomes the new maximum.
@@ -795,6 +797,7 @@ public:
     void RemoveAllArrows();
     // Owns the animation basicRunWithOnlyArms points at.
     std::shared_ptr<const SkeletonAnimationClip> basicRunWithOnlyArmsClip;
+    bool startStepDone_ = false;  // RunStartStep has run on this object
 
     // --- cost, skins and equipment slots ---
     std::int32_t cost() const;

@@ -103,7 +103,11 @@ void Unit::TransUnitBox2D() {
     rigidbody2d = nullptr;
 }
 
-void Unit::start() {
+void Unit::start() { RunStartStep(); }
+
+void Unit::RunStartStep() {
+    if (startStepDone_) return;
+    startStepDone_ = true;
     CreateRunWithArmsAnimation();
     SetAnimationMixDurationDefaults();
 }
@@ -180,6 +184,9 @@ void Unit::Init(Team* team_) {
         lastHealthChange = MatchHandle::time();
         if (MemoryManager* memory = Memory()) ++memory->units;
     }
+    // The match rules read what the start step sets up (the arms-only run of a block): here,
+    // not whenever a device first draws the object, so every device and a headless one agree.
+    if (onMatch) RunStartStep();
     if (MemoryManager* memory = Memory()) ++memory->unitActives;
     unitStatus = std::make_unique<UnitStatus>(type, id);
     SyncPositionToPhysics(false);

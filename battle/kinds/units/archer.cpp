@@ -464,9 +464,13 @@ float Archer::RollCooldown() const {
     return FromQ12(std::clamp<std::int64_t>(share, 0, 4096));
 }
 
+bool Archer::CanTarget() const {
+    // Within 20 s of the last volley, the 20th second included, a new one is refused.
+    return type == Type::ZOZODO && Since(lastTargetTime) > std::int64_t{TARGET_COOLDOWN} * 4096;
+}
+
 void Archer::ZozodoTarget() {
-    if (type != Type::ZOZODO) return;
-    if (Since(lastTargetTime) < std::int64_t{TARGET_COOLDOWN} * 4096) return;
+    if (!CanTarget()) return;
     const std::int64_t L = team ? MatchManager::instance().GetUpgradeLevel("zozodo_leader_time", team->direction, teamPlayerId) : 0;
     const float end = FromQ12(Now() + L * 8192 + 32768);
     const auto shots = static_cast<std::int32_t>(L + 2);

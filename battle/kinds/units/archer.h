@@ -119,7 +119,9 @@ public:
     void Roll();
     bool IsInRoll() const;
     float RollCooldown() const;
-    // A ZOZODO marks a volley for the units it leads (at most every TARGET_COOLDOWN seconds).
+    // A ZOZODO marks a volley for the units it leads, once more than TARGET_COOLDOWN seconds
+    // have passed since the last one (CanTarget).
+    bool CanTarget() const;
     void ZozodoTarget();
     float TargetCooldown() const;
 

@@ -61,7 +61,8 @@ void Crawler::Init(Team* team_) {
     } else if (PlayersSide(*this)) {
         maxHealth = UpgradedHealth(originalMaxHealth, Hooks().UpgradeLevel(kHealthUpgrade), false);
     }
-    health = MaxHealth();
+    // Starts at the upgraded maximum itself; a spawn group's multipliers set it again.
+    health = maxHealth;
 }
 
 bool Crawler::IsInStrideStill() const {

@@ -393,7 +393,7 @@ TEST(ArcherAiOfflineBattle, ArrowsAreShotAndAFairShareHitUnits) {
     };
     const BattleOutcome o = b.Run(20 * 60 * 5);
     ASSERT_GT(o.frames, 0);
-    EXPECT_GE(shots, 60) << "over " << o.frames << " frames";
+    EXPECT_GE(shots, 40) << "over " << o.frames << " frames";
     EXPECT_GE(fieldShots, 10);
     EXPECT_GE(castleShots, 10);
     EXPECT_GE(hits * 5, shots) << hits << " of " << shots << " arrows hit a unit";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,49 @@ TEST_F(MinerAiTest, EmptiedMineIsDroppedAndNextReservedInTheSameStep) {
     ai->UpdateMineTarget();
     EXPECT_EQ(ai->currentMine, &second);
     EXPECT_TRUE(second.MinerAlreadyHasSpot(miner));
+}
+
+// Empties its mine when first asked whether it is being reaped (inside the step's first look).
+class DrainingMiner : public RecordingMiner {
+public:
+    bool GetIsBeingReaped() const override {
+        if (drain) std::exchange(drain, nullptr)->SetGold(0);
+        return false;
+    }
+    void Attack() override { ++attacks; }
+    mutable ardenfall::Mine* drain = nullptr;
+    int attacks = 0;
+};
+
+// The mine runs out between the step's two looks: the second look drops it and the step
+// ends there, with no turn to fighting the enemy beside it (that waits for the next step).
+TEST_F(MinerAiTest, AMineDroppedByTheSecondLookEndsTheStep) {
+    Mine& mine = MakeMine(5.0f);
+    auto& miner = battle.world.createObject("miner").addComponent<DrainingMiner>();
+    miner.team = battle.friendly.get();
+    miner.teamPlayerId = 1;
+    miner.id = Team::UnitId()++;
+    miner.Position({1.0f, kGround, 0.0f});
+    battle.friendly->units.push_back(&miner);
+    battle.friendly->unitsTeam1.push_back(&miner);
+    auto* ai = new MinerAi(&miner);
+    miner.ai = std::unique_ptr<Ai>(ai);
+    Unit& foe = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.3f, kGround, 0.0f});
+    foe.IsAiDisabled(true);
+    ai->UpdateMineTarget();
+    ASSERT_EQ(ai->currentMine, &mine);
+
+    miner.drain = &mine;
+    ai->Update();
+    EXPECT_EQ(miner.drain, nullptr) << "the mine ran out within the step";
+    EXPECT_EQ(ai->currentMine, nullptr);
+    EXPECT_EQ(miner.runs, 0);
+    EXPECT_EQ(miner.attacks, 0);
+    EXPECT_EQ(ai->target, nullptr) << "no target was even looked for";
+
+    // The next step, without a mine, turns to the enemy.
+    ai->Update();
+    EXPECT_EQ(ai->target, &foe);
 }
 
 // An enemy barricade standing between the miner and a mine takes that mine out of the choice.

@@ -53,6 +53,7 @@
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "social/ports/social_port.h"
+#include "startup/ardenfall_analytics.h"
 #include "tests/battle/core/unit_fixture.h"
 
 namespace ardenfall {
@@ -207,6 +208,10 @@ public:
     bool HasScreenRecorder() const override { return recorder; }
     void ScreenRecordingLogic(ScreenRecording category) override { recordings.push_back(category); }
     void HideShareBanner() override { ++bannersHidden; }
+    std::vector<std::int32_t> battleStates;
+    void ReportBattleState(std::int32_t, std::int32_t, std::int32_t state, std::int32_t) override {
+        battleStates.push_back(state);
+    }
 };
 
 class RecordingTransport : public MatchTransport {
@@ -624,6 +629,74 @@ TEST(GameControllerStartUpServices, ClosesTheSocketAndRestartsTheHostsRecording)
     EXPECT_EQ(ports.publisher.recordings, (std::vector<ScreenRecording>{ScreenRecording::END, ScreenRecording::START}));
     EXPECT_TRUE(GameController::BTRecordFlag);
     GameController::BTRecordFlag = false;
+}
+
+// Once the battle is prepared, before it starts (the scroll, the other device), it reports
+// its start: the analytics event "GameStart" and battle state 0, once each; the start itself
+// reports nothing more.
+TEST(GameControllerStartReports, GameStartAndStateZeroOnceTheBattleIsPrepared) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ardenfall-start-reports-" + std::to_string(::getpid()) + ".jsonl");
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        SCOPED_TRACE(mode == BattleMode::Match ? "a match" : "offline");
+        std::filesystem::remove(file);
+        RecordingPorts ports;
+        ControllerScene scene(mode, ControllerScene::Contents::Bare);
+        ArdenfallAnalytics::Configure(file.string(), true);
+        if (mode == BattleMode::Match) {
+            MatchManager::instance().isDebug = false;  // waits for the other device
+            scene.levelsByAddress["levels/match/MatchNormalLevel"] = "levels/fixtures/StandardLevel";
+        } else {
+            ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/StandardLevel", nullptr));
+        }
+        scene.controller->StartUp();
+        ASSERT_TRUE(scene.controller->inited());
+        if (mode == BattleMode::Offline) EXPECT_FALSE(scene.controller->HasStarted()) << "the scroll holds it";
+        EXPECT_EQ(ports.publisher.battleStates, std::vector<std::int32_t>{0});
+        std::vector<std::string> events;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line).value("event", ""));
+        EXPECT_EQ(events, std::vector<std::string>{"GameStart"});
+
+        scene.controller->StartGame();
+        EXPECT_TRUE(scene.controller->HasStarted());
+        EXPECT_EQ(ports.publisher.battleStates, std::vector<std::int32_t>{0});
+    }
+    ArdenfallAnalytics::Reset();
+    std::filesystem::remove(file);
+}
+
+struct MatchAiCase {
+    const char* name;
+    bool loopBack, replay;
+    std::int32_t teamId;
+    bool enemyAi;
+};
+
+// The computer takes the enemy side of every loop-back match this device hosts, from the
+// battle's preparation on; a match with another device, a replay (its record brings back the
+// computer's sides) and a loop-back as the second team give it none.
+TEST(GameControllerMatchAi, TheComputerTakesTheEnemySideOfALoopBackMatch) {
+    for (const MatchAiCase& c : {MatchAiCase{"LoopBack", true, false, 1, true},
+                                 MatchAiCase{"OtherDevice", false, false, 1, false},
+                                 MatchAiCase{"Replay", true, true, 1, false},
+                                 MatchAiCase{"LoopBackSecondTeam", true, false, 2, false}}) {
+        SCOPED_TRACE(c.name);
+        RecordingPorts ports;
+        ControllerScene scene(BattleMode::Match, ControllerScene::Contents::Bare);
+        MatchManager& mm = MatchManager::instance();
+        mm.isDebug = c.loopBack;
+        mm.isFightBack = c.replay;
+        mm.teamId = c.teamId;
+        scene.levelsByAddress["levels/match/MatchNormalLevel"] = "levels/fixtures/StandardLevel";
+        if (c.replay) ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/StandardLevel", nullptr));
+        scene.controller->StartUp();
+        ASSERT_TRUE(scene.controller->inited());
+        ASSERT_NE(Level::Instance, nullptr);
+        EXPECT_EQ(Level::Instance->enemyAi != nullptr, c.enemyAi);
+        EXPECT_EQ(Level::Instance->friendlyAi, nullptr);
+        mm.isFightBack = false;
+    }
 }
 
 struct FirstTimeCase {

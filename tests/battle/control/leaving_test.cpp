@@ -83,6 +83,59 @@ INSTANTIATE_TEST_SUITE_P(
         QuitCase{"ReplayOffline", GameType::FIGHT_BACK, true, 0, 0, 0, false, {}, 0, false, {}}),
     [](const testing::TestParamInfo<QuitCase>& i) { return std::string(i.param.name); });
 
+// ---------------------------------------------------------------- restarting
+
+struct RestartCase {
+    const char* name;
+    GameType type;
+    bool campaignFinished;
+    std::vector<std::string> scenes;
+    int overlays;
+    std::vector<std::string> modeCalls;
+    float totalTimeAdded;
+};
+
+class RestartingByGameType : public testing::TestWithParam<RestartCase> {};
+
+// A restart lets time run again and plays the battle again, adding the 42 s played so far to
+// the campaign's total time while the campaign is not finished; a tournament battle gives the
+// run up and goes back to the ladder instead.
+TEST_P(RestartingByGameType, PlaysTheBattleAgainAndCountsItsTime) {
+    const RestartCase& c = GetParam();
+    ResultPorts ports;
+    ports.progress.campaignFinished = c.campaignFinished;
+    ports.progress.campaignTotal = 100.0f;
+    ResultBattle b(c.type);
+    b.battle.world.time().setTimeScale(0.0f);
+    b.level->loadedAt = engine::currentTime().time() - 42.0f;
+    b.gc().Restart();
+    EXPECT_EQ(b.battle.world.time().timeScale(), 1.0f);
+    EXPECT_EQ(ports.frontend.scenes, c.scenes);
+    EXPECT_EQ(ports.frontend.overlays, c.overlays);
+    EXPECT_EQ(ports.modes.calls, c.modeCalls);
+    EXPECT_NEAR(ports.progress.campaignTotal, 100.0f + c.totalTimeAdded, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RestartingByGameType,
+    testing::Values(RestartCase{"Campaign", GameType::CAMPAIGN, false, {"Game"}, 0, {}, 42.0f},
+                    RestartCase{"CampaignFinished", GameType::CAMPAIGN, true, {"Game"}, 0, {}, 0.0f},
+                    RestartCase{"Saga", GameType::SAGA, false, {"Game"}, 0, {}, 42.0f},
+                    RestartCase{"Tournament", GameType::TOURNAMENT, false, {"Tournament"}, 1, {"FinishTournament"}, 0.0f}),
+    [](const testing::TestParamInfo<RestartCase>& i) { return std::string(i.param.name); });
+
+// No level is being played: nothing to restart, only the time scale comes back.
+TEST(Restarting, WithoutALevelLeavesNothing) {
+    ResultPorts ports;
+    ResultBattle b(GameType::CAMPAIGN);
+    b.battle.world.time().setTimeScale(0.0f);
+    Level::Instance = nullptr;
+    b.gc().Restart();
+    EXPECT_EQ(b.battle.world.time().timeScale(), 1.0f);
+    EXPECT_TRUE(ports.frontend.scenes.empty());
+    EXPECT_FLOAT_EQ(ports.progress.campaignTotal, 0.0f);
+}
+
 // ---------------------------------------------------------------- online settlement
 
 struct TaskCase {

@@ -15,17 +15,26 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_ai.h"
 #include "battle/core/units/unit.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/headless/headless_render_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/prefs/prefs_database.h"
 #include "progress/ports/progress_port.h"
+#include "startup/sound/sound_manager.h"
 #include "tests/battle/core/unit_fixture.h"
 
 namespace ardenfall {
@@ -245,6 +254,65 @@ TEST_F(LevelFrame, RisersOfAnEnemyGroupComeOutOfTheGroundWithinTwoSeconds) {
     RunUntil(4.0f + 2 * kStep);
     EXPECT_EQ(CountOf(*battle.enemy, UnitType::ZOMBIE_RISER), 3);
     EXPECT_EQ(CountOf(*battle.friendly, UnitType::ZOMBIE_RISER), 0);
+}
+
+// A riser comes out of the ground between the walls with a puff of dirt at its feet and the
+// rising sound at the level's place; with a wall missing it stays where it was built, with
+// neither dirt nor sound.
+TEST_F(LevelFrame, ARiserRisesWithDirtAndSoundBetweenTheWalls) {
+    ASSERT_NE(battle.AddEffectTemplate("DirtRise"), nullptr);
+    // Sounds play where a main camera hears them, which needs the drawing.
+    engine::HeadlessRenderDevice device(1280, 720);
+    engine::BoxFont font;
+    engine::RenderSystem drawing(battle.world, device, font);
+    engine::Object& view = battle.world.createObject("Main Camera");
+    view.setTag("MainCamera");
+    view.transform().setPosition({0.0f, 0.0f, -10.0f});
+    view.addComponent<engine::Camera>();
+    battle.world.createObject("SoundManager").addComponent<SoundManager>();
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "GhoulsRiseDirt_1";
+    SoundManager::instance()->fileClips({clip});
+    level().transform().setPosition({1.5f, 2.0f, 0.0f});
+    const auto dirt = [this] {
+        std::vector<engine::Vec3> at;
+        for (const engine::ParticleSystem* p : battle.world.findObjectsOfType<engine::ParticleSystem>())
+            if (p->gameObject().name().rfind("DirtRise", 0) == 0) at.push_back(p->transform().position());
+        return at;
+    };
+    const auto played = [] {
+        std::vector<engine::Vec3> at;
+        for (const engine::AudioSource* s : SoundManager::instance()->audioSources())
+            if (s->clip() && s->clip()->name == "GhoulsRiseDirt_1") at.push_back(s->transform().position());
+        return at;
+    };
+
+    // Far behind the friendly wall: it rises right at that wall.
+    battle.friendly->averageMilitaryPositionX = -60.0f;
+    Unit* riser = level().RiserSpawn(battle.friendly.get(), false, nullptr, true, 1);
+    ASSERT_NE(riser, nullptr);
+    EXPECT_EQ(riser->type, UnitType::ZOMBIE_RISER);
+    const engine::Vec3 p = riser->Position();
+    EXPECT_FLOAT_EQ(p.x, battle.friendly->wall->transform().position().x);
+    EXPECT_GE(p.y, BattlefieldPresenter::BattlefieldBottom);
+    EXPECT_LE(p.y, BattlefieldPresenter::BattlefieldTop);
+    ASSERT_EQ(dirt().size(), 1u);
+    EXPECT_FLOAT_EQ(dirt()[0].x, p.x);
+    EXPECT_NEAR(dirt()[0].y, p.y + 0.1f, 1e-5f);
+    EXPECT_NEAR(dirt()[0].z, p.z - 0.1f, 1e-5f);
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_FLOAT_EQ(played()[0].x, 1.5f);
+    EXPECT_FLOAT_EQ(played()[0].y, 2.0f);
+
+    // Without the enemy's wall there is no field to rise on.
+    battle.enemy->wall = nullptr;
+    Unit* unplaced = level().RiserSpawn(battle.friendly.get(), false, nullptr, true, 1);
+    ASSERT_NE(unplaced, nullptr);
+    EXPECT_NEAR(unplaced->Position().x, battle.friendly->castle->transform().position().x, 2.5f)
+        << "it stands where its side builds units";
+    EXPECT_EQ(dirt().size(), 1u);
+    EXPECT_EQ(played().size(), 1u);
 }
 
 TEST_F(LevelFrame, APausedSpawnClockHoldsEveryGroupBack) {

@@ -92,7 +92,8 @@ inline ardenfall::BattleSimulation::Options HeadlessOptions(BattleMode mode, std
 class HeadlessBattle : private EmptyProcessCaches, public ardenfall::BattleSimulation {
 public:
     HeadlessBattle(BattleMode mode, std::uint32_t seed, int unitsPerSide = 12)
-        : ardenfall::BattleSimulation(HeadlessOptions(mode, seed, unitsPerSide)), running_(*this) {}
+        : HeadlessBattle(HeadlessOptions(mode, seed, unitsPerSide)) {}
+    explicit HeadlessBattle(const Options& options) : ardenfall::BattleSimulation(options), running_(*this) {}
 
 private:
     Scope running_;

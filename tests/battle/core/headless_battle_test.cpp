@@ -1,8 +1,8 @@
 // A whole battle of the core on its own: built through frame commands and build queues,
 // ordered by stance commands, fought until a statue falls; offline on the engine clock
 // and as a match, where every logic frame's state hash must repeat exactly, in this
-// process and in another, for many scripts, beside another battle advanced in turn, and
-// match the hashes pinned below.
+// process and in another, for many scripts, beside another battle advanced in turn, with
+// engine frames drawn or not, and match the hashes pinned below.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,16 +58,17 @@ constexpr const char* kSecondProcess = "HeadlessBattleHashes";
 constexpr int kMaxLogicFrames = 20 * 60 * 6;  // six minutes of battle
 constexpr int kSeeds = 50;
 
-std::string HashesText(std::uint32_t seed, const BattleOutcome& o) {
-    std::string out;
-    char line[64];
-    std::snprintf(line, sizeof line, "SEED %u %d\n", seed, o.frames);
-    out += line;
-    for (std::size_t i = 0; i < o.hashes.size(); ++i) {
-        std::snprintf(line, sizeof line, "%016" PRIx64 "\n", o.hashes[i]);
-        out += line;
+// One line per script: its logic frames, the side that lost and a digest of every logic
+// frame's hash, in order.
+std::string DigestLine(std::uint32_t seed, const BattleOutcome& o) {
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const std::uint64_t h : o.hashes) {
+        digest ^= h;
+        digest *= 1099511628211ull;
     }
-    return out;
+    char line[96];
+    std::snprintf(line, sizeof line, "SEED %u %d %d %016" PRIx64 "\n", seed, o.frames, o.loserDirection, digest);
+    return line;
 }
 
 BattleOutcome RunMatch(std::uint32_t seed, int unitsPerSide = 8) {
@@ -75,9 +76,10 @@ BattleOutcome RunMatch(std::uint32_t seed, int unitsPerSide = 8) {
     return b.Run(kMaxLogicFrames);
 }
 
-// The second process of FiftySeedsRepeatInThisProcessAndAnother.
+// The second process of FiftySeedsRepeatInThisProcessAndAnother: every script once, the last
+// first.
 [[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) std::fputs(HashesText(seed, RunMatch(seed)).c_str(), stdout);
+    for (std::uint32_t seed = kSeeds; seed >= 1; --seed) std::fputs(DigestLine(seed, RunMatch(seed)).c_str(), stdout);
     std::fflush(stdout);
 });
 
@@ -100,35 +102,39 @@ TEST(HeadlessBattle, MatchBattleEndsAndRepeatsFrameByFrame) {
     EXPECT_EQ(first.loserDirection, second.loserDirection);
 }
 
-// Fifty scripts, each twice here and once in a second process: identical hashes.
+// Fifty scripts, each here and in a second process that plays them in the opposite order, so
+// that every battle follows other battles in each process: the same hash in every logic frame.
+// The first script plays once more here, after all the others.
 TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
-    // The second process runs alongside this one's two rounds: the case is the slowest of
-    // its binary, and a sanitizer build on a busy machine would run it past ctest's limit.
+    // The second process runs alongside this one; each plays every script once, which keeps
+    // the case well inside ctest's limit in a sanitizer build on a busy machine.
     int status = 0;
     std::future<std::string> child =
         std::async(std::launch::async, [&status] { return RunSecondProcess(kSecondProcess, &status); });
-    std::string here;
+    std::map<std::uint32_t, std::string> here;
+    std::vector<std::uint64_t> first;
     int decided = 0;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        const BattleOutcome a = RunMatch(seed);
-        const BattleOutcome b = RunMatch(seed);
-        ASSERT_EQ(a.hashes, b.hashes) << "seed " << seed;
-        decided += a.loserDirection != 0 ? 1 : 0;
-        here += HashesText(seed, a);
+        const BattleOutcome o = RunMatch(seed);
+        if (seed == 1) first = o.hashes;
+        decided += o.loserDirection != 0 ? 1 : 0;
+        here[seed] = DigestLine(seed, o);
     }
+    const BattleOutcome again = RunMatch(1);
+    ASSERT_EQ(again.hashes.size(), first.size()) << "the first script again, after the others";
+    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(again.hashes[i], first[i]) << "frame " << i;
     EXPECT_GE(decided, kSeeds * 9 / 10) << "most scripted battles end with a fallen statue";
 
     const std::string childOut = child.get();
     EXPECT_EQ(status, 0);
-    std::string hashesOnly;
+    std::map<std::uint32_t, std::string> there;
     std::istringstream lines(childOut);
-    bool in = false;
     for (std::string l; std::getline(lines, l);) {
-        if (l.rfind("SEED ", 0) == 0) in = true;
-        if (l.rfind("[", 0) == 0) in = false;  // gtest's own lines
-        if (in) hashesOnly += l + "\n";
+        unsigned seed = 0;
+        if (l.rfind("SEED ", 0) == 0 && std::sscanf(l.c_str(), "SEED %u", &seed) == 1) there[seed] = l + "\n";
     }
-    EXPECT_TRUE(hashesOnly == here) << "the second process differs";
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
+        EXPECT_EQ(there[seed], here[seed]) << "script " << seed << " in the second process";
 }
 
 // The pinned match is a real battle: both sides build through their queues, take every
@@ -172,6 +178,53 @@ TEST(HeadlessBattle, PinnedMatchGivesThePinnedHashes) {
                   o.hashes.back());
     actual += line;
     EXPECT_TRUE(same) << "the pinned match changed; it now gives:\n" << actual;
+}
+
+// ---------------------------------------------------------------- with a window and without
+
+struct VoltaicRun {
+    BattleOutcome outcome;
+    int struckFrames = 0;  // logic frames in which the other side's statue struck a unit of a side
+};
+
+VoltaicRun RunVoltaicMatch(int renderEvery) {
+    BattleSimulation::Options options = HeadlessOptions(BattleMode::Match, kPinnedSeed, kPinnedUnitsPerSide);
+    options.statueTemplate = "structures/VoltaicStatue";
+    options.renderEvery = renderEvery;
+    HeadlessBattle b(options);
+    VoltaicRun run;
+    b.onFrame = [&b, &run](int) {
+        // A strike hits the unit and arcs through those around it, the unit itself first: its
+        // last blow is its own (no other blow of these battles is) or the statue's.
+        for (const Team* side : {b.friendly.get(), b.enemy.get()}) {
+            bool struck = false;
+            for (const Unit* u : side->units) {
+                if (!u || u->lastDamagedTime + 0.06f < MatchHandle::time()) continue;
+                struck = struck || u->lastInflictor == u || u->lastInflictor == side->enemyTeam->statue;
+            }
+            run.struckFrames += struck ? 1 : 0;
+        }
+    };
+    run.outcome = b.Run(kMaxLogicFrames);
+    return run;
+}
+
+// Both sides stand voltaic statues, whose defence strikes the attackers in its reach. It acts
+// in the match's logic pass, so a device that draws an engine frame after every logic frame,
+// one that draws after every third and one that draws none (a headless check, a replay) give
+// every logic frame the same hash.
+TEST(HeadlessBattle, VoltaicStatuesStrikeAlikeWithOrWithoutAWindow) {
+    const VoltaicRun headless = RunVoltaicMatch(0);
+    EXPECT_GT(headless.struckFrames, 0) << "the defence struck without a window";
+    for (const int every : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "an engine frame after every " << every << " logic frames");
+        const VoltaicRun windowed = RunVoltaicMatch(every);
+        EXPECT_EQ(windowed.struckFrames, headless.struckFrames);
+        EXPECT_EQ(windowed.outcome.frames, headless.outcome.frames);
+        ASSERT_EQ(windowed.outcome.hashes.size(), headless.outcome.hashes.size());
+        for (std::size_t i = 0; i < headless.outcome.hashes.size(); ++i)
+            ASSERT_EQ(windowed.outcome.hashes[i], headless.outcome.hashes[i]) << "frame " << i;
+    }
 }
 
 // ---------------------------------------------------------------- the real AIs

@@ -31,8 +31,10 @@ struct LockstepRun {
 // Every 40 logic frames one unit of each side (taken in list order) gets the next status
 // effect or a block: the same units on every device, since the lists are in lockstep.
 // `extraRendered` stands for another device's rendered frames: before each logic frame it
-// runs that many more animation passes of that length.
-LockstepRun RunScripted(const std::function<std::pair<int, float>(int frame)>& extraRendered = {}) {
+// runs that many more animation passes of that length. `engineFrame` says before which logic
+// frames that device also draws an engine frame (the scene's start, frame and late steps).
+LockstepRun RunScripted(const std::function<std::pair<int, float>(int frame)>& extraRendered = {},
+                        const std::function<bool(int frame)>& engineFrame = {}) {
     HeadlessBattle b(BattleMode::Match, 11, 10);
     LockstepRun run;
     // A pooled unit that left its side's list and comes back in a later build was reused.
@@ -42,6 +44,7 @@ LockstepRun RunScripted(const std::function<std::pair<int, float>(int frame)>& e
             const auto [passes, dt] = extraRendered(frame);
             for (int i = 0; i < passes; ++i) MatchHandle::AnimationRenderFrame(dt);
         }
+        if (engineFrame && engineFrame(frame)) b.world().step(1.0f / 60.0f);
         std::set<const Unit*> now;
         for (Team* side : {b.friendly.get(), b.enemy.get()}) {
             for (Unit* u : side->units) {
@@ -123,6 +126,20 @@ TEST(UnitLockstep, TheAnimationPassLeavesTheMatchAsItIs) {
     for (std::size_t i = 0; i < plain.hashes.size(); ++i) {
         ASSERT_EQ(fast.hashes[i], plain.hashes[i]) << "frame " << i;
         ASSERT_EQ(slow.hashes[i], plain.hashes[i]) << "frame " << i;
+    }
+    EXPECT_GE(plain.blocks, 2);
+}
+
+// A unit's start step (and its figure's) comes with the first engine frame after the unit was
+// built: a device that draws after every logic frame, one that draws after every third and one
+// that draws none (a headless check, a replay played fast) give the same match.
+TEST(UnitLockstep, EngineFramesLeaveTheMatchAsItIs) {
+    const LockstepRun plain = RunScripted();
+    for (const int every : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "an engine frame before every " << every << " logic frames");
+        const LockstepRun drawn = RunScripted({}, [every](int frame) { return frame % every == 0; });
+        ASSERT_EQ(drawn.hashes.size(), plain.hashes.size());
+        for (std::size_t i = 0; i < plain.hashes.size(); ++i) ASSERT_EQ(drawn.hashes[i], plain.hashes[i]) << "frame " << i;
     }
     EXPECT_GE(plain.blocks, 2);
 }

@@ -323,6 +323,33 @@ TEST(ArcherVolley, CommandOncePerTwentySecondsWithShotsByLevel) {
     EXPECT_EQ(led.commandShot, 0);
 }
 
+// The next volley needs more than 20 s since the last: exactly 20 s is still within them.
+TEST(ArcherVolley, TheTwentiethSecondIsStillWithinTheCooldown) {
+    for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        UnitBattle battle(mode);
+        Archer& led = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        Archer& general = AsArcher(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
+        general.generalLeadList = {&led};
+        if (battle.onMatch()) battle.LogicFrames(1);
+        else battle.Frames(2, 1.0f / 64.0f);  // the clock stays on the 1/4096 s grid
+        struct Case {
+            float since;  // seconds since the last volley
+            bool accepted;
+        };
+        for (const Case& c : {Case{19.5f, false}, Case{20.0f, false}, Case{20.0f + 1.0f / 4096.0f, true}}) {
+            SCOPED_TRACE(testing::Message() << (battle.onMatch() ? "match, " : "offline, ") << c.since << " s");
+            general.lastTargetTime = MatchHandle::time() - c.since;
+            general.commandShot = led.commandShot = 0;
+            EXPECT_EQ(general.CanTarget(), c.accepted);
+            EXPECT_NEAR(general.TargetCooldown(), c.since >= 20.0f ? 1.0f : c.since / 20.0f, 1.0f / 4096.0f);
+            general.ZozodoTarget();
+            EXPECT_EQ(led.commandShot > 0, c.accepted);
+            EXPECT_EQ(general.lastTargetTime == MatchHandle::time(), c.accepted);
+        }
+        EXPECT_FALSE(led.CanTarget()) << "only a ZOZODO calls volleys";
+    }
+}
+
 // --- which archers the match passes run ---
 
 struct ControllerCase {

@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
                       HealthCase{"NoLevel", BattleMode::Match, true, 0, 200.0f}),
     [](const auto& info) { return info.param.name; });
 
+// A crawler starts each life at its upgraded maximum itself: a health multiplier left on it
+// and the level's difficulty (an offline enemy) do not raise its starting health.
+TEST_P(CrawlerHealth, StartsAtItsMaximumWhateverItsMultipliers) {
+    const HealthCase& c = GetParam();
+    UpgradeLevelHooks hooks;
+    hooks.levels["crawel_health"] = c.level;
+    UnitBattle battle(c.mode);
+    if (battle.onMatch()) MatchManager::instance().players.Slot(c.playersSide ? 1 : -1, 1).upgrades["crawel_health"] = c.level;
+    battle.level->difficultyModifiers.health = 1.5f;
+    Crawler& crawler = AsCrawler(c.playersSide ? battle.SpawnFriendly(UnitType::CRAWLER) : battle.SpawnEnemy(UnitType::CRAWLER));
+    crawler.originalMaxHealth = 200.0f;
+    crawler.healthMutliplier = 2.0f;
+    crawler.Init(crawler.team);
+    EXPECT_FLOAT_EQ(crawler.maxHealth, c.expected);
+    EXPECT_FLOAT_EQ(crawler.health, c.expected);
+}
+
 TEST(CrawlerHealthFormula, WholePointsInAMatchFlooredOffline) {
     EXPECT_FLOAT_EQ(Crawler::UpgradedHealth(200.0f, 1, true), 239.0f);
     EXPECT_FLOAT_EQ(Crawler::UpgradedHealth(200.0f, 1, false), 240.0f);

@@ -128,12 +128,20 @@ TEST_F(KindHooks, SpawnGroupOverridesReachOnlyTheirKinds) {
     zombie.SetIsController(true);
     EXPECT_TRUE(zombie.isController);
 
-    // Any other unit takes the same calls without a part to change.
+    // Any other unit takes the same calls: the overrides every unit has apply and the kinds'
+    // own leave it a plain unit.
     Unit& plain = world.createObject("unit").addComponent<Unit>();
     o.shouldRise = true;
+    o.scaleModifier = 1.25f;
+    o.isBoss = true;
     side.ApplyRiserOverrideForZombies(&o, &plain);
     side.SetOverridesForUnit(&plain, &o);
     plain.SetIsController(true);
+    EXPECT_FLOAT_EQ(plain.scaleModifier, 1.25f);
+    EXPECT_TRUE(plain._isBoss);
+    EXPECT_EQ(plain.Bow(), nullptr);
+    EXPECT_FALSE(plain.CanFit());
+    EXPECT_FALSE(plain.IsInStandIn());
 }
 
 // An element scales the holder of its figure; any other unit its figure.

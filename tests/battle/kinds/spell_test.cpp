@@ -104,6 +104,13 @@ protected:
         mm.isOnMatch = true;
         mm.frameTime = static_cast<std::int32_t>(seconds * 4096.0f);
     }
+    // Within the logic frame that ends at `seconds`, where a cast is applied: its start step
+    // sees `seconds`.
+    static void InTheFrameEndingAt(float seconds) {
+        At(seconds);
+        MatchManager& mm = MatchManager::instance();
+        mm.frameTime -= mm.DeltaTime();
+    }
 
     // The side outlives the world: its spells let go of it when they are destroyed.
     std::unique_ptr<Team> side;
@@ -188,8 +195,9 @@ TEST_P(SpellRatioTest, RemainingShareFollowsTheMatchClockInQ12) {
     DoublingSpell& s = world.createObject("spell").addComponent<DoublingSpell>();
     s.cooldown = c.cooldown;
     s.item = Item::HEAL;
-    At(c.castAt);
+    InTheFrameEndingAt(c.castAt);
     s.Init(side.get(), 1, 0.0f);
+    EXPECT_FLOAT_EQ(s._castTime, c.castAt);
     At(c.now);
     EXPECT_FLOAT_EQ(s.Cooldown(), c.cooldownSeen);
     EXPECT_FLOAT_EQ(s.GetCooldownRatioRemaining(), c.remaining);
@@ -321,6 +329,9 @@ TEST_P(SpellInBattleTest, AUseSpellCommandMakesASpellThatTicksAndEnds) {
         EXPECT_EQ(spell->fixedUpdates, 1) << "the physics pass of its own frame";
         EXPECT_EQ(spell->fixedUpdatesBeforeStart, 1);
         EXPECT_EQ(spell->updates, 0);
+        // Stamped as its start step would see it: once the frame that applied the command is over.
+        EXPECT_FLOAT_EQ(spell->_castTime, MatchHandle::time());
+        EXPECT_FLOAT_EQ(spell->GetCooldownRatioRemaining(), 1.0f);
     }
     const float castAt = spell->_castTime;
 
