@@ -18,7 +18,7 @@
 #include "platform/loc/localizer.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
-#include "platform/skeleton/skeleton_draw.h"
+#include "platform/skeleton/shape_icon.h"
 #include "progress/gem_controller.h"
 #include "progress/shop_data.h"
 #include "startup/aa.h"
@@ -163,35 +163,8 @@ std::vector<std::pair<std::string, bool>> Salvage(std::string_view text) {
     return found;
 }
 
-// The shape's triangles in the unit box: its bounds fill it, centred and kept square, so
-// an icon drawn a little off 0 or larger than the others still fits its widget.
-engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) {
-    platform::SkeletonDrawList list;
-    // Round badges: circles need more sides than the small shapes of a battle.
-    platform::drawShape(shape, 0, 0, 0, 1, 1, {}, list, 32);
-    engine::ui::ShapeSprite icon;
-    icon.name = shape.name;
-    engine::Bounds bounds;
-    for (const auto& run : list.runs) {
-        if (run.sprite >= 0) continue;
-        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i)
-            bounds.add({list.vertices[i].x, list.vertices[i].y});
-    }
-    if (bounds.empty()) return icon;
-    const float side = std::max({bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y, 1e-6f});
-    const engine::Vec2 centre = (bounds.min + bounds.max) * 0.5f;
-    for (const auto& run : list.runs) {
-        if (run.sprite >= 0) continue;
-        const int base = static_cast<int>(icon.mesh.vertices.size());
-        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i) {
-            const platform::SkeletonVertex& v = list.vertices[i];
-            const engine::Vec2 p = (engine::Vec2{v.x, v.y} - centre) * (1.0f / side) + engine::Vec2{0.5f, 0.5f};
-            icon.mesh.addVertex(p, engine::Color{v.color.r, v.color.g, v.color.b, v.color.a});
-        }
-        for (int i = 0; i + 2 < run.vertexCount; i += 3) icon.mesh.addTriangle(base + i, base + i + 1, base + i + 2);
-    }
-    return icon;
-}
+// The shape's triangles in the unit box, kept square (shared with every interface icon).
+engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) { return platform::ShapeIcon(shape); }
 
 auto FindState(std::string_view name) {
     auto& states = AchievementsData::achievementsUnlocked;
