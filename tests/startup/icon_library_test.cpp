@@ -25,7 +25,8 @@
 namespace ardenfall {
 namespace {
 
-// The names the shop data gives its pictures: every item's "image" and the common sprites.
+// The names the shop data gives its pictures (every item's "image" and the common sprites) and
+// the pictures of the interface itself.
 std::vector<std::string> PictureNames() {
     std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/templates/ShopData.template");
     const nlohmann::json shop = nlohmann::json::parse(in, nullptr, false);
@@ -34,6 +35,7 @@ std::vector<std::string> PictureNames() {
     const nlohmann::json& fields = shop["components"][0]["fields"];
     for (const auto& item : fields["items"]) names.push_back(item["image"].get<std::string>());
     for (const auto& sprite : fields["CommonSprites"]) names.push_back(sprite.get<std::string>());
+    names.push_back("spellbook");  // the spell bar's toggle
     return names;
 }
 

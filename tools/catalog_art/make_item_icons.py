@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the interface icons in assets/shapes/icons/: one per store item, named by the
 item's picture in the shop data ("spells/heal"), and the common rewards that fly to their
-counters ("gems", "star", "lootbox"; "upgradeicon" is kept as it stands).
+counters ("gems", "star", "lootbox"; "upgradeicon" is kept as it stands), and the pictures
+of the interface itself ("spellbook", the spell bar's toggle).
 
 A store item's icon is a rounded tile of radius 0.25 centred on 0 in the item's own colour
 (the shop data's "color"), a lighter disc behind the glyph and a light glyph on it, so the
@@ -346,10 +347,32 @@ GLYPHS = {
     "spells/shied": statue_shield,
 }
 
+def spellbook():
+    # An open book with a star rising from it: the spell bar's toggle.
+    page, edge = "f4ecd8ff", "b8a888ff"
+    cover = "5a3a8cff"
+    parts = [poly([(-0.17, -0.1), (0.0, -0.13), (0.17, -0.1), (0.17, 0.02), (0.0, -0.01), (-0.17, 0.02)], cover),
+             poly([(-0.155, -0.075), (-0.005, -0.105), (-0.005, 0.005), (-0.155, 0.035)], edge),
+             poly([(0.155, -0.075), (0.005, -0.105), (0.005, 0.005), (0.155, 0.035)], edge),
+             poly([(-0.15, -0.06), (-0.005, -0.09), (-0.005, 0.02), (-0.15, 0.05)], page),
+             poly([(0.15, -0.06), (0.005, -0.09), (0.005, 0.02), (0.15, 0.05)], page)]
+    for y in (-0.045, -0.015):
+        parts += [capsule((-0.125, y + 0.005), (-0.03, y - 0.015), 0.006, edge),
+                  capsule((0.125, y + 0.005), (0.03, y - 0.015), 0.006, edge)]
+    parts += transformed(star_picture(), scale=0.5, dy=0.1)
+    parts += [circle(-0.1, 0.13, 0.012, GOLD), circle(0.11, 0.11, 0.01, GOLD), circle(0.06, 0.17, 0.008, GOLD)]
+    return parts
+
+
 COMMON = {
     "gems": gem,
     "star": star_picture,
     "lootbox": lambda: chest(1.1),
+}
+
+# Pictures of the interface itself, named by no shop data.
+INTERFACE = {
+    "spellbook": spellbook,
 }
 
 
@@ -381,6 +404,7 @@ def main():
         raise SystemExit("icons and shop data differ: %s" % sorted(wanted ^ made))
     shapes = [item_tile(name, color, GLYPHS[name]) for name, color in items]
     shapes += [{"name": name, "parts": COMMON[name]()} for name in commons if name not in KEPT]
+    shapes += [{"name": name, "parts": make()} for name, make in INTERFACE.items()]
     for shape in shapes:
         within(shape, 0.25)
     written = {os.path.normpath(file_of(s["name"])) for s in shapes}

@@ -37,6 +37,7 @@ std::vector<std::string> PictureNames() {
     const nlohmann::json& fields = shop["components"][0]["fields"];
     for (const auto& item : fields["items"]) names.push_back(item["image"].get<std::string>());
     for (const auto& sprite : fields["CommonSprites"]) names.push_back(sprite.get<std::string>());
+    names.push_back("spellbook");  // the spell bar's toggle
     return names;
 }
 
