@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/vec2.h"
+#include "engine/ui/widget_reader.h"
 #include "platform/skeleton/animation_state.h"
 #include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_renderer.h"
 
 namespace platform {
 
@@ -57,6 +59,37 @@ engine::ui::ShapeSprite FigureIcon(const std::shared_ptr<const SkeletonData>& da
     SkeletonDrawList list;
     drawSkeleton(skeleton, list, 16);
     return FitToUnitBox(list, std::move(name));
+}
+
+bool FigureImage::resolve() {
+    const std::string key = skeleton + "|" + animation + "|" + std::to_string(time) + "|" + skin;
+    if (shape && posed_ == key) return true;
+    auto data = SkeletonRenderer::findData(skeleton);
+    if (!data) {
+        shape.reset();
+        return false;
+    }
+    shape = FigureIcon(data, animation, time, skin, skeleton);
+    posed_ = key;
+    return true;
+}
+
+void FigureImage::draw(engine::ui::DrawContext& ctx) {
+    if (resolve()) ShapeImage::draw(ctx);
+}
+
+void registerFigureWidget() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ui::registerUiComponents();
+    engine::ui::WidgetRegistry::instance()
+        .add<FigureImage>("Figure")
+        .base<engine::ui::Graphic>()
+        .field("skeleton", &FigureImage::skeleton)
+        .field("animation", &FigureImage::animation)
+        .field("time", &FigureImage::time)
+        .field("skin", &FigureImage::skin);
 }
 
 }  // namespace platform
