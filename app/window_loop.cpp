@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/root/game_wiring.h"
+#include "app/root/watching.h"
 #include "battle/ai/roster_side_ai.h"
 #include "battle/control/fight_back_match_level.h"
 #include "battle/control/game_controller.h"
@@ -169,7 +170,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
         MainMenu::levelOnStart = options.level;
         if (options.watch) {
-            Level::computerPlaysBothSides = true;
+            StartWatching(gameSettings);
             if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;
         }
         if (options.match) {
