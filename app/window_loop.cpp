@@ -11,6 +11,7 @@
 
 #include "app/root/game_wiring.h"
 #include "app/root/watching.h"
+#include "app/root/window_size.h"
 #include "battle/ai/roster_side_ai.h"
 #include "battle/control/fight_back_match_level.h"
 #include "battle/control/game_controller.h"
@@ -106,8 +107,10 @@ void InstallRosterSides() {
 
 int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    const WindowSize given{options.width, options.height};
+    const WindowSize start = StartWindowSize(given, &gameSettings.prefs());
+    settings.width = start.width;
+    settings.height = start.height;
     settings.fullScreen = options.fullScreen;
     settings.softwareRenderer = options.software;
     settings.vsync = options.fps != 0;
@@ -226,6 +229,8 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         dt = pacer.endFrame();
     }
     world.sendApplicationQuit();
+    // The next start opens the window as the player leaves it.
+    if (!window.fullScreen()) RememberWindowSize(gameSettings.prefs(), given, {window.width(), window.height()});
     if (showcaseCatalog) platform::SkeletonRenderer::setDataSource(nullptr);
     engine::AudioSystem::setCurrent(nullptr);
     engine::Input::setCurrent(nullptr);
