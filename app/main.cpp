@@ -15,7 +15,10 @@ namespace {
 
 void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.description("Ardenfall - stick-figure armies battling for their statues");
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+    cli.add_option("--width", options.width,
+                   "Window width in pixels (without --width/--height: the size the window was last left at, "
+                   "else the display's)")
+        ->check(CLI::Range(320, 7680));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", options.fullScreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--software", options.software, "Use the software renderer");

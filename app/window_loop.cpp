@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/root/game_wiring.h"
+#include "app/root/watching.h"
+#include "app/root/window_size.h"
 #include "battle/ai/roster_side_ai.h"
 #include "battle/control/fight_back_match_level.h"
 #include "battle/control/game_controller.h"
@@ -105,8 +107,10 @@ void InstallRosterSides() {
 
 int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    const WindowSize given{options.width, options.height};
+    const WindowSize start = StartWindowSize(given, &gameSettings.prefs());
+    settings.width = start.width;
+    settings.height = start.height;
     settings.fullScreen = options.fullScreen;
     settings.softwareRenderer = options.software;
     settings.vsync = options.fps != 0;
@@ -169,7 +173,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
         MainMenu::levelOnStart = options.level;
         if (options.watch) {
-            Level::computerPlaysBothSides = true;
+            StartWatching(gameSettings);
             if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;
         }
         if (options.match) {
@@ -225,6 +229,8 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         dt = pacer.endFrame();
     }
     world.sendApplicationQuit();
+    // The next start opens the window as the player leaves it.
+    if (!window.fullScreen()) RememberWindowSize(gameSettings.prefs(), given, {window.width(), window.height()});
     if (showcaseCatalog) platform::SkeletonRenderer::setDataSource(nullptr);
     engine::AudioSystem::setCurrent(nullptr);
     engine::Input::setCurrent(nullptr);

@@ -8,8 +8,9 @@
 namespace ardenfall {
 
 struct LoopOptions {
-    int width = 1280;
-    int height = 720;
+    // 0: the size the player last left the window at, else the display's.
+    int width = 0;
+    int height = 0;
     bool fullScreen = false;
     bool software = false;
     int fps = 60;

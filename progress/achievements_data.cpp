@@ -19,7 +19,7 @@
 #include "platform/loc/localizer.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
-#include "platform/skeleton/skeleton_draw.h"
+#include "platform/skeleton/shape_icon.h"
 #include "progress/gem_controller.h"
 #include "progress/shop_data.h"
 #include "startup/aa.h"
@@ -35,24 +35,24 @@ const std::vector<AchievementsData::Achievement>& Table() {
         {T::FINISH_NORMAL, "Finish on Normal", "Finish the game on normal difficulty", "", 200},
         {T::FINISH_HARD, "Finish on Hard", "Finish the game on hard difficulty", "", 300},
         {T::FINISH_INSANE, "Finish on Insane", "Finish the game on insane difficulty", "", 500},
-        {T::FIRST_KILL_AS_ZAZEVOVARO, "First Kill As Zazevovaro", "Kill an enemy unit while controlling a Zazevovaro", "", 5},
-        {T::FIRST_KILL_AS_ARCHER, "First Kill As Rodurivu", "Kill an enemy unit while controlling a Rodurivu", "", 5},
-        {T::FIRST_KILL_AS_RARUZEZE, "First Kill As Raruzeze", "Kill an enemy unit while controlling a Raruzeze", "", 10},
-        {T::FIRST_KILL_AS_DORURURU, "First Kill As Dorururu", "Kill an enemy unit while controlling a Dorururu", "", 10},
+        {T::FIRST_KILL_AS_ZAZEVOVARO, "First Kill As Swordsman", "Kill an enemy unit while controlling a swordsman", "", 5},
+        {T::FIRST_KILL_AS_ARCHER, "First Kill As Archer", "Kill an enemy unit while controlling an archer", "", 5},
+        {T::FIRST_KILL_AS_RARUZEZE, "First Kill As Spearman", "Kill an enemy unit while controlling a spearman", "", 10},
+        {T::FIRST_KILL_AS_DORURURU, "First Kill As Mage", "Kill an enemy unit while controlling a mage", "", 10},
         {T::FIRST_KILL_AS_GIANT, "First Kill As Giant", "Kill an enemy unit while controlling a Giant", "", 20},
         {T::DAMAGE_FROM_BEHIND, "Damage From Behind", "Damage a unit from behind", "", 10},
-        {T::THROW_A_SPEAR, "Throw A Spear", "Throw a spear while controlling the Raruzeze", "", 10},
-        {T::SWORD_JUMP, "Sword Jump", "Perform a Zazevovaro jump attack", "", 5},
+        {T::THROW_A_SPEAR, "Throw A Spear", "Throw a spear while controlling a spearman", "", 10},
+        {T::SWORD_JUMP, "Sword Jump", "Perform a swordsman's jump attack", "", 5},
         {T::DROP_OFF_GOLD, "Drop Off Gold", "Drop off full bag of gold as the Miner", "", 5},
         {T::MAX_POPULATION, "Max Population", "Build units to reach the max population limit within the game", "", 15},
         {T::EIGHT_MINERS, "Full Economy", "Build 8 miners to have a full working economy", "", 15},
-        {T::PHALANX, "Phalanx", "Have 8 Raruzezes stand together in a formation", "", 15},
+        {T::PHALANX, "Phalanx", "Have 8 spearmen stand together in a formation", "", 15},
         {T::ARCHER_CLAN, "Archer Clan", "Build 12 archers", "", 5},
         {T::FULL_MINER, "Max Miner", "Unlock all Miner upgrades", "", 10},
-        {T::FULL_RODURIVU, "Max Rodurivu", "Unlock all Rodurivu upgrades", "", 10},
-        {T::FULL_ZAZEVOVARO, "Max Zazevovaro", "Unlock all Zazevovaro upgrades", "", 10},
-        {T::FULL_RARUZEZE, "Max Raruzeze", "Unlock all Raruzeze upgrades", "", 10},
-        {T::FULL_DORURURU, "Max Dorururu", "Unlock all Dorururu upgrades", "", 10},
+        {T::FULL_RODURIVU, "Max Archer", "Unlock all Archer upgrades", "", 10},
+        {T::FULL_ZAZEVOVARO, "Max Swordsman", "Unlock all Swordsman upgrades", "", 10},
+        {T::FULL_RARUZEZE, "Max Spearman", "Unlock all Spearman upgrades", "", 10},
+        {T::FULL_DORURURU, "Max Mage", "Unlock all Mage upgrades", "", 10},
         {T::FULL_STATUE, "Max Statue", "Unlock all Statue upgrades", "", 10},
         {T::FULL_GIANT, "Max Giant", "Unlock all Giant upgrades", "", 10},
         {T::DONT_NEED_NO_UPGRADES, "Don't Need No Upgrades", "Finish campaign without spending a single upgrade point", "", 30},
@@ -60,9 +60,9 @@ const std::vector<AchievementsData::Achievement>& Table() {
         {T::WIN_HARD_CROWN, "Win Hard Crown", "Win Crown Of Doveduda on Hard Difficulty", "", 200},
         {T::WIN_INSANE_CROWN, "Win Insane Crown", "Win Crown Of Doveduda on Insane Difficulty", "", 300},
         {T::UNLOCK_ALL_AVATARS, "Unlock All Avatars", "Unlock All Avatars", "", 10},
-        {T::UNLOCK_RODURIVU_AVATAR, "Unlock Rodurivu Avatar", "Unlock Rodurivu avatar within the Crown Of Doveduda.", "", 10},
-        {T::UNLOCK_RARUZEZE_AVATAR, "Unlock Raruzeze Avatar", "Unlock Raruzeze avatar within the Crown Of Doveduda.", "", 10},
-        {T::UNLOCK_DORURURU_AVATAR, "Unlock Dorururu Avatar", "Unlock Dorururu avatar within the Crown Of Doveduda.", "", 10},
+        {T::UNLOCK_RODURIVU_AVATAR, "Unlock Archer Avatar", "Unlock Archer avatar within the Crown Of Doveduda.", "", 10},
+        {T::UNLOCK_RARUZEZE_AVATAR, "Unlock Spearman Avatar", "Unlock Spearman avatar within the Crown Of Doveduda.", "", 10},
+        {T::UNLOCK_DORURURU_AVATAR, "Unlock Mage Avatar", "Unlock Mage avatar within the Crown Of Doveduda.", "", 10},
         {T::UNLOCK_GIANT_AVATAR, "Unlock Giant Avatar", "Unlock Giant avatar within the Crown Of Doveduda.", "", 10},
         {T::ENDLESS_DEAD_1_DAY, "Survived 1 Night", "Survived 1 Night", "", 5},
         {T::ENDLESS_DEAD_5_DAY, "Survived 5 Nights", "Survived 5 Nights", "", 10},
@@ -72,7 +72,7 @@ const std::vector<AchievementsData::Achievement>& Table() {
         {T::ENDLESS_DEAD_KILL_1000, "1000 Zombies Killed", "1000 Zombies Killed", "", 30},
         {T::ENDLESS_DEAD_KILL_TUL_WITH_USER, "Killing the Tul", "While controlling a unit kill the Dead-Tul.", "", 20},
         {T::ENDLESS_DEAD_BARRICADE, "Barricade", "Construct a barricade in Endless Ghouls mode.", "", 10},
-        {T::ENDLESS_DEAD_DERAROV_LIVES, "Derarov Lives!", "Derarov the Raruzeze survives 10 nights.", "", 20},
+        {T::ENDLESS_DEAD_DERAROV_LIVES, "Derarov Lives!", "Derarov the Spearman survives 10 nights.", "", 20},
         {T::FINISH_NORMAL_100, "FINISH_NORMAL_100", "FINISH_NORMAL_100", "", 200},
         {T::FINISH_HARD_100, "FINISH_HARD_100", "FINISH_HARD_100", "", 300},
         {T::FINISH_INSANE_100, "FINISH_INSANE_100", "FINISH_INSANE_100", "", 500},
@@ -164,35 +164,8 @@ std::vector<std::pair<std::string, bool>> Salvage(std::string_view text) {
     return found;
 }
 
-// The shape's triangles in the unit box: its bounds fill it, centred and kept square, so
-// an icon drawn a little off 0 or larger than the others still fits its widget.
-engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) {
-    platform::SkeletonDrawList list;
-    // Round badges: circles need more sides than the small shapes of a battle.
-    platform::drawShape(shape, 0, 0, 0, 1, 1, {}, list, 32);
-    engine::ui::ShapeSprite icon;
-    icon.name = shape.name;
-    engine::Bounds bounds;
-    for (const auto& run : list.runs) {
-        if (run.sprite >= 0) continue;
-        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i)
-            bounds.add({list.vertices[i].x, list.vertices[i].y});
-    }
-    if (bounds.empty()) return icon;
-    const float side = std::max({bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y, 1e-6f});
-    const engine::Vec2 centre = (bounds.min + bounds.max) * 0.5f;
-    for (const auto& run : list.runs) {
-        if (run.sprite >= 0) continue;
-        const int base = static_cast<int>(icon.mesh.vertices.size());
-        for (int i = run.firstVertex; i < run.firstVertex + run.vertexCount; ++i) {
-            const platform::SkeletonVertex& v = list.vertices[i];
-            const engine::Vec2 p = (engine::Vec2{v.x, v.y} - centre) * (1.0f / side) + engine::Vec2{0.5f, 0.5f};
-            icon.mesh.addVertex(p, engine::Color{v.color.r, v.color.g, v.color.b, v.color.a});
-        }
-        for (int i = 0; i + 2 < run.vertexCount; i += 3) icon.mesh.addTriangle(base + i, base + i + 1, base + i + 2);
-    }
-    return icon;
-}
+// The shape's triangles in the unit box, kept square (shared with every interface icon).
+engine::ui::ShapeSprite ToIcon(const platform::Attachment& shape) { return platform::ShapeIcon(shape); }
 
 auto FindState(std::string_view name) {
     auto& states = AchievementsData::achievementsUnlocked;

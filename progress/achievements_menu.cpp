@@ -22,7 +22,8 @@ using engine::Color;
 using engine::ui::RectTransform;
 
 constexpr int kColumns = 7;
-constexpr float kCardW = 172.0f, kCardH = 86.0f, kGap = 6.0f, kLeft = 20.0f, kTop = 650.0f;
+// Cards hang from the top-left corner below the header, so a taller screen only adds room.
+constexpr float kCardW = 172.0f, kCardH = 86.0f, kGap = 6.0f, kLeft = 20.0f, kTop = 70.0f;
 
 const Color kCardColor = Color::fromBytes(0xec, 0xd9, 0xb0);
 const Color kInk = Color::fromBytes(0x3a, 0x28, 0x16);
@@ -78,7 +79,9 @@ void AchievementsMenu::Build() {
     built_ = true;
     engine::ui::Widget& root = canvasComponent->canvas();
     auto& header = root.add<engine::ui::Widget>("Header");
-    header.rect = RectTransform::fixed({0, 1}, {640, -32}, {1280, 64});
+    // Across the top of the screen, whatever its width: the back button stays at the right.
+    header.rect = RectTransform::fixed({0, 1}, {0, -32}, {0, 64});
+    header.rect.anchorMax = {1, 1};
     auto& title = AddText(header, "Title", Translated("ACHIEVEMENTS_TITLE", "Achievements"), 34,
                           RectTransform::fixed({0, 0.5f}, {180, 0}, {320, 56}));
     title.color = title.style.color = Color::fromBytes(0xec, 0xd6, 0xa0);
@@ -113,29 +116,31 @@ void AchievementsMenu::Build() {
         frame.outline.enabled = true;
         frame.outline.color = Color::fromBytes(0x6b, 0x4a, 0x26);
         frame.outline.distance = {2, -2};
-        frame.rect = RectTransform::fixed({0, 0}, {}, {kCardW, kCardH}, {0, 1});
+        frame.rect = RectTransform::fixed({0, 1}, {}, {kCardW, kCardH}, {0, 1});
         card.root = &frame;
+        // Three bands, top to bottom: the icon and a title of up to two lines (3 to 36 from
+        // the top), a description of up to two lines (37 to 65), the reward and its state.
         auto& icon = frame.add<engine::ui::Image>("Icon");
         icon.color = Color::fromBytes(0xb8, 0x8a, 0x3a);
-        icon.rect = RectTransform::fixed({0, 1}, {18, -18}, {26, 26});
+        icon.rect = RectTransform::fixed({0, 1}, {20, -19}, {28, 28});
         icon.raycastTarget = false;
         card.image = &icon;
         card.type = static_cast<AchievementsData::AchievementType>(n);
-        card.title = &AddText(frame, "Title", Translated(name + "_TITLE", row->second.name), 14,
-                              RectTransform::fixed({0, 1}, {100, -18}, {128, 30}));
+        card.title = &AddText(frame, "Title", Translated(name + "_TITLE", row->second.name), 12,
+                              RectTransform::fixed({0, 1}, {104, -19.5f}, {124, 33}));
         card.description = &AddText(frame, "Description", Translated(name + "_DESCRIPTION", row->second.description),
-                                    11, RectTransform::fixed({0, 0.5f}, {86, -2}, {160, 30}));
-        card.gemstext = &AddText(frame, "Gems", std::to_string(row->second.gems), 14,
-                                 RectTransform::fixed({0, 0}, {40, 15}, {64, 22}));
+                                    10, RectTransform::fixed({0, 1}, {86, -51}, {160, 28}));
+        card.gemstext = &AddText(frame, "Gems", std::to_string(row->second.gems), 13,
+                                 RectTransform::fixed({0, 0}, {40, 10.5f}, {64, 19}));
         card.gemstext->color = card.gemstext->style.color = Color::fromBytes(0x1d, 0x7f, 0x9a);
-        card.lockgo = &AddText(frame, "Locked", "Locked", 13, RectTransform::fixed({1, 0}, {-40, 15}, {70, 22}),
+        card.lockgo = &AddText(frame, "Locked", "Locked", 12, RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
                                engine::TextAlign::Center);
         card.lockgo->active = false;
-        auto& claim = AddButton(frame, "Claim", "Claim", RectTransform::fixed({1, 0}, {-40, 15}, {70, 24}),
-                                Color::fromBytes(0x2f, 0x6e, 0x1e), 14);
+        auto& claim = AddButton(frame, "Claim", "Claim", RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
+                                Color::fromBytes(0x2f, 0x6e, 0x1e), 12);
         card.claimgo = &claim;
         card.clickbtn = &claim;
-        card.finishgo = &AddText(frame, "Claimed", "Claimed", 13, RectTransform::fixed({1, 0}, {-40, 15}, {70, 22}),
+        card.finishgo = &AddText(frame, "Claimed", "Claimed", 12, RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
                                  engine::TextAlign::Center);
         ShowState(card);
         achievementlist.push_back(card);
@@ -187,7 +192,7 @@ void AchievementsMenu::ShowAchievementType(std::int32_t filter) {
         card.root->active = shown;
         if (!shown) continue;
         const float x = kLeft + static_cast<float>(slot % kColumns) * (kCardW + kGap);
-        const float y = kTop - static_cast<float>(slot / kColumns) * (kCardH + kGap);
+        const float y = -kTop - static_cast<float>(slot / kColumns) * (kCardH + kGap);
         card.root->rect.anchoredPosition = {x, y};
         ++slot;
     }

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "progress/award_popups.h"
+#include "progress/inventory_controller.h"
 #include "progress/shop_presenter.h"
 
 namespace ardenfall {
@@ -351,9 +352,16 @@ namespace {
 struct Piece {
     engine::Vec3 at;
     engine::Vec2 size;
-    engine::Color color;
+    engine::Color color;  // of the plain stand-in while the icon is not held
     engine::Vec2 scale{1, 1};
+    std::string icon;
 };
+
+// The item's picture in the shop data; "" for an item the shop does not know.
+std::string IconOf(Item item) {
+    const ItemData* data = InventoryController::GetItemData(item);
+    return data ? data->image : std::string();
+}
 
 bool PictureShown(const engine::Component& c) {
     const engine::Transform& t = c.transform();
@@ -369,19 +377,30 @@ void RewardFlightOverlay::lateUpdate() {
     std::vector<Piece> pieces;
     for (auto* gem : world().findObjectsOfType<GemRewardEffectGem>())
         if (gem->gemRewardEffect && PictureShown(*gem))
-            pieces.push_back({gem->transform().position(), {18, 18}, engine::Color::fromBytes(0x2f, 0xd3, 0xe8)});
+            pieces.push_back({gem->transform().position(), {24, 24}, engine::Color::fromBytes(0x2f, 0xd3, 0xe8), {1, 1}, "gems"});
     for (auto* item : world().findObjectsOfType<ItemRewardEffect>())
         if (PictureShown(*item)) {
             const engine::Vec3 s = item->transform().localScale();
-            pieces.push_back({item->transform().position(), {40, 40}, engine::Color::fromBytes(0xf2, 0xb6, 0x32), {s.x, s.y}});
+            pieces.push_back({item->transform().position(), {44, 44}, engine::Color::fromBytes(0xf2, 0xb6, 0x32), {s.x, s.y},
+                              IconOf(item->_item)});
         }
     for (auto* common : world().findObjectsOfType<CommonRewardEffect>())
         if (PictureShown(*common))
-            pieces.push_back({common->transform().position(), {34, 34}, engine::Color::fromBytes(0x9a, 0xd8, 0x5a)});
+            pieces.push_back({common->transform().position(), {40, 40}, engine::Color::fromBytes(0x9a, 0xd8, 0x5a), {1, 1},
+                              common->sprite});
     for (auto* star : world().findObjectsOfType<StarEffect>())
-        if (star->awardStarsPopup) pieces.push_back({star->transform().position(), {30, 30}, engine::Color::fromBytes(0xff, 0xd5, 0x4a)});
+        if (star->awardStarsPopup)
+            pieces.push_back({star->transform().position(), {34, 34}, engine::Color::fromBytes(0xff, 0xd5, 0x4a), {1, 1}, "star"});
     while (!canvas.children().empty()) canvas.release(*canvas.children().back());
     for (const Piece& p : pieces) {
+        const engine::Vec2 scale{std::clamp(p.scale.x, 0.3f, 3.0f), std::clamp(p.scale.y, 0.3f, 3.0f)};
+        // The reward's own picture once the icons are held.
+        auto& icon = canvas.add<engine::ui::Icon>("FlyingReward");
+        icon.icon = p.icon;
+        icon.rect = engine::ui::RectTransform::fixed({0, 0}, {p.at.x, p.at.y}, p.size);
+        icon.rect.localScale = scale;
+        if (icon.resolve()) continue;
+        canvas.release(icon);
         auto& image = canvas.add<engine::ui::Image>("FlyingReward");
         image.raycastTarget = false;
         image.color = p.color;
@@ -389,7 +408,7 @@ void RewardFlightOverlay::lateUpdate() {
         image.outline.color = {0.05f, 0.05f, 0.1f, 0.8f};
         image.outline.distance = {2, -2};
         image.rect = engine::ui::RectTransform::fixed({0, 0}, {p.at.x, p.at.y}, p.size);
-        image.rect.localScale = {std::clamp(p.scale.x, 0.3f, 3.0f), std::clamp(p.scale.y, 0.3f, 3.0f)};
+        image.rect.localScale = scale;
         // A glint in the upper corner, so a piece reads as a gem or a coin, not a box.
         auto& glint = image.add<engine::ui::Image>("Glint");
         glint.raycastTarget = false;

@@ -147,8 +147,9 @@ protected:
 };
 
 // Draws the flying rewards over every interface. The world draws below the canvases, so in
-// a window the pieces fly in screen pixels (origin bottom-left) and this overlay shows each
-// piece whose picture shows as a small image at its place. Made on first use where a main
+// a window the pieces fly in screen pixels (origin bottom-left) and this overlay draws each
+// piece whose picture shows at its place: a gem, the item's icon, the common reward's icon
+// or a star (a plain square while the icons are not held). Made on first use where a main
 // camera renders; without one (no window) the flights keep their own positions and nothing
 // is drawn.
 class RewardFlightOverlay : public engine::Component {

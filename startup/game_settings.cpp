@@ -52,6 +52,24 @@ GameSettings::~GameSettings() {
     if (GamePrefs::sealedStore() == sealed_.get()) GamePrefs::setSealedStore(nullptr);
 }
 
+void GameSettings::KeepSavesInMemory() {
+    if (savesInMemory_) return;
+    savesInMemory_ = true;
+    auto copy = platform::PrefsDatabase::openCopy(database_->file());
+    auto prefs = std::make_unique<platform::PreferencesStore>(copy);
+    std::unique_ptr<platform::EncryptedStore> sealed;
+    if (sealed_)
+        if (auto key = platform::loadOrCreateKeyFile(keyFile_); key.ok())
+            sealed = std::make_unique<platform::EncryptedStore>(copy, std::move(key).value());
+    if (GamePrefs::sealedStore() == sealed_.get()) GamePrefs::setSealedStore(sealed.get());
+    if (GamePrefs::store() == prefs_.get()) GamePrefs::setStore(prefs.get());
+    sealed_ = std::move(sealed);
+    prefs_ = std::move(prefs);
+    database_ = std::move(copy);
+    startOptions_.prefs = prefs_.get();
+    log()->info("nothing of this run is saved: the preferences are a copy of {} in memory", database_->file().string());
+}
+
 std::string ContentServerFromSettings(const platform::Settings& settings) {
     std::string url = settings.content.catalogUrl;
     while (!url.empty() && url.back() == '/') url.pop_back();
@@ -101,6 +119,7 @@ platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Se
                     applied->database_->movedAside().string());
     applied->prefs_ = std::make_unique<platform::PreferencesStore>(applied->database_);
 
+    applied->keyFile_ = settings.keyFile();
     auto key = platform::loadOrCreateKeyFile(settings.keyFile());
     if (key.ok())
         applied->sealed_ = std::make_unique<platform::EncryptedStore>(applied->database_, std::move(key).value());

@@ -6,6 +6,7 @@
 // what other devices send, the unit tables' folder and channel answers); the composition
 // root installs those. Later code reads its own state (MatchManager, QvCallback, the unit
 // tables ...) and never the settings themselves.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ public:
     platform::EncryptedStore* sealedPrefs() { return sealed_.get(); }
     // The preferences, data folder and content server for startGame.
     const GameStartOptions& startOptions() const { return startOptions_; }
+    // From here on the stores work on a copy of the preferences in memory: the game reads
+    // what was saved, and nothing it saves reaches the file (a watched battle). Before
+    // startGame; once is enough.
+    void KeepSavesInMemory();
+    bool savesInMemory() const { return savesInMemory_; }
 
 private:
     friend platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Settings&,
@@ -47,6 +53,8 @@ private:
     std::unique_ptr<platform::PreferencesStore> prefs_;
     std::unique_ptr<platform::EncryptedStore> sealed_;
     GameStartOptions startOptions_;
+    std::filesystem::path keyFile_;
+    bool savesInMemory_ = false;
 };
 
 // A higher layer's part of the settings: run by ApplySettings once logging is set up and the

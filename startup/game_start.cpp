@@ -23,6 +23,7 @@
 #include "startup/aa.h"
 #include "startup/ardenfall_analytics.h"
 #include "startup/cache/asset_cache.h"
+#include "startup/cache/icon_library.h"
 #include "startup/link_opener.h"
 #include "startup/loginscene.h"
 #include "startup/logo_manager.h"
@@ -118,6 +119,7 @@ std::unique_ptr<GameSession> startGame(engine::World& world, const GameStartOpti
         engine::logger("startup")->error("asset catalog: {}", session->catalog_->openError());
     AA::SetCatalog(session->catalog_.get(), settings.contentDir);
     world.scenes().setTemplateResolver(AA::TemplateResolver());
+    IconLibrary::Install();
     platform::SkeletonRenderer::setDataSource(skeletonsFrom(*session->catalog_));
     skeletonSession = session.get();
     loadTexts(settings.contentDir);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
+#include "platform/loc/localizer.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -37,10 +37,8 @@ float loginscene::Fill(float t, float D, float P) {
 }
 
 std::string loginscene::PercentText(float fill) {
-    // A float's default text: up to 7 significant digits, no trailing zeros.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", double(fill * 100.0f));
-    return std::string(buffer) + "%";
+    // A whole number: a player reads "40%", not "40.27778%".
+    return std::to_string(std::lround(std::clamp(fill, 0.0f, 1.0f) * 100.0f)) + "%";
 }
 
 namespace {
@@ -120,9 +118,9 @@ void loginscene::update() {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - LoginBegintime).count();
         // Rounded to one decimal, ties to even (the default rounding mode).
         UserData::FSceneDelayed = float(std::nearbyint(seconds * 10.0) / 10.0 + 0.1);
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.1f", double(UserData::FSceneDelayed));
-        if (TipText) TipText->text = buffer;
+        // The delay is measured for the start-up offer, not shown: the tip tells the player
+        // why this first start takes a while.
+        if (TipText) TipText->text = platform::Localizer::global().translate(kFirstStartTip, kFirstStartTipEnglish);
     }
     // The tip panel shows while the scene's tip object does.
     if (tipPanel_) tipPanel_->active = Tipinfo ? Tipinfo->activeInHierarchy() : tipShown;

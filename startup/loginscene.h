@@ -31,8 +31,11 @@ public:
 
     // Bar fill at t seconds into the scene, for nominal time D and fill P at D.
     static float Fill(float t, float D, float P);
-    // The percentage label of a fill: fill x 100 as a float's default text, then "%".
+    // The percentage label of a fill: fill x 100 rounded to a whole number, then "%".
     static std::string PercentText(float fill);
+    // The line the tip shows on a player's first start (the term, and its English text).
+    static constexpr const char* kFirstStartTip = "loading_first_start";
+    static constexpr const char* kFirstStartTipEnglish = "First start: the armies are getting ready...";
     // Whether a changed catalog key belongs to the groups the start-up does not download.
     static bool IsSoundOrMusicKey(const std::string& key);
 
@@ -44,8 +47,8 @@ public:
 
     float DefLoadTimes = 4.8f;
     float DefPercent = 0.8f;
-    // The widgets: the bar's fill image, its percentage label and the tip's counter
-    // (declared with the canvas in the scene file, found by name when the controller wakes).
+    // The widgets: the bar's fill image, its percentage label and the tip's line (declared
+    // with the canvas in the scene file, found by name when the controller wakes).
     engine::ui::Image* ProcessBar = nullptr;
     engine::ui::Text* ProcessText = nullptr;
     engine::ui::Text* TipText = nullptr;

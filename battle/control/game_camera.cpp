@@ -59,6 +59,12 @@ void GameCamera::start() {
         SetCameraPosition(gameController_->screenEdgeLeft->transform().position().x, 1.0f);
 }
 
+void GameCamera::lateUpdate() {
+    if (setUpWidth_ < 0.0f || ScreenWidth() == setUpWidth_) return;
+    SetUpScrollRect();
+    SetCameraPosition(x(), 1.0f);
+}
+
 engine::Camera* GameCamera::view() const { return camera ? camera : getComponent<engine::Camera>(); }
 
 float GameCamera::ScreenWidth() const {
@@ -96,6 +102,7 @@ void GameCamera::SetUpScrollRect() {
     const float L = leftCollider ? leftCollider->bounds().max.x : gc->screenEdgeLeft->transform().position().x;
     const float R = rightCollider ? rightCollider->bounds().min.x : gc->screenEdgeRight->transform().position().x;
     const float W = ScreenWidth();
+    setUpWidth_ = W;
 
     // A battlefield no wider than the screen has nowhere to scroll: the camera holds the
     // middle instead of getting an inverted (or empty) range to divide by.

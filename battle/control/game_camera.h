@@ -73,6 +73,9 @@ public:
 
     void awake() override;
     void start() override;
+    // A resized window shows more or less of the field: the range and the drag surface
+    // follow the new width, and the view stays inside the range.
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:
@@ -81,6 +84,8 @@ private:
 
     GameController* gameController_ = nullptr;
     Range cameraBounds_;
+    // The screen width (world units) the range was set up for.
+    float setUpWidth_ = -1.0f;
     // Set while the camera moves the drag surface itself, so the echo is not taken as a drag.
     bool settingScroll_ = false;
 };

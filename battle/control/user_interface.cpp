@@ -1,6 +1,7 @@
 #include "battle/control/user_interface.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/control/battle_input.h"
 #include "battle/control/game_camera.h"
@@ -13,6 +14,7 @@
 #include "battle/control/level.h"
 #include "battle/control/mines.h"
 #include "battle/control/select_skill_casting_point.h"
+#include "battle/control/watch_focus.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/spells/spell.h"
@@ -284,18 +286,15 @@ void UserInterface::lateUpdate() {
 }
 
 void UserInterface::FollowTheFight() {
-    // Watching the computer play itself: the view drifts to where the two fronts meet,
+    // Watching the computer play itself: the view drifts to the fighting (WatchFocus),
     // unless the viewer holds the pointer down to look elsewhere.
     GameController* gc = GameController::Instance;
     if (!gc || !gc->FriendlyTeam || !gc->EnemyTeam || !GameCamera::Instance) return;
     if (const engine::Input* in = engine::Input::current(); in && (in->touchCount() > 0 || in->getMouseButton(kLeftButton)))
         return;
-    const Unit* left = gc->FriendlyTeam->mostForwardUnit;
-    const Unit* right = gc->EnemyTeam->mostForwardUnit;
-    if (!left && !right) return;
-    const float a = left ? left->transform().position().x : right->transform().position().x;
-    const float b = right ? right->transform().position().x : a;
-    GameCamera::Instance->SetCameraPosition((a + b) / 2.0f, 0.03f);
+    const std::optional<float> focus =
+        WatchFocus(*gc->FriendlyTeam, *gc->EnemyTeam, GameCamera::Instance->ScreenWidth(), GameCamera::Instance->x());
+    if (focus) GameCamera::Instance->SetCameraPosition(*focus, 0.03f);
 }
 
 void UserInterface::UnitSelectedControlUpdates() {

@@ -1,5 +1,7 @@
 #include "battle/control/win_menu.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "battle/control/game_controller.h"
@@ -80,11 +82,18 @@ bool WinMenu::IsActive(const engine::ui::Widget* part) { return part && part->ac
 
 void DefeatMenu::awake() { BindWidgets(); }
 
+void DefeatMenu::onEnable() {
+    BindWidgets();
+    if (GameController* gc = GameController::Instance)
+        WinMenu::SetText(timeText, GameController::FormatTime(static_cast<std::int32_t>(std::floor(gc->SceneTime()))));
+}
+
 void DefeatMenu::BindWidgets() {
     if (bound_) return;
     bound_ = true;
     engine::Object& o = gameObject();
     messageText = Find(o, "Message");
+    timeText = Find(o, "TimeText");
     retryButton = FindButton(o, "RetryButton");
     quitButton = FindButton(o, "QuitButton");
     OnClick(retryButton, [](GameController& gc) { gc.LoseRestart(); });

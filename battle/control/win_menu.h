@@ -8,8 +8,8 @@
 // named after the opponent), "EndlessBackground", "GemsEndlessText", "GemsText",
 // "TimeText", "GemLandingPad", "GemLandingPadTournament", "WinMessage", "ShareButton",
 // "ContinueButton", "RestartButton".
-// Defeat panel widgets: "Message", "RetryButton", "QuitButton" (the endless defeat screen
-// has only "Message" and "QuitButton").
+// Defeat panel widgets: "Message", "TimeText", "RetryButton", "QuitButton" (the endless
+// defeat screen has only "Message" and "QuitButton").
 #include <string>
 
 #include "engine/core/component.h"
@@ -64,10 +64,13 @@ public:
     DefeatMenu(const DefeatMenu& other) : engine::Component(other) {}
 
     engine::ui::Widget* messageText = nullptr;
+    engine::ui::Widget* timeText = nullptr;
     engine::ui::Button* retryButton = nullptr;
     engine::ui::Button* quitButton = nullptr;
 
     void awake() override;
+    // Each time the screen comes up: the battle's time, as the win screen shows it.
+    void onEnable() override;
     void BindWidgets();
 
 private:

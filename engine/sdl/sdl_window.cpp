@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -25,9 +26,20 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowSettings& setting
     IMG_Init(IMG_INIT_PNG);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, flags);
+    int width = settings.width, height = settings.height;
+    if (width <= 0 || height <= 0) {
+        // As large as the desktop leaves room for; 1280 x 720 where the display says nothing.
+        SDL_Rect usable{0, 0, 1280, 720};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 1280, 720};
+        width = usable.w;
+        height = usable.h;
+    }
+    width = std::max(width, kMinimumWidth);
+    height = std::max(height, kMinimumHeight);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  flags);
     if (!w->window_) return fail(std::string("could not open the game window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(w->window_, kMinimumWidth, kMinimumHeight);
     // A software renderer draws into the window's surface; left alone, SDL shows that surface
     // through an OpenGL texture each frame, which under a software GL costs more than the
     // plain X11 copy.
@@ -83,6 +95,23 @@ void SdlWindow::setFullScreen(bool on) {
         return;
     }
     fullScreen_ = on;
+    refreshScreen();
+}
+
+int SdlWindow::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
+void SdlWindow::setSize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
     refreshScreen();
 }
 

@@ -17,6 +17,7 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "Ardenfall";
+    // 0 x 0: as large as the display's usable area (the desktop less its panels).
     int width = 1280;
     int height = 720;
     bool fullScreen = false;
@@ -42,6 +43,13 @@ public:
 
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
+    // The window's size in screen coordinates (what a player drags its frame to).
+    int width() const;
+    int height() const;
+    void setSize(int width, int height);
+    // The smallest size the window can be dragged to: below it the interface would not fit.
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 360;
     void setNeverSleep(bool on);
 
     // Notifications for the engine core.

@@ -4,6 +4,7 @@
 namespace engine::ui {
 
 class Canvas;
+class Icon;
 class Image;
 class Text;
 class ToggleGroup;

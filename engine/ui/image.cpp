@@ -134,4 +134,21 @@ void ShapeImage::draw(DrawContext& ctx) {
     if (!m.indices.empty()) ctx.addMesh(m);
 }
 
+bool Icon::resolve() {
+    if (shape && shape->name == icon) return true;
+    const ShapeSprite* found = source && !icon.empty() ? source(icon) : nullptr;
+    if (!found) {
+        shape.reset();
+        return false;
+    }
+    shape = *found;
+    // The picture is known by the name it was asked for.
+    shape->name = icon;
+    return true;
+}
+
+void Icon::draw(DrawContext& ctx) {
+    if (resolve()) ShapeImage::draw(ctx);
+}
+
 }  // namespace engine::ui

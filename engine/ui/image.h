@@ -1,8 +1,10 @@
 #pragma once
 // A coloured rectangle or sprite, optionally filled only partly: horizontally, vertically
 // or radially (progress bars, health bars, cooldown spinners).
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
@@ -64,6 +66,24 @@ public:
 
     // The triangles it draws, in canvas units.
     Mesh buildMesh() const;
+    void draw(DrawContext& ctx) override;
+};
+
+// A ShapeImage that shows the game's icon named `icon` ("Icon" in templates). The icons
+// arrive after the interface is built, so an icon not held yet is asked for again at the
+// next draw; until then nothing is drawn.
+class Icon : public ShapeImage {
+public:
+    explicit Icon(std::string name = "Icon") : ShapeImage(std::move(name)) { raycastTarget = false; }
+
+    std::string icon;
+
+    // Where icons come from by name (the game installs its icon library); null: none.
+    using Source = std::function<const ShapeSprite*(std::string_view name)>;
+    static inline Source source;
+
+    // Takes the icon named `icon` when the source holds it; true once it shows that one.
+    bool resolve();
     void draw(DrawContext& ctx) override;
 };
 

@@ -339,6 +339,7 @@ void registerUiComponents() {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("outline", &Image::outline);
+    widgets.add<Icon>("Icon").base<Graphic>().field("icon", &Icon::icon);
     widgets.add<Text>("Text").base<Graphic>().field("text", &Text::text).field("style", &Text::style);
     widgets.add<Button>("Button").base<Image>().field("colors", &Selectable::colors);
     widgets.shared<LayoutGroup>()

@@ -286,4 +286,42 @@ Status PrefsDatabase::commit(const std::vector<const PrefsTableChanges*>& tables
     return {};
 }
 
+std::shared_ptr<PrefsDatabase> PrefsDatabase::openCopy(const std::filesystem::path& file) {
+    std::shared_ptr<PrefsDatabase> database(new PrefsDatabase(file));
+    auto log = engine::logger("prefs");
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        database->openError_ = memory ? sqlite3_errmsg(memory) : "no memory database";
+        sqlite3_close_v2(memory);
+        log->error("preferences work from memory only: {}", database->openError_);
+        return database;
+    }
+    database->db_ = memory;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return database;
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source, 100);
+        if (sqlite3_backup* copy = sqlite3_backup_init(memory, "main", source, "main")) {
+            rc = sqlite3_backup_step(copy, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_backup_finish(copy);
+        } else {
+            rc = sqlite3_errcode(memory);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        log->error("preferences {} could not be copied ({}); this run starts from none",
+                   file.string(), sqlite3_errstr(rc));
+        // Whatever part of the copy landed goes: a fresh start rather than half a save.
+        sqlite3_close_v2(memory);
+        memory = nullptr;
+        sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        database->db_ = memory;
+    }
+    sqlite3_close_v2(source);
+    return database;
+}
+
 }  // namespace platform

@@ -40,6 +40,10 @@ class PrefsDatabase {
 public:
     // Never fails: see available() and openError().
     static std::shared_ptr<PrefsDatabase> open(const std::filesystem::path& file);
+    // A copy of `file` in memory: everything saved there reads back, and commits change the
+    // copy only, never the file (nor create it). A file that does not read gives an empty
+    // copy (logged). Never fails.
+    static std::shared_ptr<PrefsDatabase> openCopy(const std::filesystem::path& file);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;

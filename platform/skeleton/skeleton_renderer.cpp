@@ -1,5 +1,7 @@
 #include "platform/skeleton/skeleton_renderer.h"
 
+#include "platform/skeleton/shape_icon.h"
+
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -16,6 +18,10 @@ SkeletonRenderer::DataSource& dataSource() {
 }  // namespace
 
 void SkeletonRenderer::setDataSource(DataSource source) { dataSource() = std::move(source); }
+
+std::shared_ptr<const SkeletonData> SkeletonRenderer::findData(std::string_view address) {
+    return dataSource() && !address.empty() ? dataSource()(address) : nullptr;
+}
 
 void SkeletonRenderer::setSkeletonAddress(std::string address) {
     address_ = std::move(address);
@@ -48,6 +54,7 @@ void registerSkeletonComponents() {
         .field("skin", &SkeletonRenderer::startSkin)
         .field("timeScale", &SkeletonRenderer::startTimeScale)
         .field("drivenByEngine", &SkeletonRenderer::drivenByEngine);
+    registerFigureWidget();
 }
 
 void SkeletonRenderer::setSkeletonData(std::shared_ptr<const SkeletonData> data,

@@ -52,6 +52,8 @@ public:
     // How addresses become skeleton data (the game points this at its asset catalog).
     using DataSource = std::function<std::shared_ptr<const SkeletonData>(std::string_view address)>;
     static void setDataSource(DataSource source);
+    // The skeleton at `address` through the data source; null without a source or data.
+    static std::shared_ptr<const SkeletonData> findData(std::string_view address);
 
 private:
     std::unique_ptr<Skeleton> skeleton_;

@@ -13,6 +13,7 @@
 #include "startup/effects/tween_helpers.h"
 #include "startup/effects/earthquake_effect.h"
 #include "startup/effects/effect_markers.h"
+#include "startup/effects/keep_on_screen.h"
 #include "startup/effects/lightning_on_unit.h"
 #include "startup/effects/scene_effects.h"
 #include "startup/effects/lightning.h"
@@ -34,6 +35,7 @@ void registerEffectComponents() {
         .field("effect", &SetInActiveAfterTime::effect);
     reg.add<SetInActiveAfterTimeOnDemand>("SetInActiveAfterTimeOnDemand")
         .field("secondsToWait", &SetInActiveAfterTimeOnDemand::secondsToWait);
+    reg.add<KeepOnScreen>("KeepOnScreen").field("margin", &KeepOnScreen::margin);
     reg.add<Blood>("Blood")
         .field("spriteRenderer", &Blood::spriteRenderer)
         .field("timeToStartFadingOut", &Blood::timeToStartFadingOut)

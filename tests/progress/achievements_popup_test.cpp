@@ -113,7 +113,7 @@ TEST_F(AchievementPopupTest, TemplateBindsItsWidgets) {
     AchievementsData::Unlock(T::THROW_A_SPEAR);
     EXPECT_TRUE(popup->IsShowing());
     EXPECT_EQ(popup->title->text, "Throw A Spear");
-    EXPECT_EQ(popup->description->text, "Throw a spear while controlling the Raruzeze");
+    EXPECT_EQ(popup->description->text, "Throw a spear while controlling a spearman");
 }
 
 // The popup and the screen show every achievement by its two terms, in each language.

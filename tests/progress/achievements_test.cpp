@@ -2,6 +2,7 @@
 #include "progress/achievements_data.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/root/game_wiring.h"
 #include "battle/core/battle_hooks.h"
@@ -56,6 +58,32 @@ TEST_F(AchievementsTest, TableHoldsEveryAchievementWithItsReward) {
     EXPECT_EQ(jump.gems, 5);
     EXPECT_EQ(AchievementsData::achievements.at("FINISH_SAGA_200").gems, 30000);
     EXPECT_EQ(AchievementsData::TypeName(T::ENDLESS_DEAD_KILL_TUL_WITH_USER), "ENDLESS_DEAD_KILL_TUL_WITH_USER");
+}
+
+// A player reads the units by the names the game shows them under (Swordsman, Archer,
+// Spearman, Mage), never by the kinds' internal names: in the table's own texts and in the
+// English term table the screens show.
+TEST_F(AchievementsTest, TextsNameTheUnitsAsThePlayerKnowsThem) {
+    AchievementsData::InitAchievementDescriptions();
+    std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/texts/terms_achievements.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.is_object());
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    for (const auto& [name, row] : AchievementsData::achievements) {
+        texts.emplace_back(name + " name", row.name);
+        texts.emplace_back(name + " description", row.description);
+        for (const char* part : {"_TITLE", "_DESCRIPTION"}) {
+            const auto term = table["terms"].find(name + part);
+            ASSERT_NE(term, table["terms"].end()) << name << part;
+            texts.emplace_back(name + part, (*term)["English"].get<std::string>());
+        }
+    }
+    for (const auto& [where, text] : texts)
+        for (const char* internal : {"Zazevovaro", "Rodurivu", "Raruzeze", "Dorururu"})
+            EXPECT_EQ(text.find(internal), std::string::npos) << where << ": " << text;
+    EXPECT_EQ(AchievementsData::achievements.at("FIRST_KILL_AS_ZAZEVOVARO").name, "First Kill As Swordsman");
+    EXPECT_EQ(AchievementsData::achievements.at("FIRST_KILL_AS_ARCHER").description,
+              "Kill an enemy unit while controlling an archer");
 }
 
 TEST_F(AchievementsTest, UnlockHappensOnceIsSavedInOrderAndQueuedForThePopup) {

@@ -180,6 +180,10 @@ TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
     EXPECT_GE(UserData::FSceneDelayed, 0.1f);
     ASSERT_NE(login->TipText, nullptr);
     EXPECT_EQ(login->TipText->text.size() >= 3, true);
+    // A line for the player, not the raw seconds counter the delay is measured in.
+    EXPECT_EQ(login->TipText->text.find_first_of("0123456789"), std::string::npos) << login->TipText->text;
+    EXPECT_EQ(login->TipText->text,
+              platform::Localizer::global().translate(loginscene::kFirstStartTip, loginscene::kFirstStartTipEnglish));
     ASSERT_NE(login->TipText->parent(), nullptr);
     EXPECT_TRUE(login->TipText->parent()->active);  // the tip panel shows with the tip object
 
@@ -193,13 +197,12 @@ TEST_F(StartupOrder, FirstStartRecordsTheDelayAndLaterStartsShowNoTip) {
     EXPECT_EQ(UserData::FSceneDelayed, 2.5f);
 }
 
-TEST(PercentLabel, ShowsTheFillTimesAHundredAsAFloatsDefaultText) {
+TEST(PercentLabel, ShowsTheFillAsAWholePercentage) {
     struct Case {
         float fill;
         const char* text;
-    } cases[] = {{0.0f, "0%"},    {0.8f, "80%"},          {0.98f, "98%"},
-                 {0.5f, "50%"},   {0.123f, "12.3%"},      {0.025057406f, "2.505741%"},
-                 {0.4027778f, "40.27778%"}};
+    } cases[] = {{0.0f, "0%"},   {0.8f, "80%"},         {0.98f, "98%"},       {0.5f, "50%"},
+                 {0.123f, "12%"}, {0.02022023f, "2%"}, {0.4027778f, "40%"}, {0.004f, "0%"}};
     for (const auto& c : cases) EXPECT_EQ(loginscene::PercentText(c.fill), c.text) << c.fill;
 }
 

@@ -434,6 +434,16 @@ void ShowBestMoment::registerComponents() {
 
 // ---------------------------------------------------------------- caption
 
+namespace {
+
+// The caption in the interface language: the term's text with {0} and {1} filled in, the
+// English text where the tables lack the term.
+std::string Caption(const char* term, const char* english, const std::string& a = {}, const std::string& b = {}) {
+    return Filled(Localization::Localize(term, english), a, b);
+}
+
+}  // namespace
+
 std::string ScreenShotOverlayVictoryText() {
     const auto* level = dynamic_cast<const Level*>(Battle::CurrentLevel());
     if (!level) return "";
@@ -442,22 +452,25 @@ std::string ScreenShotOverlayVictoryText() {
     switch (level->GetGameType()) {
         case GameType::CAMPAIGN: {
             const Difficulty d = progress.CampaignDifficulty();
-            if (d != Difficulty::NORMAL) return Filled("我已完成经典模式第{0}关,难度:{1}", mapLevel, DifficultyName(d));
-            return Filled("我已完成经典模式第{0}关!!", mapLevel);
+            if (d != Difficulty::NORMAL)
+                return Caption("best_moment_campaign_difficulty", "I won level {0} of the campaign on {1}!", mapLevel,
+                               DifficultyName(d));
+            return Caption("best_moment_campaign", "I won level {0} of the campaign!", mapLevel);
         }
         case GameType::ENDLESS_GHOULS:
-            return Filled("我已在僵尸模式中存活了{0}晚!!", std::to_string(Modes().EndlessCurrentDay()));
+            return Caption("best_moment_endless", "I survived {0} nights of the undead!",
+                           std::to_string(Modes().EndlessCurrentDay()));
         case GameType::TOURNAMENT:
             if (!level->personality) return "";
-            return "我已在锦标赛中战胜了" + level->personality->name;
-        case GameType::TOWER: return Filled("我已在夺塔模式第{0}关胜出!", mapLevel);
+            return Caption("best_moment_tournament", "I beat {0} in the tournament!", level->personality->name);
+        case GameType::TOWER: return Caption("best_moment_tower", "I took the tower of level {0}!", mapLevel);
         case GameType::MATCH: {
             const OnlineProfile* profile = Online().Profile();
             const std::int32_t wins = profile ? profile->winTimes : 0;
-            if (wins < 2) return "这是我的第一场对战胜利,OLG!";
-            return Filled("我在对战中胜出了,我已胜{0}场!", std::to_string(wins));
+            if (wins < 2) return Caption("best_moment_first_match", "My first match won!");
+            return Caption("best_moment_match", "Another match won: {0} wins so far!", std::to_string(wins));
         }
-        default: return "我胜利了!!";
+        default: return Caption("best_moment_win", "Victory!");
     }
 }
 

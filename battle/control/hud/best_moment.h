@@ -173,7 +173,8 @@ private:
     void ShowImage();
 };
 
-// The caption of the best moment on the win screen, by game type ("" without a level).
+// The caption of the best moment on the win screen, by game type, in the interface language
+// ("" without a level).
 std::string ScreenShotOverlayVictoryText();
 
 // The widget types and components above; idempotent.

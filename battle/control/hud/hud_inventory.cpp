@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/small_components.h"
 #include "battle/core/battle.h"
 #include "battle/core/match/battle_commands.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -166,7 +167,9 @@ void HudInventory::SetupSpellsForRace(const std::string& panelPath, RaceType rac
         card.isInGameSpell = entry.isInGameSpell;
         card.showEvenIfHaveNone = entry.showEvenIfHaveNone;
         card.Bind(*button);
+        if (card.icon) card.icon->icon = entry.image;
         if (card.picture) card.picture->color = entry.color;
+        if (card.name) card.name->text = Localization::Localize(entry.title, entry.title);
         card.shownCount = Progress().NumberOfItemToDisplay(entry.item);
         if (card.count) card.count->text = std::to_string(card.shownCount);
         if (card.activated) card.activated->active = false;

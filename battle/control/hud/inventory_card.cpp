@@ -11,6 +11,8 @@ namespace ardenfall {
 void InventoryCard::Bind(engine::ui::Button& widget) {
     button = &widget;
     picture = widget.findAs<engine::ui::Image>("Picture");
+    icon = widget.findAs<engine::ui::Icon>("Picture");
+    name = widget.findAs<engine::ui::Text>("Name");
     count = widget.findAs<engine::ui::Text>("Count");
     cooldownImage = widget.findAs<engine::ui::Image>("Cooldown");
     activated = widget.find("Activated");

@@ -1,8 +1,9 @@
 #pragma once
-// One spell card of the spell bar: the store item's picture, how many the player holds and,
-// while the spell last cast from it runs, the radial cooldown fill over it. The card's
+// One spell card of the spell bar: the store item's icon and name, how many the player holds
+// and, while the spell last cast from it runs, the radial cooldown fill over it. The card's
 // widgets live in the bar's canvas; the card binds them by name under its button:
-// "Picture", "Count", "Cooldown" (radial fill) and "Activated" (shown while cooling down).
+// "Picture" (an Icon, or a plain Image tinted in the item's colour), "Name", "Count",
+// "Cooldown" (radial fill) and "Activated" (shown while cooling down).
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,8 @@ class InventoryCard {
 public:
     engine::ui::Button* button = nullptr;
     engine::ui::Image* picture = nullptr;
+    engine::ui::Icon* icon = nullptr;
+    engine::ui::Text* name = nullptr;
     engine::ui::Text* count = nullptr;
     engine::ui::Image* cooldownImage = nullptr;
     engine::ui::Widget* activated = nullptr;

@@ -496,6 +496,24 @@ TEST(BattleLoseCampaign, CountsThePlayTimeOfAnUnfinishedCampaign) {
     }
 }
 
+// The defeat screen tells the battle's time as the win screen does: 72.4 s at the fall,
+// 75.5 s when the screen comes up.
+TEST(BattleLoseTime, TheDefeatScreenShowsTheBattlesTimeLikeTheWinScreen) {
+    for (GameType type : {GameType::CAMPAIGN, GameType::SAGA, GameType::TOWER, GameType::MATCH}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        ResultPorts ports;
+        ResultBattle b(type);
+        b.gc().sceneLoadedAt = b.battle.world.time().time() - 72.4f;
+        b.gc().Lose();
+        RunFor(b, 3.1f);
+        ASSERT_TRUE(b.Shown(b.hud->defeatScreen));
+        auto* menu = b.hud->defeatScreen->getComponent<DefeatMenu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->timeText, nullptr);
+        EXPECT_EQ(WinMenu::GetText(menu->timeText), "01:15");
+    }
+}
+
 // ---------------------------------------------------------------- helpers of the results
 
 struct LevelnumCase {

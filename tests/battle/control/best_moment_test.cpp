@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "battle/control/hud/best_moment.h"
@@ -17,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/aspect_ratio_fitter.h"
+#include "platform/loc/localizer.h"
 #include "progress/ports/progress_port.h"
 #include "tests/battle/control/widgets_fixture.h"
 
@@ -169,10 +172,28 @@ TEST_F(BestMoment, OnlyABetterRatingCapturesTheLowerMiddleOfTheScreen) {
     EXPECT_EQ(scorer->_bestScoreSoFar, best);
 }
 
-TEST_F(BestMoment, TheCaptionOfACampaignWinNamesTheLevel) {
+// The caption is in the interface language, from the term tables: an English game writes an
+// English caption.
+TEST_F(BestMoment, TheCaptionOfACampaignWinNamesTheLevelInTheInterfaceLanguage) {
     ASSERT_EQ(b.level->GetGameType(), GameType::CAMPAIGN);
     const std::string level = std::to_string(Progress().CampaignMapLevelSelected());
-    EXPECT_EQ(ScreenShotOverlayVictoryText(), "我已完成经典模式第" + level + "关!!");
+    auto& loc = platform::Localizer::global();
+    loc.clear();
+    EXPECT_EQ(ScreenShotOverlayVictoryText(), "I won level " + level + " of the campaign!") << "without the tables";
+    std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/texts/terms_best_moment.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(loc.loadTable(text.str(), "terms_best_moment.json"));
+    struct Case {
+        const char* language;
+        std::string caption;
+    };
+    for (const Case& c : {Case{"English", "I won level " + level + " of the campaign!"},
+                          Case{"Chinese (Simplified)", "我已完成经典模式第" + level + "关!!"}}) {
+        ASSERT_TRUE(loc.setCurrentLanguage(c.language));
+        EXPECT_EQ(ScreenShotOverlayVictoryText(), c.caption) << c.language;
+    }
+    loc.clear();
 }
 
 TEST_F(BestMoment, TheWinScreenCardShowsOnlyWithACapture) {

@@ -3,12 +3,16 @@
 // counter while the star popup's stars fly into its bar. Three reference pictures at fixed
 // points of the engine's clock after the win panel shows (the game runs frame by frame on
 // a fixed step, so no wall time enters), and at the end the counters equal the balance.
+// Items given in a battle fly as their own icons, at 1280 x 720 and 1920 x 1080 (a picture
+// of each).
 // ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them after a deliberate change (look at them
 // before committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
@@ -17,9 +21,12 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "progress/award_popups.h"
 #include "progress/gem_controller.h"
+#include "progress/inventory_controller.h"
 #include "progress/reward_flight.h"
 #include "progress/shop_presenter.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -91,6 +98,52 @@ TEST(RewardFlightsOnScreen, GemsAndStarsFlyIntoTheirCountersAfterAWin) {
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "reward_flight_landed.png",
                                      "ardenfall_reward_flight_landed.png", 8);
 }
+
+struct Size {
+    int width;
+    int height;
+};
+
+class ItemFlightsOnScreen : public ::testing::TestWithParam<Size> {};
+
+TEST_P(ItemFlightsOnScreen, ItemsGivenInABattleFlyAsTheirIcons) {
+    const Size size = GetParam();
+    testing_support::BattleOnScreen screen(size.width, size.height);
+    ASSERT_TRUE(screen.opened) << screen.error;
+    ASSERT_TRUE(screen.StartBattle("Level1"));
+    screen.Frames(60);  // the loading overlay goes
+    Hud& hud = *Hud::Instance;
+    auto* scroll = hud.startOfGameScroll ? hud.startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
+    ASSERT_TRUE(scroll && scroll->title && scroll->title->parent());
+    const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
+    ASSERT_NE(fight, nullptr);
+    screen.Click(*fight);
+    ASSERT_TRUE(GameController::Instance->HasStarted());
+    screen.world->random().setSeed(0x17e5);
+
+    InventoryController::GiveItem(Item::HEAL, 1, true);
+    InventoryController::GiveItem(Item::LIGHTNING_STORM, 1, true);
+    // The flights burst out after their delay of 0.4 to 0.8 s.
+    screen.Frames(66);
+    ASSERT_NE(RewardFlightOverlay::instance, nullptr) << "no flights on screen";
+    auto* overlay = RewardFlightOverlay::instance->getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(overlay, nullptr);
+    std::vector<std::string> icons;
+    for (const auto& piece : overlay->canvas().children()) {
+        auto* icon = dynamic_cast<engine::ui::Icon*>(piece.get());
+        ASSERT_NE(icon, nullptr) << "a plain square: " << piece->name;
+        EXPECT_TRUE(icon->resolve()) << icon->icon;
+        icons.push_back(icon->icon);
+    }
+    std::sort(icons.begin(), icons.end());
+    EXPECT_EQ(icons, (std::vector<std::string>{"spells/heal", "spells/lightning_storm"}));
+    const std::string name = "item_flight_" + std::to_string(size.width) + ".png";
+    testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, size.width, size.height}), kData + name,
+                                     "ardenfall_" + name, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ItemFlightsOnScreen, ::testing::Values(Size{1280, 720}, Size{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace
 }  // namespace ardenfall

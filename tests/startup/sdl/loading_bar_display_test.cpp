@@ -1,8 +1,11 @@
 // The loading scene through the SDL backend under a (virtual) display: its bar, label and
-// title are on the screen while the scene runs, and gone once the main menu replaces it.
+// title are on the screen while the scene runs, and gone once the main menu replaces it. At
+// 1280 x 720 and 1920 x 1080 a first start shows a whole percentage and a line of text for
+// the player, no raw counter (a picture of each in the temporary folder).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/reset_registry.h"
 #include "engine/sdl/sdl_font.h"
@@ -77,6 +80,61 @@ TEST(LoadingBarOnScreen, TheBarFillsWithTimeAndGoesWithTheLoadingScene) {
     }
     engine::ResetAll();
 }
+
+struct Size {
+    int width;
+    int height;
+};
+
+class LoadingLabelsOnScreen : public ::testing::TestWithParam<Size> {};
+
+TEST_P(LoadingLabelsOnScreen, AFirstStartShowsAWholePercentageAndNoCounter) {
+    const Size size = GetParam();
+    engine::WindowSettings s;
+    s.width = size.width;
+    s.height = size.height;
+    s.softwareRenderer = true;
+    s.hidden = true;
+    auto window = engine::SdlWindow::open(s);
+    ASSERT_TRUE(window) << window.error();
+    auto font = engine::openDefaultFont();
+    ASSERT_TRUE(font);
+    testing_support::StartupContent content;
+    content.writeAssets("src");
+    content.stage("src", "shipped");
+    engine::ResetAll();
+    {
+        engine::World world;
+        world.makeCurrent();
+        engine::RenderSystem render(world, (*window)->device(), *font);
+        GameStartOptions options;
+        options.contentDir = (content.root() / "shipped").string();
+        options.cacheDir = (content.root() / "cache").string();
+        options.dataDir = (content.root() / "data").string();
+        auto session = startGame(world, options);
+        world.step(1.0f / 60);
+        ASSERT_NE(loginscene::current, nullptr);
+        loginscene::current->startLoaded = true;  // hold the scene while the bar fills
+        // 0.3 s past a fill of 0.05: the label would read 5.000001% as a float's text.
+        for (int i = 0; i < 18; ++i) world.step(1.0f / 60);
+        loginscene& login = *loginscene::current;
+        ASSERT_TRUE(login.ProcessText && login.TipText);
+        EXPECT_EQ(login.ProcessText->text, loginscene::PercentText(login.ProcessBar->fillAmount));
+        EXPECT_EQ(login.ProcessText->text.find('.'), std::string::npos) << login.ProcessText->text;
+        ASSERT_TRUE(login.tipShown) << "a first start";
+        EXPECT_FALSE(login.TipText->text.empty());
+        EXPECT_EQ(login.TipText->text.find_first_of("0123456789"), std::string::npos) << login.TipText->text;
+        world.step(1.0f / 60);
+        const auto picture =
+            (std::filesystem::temp_directory_path() / ("ardenfall_loading_" + std::to_string(size.width) + ".png")).string();
+        ASSERT_TRUE(engine::savePng((*window)->device().readPixels({0, 0, size.width, size.height}), picture));
+        session.reset();
+    }
+    engine::ResetAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoadingLabelsOnScreen, ::testing::Values(Size{1280, 720}, Size{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace
 }  // namespace ardenfall

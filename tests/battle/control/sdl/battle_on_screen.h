@@ -78,6 +78,7 @@ public:
         session_ = ardenfall::startGame(*world, options);
     }
     engine::RenderDevice& device() { return window_->device(); }
+    engine::SdlWindow& window() { return *window_; }
     void Frames(int n, float dt = kScreenFrame) {
         for (int i = 0; i < n; ++i) world->step(dt);
     }

@@ -21,6 +21,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/support/reference_picture.h"
@@ -102,6 +103,13 @@ TEST(HudOnScreen, TheHudOverARunningBattleThenTheWinScreen) {
     auto* time = dynamic_cast<engine::ui::Text*>(panel->timeText);
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text, "01:15");
+    // The gems are counted beside a drawn gem.
+    ASSERT_NE(panel->gemLandingPad, nullptr);
+    auto* gem = panel->gemLandingPad->findAs<engine::ui::Icon>("Gem");
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->icon, "gems");
+    EXPECT_TRUE(gem->resolve());
+    EXPECT_EQ(dynamic_cast<engine::ui::Image*>(panel->gemLandingPad)->color.a, 0.0f) << "no square behind it";
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "win_screen.png",
                                      "ardenfall_win_screen.png", 5);
 }
