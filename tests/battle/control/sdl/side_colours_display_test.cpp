@@ -2,7 +2,7 @@
 // the two window sizes a player meets most: every figure wears its side's colour over its
 // torso, blue on the left side and red on the right, so friend and foe read apart at a
 // glance. Then the player's statue is hit: the banner at the top says so, and the statue's
-// reserves come with its shield dome. The pictures are written to the temporary folder
+// reserves come with its shield dome; then the enemy's reserves come, with the line that says so. The pictures are written to the temporary folder
 // (named in the log) for a look; the test counts the side colours' pixels among the figures.
 #include <gtest/gtest.h>
 
@@ -101,6 +101,14 @@ TEST_P(SideColoursOnScreen, BothArmiesWearTheirSidesColourAndThePlayerSeesTheSta
     screen.Frames(2);
     EXPECT_TRUE(ours.getComponent<StatueShieldView>()->IsShown());
     Saved(screen.device().readPixels({0, 0, width, height}), "ardenfall_statue_shield_" + std::to_string(width) + ".png");
+
+    // The enemy's statue down to a quarter: its reserves, the line that says so, its dome.
+    Statue& theirs = *game.EnemyTeam->statue;
+    theirs.health = 0.25f * theirs.MaxHealth();
+    GameCamera::Instance->SetCameraPosition(theirs.Position().x, 1.0f);
+    screen.Frames(3);
+    EXPECT_TRUE(theirs.getComponent<StatueShieldView>()->IsShown());
+    Saved(screen.device().readPixels({0, 0, width, height}), "ardenfall_enemy_reserves_" + std::to_string(width) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SideColoursOnScreen,
