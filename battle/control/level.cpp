@@ -177,6 +177,8 @@ Level::Level(const Level& other)
       insaneAdditionalDesperationSpawnGroup(other.insaneAdditionalDesperationSpawnGroup),
       userDesperationSpawnGroup(other.userDesperationSpawnGroup),
       useLazerOnDesperation(other.useLazerOnDesperation),
+      enemyWaitsForFriendly(other.enemyWaitsForFriendly),
+      enemyWaitSeconds(other.enemyWaitSeconds),
       foregroundBounds(other.foregroundBounds),
       middlegroundBounds(other.middlegroundBounds),
       middlegroundMovingArea(other.middlegroundMovingArea),
@@ -221,6 +223,8 @@ void Level::registerComponents() {
         .field("insaneAdditionalDesperationSpawnGroup", &Level::insaneAdditionalDesperationSpawnGroup)
         .field("userDesperationSpawnGroup", &Level::userDesperationSpawnGroup)
         .field("useLazerOnDesperation", &Level::useLazerOnDesperation)
+        .field("enemyWaitsForFriendly", &Level::enemyWaitsForFriendly)
+        .field("enemyWaitSeconds", &Level::enemyWaitSeconds)
         .field("hasBarricades", &Level::hasBarricades)
         .field("hasBarricadesInFrontOfBases", &Level::hasBarricadesInFrontOfBases)
         .field("barricadeInFrontOfBasesOffsetFromStatue", &Level::barricadeInFrontOfBasesOffsetFromStatue)
@@ -260,7 +264,7 @@ void Level::LoadAi() {
     if (levelType == LEVEL_TYPE::DEFENCE || levelType == LEVEL_TYPE::SANDBOX) removeStatue(enemy);
     if (levelType == LEVEL_TYPE::ATTACK || levelType == LEVEL_TYPE::SANDBOX) removeStatue(friendly);
     const MatchManager& match = MatchManager::instance();
-    if (!match.isOnMatch && enemy) enemy->Attack(1, {}, true);
+    if (!match.isOnMatch && enemy && !EnemyIsWaiting()) enemy->Attack(1, {}, true);
     // Offline the computer plays the enemy side (and in watch mode the player's as well); so
     // it does in every loop-back match this device hosts. A replay brings back the sides its
     // record says the computer played.
@@ -272,6 +276,17 @@ void Level::LoadAi() {
             engine::logger("battle")->info("level {}: the computer plays both sides", title);
         }
     }
+}
+
+bool Level::EnemyIsWaiting() const {
+    if (enemyReleased_ || enemyWaitsForFriendly.empty()) return false;
+    const Team* friendly = battle_ ? battle_->FriendlyTeam : nullptr;
+    const bool learnt = friendly && std::any_of(friendly->units.begin(), friendly->units.end(), [this](const Unit* u) {
+        return u && !u->IsDead() &&
+               std::find(enemyWaitsForFriendly.begin(), enemyWaitsForFriendly.end(), u->type) != enemyWaitsForFriendly.end();
+    });
+    if (learnt || spawnGroupTimer > enemyWaitSeconds) enemyReleased_ = true;
+    return !enemyReleased_;
 }
 
 std::int32_t Level::GetTeamAiBuildTargetForUnit(const Team* team, UnitType unitType) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/ai/team_ai.h"
 #include "battle/control/fwd.h"
@@ -168,6 +169,11 @@ public:
         return !desperationSpawnGroup.units.empty() && desperationSpawnGroup.hasSpawned;
     }
     float SecondsSinceLoad() const override;
+    // A lesson's enemy holds back until the player has learnt it: see enemyWaitsForFriendly.
+    bool EnemyAllowedToAttack() const override { return !EnemyIsWaiting(); }
+    // True while the player fields none of the kinds of `enemyWaitsForFriendly` and the
+    // level's clock has not passed `enemyWaitSeconds`; once false it stays false.
+    bool EnemyIsWaiting() const;
 
     std::string title;
     // Texts of the start-of-battle scroll, the defeat panel and the win message.
@@ -189,6 +195,12 @@ public:
     SpawnGroup desperationSpawnGroup, hardAdditionalDesperationSpawnGroup, insaneAdditionalDesperationSpawnGroup,
         userDesperationSpawnGroup;
     bool useLazerOnDesperation = false;
+    // The kinds a lesson teaches: until the player has a unit of one of them, the enemy side
+    // is not sent out at the start and its AI never attacks (it still builds and defends).
+    // `enemyWaitSeconds` of level time end the wait in any case, so a player who never
+    // builds one still gets a battle. Empty: no wait.
+    std::vector<UnitType> enemyWaitsForFriendly;
+    float enemyWaitSeconds = 120.0f;
     // Union of the foreground's / middleground's renderer bounds (they include the origin).
     engine::Bounds foregroundBounds, middlegroundBounds;
     // The x range the middleground slides over (y and height unused).
@@ -217,6 +229,7 @@ public:
 
 private:
     Battle* battle_;
+    mutable bool enemyReleased_ = false;
     std::unique_ptr<TeamAi> ownEnemyAi_, ownFriendlyAi_;
 };
 

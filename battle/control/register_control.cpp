@@ -17,6 +17,7 @@
 #include "battle/control/in_game_shop.h"
 #include "battle/control/hud/difficulty_display.h"
 #include "battle/control/hud/start_of_game_scroll.h"
+#include "battle/control/hud/statue_alert.h"
 #include "battle/control/hud/unit_unlocked.h"
 
 // --- results
@@ -52,6 +53,7 @@ void RegisterControlComponents() {
     StartOfGameScroll::registerComponents();
     UnitUnlocked::registerComponents();
     DifficultyDisplay::registerComponents();
+    StatueAlert::registerComponents();
     // --- results
     WinMenu::registerComponents();
     EndOfGameGemsReward::registerComponents();

@@ -81,7 +81,8 @@ void SkeletonDrawList::clear() {
     sprites.clear();
 }
 
-void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments) {
+void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments,
+                  const std::vector<SlotOverlay>& overlays) {
     std::vector<Vec2>& points = OutlineScratch();
     const auto& slots = skeleton.slots();
     const auto& bones = skeleton.bones();
@@ -112,6 +113,13 @@ void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments)
         for (const ShapePart& part : attachment->parts) {
             outline(part, segments, points);
             Emitter(out, bone, multiply(slotColor, part.color)).fan(points);
+        }
+        for (const SlotOverlay& overlay : overlays) {
+            if (overlay.slot != index) continue;
+            for (const ShapePart& part : overlay.shape.parts) {
+                outline(part, segments, points);
+                Emitter(out, bone, multiply(slotColor, part.color)).fan(points);
+            }
         }
         const int count = static_cast<int>(out.vertices.size()) - first;
         if (count == 0) continue;

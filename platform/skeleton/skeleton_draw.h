@@ -35,9 +35,18 @@ struct SkeletonDrawList {
     void clear();
 };
 
+// A shape of the drawer's own over a slot, on the slot's bone, drawn right after what the
+// slot shows (a side's sash over the torso). It shows only while the slot shows a shape,
+// in the slot's colour, so it fades and hides with it.
+struct SlotOverlay {
+    int slot = -1;
+    Attachment shape;
+};
+
 // Appends the skeleton's geometry. `segments` is the number of sides used for circles and
 // each half of a capsule end.
-void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments = 12);
+void drawSkeleton(const Skeleton& skeleton, SkeletonDrawList& out, int segments = 12,
+                  const std::vector<SlotOverlay>& overlays = {});
 
 // Appends a standalone shape placed at (x, y), turned by `rotation` degrees and scaled;
 // scaleX = -1 mirrors it. Sprites are ignored here.

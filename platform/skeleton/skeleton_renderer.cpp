@@ -62,6 +62,7 @@ void SkeletonRenderer::setSkeletonData(std::shared_ptr<const SkeletonData> data,
     if (!mixes) mixes = std::make_shared<AnimationStateData>(data);
     skeleton_ = std::make_unique<Skeleton>(std::move(data));
     state_ = std::make_unique<AnimationState>(std::move(mixes));
+    overlays_.clear();  // they name slots of the old skeleton
     dirty_ = true;
 }
 
@@ -82,11 +83,30 @@ void SkeletonRenderer::update() {
     if (drivenByEngine && skeleton_) step(engine::World::current().time().deltaTime());
 }
 
+bool SkeletonRenderer::setSlotOverlay(const std::string& slotName, Attachment shape) {
+    if (!skeleton_) return false;
+    const auto& slots = skeleton_->slots();
+    int index = -1;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].data && slots[i].data->name == slotName) index = static_cast<int>(i);
+    if (index < 0) return false;
+    std::erase_if(overlays_, [index](const SlotOverlay& o) { return o.slot == index; });
+    overlays_.push_back({index, std::move(shape)});
+    dirty_ = true;
+    return true;
+}
+
+void SkeletonRenderer::clearSlotOverlays() {
+    if (overlays_.empty()) return;
+    overlays_.clear();
+    dirty_ = true;
+}
+
 const engine::Mesh& SkeletonRenderer::mesh() {
     if (!dirty_ || !skeleton_) return mesh_;
     dirty_ = false;
     drawList_.clear();
-    drawSkeleton(*skeleton_, drawList_, curveSegments);
+    drawSkeleton(*skeleton_, drawList_, curveSegments, overlays_);
     mesh_.clear();
     mesh_.vertices.reserve(drawList_.vertices.size());
     mesh_.indices.reserve(drawList_.vertices.size());

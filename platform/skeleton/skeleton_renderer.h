@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "platform/skeleton/animation_state.h"
@@ -35,6 +36,13 @@ public:
     // Poses from the tracks as they stand (after setting track times by hand).
     void refreshPose();
 
+    // A shape drawn over the named slot right after it, on its bone (see SlotOverlay); it
+    // replaces the slot's earlier overlay. No part of the skeleton or its pose. False, and
+    // nothing changes, for a slot the skeleton lacks.
+    bool setSlotOverlay(const std::string& slotName, Attachment shape);
+    void clearSlotOverlays();
+    const std::vector<SlotOverlay>& slotOverlays() const { return overlays_; }
+
     const engine::Mesh& mesh() override;
     void start() override;
     void update() override;
@@ -59,6 +67,7 @@ private:
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     SkeletonDrawList drawList_;
+    std::vector<SlotOverlay> overlays_;
     engine::Mesh mesh_;
     bool dirty_ = true;
     std::string address_;

@@ -5,6 +5,7 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/structures/statue_auras.h"
 #include "battle/core/structures/statue_sash_view.h"
+#include "battle/core/structures/statue_shield_view.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/units/unit_components.h"
@@ -24,6 +25,7 @@ void registerStructureComponents() {
         .field("passiveSashIncomeAwardPeriod", &StatueSashView::passiveSashIncomeAwardPeriod)
         .field("sashHealPeriod", &StatueSashView::sashHealPeriod)
         .field("voltaicDefence", &StatueSashView::voltaicDefence);
+    reg.add<StatueShieldView>("StatueShieldView").field("dome", &StatueShieldView::dome);
     reg.add<BurnDamageStatueRadius>("BurnDamageStatueRadius");
     reg.add<GlacialStatueRadius>("GlacialStatueRadius").field("timeBetweenSlows", &GlacialStatueRadius::timeBetweenSlows);
 }

@@ -20,6 +20,7 @@
 #include "battle/core/units/ai.h"
 #include "battle/core/units/health_bar.h"
 #include "battle/core/units/selected_unit.h"
+#include "battle/core/units/side_colours.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/voltaic_charge.h"
@@ -252,6 +253,7 @@ void Unit::Init(Team* team_) {
         props.setColor("_ColorToReplace", {replaceColor.r, replaceColor.g, replaceColor.b, replaceColor.a});
         const Color& side = IsLocalSide(team) ? friendlyColor : enemyColor;
         props.setColor("_ColorBlackIsReplacedWith", {side.r, side.g, side.b, side.a});
+        WearSideColour(*skeletonAnimation, team ? team->direction : 1);
     }
     _shouldTeamController = true;
 

@@ -379,6 +379,39 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, EnemyDesperation,
                                            DesperationCase{"TournamentHasNoTip", Difficulty::NORMAL, true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A desperation group is one a level gives units: an empty one never comes (no reinforcements
+// line, no shield) and never tells the side AI that it came.
+TEST_F(LevelFrame, EmptyDesperationGroupsNeverComeAndNeverCount) {
+    level().desperationSpawnGroup.units = {};
+    level().hardAdditionalDesperationSpawnGroup.units = {UnitType::MINER};  // comes only with the main one
+    level().userDesperationSpawnGroup.units = {};
+    hooks.difficulty = Difficulty::HARD;
+    RunUntil(5.0f);
+    enemyStatue->health = 100.0f;
+    friendlyStatue->health = 100.0f;
+    RunUntil(10.0f);
+    EXPECT_FALSE(level().desperationSpawnGroup.hasSpawned);
+    EXPECT_FALSE(level().userDesperationSpawnGroup.hasSpawned);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_FALSE(enemyStatue->IsShieldActivated());
+    EXPECT_FALSE(friendlyStatue->IsShieldActivated());
+    EXPECT_TRUE(battle.enemy->units.empty());
+    EXPECT_TRUE(battle.friendly->units.empty());
+    level().desperationSpawnGroup.hasSpawned = true;  // as a level kind might mark it
+    EXPECT_FALSE(level().DesperationGroupHasSpawned());
+
+    // Given units, the same group comes at once: the line, the units, the shield.
+    level().desperationSpawnGroup.hasSpawned = false;
+    level().desperationSpawnGroup.units = {UnitType::ZAZEVOVARO};
+    battle.Frame(kStep);
+    EXPECT_TRUE(level().desperationSpawnGroup.hasSpawned);
+    EXPECT_TRUE(level().DesperationGroupHasSpawned());
+    EXPECT_EQ(level().tutorialMessage, "tip_reinforcements");
+    EXPECT_TRUE(enemyStatue->IsShieldActivated());
+    EXPECT_EQ(CountOf(*battle.enemy, UnitType::ZAZEVOVARO), 1);
+    EXPECT_EQ(CountOf(*battle.enemy, UnitType::MINER), 1);
+}
+
 TEST_F(LevelFrame, ThePlayersDesperationGroupHelpsOnceWithoutItsCastleArchers) {
     level().userDesperationSpawnGroup.units = {UnitType::ZAZEVOVARO, UnitType::CASTLE_ARCHER, UnitType::MINER};
     RunUntil(5.0f);
@@ -577,6 +610,49 @@ TEST_F(StanceTips, NoTipsOnRails) {
     EXPECT_FALSE(progress.defendShown);
     EXPECT_EQ(progress.saves, 0);
 }
+
+// --- a lesson's enemy that waits
+
+struct WaitCase {
+    const char* name;
+    std::vector<UnitType> waitsFor;
+    bool archerTrained;   // the player fields an archer after 10 s
+    float cap;            // enemyWaitSeconds
+    bool waitingAt5, waitingAt20, waitingAt40;
+};
+
+class LessonWait : public LevelFrame, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(LessonWait, TheEnemyHoldsBackUntilThePlayerHasTheKindOrTheWaitRunsOut) {
+    const WaitCase& c = GetParam();
+    level().enemyWaitsForFriendly = c.waitsFor;
+    level().enemyWaitSeconds = c.cap;
+    level().LoadAi();
+    // Held back, the enemy is not sent out at the start.
+    EXPECT_EQ(battle.enemy->stance, c.waitingAt5 ? Team::Stance::DEFEND : Team::Stance::ATTACK);
+    RunUntil(5.0f);
+    EXPECT_EQ(level().EnemyIsWaiting(), c.waitingAt5);
+    EXPECT_EQ(level().EnemyAllowedToAttack(), !c.waitingAt5);
+    Unit* archer = nullptr;
+    RunUntil(10.0f);
+    if (c.archerTrained) archer = &battle.SpawnFriendly(UnitType::ARCHER);
+    RunUntil(20.0f);
+    EXPECT_EQ(level().EnemyIsWaiting(), c.waitingAt20);
+    // Once let go the enemy stays free, even when the archer falls.
+    if (archer) std::erase(battle.friendly->units, archer);
+    RunUntil(40.0f);
+    EXPECT_EQ(level().EnemyIsWaiting(), c.waitingAt40);
+    EXPECT_EQ(level().EnemyAllowedToAttack(), !c.waitingAt40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LessonWait,
+    ::testing::Values(WaitCase{"NoLesson", {}, false, 120.0f, false, false, false},
+                      WaitCase{"ArcherTrained", {UnitType::ARCHER}, true, 120.0f, true, false, false},
+                      WaitCase{"NoArcherYet", {UnitType::ARCHER}, false, 120.0f, true, true, true},
+                      WaitCase{"TheWaitRunsOut", {UnitType::ARCHER}, false, 30.0f, true, true, false},
+                      WaitCase{"AnotherKindDoesNotCount", {UnitType::GIANT}, true, 120.0f, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ardenfall

@@ -91,7 +91,8 @@ protected:
         StartOfGameScroll::registerComponents();
         level().title = "The Open Field";
         level().description =
-            "Two camps face each other across an open field. Send your miners to the gold and raise an army.";
+            "Two camps face each other across an open field. Train two more miners to dig gold, then swordsmen with "
+            "all the gold they bring. When five swordsmen stand ready, tap Attack.";
         level().toWin = "Destroy The Enemy Statue";
     }
 

@@ -4,11 +4,15 @@
 // skins and equipment slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/fog.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/selected_unit.h"
+#include "battle/core/units/side_colours.h"
 #include "engine/physics/collider_2d.h"
 #include "progress/campaign_data.h"
 #include "tests/battle/core/recording_hooks.h"
@@ -535,6 +539,38 @@ TEST_F(UnitFixture, SideColoursFollowTheLocalSide) {
         EXPECT_FLOAT_EQ(got->r, c.friendColour ? 0.1f : 0.9f) << c.teamId << c.friendly;
         EXPECT_TRUE(u.skeletonAnimation->properties.getColor("_ColorToReplace").has_value());
         u.gameObject().setActive(false);
+    }
+    MatchManager::instance().teamId = 1;
+}
+
+// Every figure wears its side's colour over its torso, chosen by the side's end of the field,
+// so both devices of a match (whichever side they play) paint a side alike.
+TEST_F(UnitFixture, EachSideWearsItsOwnColourOnEveryDevice) {
+    const auto near = [](const engine::Color& a, const platform::Color& b) {
+        return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
+    };
+    const platform::Color blue = SideColour(1), red = SideColour(-1);
+    EXPECT_GT(blue.b, blue.r + 0.3f);
+    EXPECT_GT(red.r, red.b + 0.3f);
+    for (const int teamId : {1, -1}) {
+        MatchManager::instance().teamId = teamId;
+        for (const UnitType kind : {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::GIANT}) {
+            for (const bool friendly : {true, false}) {
+                Unit& u = friendly ? battle.SpawnFriendly(kind) : battle.SpawnEnemy(kind);
+                ASSERT_NE(u.skeletonAnimation, nullptr);
+                const platform::Color want = friendly ? blue : red;
+                const auto& overlays = u.skeletonAnimation->slotOverlays();
+                ASSERT_EQ(overlays.size(), 1u) << to_string(kind);
+                ASSERT_FALSE(overlays[0].shape.parts.empty());
+                EXPECT_EQ(overlays[0].shape.parts[0].color, want) << to_string(kind) << " device " << teamId;
+                // The band is drawn: some of the figure's triangles carry the side's colour.
+                const engine::Mesh& mesh = u.skeletonAnimation->mesh();
+                const auto painted = std::count_if(mesh.vertices.begin(), mesh.vertices.end(),
+                                                   [&](const engine::Vertex& v) { return near(v.color, want); });
+                EXPECT_GT(painted, 0) << to_string(kind);
+                u.gameObject().setActive(false);
+            }
+        }
     }
     MatchManager::instance().teamId = 1;
 }

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,31 @@ TEST(SkeletonDraw, EmitsTrianglesInDrawOrderWithSlotColour) {
     float minX = 1e9f;
     for (size_t i = 3; i < list.vertices.size(); ++i) minX = std::min(minX, list.vertices[i].x);
     EXPECT_NEAR(minX, 0.8, 1e-4);
+}
+
+// A shape laid over slot "a" comes right after it in draw order, before slot "b", on a's
+// bone and in a's colour; it goes when the slot shows nothing.
+TEST(SkeletonDraw, ASlotOverlayFollowsItsSlotsPlaceColourAndVisibility) {
+    Skeleton skeleton(armData());
+    skeleton.slots()[0].color = {1, 1, 1, 0.5f};
+    skeleton.updateWorldTransform();
+    Attachment band;
+    band.parts.push_back({ShapePart::Kind::Polygon, {{0.2f, 0}, {0.8f, 0}, {0.8f, 0.05f}}, 0, {}, {0, 0, 1, 1}});
+    const std::vector<SlotOverlay> overlays{{0, band}};
+    SkeletonDrawList plain, dressed;
+    drawSkeleton(skeleton, plain, 8);
+    drawSkeleton(skeleton, dressed, 8, overlays);
+    ASSERT_EQ(dressed.vertices.size(), plain.vertices.size() + 3);
+    // Slot a's triangle, then the band, then slot b's circle.
+    const SkeletonVertex& first = dressed.vertices[3];
+    EXPECT_EQ(first.color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_NEAR(first.x, 0.2f, 1e-5f);
+    for (size_t i = 6; i < dressed.vertices.size(); ++i) EXPECT_EQ(dressed.vertices[i].color, plain.vertices[i - 3].color);
+
+    skeleton.setAttachment("a", "");
+    SkeletonDrawList hidden;
+    drawSkeleton(skeleton, hidden, 8, overlays);
+    EXPECT_EQ(hidden.vertices.size(), plain.vertices.size() - 3) << "the band stays with a slot that shows nothing";
 }
 
 }  // namespace
