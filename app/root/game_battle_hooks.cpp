@@ -56,10 +56,7 @@ std::optional<float> GameBattleHooks::HudLowerEdge() const {
 }
 
 void GameBattleHooks::ShowBuildRefusal(BuildRefusal what) {
-    Hud* hud = Hud::Instance;
-    if (!hud) return;
-    HudAnimator* animator = what == BuildRefusal::GOLD ? hud->goldAnimator : hud->populationAnimator;
-    if (animator) animator->SetTrigger("NotEnough");
+    if (Hud* hud = Hud::Instance) hud->ShowBuildRefusal(what);
 }
 
 void GameBattleHooks::UnlockAchievement(BattleAchievement achievement) {

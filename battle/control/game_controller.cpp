@@ -477,14 +477,14 @@ void GameController::PauseMenuGestureUpdate() {
     const engine::Input* input = engine::Input::current();
     if (!input || !input->backKeyDown()) return;
     if (WinningTeam || Progress().IsShopOpen() || !hud || !hud->pauseMenu) return;
-    if (hud->pauseMenu->activeSelf()) hud->pauseMenu->setActive(false);
+    if (hud->pauseMenu->activeSelf()) hud->ClosePauseMenu();
     else OpenPauseMenu();
 }
 
 void GameController::OpenPauseMenu() {
     if (!hud || hud->disablePauseMenu) return;
     if (gameCamera && gameCamera->backgroundScrollRect) gameCamera->backgroundScrollRect->stopMovement();
-    if (hud->pauseMenu) hud->pauseMenu->setActive(true);
+    hud->OpenPauseMenu();
 }
 
 bool GameController::IsPaused() const { return world().time().timeScale() == 0.0f; }

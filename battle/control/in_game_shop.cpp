@@ -3,6 +3,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/wait.h"
@@ -21,6 +22,7 @@ constexpr const char* kShopAddress = "Shop";
 void InGameShop::OpenShop() {
     if (isShowingShop) return;
     isShowingShop = true;
+    shopScreen = nullptr;
     engine::Time& time = engine::currentTime();
     timeScaleAtOpen_ = time.timeScale();
     time.setTimeScale(0.0f);
@@ -52,6 +54,14 @@ engine::Routine InGameShop::LoadShopAsync() {
         Instantiate(shop.get());
     }
     Hud* hud = _gameController->hud ? _gameController->hud : Hud::Instance;
+    if (!shopScreen) {
+        // Nothing would ever close a shop that is not there: the battle goes on at once.
+        engine::logger("battle")->warn("the in-battle shop did not open: no \"{}\" template", kShopAddress);
+        isShowingShop = false;
+        engine::currentTime().setTimeScale(timeScaleAtOpen_);
+        if (hud) hud->ShowNotice("hud_shop_unavailable", "The shop could not open");
+        co_return;
+    }
     if (hud) hud->SetCanvasActive(false);
     else co_await engine::WaitFrame{};
 }

@@ -25,7 +25,8 @@ public:
     // Back to the time scale the battle had when the shop opened (a shop opened over the
     // pause menu, a result screen or a match keeps time still) and the HUD's input on.
     void CloseShop();
-    // The loading overlay, the shop screen, then the HUD's input off.
+    // The loading overlay, the shop screen, then the HUD's input off. Without a shop screen
+    // the battle gets its time scale back and the HUD says the shop did not open.
     engine::Routine LoadShopAsync();
 
     bool isShowingShop = false;

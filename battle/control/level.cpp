@@ -31,6 +31,7 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/render/animation.h"
@@ -240,6 +241,8 @@ std::string Level::Objective() const {
         default: return "";
     }
 }
+
+bool Level::IsUnitBuildHudEnabled() const { return world().time().timeScale() == 1.0f; }
 
 std::shared_ptr<const engine::Template> Level::GetStatue(std::int32_t teamId) const {
     const TeamVariables* side = teamId == 1 ? friendlyTeam : enemyTeam;

@@ -111,6 +111,9 @@ public:
     // The statue template of a side (1 friendly, else enemy).
     virtual std::shared_ptr<const engine::Template> GetStatue(std::int32_t teamId) const;
     virtual float FriendlyStatueOffset() const { return 0.0f; }
+    // Whether the build buttons may queue units now: only while the battle runs at full
+    // speed (not frozen by the start scroll, the pause menu or the shop).
+    virtual bool IsUnitBuildHudEnabled() const;
 
     // Replaces a level still alive from before, sets how physics is stepped, takes the
     // campaign's unit lists and difficulty (Progress()), puts up the background layers

@@ -65,6 +65,11 @@ bool InputRuns(const engine::World& world) {
     return world.time().timeScale() != 0.0f || MatchManager::instance().isOnMatch;
 }
 
+// How far from the screen's centre the steered unit may be, as shares of the screen width
+// (the right-hand buttons begin at about 70 % of the width, the stick ends at about 13 %).
+constexpr float kSteeredRightmost = 0.12f;
+constexpr float kSteeredLeftmost = 0.25f;
+
 bool IsGeneralKind(UnitType t) { return t == UnitType::ZOZODO || t == UnitType::KORUVES || t == UnitType::DERAROV; }
 
 bool IsAlive(const Unit* u) { return u && !u->isDestroyed() && !u->IsDead(); }
@@ -242,7 +247,11 @@ void UserInterface::UpdateGeneralMark(Unit*, engine::Object* mark) {
 void UserInterface::update() {
     if (!InputRuns(world())) return;
     Unit* selected = UnitSelected();
-    if (Hud::Instance && Hud::Instance->selectedUnit) Hud::Instance->selectedUnit->active = selected != nullptr;
+    if (Hud* hud = Hud::Instance) {
+        if (hud->selectedUnit) hud->selectedUnit->active = selected != nullptr;
+        // The way to let the unit go shows while there is one to let go.
+        if (hud->deselectButton) hud->deselectButton->active = selected != nullptr;
+    }
 
     // The drag surface hears a release before the frame's components run.
     if (const engine::Input* in = engine::Input::current()) {
@@ -321,8 +330,11 @@ void UserInterface::UnitSelectedControlUpdates() {
     } else if (!u->team || mm.isFightBack) {
         return;
     }
-    if (Hud::Instance && shownControlsFor_ != u) {
-        Hud::Instance->ActivateUnitControls(u->type);
+    // The panel follows who drives the unit now: a stance button hands it back to its AI
+    // without letting it go, and taking control gives it to the player again.
+    if (Hud::Instance) {
+        if (u->shouldTeamController()) Hud::Instance->HideUnitControls();
+        else Hud::Instance->ActivateUnitControls(u->type);
         shownControlsFor_ = u;
     }
 }
@@ -459,8 +471,10 @@ void UserInterface::UpdateCamera(bool instantlyMove) {
     const Unit* u = UnitSelected();
     const MatchManager& mm = MatchManager::instance();
     if (!u || !GameController::Instance || mm.isFightBack || !GameCamera::Instance) return;
-    float target = u->transform().position().x;
-    if (engine::Object* arrow = arrowToFollow ? arrowToFollow() : nullptr) {
+    const float unitX = u->transform().position().x;
+    float target = unitX;
+    engine::Object* arrow = arrowToFollow ? arrowToFollow() : nullptr;
+    if (arrow) {
         // A shot the archer panel follows goes before the unit.
         target = arrow->transform().position().x;
     } else if ((u->type == UnitType::ARCHER || u->type == UnitType::NOKTARIS) && u->team &&
@@ -468,9 +482,16 @@ void UserInterface::UpdateCamera(bool instantlyMove) {
         // An archer's view looks ahead of it, where its arrows go.
         target += 2.2f * static_cast<float>(u->team->direction);
     }
-    const float x = GameCamera::Instance->x();
+    GameCamera& camera = *GameCamera::Instance;
+    const float x = camera.x();
     const float k = instantlyMove ? 1.0f : 0.1f;
-    GameCamera::Instance->SetCameraPosition(x + k * (target - x), instantlyMove ? 1.0f : 0.6f);
+    const float rate = instantlyMove ? 1.0f : 0.6f;
+    float next = x + rate * (k * (target - x));
+    // However far the easing lags, the unit stays in the clear middle of the screen: not
+    // under the buttons on the right nor the stick on the left.
+    if (!arrow) next = std::clamp(next, unitX - kSteeredRightmost * camera.ScreenWidth(),
+                                  unitX + kSteeredLeftmost * camera.ScreenWidth());
+    camera.SetCameraPosition(next, 1.0f);
 }
 
 void UserInterface::UpdateStars(float rate) {

@@ -114,7 +114,7 @@ bool ArcherControls::IsArcher() {
 }
 
 Archer* ArcherControls::SelectedArcher() {
-    Unit* u = Selected();
+    Unit* u = Steered();
     if (!u || u->IsDead() || !IsArcherKind(u->type)) return nullptr;
     return dynamic_cast<Archer*>(u);
 }
@@ -286,9 +286,9 @@ void ArcherControls::DriveByKeys(Unit& u) {
 // ---------------------------------------------------------------- frame step
 
 void ArcherControls::update() {
-    Unit* u = Selected();
+    Unit* u = Steered();
     if (!u || u->IsDead() || !IsArcherKind(u->type)) return;
-    if (world().time().timeScale() != 0.0f && !u->shouldTeamController()) UpdateTouchPosition();
+    if (world().time().timeScale() != 0.0f) UpdateTouchPosition();
     if (auto* a = dynamic_cast<Archer*>(u); a && a->type == UnitType::ZOZODO) {
         if (skillCoolDown) skillCoolDown->fillAmount = 1.0f - a->RollCooldown();
         if (skillCoolDown2) skillCoolDown2->fillAmount = 1.0f - a->TargetCooldown();
@@ -353,6 +353,7 @@ ArcherControls::Pull ArcherControls::PullOf(engine::Vec2 v, float facing, float 
 }
 
 void ArcherControls::OnBeginDrag(const engine::ui::PointerEventData& event) {
+    if (!Steered()) return;
     IsControled = true;
     isABowDraw = true;
     startDrawPosition = event.position;
@@ -372,7 +373,7 @@ void ArcherControls::OnDragEnd(const engine::ui::PointerEventData&) {
 }
 
 void ArcherControls::DragMove(engine::Vec2 pointer) {
-    Unit* u = Selected();
+    Unit* u = Steered();
     if (!u) return;
     const engine::Vec2 v{pointer.x - startDrawPosition.x, pointer.y - startDrawPosition.y};
     // In a match the facing is battle state: it only travels in the command.
@@ -412,8 +413,11 @@ void ArcherControls::DragMove(engine::Vec2 pointer) {
 }
 
 void ArcherControls::DragOver() {
-    if (!isABowDraw || !IsArcher()) return;
-    Unit* u = Selected();
+    Unit* u = Steered();
+    if (!isABowDraw || !u || !IsArcherKind(u->type)) {
+        isABowDraw = false;
+        return;
+    }
     auto* a = dynamic_cast<Archer*>(u);
     if (!OnMatch()) {
         isABowDraw = false;

@@ -133,6 +133,11 @@ Unit* Controls::Selected() {
     return ui ? ui->UnitSelected() : nullptr;
 }
 
+Unit* Controls::Steered() {
+    Unit* u = Selected();
+    return u && !u->shouldTeamController() ? u : nullptr;
+}
+
 bool Controls::IsPressed(const engine::ui::Widget* button) {
     const auto* s = dynamic_cast<const engine::ui::Selectable*>(button);
     return s && s->activeInHierarchy() && s->isPressed();
@@ -281,7 +286,7 @@ void Controls::fixedUpdate() {
 
 void Controls::FixedUpdateLogic() {
     UpdateMaxMinionsText();
-    Unit* u = Selected();
+    Unit* u = Steered();
     if (!u || u->IsDead()) return;
     const bool attack = IsPressed(attackButton);
     const bool block = IsPressed(blockButton);
@@ -375,7 +380,7 @@ void Controls::update() {
     const bool scaled = world().time().timeScale() != 0;
     if (!scaled && !OnMatch()) return;
     if (!UserInterface::instance) return;
-    Unit* u = Selected();
+    Unit* u = Steered();
     if (!u || u->IsDead()) return;
     UpdateCooldowns(*u);
     if (keyboardControl) _primaryButtonIsDownPrevious = _primaryButtonIsDown;

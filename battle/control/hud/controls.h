@@ -111,8 +111,11 @@ public:
 
     // Whether a panel button is held now (shown, and its look pressed).
     static bool IsPressed(const engine::ui::Widget* button);
-    // The steered unit (UserInterface::UnitSelected), nullptr without the battle input.
+    // The selected unit (UserInterface::UnitSelected), nullptr without the battle input.
     static Unit* Selected();
+    // The selected unit while the player drives it; nullptr while its side's AI has it (a
+    // stance button handed it back, or a general's target command runs).
+    static Unit* Steered();
 
     // Skill-button rows of the kinds: labels, and placement relative to the attack button
     // (offsets in layout units; `placed` false keeps the buttons where they are).

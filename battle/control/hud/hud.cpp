@@ -9,6 +9,7 @@
 #include "battle/control/hud/best_moment.h"
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/hud/tutorial_widgets.h"
+#include "battle/control/in_game_shop.h"
 #include "battle/control/level.h"
 #include "battle/control/small_components.h"
 #include "battle/control/user_interface.h"
@@ -175,6 +176,7 @@ void Hud::awake() {
     BindWidgets();
     Relocalize();
     levelObjective.SetActive(false);
+    notice.SetActive(false);
 }
 
 void Hud::BindWidgets() {
@@ -198,6 +200,7 @@ void Hud::BindWidgets() {
     };
     bindPanel(levelObjective, "Objective");
     bindPanel(matchLoading, "MatchLoading");
+    bindPanel(notice, "Notice");
     deselectButton = FindDeepAs<engine::ui::Button>(root, "Deselect");
     selectedUnit = widget("SelectedUnit");
     swipeAnimation = widget("Swipe");
@@ -232,6 +235,7 @@ void Hud::BindWidgets() {
     localize(widget("Defend"), "Caption", "hud_defend");
     localize(widget("Attack"), "Caption", "hud_attack");
     localize(widget("Challenge"), "Text", "hud_challenge");
+    localize(deselectButton, "Caption", "hud_release");
 
     // Stance toggles: one on at a time; only the one turning on acts.
     struct Stance {
@@ -292,9 +296,7 @@ void Hud::BindWidgets() {
             localize(hud_widgets::FindIn(menu->canvas(), "Resume"), "Label", "hud_resume");
             localize(hud_widgets::FindIn(menu->canvas(), "Quit"), "Label", "hud_quit");
             if (auto* resume = FindDeepAs<engine::ui::Button>(menu->canvas(), "Resume"))
-                resume->onClick.push_back([this] {
-                    if (pauseMenu) pauseMenu->setActive(false);
-                });
+                resume->onClick.push_back([this] { ClosePauseMenu(); });
             if (auto* quit = FindDeepAs<engine::ui::Button>(menu->canvas(), "Quit"))
                 quit->onClick.push_back([] {
                     if (GameController::Instance) GameController::Instance->Quit();
@@ -472,6 +474,8 @@ float Hud::BlurPasses(float battleTime, bool menuOpen) {
 }
 
 void Hud::UpdateLogic() {
+    FollowPauseMenu();
+    if (noticeUntil_ >= 0.0f && world().time().unscaledTime() >= noticeUntil_) HideNotice();
     const bool open = pauseMenu && pauseMenu->activeInHierarchy();
     if (mainHud && pauseMenu) mainHud->SetBool("isShowing", !open);
     blurPasses = static_cast<std::int32_t>(BlurPasses(MatchHandle::time(), open));
@@ -514,6 +518,62 @@ void Hud::UpdateLogic() {
         }
     }
     if (mm.isOnMatch) SetShown(battleRewardPanelWidget, false);
+}
+
+void Hud::OpenPauseMenu() {
+    if (!pauseMenu) return;
+    pauseMenu->setActive(true);
+    FollowPauseMenu();
+}
+
+void Hud::ClosePauseMenu() {
+    if (!pauseMenu) return;
+    pauseMenu->setActive(false);
+    FollowPauseMenu();
+}
+
+void Hud::FollowPauseMenu() {
+    const MatchManager& mm = MatchManager::instance();
+    // A match (or its replay) keeps its own clock; the menu only covers it.
+    if (mm.isOnMatch || mm.isFightBack) {
+        timeScaleBeforePause_.reset();
+        return;
+    }
+    engine::Time& time = world().time();
+    if (pauseMenu && pauseMenu->activeInHierarchy()) {
+        if (!timeScaleBeforePause_) timeScaleBeforePause_ = time.timeScale();
+        time.setTimeScale(0.0f);
+    } else if (timeScaleBeforePause_) {
+        time.setTimeScale(*timeScaleBeforePause_);
+        timeScaleBeforePause_.reset();
+    }
+}
+
+void Hud::ShowNotice(std::string_view term, std::string_view english) {
+    HideNotice();
+    notice.text = Localization::Localize(std::string(term), std::string(english));
+    if (notice.label) notice.label->text = notice.text;
+    notice.SetActive(true);
+    noticeUntil_ = world().time().unscaledTime() + kNoticeSeconds;
+}
+
+void Hud::ShowBuildRefusal(BuildRefusal what) {
+    if (HudAnimator* animator = what == BuildRefusal::GOLD ? goldAnimator : populationAnimator)
+        animator->SetTrigger("NotEnough");
+    if (what == BuildRefusal::GOLD) ShowNotice("hud_not_enough_gold", "Not enough gold");
+    else ShowNotice("hud_army_full", "Your army is full");
+    engine::ui::Text* figure = what == BuildRefusal::GOLD ? gold : population;
+    if (!figure) return;
+    reddened_ = figure;
+    reddenedColor_ = figure->color;
+    figure->color = engine::Color::fromBytes(0xff, 0x5a, 0x4a);
+}
+
+void Hud::HideNotice() {
+    notice.SetActive(false);
+    noticeUntil_ = -1.0f;
+    if (reddened_) reddened_->color = reddenedColor_;
+    reddened_ = nullptr;
 }
 
 void Hud::UpdateHud() {
@@ -563,6 +623,7 @@ void Hud::BuildUnit(UnitType type) {
         BattleCommands::CreateRole(type);
         return;
     }
+    if (!IsUnitBuildHudEnabled()) return;
     // Offline the command queues the unit on the friendly side and plays the build sound.
     if (BattleCommands::CreateRole(type) == BattleCommands::Outcome::Applied) CountChallenge(type);
 }
@@ -592,18 +653,19 @@ void Hud::BuildDorururu() { BuildFixed(UnitType::DORURURU); }
 void Hud::UnitBuildSound() { SoundManager::PlaySoundUserInterface("build"); }
 
 namespace {
-// The level's own answer where levels have one; a level without it lets the player build.
-template <class L>
-bool LevelLetsBuild(L& level) {
-    if constexpr (requires { level.IsUnitBuildHudEnabled(); })
-        return level.IsUnitBuildHudEnabled();
-    else
-        return true;
+// A panel the battle stands still behind: nothing is bought under it, whatever the level says.
+bool UnderAFrozenPanel() {
+    const Hud* hud = Hud::Instance;
+    if (hud && hud->pauseMenu && hud->pauseMenu->activeInHierarchy()) return true;
+    if (hud && hud->startOfGameScroll && hud->startOfGameScroll->activeInHierarchy()) return true;
+    const GameController* gc = GameController::Instance;
+    return gc && gc->inGameShop && gc->inGameShop->isShowingShop;
 }
 }  // namespace
 
 bool Hud::IsUnitBuildHudEnabled() {
-    if (Level* level = Level::Instance) return LevelLetsBuild(*level);
+    if (UnderAFrozenPanel()) return false;
+    if (const Level* level = Level::Instance) return level->IsUnitBuildHudEnabled();
     return engine::World::current().time().timeScale() == 1.0f;
 }
 
@@ -666,12 +728,10 @@ void Hud::AttackTower() {
 void Hud::ActivateUnitControls(UnitType type) {
     using T = UnitType;
     Controls* panel = zazevovaroControls;
-    bool archerFamily = false;
     switch (type) {
         case T::ARCHER: case T::ARCHER_ELITE: case T::ARCHER_GOLDEN: case T::NOKTARIS: case T::ARCHIS:
         case T::ZOZODO: case T::ASHEN_GIANT:
             panel = archerControls;
-            archerFamily = true;
             break;
         case T::RARUZEZE: case T::RARUZEZE_GOLD: case T::RARUZEZE_ELITE: case T::RARUZEZE_DERAROV:
         case T::BRAMMOKAN: case T::DERAROV: case T::SPEAROS:
@@ -686,9 +746,10 @@ void Hud::ActivateUnitControls(UnitType type) {
     }
     const Unit* selected = UserInterface::instance ? UserInterface::instance->UnitSelected() : nullptr;
     const bool steered = selected && !selected->shouldTeamController();
+    // A panel only for a unit the player drives: its buttons would fight the unit's AI.
     for (Controls* c : ControlPanels()) {
         if (!c) continue;
-        const bool shown = c == panel && (!archerFamily || steered);
+        const bool shown = c == panel && steered;
         c->gameObject().setActive(shown);
     }
     currentControls = panel;

@@ -17,6 +17,7 @@
 #include "battle/control/hud/controls.h"
 #include "battle/control/hud/hud_unit_button.h"
 #include "battle/control/hud/joystick.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/match/logic_frame_listener.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
@@ -24,6 +25,7 @@
 #include "engine/core/fwd.h"
 #include "engine/core/template.h"
 #include "engine/core/vec3.h"
+#include "engine/render/color.h"
 #include "engine/ui/fwd.h"
 #include "engine/ui/toggle.h"
 
@@ -171,6 +173,8 @@ public:
     engine::Object* quickpayObject = nullptr;
     // The waiting panel of online matches.
     HudPanel matchLoading;
+    // A short notice over the battlefield (a refused build, a shop that did not open).
+    HudPanel notice;
     // Parent widget and template of the build buttons made from the player's unit team.
     engine::ui::Widget* matchUnitButtons = nullptr;
     engine::TemplateRef matchUnitButton;
@@ -227,12 +231,28 @@ public:
     void BuildGiant();
     void BuildDorururu();
     void UnitBuildSound();
+    // False while the pause menu, the start scroll or the shop is up (whatever the level
+    // says); else the level's answer, or without a level whether the battle runs at full speed.
     static bool IsUnitBuildHudEnabled();
     void Defend(bool isOn);
     void Attack(bool isOn);
     void Garrison(bool isOn);
     void DenfendTower();
     void AttackTower();
+
+    // --- notices ---
+    // Shows the term's text (the English one when the term has none) for kNoticeSeconds of
+    // real time; a newer notice replaces the one showing.
+    void ShowNotice(std::string_view term, std::string_view english);
+    // A refused build: the notice, and the figure that fell short turns red while it shows.
+    void ShowBuildRefusal(BuildRefusal what);
+    static constexpr float kNoticeSeconds = 2.0f;
+
+    // --- the pause menu: the battle stands still behind it; closing it gives back the time
+    // scale it found (offline; a match never pauses). UpdateLogic also follows a menu shown
+    // or hidden by other means.
+    void OpenPauseMenu();
+    void ClosePauseMenu();
 
     // --- control panels ---
     void ActivateUnitControls(UnitType type);
@@ -273,6 +293,14 @@ private:
     std::int32_t shownPopulation_ = -1;
     std::int32_t shownLimit_ = -1;
     std::string shownObjective_, shownLoading_;
+    // The pause menu froze the battle and found this time scale; none while it is closed.
+    std::optional<float> timeScaleBeforePause_;
+    void FollowPauseMenu();
+    // When the notice goes (real time) and the text it made red.
+    float noticeUntil_ = -1.0f;
+    engine::ui::Text* reddened_ = nullptr;
+    engine::Color reddenedColor_;
+    void HideNotice();
     Team* subscribed_ = nullptr;
     engine::ui::ToggleGroup stanceGroup_;
     engine::ui::Widget* tutorialMessageWidget_ = nullptr;

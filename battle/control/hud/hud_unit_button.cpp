@@ -6,6 +6,7 @@
 
 #include "battle/control/hud/hud.h"
 #include "battle/core/battle.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/core/match/battle_commands.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
@@ -83,6 +84,9 @@ void HudUnitButton::Bind(engine::ui::Button* widget, bool wireClick) {
     generalStar = widget->findAs<engine::ui::Image>("Star");
     _outline = widget;
     _outline->outline.enabled = false;
+    faceColor_ = widget->color;
+    if (cost) costColor_ = cost->color;
+    looksAffordable_ = true;
     if (wireClick) widget->onClick.push_back([this] { BuildUnit(); });
     if (cancelButton) cancelButton->onClick.push_back([this] { CancelButton(); });
     ShowPicture();
@@ -125,6 +129,23 @@ void HudUnitButton::SetCost(std::int32_t value) {
     WriteNumber(cost, value);
 }
 
+bool HudUnitButton::CanAfford() const {
+    if (!team) return true;
+    const std::int32_t gold = playerid == 1 ? team->gold : team->gold2;
+    if (shownCost_ > gold) return false;
+    const UnitLockData* conf = UnitLockData::GetUnitConfData(unitType);
+    const std::int32_t limit = GameConstants::PopulationLimit() - (MatchManager::instance().isMultip() ? 10 : 0);
+    return !conf || team->GetPopulation(playerid) + conf->pupolationnum <= limit;
+}
+
+void HudUnitButton::ShowAffordable(bool affordable) {
+    if (affordable == looksAffordable_) return;
+    looksAffordable_ = affordable;
+    if (button) button->color = affordable ? faceColor_ : (faceColor_ * 0.55f).withAlpha(faceColor_.a);
+    if (typeImage) typeImage->alpha = affordable ? 1.0f : 0.4f;
+    if (cost) cost->color = affordable ? costColor_ : engine::Color::fromBytes(0xff, 0x6a, 0x5a);
+}
+
 void HudUnitButton::ShowGeneralStar(bool shown) {
     SetShown(generalStar, shown);
     SetShown(cost, !shown);
@@ -145,6 +166,8 @@ void HudUnitButton::UpdateLogic(bool isInsertFrameAnimation) {
             SetCost(std::min(base + 5 * it->second, kCrawlerCostCap));
         }
     }
+
+    ShowAffordable(CanAfford());
 
     const std::int32_t n = team->NumberOfUnitsInBuildQueue(unitType, playerid);
     if (n <= 0)

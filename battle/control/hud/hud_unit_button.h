@@ -13,6 +13,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/fwd.h"
+#include "engine/render/color.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/fwd.h"
 
@@ -95,6 +96,12 @@ public:
     // The cost text shows `value`; re-formatted only when it changes.
     void SetCost(std::int32_t value);
     std::int32_t ShownCost() const { return shownCost_; }
+    // Whether the player can pay for one more of the kind now: the shown cost out of the
+    // player's gold and its population within the limit.
+    bool CanAfford() const;
+    // A button the player cannot pay for looks spent: darker face, faded picture, red cost.
+    void ShowAffordable(bool affordable);
+    bool LooksAffordable() const { return looksAffordable_; }
 
     std::optional<engine::Sprite> GetSpirteByUnitType(UnitType type) const;
     // The kind's picture: its sprite, else the picture's drawn child of that kind.
@@ -105,6 +112,8 @@ private:
     void ShowGeneralStar(bool shown);
     bool bound_ = false;
     std::int32_t shownCost_ = -1;
+    bool looksAffordable_ = true;
+    engine::Color faceColor_, costColor_;
     // The fill at the last logic frame, for the spinner between two of them.
     float logicFill_ = 1.0f;
 };

@@ -119,7 +119,7 @@ void Joystick::DragAt(const engine::Vec3& p) {
     DetectJoystickPositions(dir);
     if (!OnMatch()) return;
     if (std::fabs(dir.x - lastDir.x) > kSendThreshold || std::fabs(dir.y - lastDir.y) > kSendThreshold) {
-        const Unit* u = Controls::Selected();
+        const Unit* u = Controls::Steered();
         const float power = u ? u->runPower : 0.0f;
         if (u) BattleCommands::RoleHandle(power * 1.3f * dir.x, power * 1.3f * dir.y);
         lastDir = dir;
@@ -161,7 +161,7 @@ void Joystick::DetectJoystickPositions(const engine::Vec3& d) {
 
 void Joystick::FixedUpdateLogic() {
     if (!isJoystickDown || !UserInterface::instance) return;
-    Unit* u = Controls::Selected();
+    Unit* u = Controls::Steered();
     if (!u || u->IsBehindWall() || !u->team || !u->team->wall) return;
     const float side = static_cast<float>(u->team->direction);
     if (u->transform().position().x * side < u->team->wall->transform().position().x * side) return;

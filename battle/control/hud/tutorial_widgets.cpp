@@ -18,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
@@ -311,10 +312,14 @@ void TutorialPrompt::update() {
     }
     shownFor_ += dt;
     if (seconds > 0.0f && shownFor_ > seconds) return Finish();
-    // On the element's upper edge, so the arrow does not hide what it points at.
+    // On the element's edge that faces the middle of the screen (where the arrow comes from),
+    // so the arrow does not hide what it points at.
     if (target_ && target_->activeInHierarchy() && TutorialArrow::Instance && engine::Present(TutorialArrow::Instance)) {
         const engine::Rect r = target_->screenRect();
-        TutorialArrow::Instance->PointAtScreenSpaceCamera({r.center().x, r.yMax(), 0.0f}, 1.0f, kArrowTimeToLive);
+        const engine::ui::Canvas* canvas = target_->canvas();
+        const bool upperHalf = canvas && r.center().y > canvas->screenRect().center().y;
+        TutorialArrow::Instance->PointAtScreenSpaceCamera({r.center().x, upperHalf ? r.y : r.yMax(), 0.0f}, 1.0f,
+                                                          kArrowTimeToLive);
     }
 }
 

@@ -107,6 +107,32 @@ TEST(ArcherPanelOffline, ADragDrawsAndAimsAndTheReleaseShootsOneArrow) {
     EXPECT_EQ(b.Arrows(), before + 1);
 }
 
+// The single-unit stance button hands the selected archer back to its AI: the archer panel
+// goes (the panel follows the control every frame), and a drag that still reaches it
+// neither draws nor aims nor shoots.
+TEST(ArcherPanelOffline, AnArcherHandedBackToItsAiIsNeitherAimedNorShot) {
+    ArcherPanelBattle b;
+    Archer& a = b.Steer(UnitType::ARCHER);
+    b.Frames(2);
+    EXPECT_TRUE(b.object->activeSelf());
+    b.battle.ui->UpdateTeamUnitStance(1);
+    ASSERT_TRUE(a.shouldTeamController());
+    b.Frames(2);
+    EXPECT_EQ(b.battle.ui->UnitSelected(), &a) << "still selected";
+    EXPECT_FALSE(b.object->activeSelf());
+
+    const std::size_t before = b.Arrows();
+    b.BeginDrag(kStart);
+    b.DragTo({kStart.x - 150.0f, kStart.y - 150.0f});
+    EXPECT_FALSE(b.panel->isABowDraw);
+    EXPECT_FALSE(ArcherControls::IsControled);
+    EXPECT_FALSE(a.userControllerAim);
+    EXPECT_EQ(a.drawPower, 0.0f);
+    b.EndDrag({kStart.x - 150.0f, kStart.y - 150.0f});
+    b.Frames(40);
+    EXPECT_EQ(b.Arrows(), before);
+}
+
 TEST(ArcherPanelOffline, ShowingThePanelLetsADrawnBowGo) {
     ArcherPanelBattle b;
     Archer& a = b.Steer(UnitType::ARCHER);

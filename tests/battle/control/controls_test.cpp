@@ -239,8 +239,9 @@ TEST(ControlsHud, EachOfTheKindsGetsItsFamilysPanel) {
         for (const auto& [kind, expected] : cases) {
             hud.ActivateUnitControls(kind);
             EXPECT_EQ(hud.currentControls, panels[expected]) << to_string(kind);
+            // A panel only for a unit the player drives, of every family.
             for (const auto& [name, panel] : panels) {
-                const bool shown = name == expected && (steered || name != std::string("archer"));
+                const bool shown = name == expected && steered;
                 EXPECT_EQ(panel->gameObject().activeSelf(), shown) << to_string(kind) << " " << name;
             }
         }
@@ -249,7 +250,7 @@ TEST(ControlsHud, EachOfTheKindsGetsItsFamilysPanel) {
     EXPECT_EQ(hud.currentControls, nullptr);
 }
 
-// The stick is drawn only while the player drives the selected unit.
+// The stick (with its panel) is drawn only while the player drives the selected unit.
 TEST(ControlsHud, TheStickShowsOnlyForADrivenUnit) {
     PanelBattle b;
     Hud& hud = b.battle.world.createObject("Hud").addComponent<Hud>();
@@ -263,8 +264,73 @@ TEST(ControlsHud, TheStickShowsOnlyForADrivenUnit) {
         unit.shouldTeamController(!driven);
         hud.ActivateUnitControls(unit.type);
         b.Frame();
-        EXPECT_TRUE(b.object->activeSelf());
-        EXPECT_EQ(area->active, driven);
+        EXPECT_EQ(b.object->activeSelf() && area->active, driven);
+    }
+}
+
+// The panel is chosen afresh every frame from who drives the selected unit: a stance button
+// hands the unit back to its AI without letting it go (no panel), taking control gives the
+// panel back, and a unit of another family gets its own.
+TEST(ControlsHud, ThePanelFollowsWhoDrivesTheSelectedUnit) {
+    PanelBattle b;
+    Hud& hud = b.battle.world.createObject("Hud").addComponent<Hud>();
+    hud.zazevovaroControls = b.panel;
+    b.object->setActive(false);
+    b.Frame();  // the HUD starts
+    Unit& unit = b.battle.SpawnFriendly(T::ZAZEVOVARO);
+    b.battle.ui->UnitSelected(&unit);
+    b.Frame();
+    EXPECT_TRUE(b.object->activeSelf());
+    EXPECT_EQ(hud.currentControls, b.panel);
+    unit.shouldTeamController(true);  // what the single-unit stance button does
+    b.Frames(2);
+    EXPECT_EQ(b.battle.ui->UnitSelected(), &unit) << "still selected";
+    EXPECT_FALSE(b.object->activeSelf());
+    unit.shouldTeamController(false);  // taken back
+    b.Frames(2);
+    EXPECT_TRUE(b.object->activeSelf());
+}
+
+// A selected unit its AI drives again is left to the AI: neither the desktop keys nor the
+// buttons run it or make it attack; offline or as commands in a match.
+TEST(ControlsHud, AUnitBackWithItsAiIsNotSteered) {
+    for (BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        SCOPED_TRACE(mode == BattleMode::Match ? "match" : "offline");
+        PanelBattle b(mode, true);
+        ProbeMiner& unit = b.Bare<ProbeMiner>(T::ZAZEVOVARO);
+        b.Steer(unit);
+        b.ClearSent();
+        b.input.keyDown(engine::Key::D);
+        PanelBattle::Hold(b.panel->attackButton, true);
+        for (int i = 0; i < 3; ++i) {
+            b.Frame();
+            b.panel->FixedUpdateLogic();
+        }
+        if (mode == BattleMode::Offline) {
+            EXPECT_GT(unit.runs, 0);
+            EXPECT_GT(unit.attacks, 0);
+        } else {
+            EXPECT_FALSE(b.Sent().empty());
+        }
+
+        unit.shouldTeamController(true);
+        PanelBattle::Hold(b.panel->attackButton, false);
+        b.Frame();
+        b.panel->FixedUpdateLogic();
+        b.ClearSent();
+        unit.runs = unit.attacks = 0;
+        PanelBattle::Hold(b.panel->attackButton, true);
+        b.input.keyDown(engine::Key::Space);
+        for (int i = 0; i < 3; ++i) {
+            b.Frame();
+            b.panel->FixedUpdateLogic();
+            b.Stick().FixedUpdateLogic();
+        }
+        EXPECT_EQ(unit.runs, 0);
+        EXPECT_EQ(unit.attacks, 0);
+        EXPECT_TRUE(b.Sent().empty());
+        b.input.keyUp(engine::Key::D);
+        b.input.keyUp(engine::Key::Space);
     }
 }
 

@@ -174,6 +174,43 @@ TEST(GameCameraDrag, ASteeredUnitHoldsTheViewExceptInAReplay) {
     b.battle.ui->UnitSelected(nullptr);
 }
 
+// However fast the steered unit runs, the easing camera keeps it in the clear middle of the
+// screen: never further right than 62 % of the width (the buttons on the right begin at
+// about 70 %) nor further left than 25 % (the stick), either way it runs, until the camera
+// stands at the battlefield's end.
+TEST(GameCameraFollow, TheSteeredUnitStaysClearOfTheButtons) {
+    struct Case {
+        float step;  // world units the unit runs per frame
+    };
+    for (const Case c : {Case{0.02f}, Case{0.3f}, Case{-0.3f}, Case{1.5f}}) {
+        SCOPED_TRACE(c.step);
+        CameraBattle b(0.0f, 400.0f);
+        const float start = c.step > 0.0f ? 20.0f : 380.0f;
+        b.camera->SetCameraPosition(start, 1.0f);
+        Unit& unit = b.battle.SpawnFriendly(UnitType::ZAZEVOVARO, {start, -3.5f, 0.0f});
+        unit.setEnabled(false);
+        b.battle.ui->UnitSelected(&unit);
+        ASSERT_FALSE(unit.shouldTeamController());
+        float lowest = 1.0f, highest = 0.0f;
+        for (int frame = 0; frame < 200; ++frame) {
+            engine::Vec3 p = unit.transform().position();
+            p.x += c.step;
+            unit.transform().setPosition(p);
+            b.battle.ui->UpdateCamera(false);
+            const float share = (p.x - b.x()) / b.camera->ScreenWidth() + 0.5f;
+            lowest = std::min(lowest, share);
+            highest = std::max(highest, share);
+        }
+        EXPECT_LE(highest, 0.62f + 1e-3f);
+        EXPECT_GE(lowest, 0.25f - 1e-3f);
+        // A slow walk is eased, not pinned: the view ends on the unit.
+        if (c.step == 0.02f) {
+            EXPECT_NEAR(b.x(), unit.transform().position().x, 0.5f);
+        }
+        b.battle.ui->UnitSelected(nullptr);
+    }
+}
+
 TEST(GameCameraParallax, FollowsTheCameraAcrossTheForeground) {
     // Foreground 0..60 and the middleground's moving area -2..6.
     struct Case {

@@ -15,7 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/in_game_shop.h"
 #include "battle/control/level.h"
+#include "battle/control/user_interface.h"
+#include "battle/core/field/game_constants.h"
 #include "battle/core/match/from_server.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -26,6 +29,7 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/headless/headless_input_script.h"
 #include "engine/headless/headless_render_device.h"
 #include "engine/input/input.h"
@@ -220,6 +224,7 @@ TEST(HudInput, AClickFromEngineInputReachesTheBuildButton) {
 TEST(HudInput, FixedButtonsBuildOnlyWhileTheBuildHudIsEnabled) {
     HudBattle b(BattleMode::Offline);
     ASSERT_NE(b.hud, nullptr);
+    b.Step();  // the HUD starts: its pause menu is put away
     Level* level = Level::Instance;
     Level::Instance = nullptr;
     b.battle.world().time().setTimeScale(0.0f);
@@ -229,6 +234,97 @@ TEST(HudInput, FixedButtonsBuildOnlyWhileTheBuildHudIsEnabled) {
     b.hud->BuildZazevovaro();
     EXPECT_EQ(b.battle.friendly->buildQueue.size(), 1u);
     Level::Instance = level;
+}
+
+// A level that keeps the build buttons off at full speed.
+class NoBuildLevel : public Level {
+public:
+    bool IsUnitBuildHudEnabled() const override { return false; }
+};
+
+enum class Frozen { PauseMenu, StartScroll, Shop, SlowedDown };
+
+class HudBuildsFrozen : public testing::TestWithParam<Frozen> {};
+
+// Under the pause menu, the start scroll or the shop, and while the level keeps the build
+// HUD off, neither a fixed button nor a unit-team button queues or takes gold, whatever the
+// level's own answer; once that is gone both build again.
+TEST_P(HudBuildsFrozen, NothingIsQueuedOrPaid) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    b.hud->UpdateHudForLockedUnits();
+    b.hud->CreateHudBuildButton(UnitType::ARCHER, 0, 1);
+    ASSERT_EQ(b.hud->teamUnitButtons.size(), 1u);
+    GameController& controller = *b.battle.controller;
+    controller.hud = b.hud;
+    InGameShop shop(controller);
+    engine::Time& time = b.battle.world().time();
+    b.Step();
+    Team& side = *b.battle.friendly;
+    const std::int32_t gold = side.gold;
+    switch (GetParam()) {
+        case Frozen::PauseMenu: controller.OpenPauseMenu(); break;
+        case Frozen::StartScroll:
+            b.hud->startOfGameScroll = &b.battle.world().createObject("StartOfGameScroll");
+            break;
+        case Frozen::Shop:
+            // The shop's time scale is left at 1 here: the level's answer alone would build.
+            shop.isShowingShop = true;
+            controller.inGameShop = &shop;
+            break;
+        case Frozen::SlowedDown: time.setTimeScale(0.5f); break;
+    }
+    b.Tap("BuildZazevovaro");
+    b.hud->teamUnitButtons[0]->BuildUnit();
+    EXPECT_TRUE(side.buildQueue.empty());
+    EXPECT_EQ(side.gold, gold);
+
+    b.hud->ClosePauseMenu();
+    if (b.hud->startOfGameScroll) b.hud->startOfGameScroll->setActive(false);
+    shop.isShowingShop = false;
+    time.setTimeScale(1.0f);
+    b.Tap("BuildZazevovaro");
+    b.hud->teamUnitButtons[0]->BuildUnit();
+    EXPECT_EQ(side.buildQueue.size(), 2u);
+    EXPECT_LT(side.gold, gold);
+    controller.inGameShop = nullptr;
+    controller.hud = nullptr;
+}
+
+std::string FrozenName(const testing::TestParamInfo<Frozen>& info) {
+    switch (info.param) {
+        case Frozen::PauseMenu: return "PauseMenu";
+        case Frozen::StartScroll: return "StartScroll";
+        case Frozen::Shop: return "Shop";
+        case Frozen::SlowedDown: return "SlowedDown";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, HudBuildsFrozen,
+                         testing::Values(Frozen::PauseMenu, Frozen::StartScroll, Frozen::Shop, Frozen::SlowedDown),
+                         FrozenName);
+
+// The level's own answer is asked: a level that says no keeps both kinds of button off at
+// full speed.
+TEST(HudInput, TheLevelsAnswerDecides) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    b.hud->UpdateHudForLockedUnits();
+    b.Step();
+    Level* level = Level::Instance;
+    NoBuildLevel strict;
+    Level::Instance = &strict;
+    EXPECT_FALSE(Hud::IsUnitBuildHudEnabled());
+    b.Tap("BuildZazevovaro");
+    b.hud->BuildUnit(UnitType::MINER);
+    EXPECT_TRUE(b.battle.friendly->buildQueue.empty());
+    Level::Instance = level;
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsUnitBuildHudEnabled());
+    b.battle.world().time().setTimeScale(0.0f);
+    EXPECT_FALSE(level->IsUnitBuildHudEnabled());
+    b.battle.world().time().setTimeScale(1.0f);
 }
 
 // --------------------------------------------------------------- in a match
@@ -838,12 +934,237 @@ TEST(HudFrame, PauseMenuResumeCloses) {
     EXPECT_FALSE(b.hud->pauseMenu->activeSelf());
 }
 
+void PressResume(Hud& hud) {
+    auto* menu = hud.pauseMenu->getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(menu, nullptr);
+    auto* resume = HudBattle::FindIn<engine::ui::Button>(menu->canvas(), "Resume");
+    ASSERT_NE(resume, nullptr);
+    for (auto& handler : resume->onClick) handler();
+}
+
+struct PauseCase {
+    const char* name;
+    float before;      // the time scale the pause finds
+    bool shopFroze;    // the shop froze the battle first (and stays open over it)
+};
+
+class HudPause : public testing::TestWithParam<PauseCase> {};
+
+// The pause menu stops the battle (shown by the pause button or by other means) and Resume
+// gives back the time scale the pause found: full speed, a slowed battle, or a battle still
+// held by the shop behind the menu, which its own closing then lets go.
+TEST_P(HudPause, ResumeGivesBackTheTimeScaleOfBeforeThePause) {
+    const PauseCase& c = GetParam();
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud->pauseMenu, nullptr);
+    GameController& controller = *b.battle.controller;
+    controller.hud = b.hud;
+    engine::Time& time = b.battle.world().time();
+    b.Step(5);
+    time.setTimeScale(c.before);
+    InGameShop shop(controller);
+    InGameShop::shopSource = [] {
+        auto parsed = engine::Template::parse(R"({"name": "Shop", "components": []})", "Shop.template");
+        return parsed ? *parsed : nullptr;
+    };
+    if (c.shopFroze) shop.OpenShop();
+    const float held = time.timeScale();
+
+    controller.OpenPauseMenu();
+    EXPECT_EQ(time.timeScale(), 0.0f);
+    const float battleTime = time.time();
+    b.Step(3);
+    EXPECT_EQ(time.time(), battleTime) << "the battle stands still behind the menu";
+    PressResume(*b.hud);
+    EXPECT_FALSE(b.hud->pauseMenu->activeSelf());
+    EXPECT_EQ(time.timeScale(), held);
+    if (c.shopFroze) {
+        shop.CloseShop();
+        EXPECT_EQ(time.timeScale(), c.before);
+    }
+
+    // Shown directly (a tutorial, a replay's pause) it freezes at the next frame all the same.
+    b.hud->pauseMenu->setActive(true);
+    b.hud->UpdateLogic();
+    EXPECT_EQ(time.timeScale(), 0.0f);
+    b.hud->pauseMenu->setActive(false);
+    b.hud->UpdateLogic();
+    EXPECT_EQ(time.timeScale(), c.before);
+    InGameShop::shopSource = nullptr;
+    controller.hud = nullptr;
+    time.setTimeScale(1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, HudPause,
+                         testing::Values(PauseCase{"FullSpeed", 1.0f, false}, PauseCase{"SlowedDown", 0.5f, false},
+                                         PauseCase{"UnderTheShop", 1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A match keeps its own clock: its pause menu changes no time scale.
+TEST(HudPauseMatch, LeavesTheMatchClockAlone) {
+    HudBattle b(BattleMode::Match);
+    ASSERT_NE(b.hud->pauseMenu, nullptr);
+    engine::Time& time = b.battle.world().time();
+    time.setTimeScale(0.0f);
+    b.hud->OpenPauseMenu();
+    time.setTimeScale(0.0f);
+    b.hud->ClosePauseMenu();
+    EXPECT_EQ(time.timeScale(), 0.0f);
+}
+
+// --------------------------------------------------------------- notices and what a build button looks like
+
+// A refused build says why over the battlefield and turns the short figure red, for two
+// seconds of real time (so also while the battle stands still); a newer notice replaces it.
+TEST(HudNotice, ARefusedBuildSaysWhyForTwoSeconds) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    ASSERT_NE(b.hud->notice.widget, nullptr);
+    ASSERT_NE(b.hud->notice.label, nullptr);
+    EXPECT_FALSE(b.hud->notice.IsActive());
+    b.hud->UpdateHudForLockedUnits();
+    b.Step();
+    Team& side = *b.battle.friendly;
+    side.Gold(TableCost(UnitType::ZAZEVOVARO) - 1);
+    const engine::Color goldColor = b.hud->gold->color;
+    b.Tap("BuildZazevovaro");
+    EXPECT_TRUE(side.buildQueue.empty());
+    EXPECT_TRUE(b.hud->notice.IsActive());
+    EXPECT_EQ(b.hud->notice.label->text, "Not enough gold");
+    EXPECT_NE(b.hud->gold->color, goldColor);
+
+    // The army is full: the other notice, and the gold figure is itself again.
+    side.Gold(5000);
+    side.population = GameConstants::PopulationLimit();
+    const engine::Color populationColor = b.hud->population->color;
+    b.Tap("BuildZazevovaro");
+    EXPECT_TRUE(side.buildQueue.empty());
+    EXPECT_EQ(b.hud->notice.label->text, "Your army is full");
+    EXPECT_EQ(b.hud->gold->color, goldColor);
+    EXPECT_NE(b.hud->population->color, populationColor);
+
+    engine::Time& time = b.battle.world().time();
+    time.setTimeScale(0.0f);
+    const float until = time.unscaledTime() + Hud::kNoticeSeconds;
+    while (time.unscaledTime() < until - 0.1f) b.battle.world().step(0.05f);
+    EXPECT_TRUE(b.hud->notice.IsActive());
+    b.battle.world().step(0.2f);
+    EXPECT_FALSE(b.hud->notice.IsActive());
+    EXPECT_EQ(b.hud->population->color, populationColor);
+    time.setTimeScale(1.0f);
+}
+
+// A button the player cannot pay for (gold, or room in the army) looks spent: a darker face,
+// a faded picture and a red cost; it looks itself again as soon as the build is possible.
+TEST(HudUnitButtonLook, UnaffordableButtonsLookDifferent) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    b.hud->UpdateHudForLockedUnits();
+    b.Step();
+    Team& side = *b.battle.friendly;
+    HudUnitButton* sword = b.hud->unitBuildButtons[1];
+    ASSERT_NE(sword, nullptr);
+    ASSERT_TRUE(sword->button && sword->cost && sword->typeImage);
+    side.Gold(5000);
+    side.population = 0;
+    sword->UpdateLogic(false);
+    EXPECT_TRUE(sword->LooksAffordable());
+    const engine::Color face = sword->button->color;
+    const engine::Color cost = sword->cost->color;
+    const float picture = sword->typeImage->alpha;
+
+    struct Case {
+        const char* name;
+        std::int32_t gold, population;
+        bool affordable;
+    };
+    const std::int32_t price = TableCost(UnitType::ZAZEVOVARO);
+    const std::int32_t limit = GameConstants::PopulationLimit();
+    for (const Case& c : {Case{"short of gold", price - 1, 0, false}, Case{"just enough", price, 0, true},
+                          Case{"army full", 5000, limit, false}, Case{"room for one", 5000, limit - 1, true},
+                          Case{"broke", 0, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        side.gold = c.gold;
+        side.population = c.population;
+        sword->UpdateLogic(false);
+        EXPECT_EQ(sword->LooksAffordable(), c.affordable);
+        EXPECT_EQ(sword->button->color == face, c.affordable);
+        EXPECT_EQ(sword->cost->color == cost, c.affordable);
+        EXPECT_EQ(sword->typeImage->alpha == picture, c.affordable);
+        // The look is the player's own figures': the queue says the same.
+        EXPECT_EQ(side.QueueUnit(UnitType::ZAZEVOVARO, false, 1), c.affordable);
+        side.buildQueue.clear();
+    }
+}
+
+// --------------------------------------------------------------- the selection on the HUD
+
+// While a unit is selected the Deselect button shows (with the selected-unit mark around it,
+// at the top right, nowhere near the middle of the screen) and a tap on it lets the unit go
+// back to its side; with nothing selected both are hidden.
+TEST(HudSelection, TheDeselectButtonShowsWhileAUnitIsSelectedAndLetsItGo) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    ASSERT_NE(b.hud->deselectButton, nullptr);
+    ASSERT_NE(b.hud->selectedUnit, nullptr);
+    b.Step();
+    Unit* unit = b.battle.friendly->BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    ASSERT_NE(unit, nullptr);
+    b.Step();
+    EXPECT_FALSE(b.hud->deselectButton->activeInHierarchy());
+    EXPECT_FALSE(b.hud->selectedUnit->activeInHierarchy());
+
+    UserInterface& ui = *UserInterface::instance;
+    ui.UnitSelected(unit);
+    b.Step();
+    ASSERT_EQ(ui.UnitSelected(), unit);
+    EXPECT_TRUE(b.hud->deselectButton->activeInHierarchy());
+    EXPECT_TRUE(b.hud->selectedUnit->activeInHierarchy());
+    b.Centre(*b.hud->deselectButton);  // lays the canvas out
+    const engine::Rect mark = b.hud->selectedUnit->screenRect();
+    const engine::Rect button = b.hud->deselectButton->screenRect();
+    EXPECT_FALSE(mark.contains({640.0f, 360.0f}));
+    EXPECT_TRUE(mark.contains(button.center()));
+    EXPECT_GT(mark.y, 500.0f) << "at the top of the screen";
+
+    b.Tap(*b.hud->deselectButton);
+    EXPECT_EQ(ui.UnitSelected(), nullptr);
+    b.Step();
+    EXPECT_FALSE(b.hud->deselectButton->activeInHierarchy());
+    EXPECT_FALSE(b.hud->selectedUnit->activeInHierarchy());
+}
+
+// Nothing of the HUD covers the lower half of the screen, where the armies walk: the build
+// buttons, the notices and the panels of the HUD sit in the sky.
+TEST(HudLayout, TheBuildButtonsStayAboveTheBattlefield) {
+    HudBattle b(BattleMode::Offline);
+    ASSERT_NE(b.hud, nullptr);
+    b.hud->UpdateHudForLockedUnits();
+    b.hud->CreateHudBuildButton(UnitType::ARCHER, 0, 1);
+    b.hud->CreateHudBuildButton(UnitType::GIANT, 7, 1);
+    b.Centre(*b.hud->leftHudPanel);
+    // The lowest units' heads reach about 300 px below the top of a 720 px screen.
+    for (const HudUnitButton* button : b.hud->unitBuildButtons) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(button->button->screenRect().y, 720.0f - 300.0f) << button->UnitTypeName();
+    }
+    for (const HudUnitButton* button : b.hud->teamUnitButtons) {
+        const engine::Rect r = button->button->screenRect();
+        EXPECT_GT(r.y, 720.0f - 300.0f) << button->UnitTypeName();
+        // Clear of the purse at the top left and the stance toggles at the top right.
+        EXPECT_GT(r.x, 16.0f + 250.0f) << button->UnitTypeName();
+        EXPECT_LT(r.xMax(), 1280.0f - 304.0f) << button->UnitTypeName();
+    }
+    EXPECT_GT(b.hud->notice.widget->screenRect().y, 720.0f - 300.0f);
+}
+
 class PanelProbe : public Controls {};
 
-// Each kind gets its family's control panel; the archer family's only while a steered unit
-// is selected; HideUnitControls hides them all.
+// Each kind gets its family's control panel, shown only while the player drives the
+// selected unit; HideUnitControls hides them all.
 TEST(HudControls, EachKindGetsItsFamilysPanel) {
     HudBattle b(BattleMode::Offline);
+    b.Step();
     engine::World& world = b.battle.world();
     std::map<std::string, Controls*> panels;
     for (const char* name : {"sword", "miner", "archer", "spear", "mage", "giant"})
@@ -858,12 +1179,17 @@ TEST(HudControls, EachKindGetsItsFamilysPanel) {
         {UnitType::ZOZODO, "archer"},     {UnitType::SPEAROS, "spear"}, {UnitType::DORURURU, "mage"},
         {UnitType::GIANT_BOSS, "giant"},  {UnitType::MINER, "miner"},   {UnitType::ZAZEVOVARO, "sword"},
         {UnitType::CRAWLER, "sword"}};
-    for (const auto& [kind, expected] : cases) {
-        b.hud->ActivateUnitControls(kind);
-        EXPECT_EQ(b.hud->currentControls, panels[expected]) << to_string(kind);
-        for (const auto& [name, panel] : panels)
-            EXPECT_EQ(panel->gameObject().activeSelf(), name == expected && name != std::string("archer"))
-                << to_string(kind) << " " << name;
+    Unit* unit = b.battle.friendly->BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    ASSERT_NE(unit, nullptr);
+    for (bool steered : {false, true}) {
+        if (steered) UserInterface::instance->UnitSelected(unit);
+        for (const auto& [kind, expected] : cases) {
+            b.hud->ActivateUnitControls(kind);
+            EXPECT_EQ(b.hud->currentControls, panels[expected]) << to_string(kind);
+            for (const auto& [name, panel] : panels)
+                EXPECT_EQ(panel->gameObject().activeSelf(), name == expected && steered)
+                    << to_string(kind) << " " << name << (steered ? " steered" : " not selected");
+        }
     }
     b.hud->HideUnitControls();
     EXPECT_EQ(b.hud->currentControls, nullptr);

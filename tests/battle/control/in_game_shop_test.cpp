@@ -1,6 +1,7 @@
 // The small services around a battle: the in-battle shop stops the battle behind it and
-// gives back the time it found, the population limit grows with the controller's extra
-// population, and the battle music follows the offline pause but not a match's still time.
+// gives back the time it found (at once when there is no shop to show), the population
+// limit grows with the controller's extra population, and the battle music follows the
+// offline pause but not a match's still time.
 #include <memory>
 #include <string>
 
@@ -20,7 +21,9 @@
 #include "engine/core/world.h"
 #include "engine/headless/headless_audio_device.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "frontend/ports/frontend_port.h"
+#include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 
 namespace ardenfall {
@@ -80,6 +83,41 @@ TEST_F(InGameShopTest, OpeningTwiceOpensOneShopAndItOpensAgainOnceClosed) {
     EXPECT_EQ(time().timeScale(), 1.0f);
     shop.OpenShop();
     EXPECT_EQ(loads, 2);
+}
+
+// Without a shop screen nothing would ever close the shop: the battle gets its time scale
+// back at once, the shop can be tried again, and the HUD says it did not open.
+TEST_F(InGameShopTest, AShopThatDoesNotOpenLeavesTheBattleRunningAndSaysSo) {
+    Hud::registerComponents();
+    auto hudTemplate = testing_support::ShippedAt("hud/Hud");
+    ASSERT_TRUE(hudTemplate);
+    engine::Object& hudObject = engine::Object::instantiate(*hudTemplate);
+    Hud* hud = hudObject.getComponent<Hud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->notice.label, nullptr);
+    battle.controller->hud = hud;
+    InGameShop::shopSource = [this] {
+        ++loads;
+        return engine::TemplateRef{};
+    };
+    for (float scale : {1.0f, 0.5f}) {
+        time().setTimeScale(scale);
+        InGameShop shop(*battle.controller);
+        shop.OpenShop();
+        EXPECT_EQ(loads, scale == 1.0f ? 1 : 2);
+        EXPECT_FALSE(shop.isShowingShop);
+        EXPECT_EQ(shop.shopScreen, nullptr);
+        EXPECT_EQ(time().timeScale(), scale);
+        EXPECT_TRUE(hud->notice.IsActive());
+        EXPECT_EQ(hud->notice.label->text, "The shop could not open");
+        // The HUD still takes taps.
+        EXPECT_TRUE(hud->canvases.front()->canvas().blocksRaycasts);
+        const float before = time().time();
+        battle.Frames(3);
+        EXPECT_GT(time().time(), before) << "the battle runs on";
+    }
+    battle.controller->hud = nullptr;
+    engine::Object::destroyImmediate(&hudObject);
 }
 
 TEST_F(InGameShopTest, TheBattleControllersShopIsTheOneItsOpenShopOpens) {

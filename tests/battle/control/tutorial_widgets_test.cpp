@@ -234,12 +234,13 @@ TEST(TutorialPrompt, TheArcherLevelPointsAtTheArcherButtonUntilItIsPressed) {
     EXPECT_TRUE(TutorialArrow::Instance->gameObject().activeInHierarchy());
     HudUnitButton* archer = hud.unitBuildButtons[2];
     ASSERT_TRUE(archer && archer->button && archer->button->activeInHierarchy());
-    // The arrow's tip stands on the archer button's upper edge, pointing down at it.
+    // The arrow's tip stands on the edge of the archer button that faces the middle of the
+    // screen (the lower one: the build buttons sit at the top), pointing up at it.
     const engine::Rect button = archer->button->screenRect();
     const engine::Vec2 tip = TutorialArrow::Instance->_rectTransform->rect.anchoredPosition;
     EXPECT_NEAR(tip.x, button.center().x, 0.5f);
-    EXPECT_NEAR(tip.y, button.yMax(), 0.5f);
-    EXPECT_LT(TutorialArrow::Instance->RotationZ(), 0.0f);
+    EXPECT_NEAR(tip.y, button.y, 0.5f);
+    EXPECT_GT(TutorialArrow::Instance->RotationZ(), 0.0f);
 
     GameController::Instance->FriendlyTeam->Gold(5000);
     play.Clicked(*archer->button);

@@ -12,6 +12,8 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
+#include "battle/control/hud/hud_inventory.h"
+#include "battle/control/hud/hud_widgets.h"
 #include "battle/control/hud/hud_unit_button.h"
 #include "battle/control/hud/start_of_game_scroll.h"
 #include "battle/control/win_menu.h"
@@ -21,6 +23,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -112,6 +115,66 @@ TEST(HudOnScreen, TheHudOverARunningBattleThenTheWinScreen) {
     EXPECT_EQ(dynamic_cast<engine::ui::Image*>(panel->gemLandingPad)->color.a, 0.0f) << "no square behind it";
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "win_screen.png",
                                      "ardenfall_win_screen.png", 5);
+}
+
+// The game as it ships, played through the window: the gold "+" (the in-battle shop) finds
+// no shop screen and the battle runs on with a notice; the pause button stops the battle and
+// Resume lets it go on at the speed it had; a build the purse cannot pay says so on screen.
+TEST(HudOnScreen, TheShopButtonAndThePauseLeaveTheBattleRunning) {
+    testing_support::BattleOnScreen screen;
+    ASSERT_TRUE(screen.opened) << screen.error;
+    ASSERT_TRUE(screen.StartBattle("Level1"));
+    screen.Frames(60);  // the loading overlay goes
+    screen.ClickFight();
+    GameController& game = *GameController::Instance;
+    ASSERT_TRUE(game.HasStarted());
+    Hud& hud = *Hud::Instance;
+    engine::Time& time = screen.world->time();
+    ASSERT_EQ(time.timeScale(), 1.0f);
+
+    ASSERT_NE(HudInventory::Instance, nullptr);
+    ASSERT_NE(HudInventory::Instance->Canvas(), nullptr);
+    const engine::ui::Widget* plus = hud_widgets::FindIn(HudInventory::Instance->Canvas()->canvas(), "ShopButton");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_TRUE(plus->activeInHierarchy());
+    screen.Click(*plus);
+    screen.Frames(2);
+    EXPECT_EQ(time.timeScale(), 1.0f) << "no shop screen: the battle is not held";
+    ASSERT_NE(hud.notice.label, nullptr);
+    EXPECT_TRUE(hud.notice.IsActive());
+    EXPECT_EQ(hud.notice.label->text, "The shop could not open");
+    const float running = time.time();
+    screen.Frames(30);
+    EXPECT_GT(time.time(), running + 0.4f) << "the battle runs on";
+
+    const engine::ui::Widget* pause = hud_widgets::FindIn(hud.hudCanvas->canvas(), "Pause");
+    ASSERT_NE(pause, nullptr);
+    screen.Click(*pause);
+    ASSERT_TRUE(hud.pauseMenu->activeInHierarchy());
+    EXPECT_EQ(time.timeScale(), 0.0f);
+    const float paused = time.time();
+    screen.Frames(30);
+    EXPECT_EQ(time.time(), paused) << "the battle stands still behind the menu";
+    auto* menu = hud.pauseMenu->getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(menu, nullptr);
+    const engine::ui::Widget* resume = hud_widgets::FindIn(menu->canvas(), "Resume");
+    ASSERT_NE(resume, nullptr);
+    screen.Click(*resume);
+    EXPECT_FALSE(hud.pauseMenu->activeInHierarchy());
+    EXPECT_EQ(time.timeScale(), 1.0f);
+    screen.Frames(30);
+    EXPECT_GT(time.time(), paused + 0.4f);
+
+    // A build the purse cannot pay: nothing queued, and the screen says why.
+    game.FriendlyTeam->Gold(10);
+    HudUnitButton* sword = hud.unitBuildButtons[1];
+    ASSERT_TRUE(sword && sword->button && sword->button->activeInHierarchy());
+    screen.Frames(2);
+    EXPECT_FALSE(sword->LooksAffordable());
+    screen.Click(*sword->button);
+    EXPECT_EQ(game.FriendlyTeam->NumberOfUnitsInBuildQueue(UnitType::ZAZEVOVARO, 1), 0);
+    EXPECT_TRUE(hud.notice.IsActive());
+    EXPECT_EQ(hud.notice.label->text, "Not enough gold");
 }
 
 }  // namespace
