@@ -1,5 +1,9 @@
 #include "platform/log/log_setup.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
@@ -9,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "platform/log/secret.h"
+#include "platform/owner_only.h"
 
 namespace platform {
 namespace {
@@ -100,9 +105,19 @@ Status configureLogging(const LogSettings& settings, std::vector<spdlog::sink_pt
     std::vector<spdlog::sink_ptr> sinks = std::move(extraSinks);
     if (settings.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     if (!settings.file.empty()) {
+        // The log tells what the player did and holds their ids: theirs alone, like the
+        // saved data (every file the sink opens, rotated ones included).
+        const std::filesystem::path file(settings.file);
+        if (file.has_parent_path()) (void)createOwnerOnlyFolders(file.parent_path());
+        for (std::size_t n = 1; n <= settings.fileCount; ++n)
+            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(settings.file, n));
+        spdlog::file_event_handlers ownerOnly;
+        ownerOnly.after_open = [](const spdlog::filename_t&, std::FILE* opened) {
+            if (opened) ::fchmod(::fileno(opened), 0600);
+        };
         try {
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                settings.file, settings.fileMaxBytes, settings.fileCount));
+                settings.file, settings.fileMaxBytes, settings.fileCount, false, ownerOnly));
         } catch (const spdlog::spdlog_ex& e) {
             return fail("logging: cannot open log file " + settings.file + ": " + e.what());
         }

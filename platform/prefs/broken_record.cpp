@@ -4,8 +4,7 @@
 
 namespace platform {
 
-std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError,
-                                  EncryptedStore* sealed) {
+std::string stageBrokenRecordAside(PreferencesStore& prefs, const std::string& key) {
     const std::string text = prefs.getString(key);
     constexpr int kBackups = 10;
     std::string aside = key + "_broken";
@@ -14,6 +13,12 @@ std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& ke
     }
     prefs.setString(aside, text);
     prefs.deleteKey(key);
+    return aside;
+}
+
+std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError,
+                                  EncryptedStore* sealed) {
+    const std::string aside = stageBrokenRecordAside(prefs, key);
     if (Status saved = saveTogether(prefs, sealed); !saved.ok() && saveError) *saveError = saved.error();
     return aside;
 }
