@@ -23,6 +23,12 @@ protected:
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
         return configureLogging(settings, {sink});
     }
+    // No logger may keep writing to this test's stream once it is gone.
+    void TearDown() override {
+        LogSettings quiet;
+        quiet.console = false;
+        (void)configureLogging(quiet, {});
+    }
     std::string output() {
         spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
         return lines_.str();
