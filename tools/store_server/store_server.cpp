@@ -1,6 +1,8 @@
 #include "tools/store_server/store_server.h"
 
 #include <httplib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -170,6 +172,10 @@ std::string StoreServer::loadFiles() {
     }
 
     if (!options_.stateFile.empty() && std::filesystem::exists(options_.stateFile)) {
+        // A state left open to others by an older server is narrowed to its owner.
+        struct stat info {};
+        if (::stat(options_.stateFile.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            ::chmod(options_.stateFile.c_str(), info.st_mode & 0700);
         std::ifstream stateIn(options_.stateFile, std::ios::binary);
         const Json state = Json::parse(stateIn, nullptr, false);
         if (!state.is_object()) return "state " + options_.stateFile + ": not a JSON object";
@@ -226,8 +232,12 @@ bool StoreServer::persist(std::string& error, bool flush) {
     // Written beside and renamed over, so a crash leaves the old state or the new one whole.
     // Only a payment waits for the disk: losing anything else to a power cut costs nothing
     // (an unpaid order, an acknowledgement the game repeats).
+    // The wallets and orders are the player's: the file is the owner's alone.
     const std::string temp = options_.stateFile + ".tmp";
-    FILE* out = std::fopen(temp.c_str(), "wb");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);
+    FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out && fd >= 0) ::close(fd);
     if (!out) {
         error = "state " + temp + ": cannot be written";
         return false;
