@@ -1,6 +1,8 @@
 // The gem balance and the inventory: one record "items" in the sealed and the plain store,
 // read once, written whole after every change; amounts are checked, nothing given early is
 // lost, a purchase and its price land together.
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/secret_key.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/ports/progress_port.h"
@@ -71,12 +74,18 @@ TEST_F(GemRecord, TheSealedCopyWinsAndABrokenCopyIsKeptAside) {
 // anyone can edit, is not believed in its place: the gems start afresh. Later saves seal
 // again and never write over what was kept aside.
 TEST_F(GemRecord, ASealedCopyThatFailsItsCheckIsKeptAsideAndThePlainCopyIsNotTaken) {
-    enum class Spoil { Tampered, AnotherKey };
+    enum class Spoil { Tampered, KeyReplaced, KeyDeleted };
     const std::string forged = R"({"gems":999999,"inventory":{"HEAL":99}})";
     const std::string record = R"({"gems":70,"inventory":{"HEAL":2}})";
-    for (Spoil spoil : {Spoil::Tampered, Spoil::AnotherKey}) {
-        SCOPED_TRACE(spoil == Spoil::Tampered ? "tampered" : "another key");
+    const std::filesystem::path keyFile = file.string() + ".key";
+    for (Spoil spoil : {Spoil::Tampered, Spoil::KeyReplaced, Spoil::KeyDeleted}) {
+        SCOPED_TRACE(spoil == Spoil::Tampered ? "tampered" : spoil == Spoil::KeyReplaced ? "key replaced" : "key deleted");
         Fresh();
+        std::filesystem::remove(keyFile);
+        auto made = platform::loadOrCreateKeyFile(keyFile);
+        ASSERT_TRUE(made.ok());
+        key = made.value();
+        Restart();
         Stored(forged, record);
         if (spoil == Spoil::Tampered) {
             sqlite3* db = nullptr;
@@ -85,9 +94,16 @@ TEST_F(GemRecord, ASealedCopyThatFailsItsCheckIsKeptAsideAndThePlainCopyIsNotTak
                                    nullptr, nullptr),
                       SQLITE_OK);
             sqlite3_close(db);
+        } else if (spoil == Spoil::KeyReplaced) {
+            const platform::SecretKey other = platform::SecretKey::generate();
+            std::ofstream(keyFile, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(other.data()), platform::SecretKey::kSize);
         } else {
-            key = platform::SecretKey::generate();
+            std::filesystem::remove(keyFile);
         }
+        auto now = platform::loadOrCreateKeyFile(keyFile);  // as the next start reads it
+        ASSERT_TRUE(now.ok());
+        key = now.value();
         Restart();
         test::LoggerLines reported("shop");
         ShopSaveData::Load();
@@ -105,6 +121,7 @@ TEST_F(GemRecord, ASealedCopyThatFailsItsCheckIsKeptAsideAndThePlainCopyIsNotTak
         EXPECT_FALSE(sealed->openKeptAside("items_broken").ok()) << "kept as it was read";
         EXPECT_EQ(plain->getString("items_broken"), forged);
     }
+    std::filesystem::remove(keyFile);
 }
 
 TEST_F(GemRecord, TheProtectedTextIsReadSealedFirstAndWrittenToBoth) {
