@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "platform/prefs/game_prefs.h"
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 
@@ -34,6 +35,22 @@ bool GemController::GiveGems(std::int32_t amount, const std::string& analyticsEv
     ShopSaveData::Save();
     if (hasAnimation && engine::World::currentOrNull()) ShopAnimations::GiveGemsAnimation(origin, before, gems_);
     else ShopPresenter::IncrementGemsToDisplay(amount);
+    return true;
+}
+
+bool GemController::GiveGemsOnce(const std::string& paidKey, std::int32_t amount, const std::string& analyticsEventName,
+                                 bool hasAnimation) {
+    auto* prefs = GamePrefs::store();
+    if (!prefs) {
+        Logger()->warn("the one-off reward \"{}\" waits: there is no store to mark it paid in", paidKey);
+        return false;
+    }
+    if (prefs->getInt(paidKey) != 0) return false;
+    ShopSaveData::Load();
+    GamePrefs::OneCommit together;
+    if (!GiveGems(amount, analyticsEventName, hasAnimation)) return false;
+    prefs->setInt(paidKey, 1);
+    (void)prefs->save();
     return true;
 }
 

@@ -27,6 +27,12 @@ public:
     // runs one; otherwise it jumps at once.
     static bool GiveGems(std::int32_t amount, const std::string& analyticsEventName = "Gems", bool hasAnimation = false,
                          engine::Object* origin = nullptr);
+    // A reward paid once: unless the integer preference `paidKey` is set, gives `amount` as
+    // GiveGems does and sets `paidKey` to 1, both in one commit (a failed commit keeps both
+    // in memory for the next save). False, nothing given, when it was paid before, the
+    // amount is refused or there is no store.
+    static bool GiveGemsOnce(const std::string& paidKey, std::int32_t amount, const std::string& analyticsEventName,
+                             bool hasAnimation);
     // Takes `amount` and saves; refused (logged, nothing changed) when it is negative or
     // more than the balance. Spending exactly the balance leaves 0.
     static bool SpendGems(std::int32_t amount);

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "platform/json/json.h"
 #include "platform/net/http_service.h"
+#include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
@@ -34,6 +35,9 @@ using Json = nlohmann::ordered_json;
 auto Logger() { return engine::logger("store"); }
 
 constexpr std::size_t kSettledKept = 200;
+// An order whose contents are staged for a commit that has not landed yet (it failed): it is
+// neither granted again nor acknowledged until a commit lands it.
+constexpr const char* kGranting = "granting";
 constexpr std::int64_t kPaymentGapSeconds = 35;
 // An order the book holds as pending while the server still has it unpaid is given up
 // after this long (the game died between recording it and paying).
@@ -73,8 +77,11 @@ void LoadBook() {
     const Json tree = platform::parseRecordJson<Json>(text);
     if (!tree.is_object()) {
         // Kept aside, never written over: it may hold paid orders.
-        prefs->setString(std::string(InAppBilling::kOrdersKey) + "_broken", text);
-        Logger()->error("the saved order book does not read; kept as \"{}_broken\"", InAppBilling::kOrdersKey);
+        std::string error;
+        const std::string aside =
+            platform::keepBrokenRecordAside(*prefs, InAppBilling::kOrdersKey, &error, GamePrefs::sealedStore());
+        Logger()->error("the saved order book does not read; kept as \"{}\"{}{}", aside, error.empty() ? "" : ": ",
+                        error);
         return;
     }
     if (const Json* orders = saved_json::Find(tree, "orders"); orders && orders->is_array())
@@ -101,25 +108,31 @@ void StageBook() {
     auto* prefs = GamePrefs::store();
     if (!prefs) return;
     Json orders = Json::array();
+    // A grant staged with the order ("granting") is saved as granted: whichever commit
+    // lands the contents lands the mark with them.
     for (const InAppBilling::Order& o : TheBook().orders)
         orders.push_back({{"order", o.order},
                           {"product", o.product},
                           {"paycode", o.paycode},
                           {"multiplier", o.multiplier},
-                          {"state", o.state},
+                          {"state", o.state == kGranting ? std::string("granted") : o.state},
                           {"startedAt", o.startedAt}});
     Json settled = Json::array();
     for (const std::string& id : TheBook().settled) settled.push_back(id);
     prefs->setString(InAppBilling::kOrdersKey, Json{{"orders", orders}, {"settled", settled}}.dump());
 }
 
+// Whether the commit landed: nothing of the stores is left unsaved (a save staged inside a
+// held commit has not landed yet).
 bool Commit(const char* what) {
-    if (!GamePrefs::store()) return false;
+    auto* plain = GamePrefs::store();
+    if (!plain) return false;
     if (auto saved = GamePrefs::saveAll(); !saved.ok()) {
         Logger()->error("saving {} failed: {}", what, saved.error());
         return false;
     }
-    return true;
+    const auto* sealed = GamePrefs::sealedStore();
+    return !plain->hasUnsavedChanges() && !(sealed && sealed->hasUnsavedChanges());
 }
 
 bool SaveBook() {
@@ -477,6 +490,18 @@ void InAppBilling::Deliver(const std::string& order, std::int32_t product, const
         return;
     }
     const InAppPurchaseData* data = product >= 0 ? InAppPurchaseData::GetPurchaseDataOfSkuidx(product) : nullptr;
+    if (entry && entry->state == kGranting) {
+        // Its contents wait in the stores for a commit: only the commit is tried again.
+        if (!Commit("a purchase")) {
+            Logger()->error("the grant of order {} is still not saved; it is tried again", order);
+            return;
+        }
+        entry->state = "granted";
+        if (showText) showText(settings.successText);
+        EndPurchase(PurchaseOutcome::GRANTED, data ? data->sku : std::string());
+        Acknowledge(order);
+        return;
+    }
     if (!data) {
         Logger()->warn("the success of order {} (product {}, code \"{}\") matches no product; kept to be granted later",
                        order, product, paycode);
@@ -504,7 +529,11 @@ void InAppBilling::Deliver(const std::string& order, std::int32_t product, const
     // An order this device did not start (paid elsewhere, a lost book) is doubled by today's rules.
     const std::int32_t multiplier = entry && entry->multiplier > 0 ? entry->multiplier : (CanDouble(data->sku) ? 2 : 1);
     if (beforeStep) beforeStep(order, "grant");
-    if (!Grant(*data, order, multiplier)) return;  // kept unacknowledged: the server delivers it again
+    if (!Grant(*data, order, multiplier)) {
+        // Kept unacknowledged: the server delivers it again (at the latest at the next start).
+        EndPurchase(PurchaseOutcome::PENDING, data->sku);
+        return;
+    }
     if (showText) showText(settings.successText);
     EndPurchase(PurchaseOutcome::GRANTED, data->sku);
     Acknowledge(order);
@@ -530,11 +559,14 @@ bool InAppBilling::Grant(const InAppPurchaseData& data, const std::string& order
         DealData::Stage();
         SetCurOffsku(true);
     }
-    if (Order* entry = FindOrder(order)) {
-        entry->state = "granted";
+    // Granted only once the commit has landed: a mark set before would let a failed commit
+    // acknowledge (and so lose) a paid order.
+    Order* entry = FindOrder(order);
+    if (entry) {
+        entry->state = kGranting;
         entry->multiplier = multiplier;
     } else {
-        TheBook().orders.push_back(Order{order, data.id, "", multiplier, "granted", Now().secondsSinceEpoch()});
+        TheBook().orders.push_back(Order{order, data.id, "", multiplier, kGranting, Now().secondsSinceEpoch()});
     }
     StageBook();
     // The contents, the bought id, the deal and the order's mark: one commit.
@@ -542,8 +574,12 @@ bool InAppBilling::Grant(const InAppPurchaseData& data, const std::string& order
         GlobalData::GD().Saveglobalkey(false);
         g_commitOk = Commit("a purchase");
     });
-    if (!g_commitOk) Logger()->error("the grant of order {} was not saved; it is tried again", order);
-    return g_commitOk;
+    if (!g_commitOk) {
+        Logger()->error("the grant of order {} was not saved; it is tried again", order);
+        return false;
+    }
+    FindOrder(order)->state = "granted";
+    return true;
 }
 
 void InAppBilling::Acknowledge(const std::string& order) {

@@ -109,7 +109,9 @@ public:
         std::int32_t product = -1;
         std::string paycode;          // the reported code when it named no product
         std::int32_t multiplier = 1;  // decided when the payment started; 0 = not started here
-        std::string state;            // "pending", "granted", "unmatched"
+        // "pending", "granted", "unmatched", or "granting": the grant is staged for a commit
+        // that has not landed (it failed); it is committed again, never granted again.
+        std::string state;
         std::int64_t startedAt = 0;   // seconds of the local clock
     };
     static std::vector<Order> Orders();

@@ -11,6 +11,7 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "platform/json/json.h"
+#include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/award_popups.h"
 #include "progress/gem_controller.h"
@@ -171,6 +172,18 @@ bool LootBoxData::LootBoxItem::GiveToUser(const std::string& origin, bool hasAni
     return false;
 }
 
+LootBoxData::LootBoxItem LootBoxData::LootBoxItem::FromLevelReward(const LevelReward& reward) {
+    LootBoxItem item(static_cast<LootType>(reward.lootType), reward.amount, reward.rarity, reward.itemType);
+    if (item.lootType != LootType::SKIN) return item;
+    item.skin.unitType = ToInt(reward.skinUnit);
+    item.skin.unitName = std::string(to_string(reward.skinUnit));
+    item.skin.name = reward.skin;
+    if (auto catalogue = SkinCatalogue())
+        for (const SkinReward& known : *catalogue)
+            if (known.unitType == item.skin.unitType && known.name == reward.skin) item.skin = known;
+    return item;
+}
+
 std::string LootBoxData::LootBoxItem::GetName() const {
     switch (lootType) {
         case LootType::GEM: return std::to_string(amount) + " Gems";
@@ -223,8 +236,8 @@ void LootBoxData::Load() {
             if (const auto* v = saved_json::Find(tree, "lootBoxesToCollect"))
                 lootBoxSaveData.lootBoxesToCollect = std::max(0, saved_json::Int(*v));
         } else {
-            prefs->setString(kBadKey, text);
-            Logger()->warn("the stored \"{}\" does not read; kept as \"{}\", the stars start again", kKey, kBadKey);
+            Logger()->warn("the stored \"{}\" does not read; kept as \"{}\", the stars start again", kKey,
+                           platform::stageBrokenRecordAside(*prefs, kKey));
         }
     }
     lootBoxSaveData.lootBoxUnlockWithStars += early.lootBoxUnlockWithStars;

@@ -21,9 +21,8 @@ class Skin;
 
 class LootBoxData {
 public:
+    // An unreadable stored record is kept aside (platform::keepBrokenRecordAside).
     static constexpr const char* kKey = "lootBoxSaveData";
-    // Where an unreadable stored record is kept.
-    static constexpr const char* kBadKey = "lootBoxSaveData.bad";
 
     // A paid unit skin as the loot table sees it; the skin store fills these in.
     struct SkinReward {
@@ -64,6 +63,9 @@ public:
 
         // Grants the reward; false when a skin was already owned and paid out as gems.
         bool GiveToUser(const std::string& origin, bool hasAnimation) const;
+        // A level template's reward as a loot reward; a skin takes its title and price from
+        // the skin store's catalogue when that has it.
+        static LootBoxItem FromLevelReward(const LevelReward& reward);
         std::string GetName() const;
 
         static inline bool isInit = false;

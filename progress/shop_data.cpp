@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_fields.h"
 #include "platform/json/json.h"
+#include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
@@ -251,8 +251,10 @@ engine::Task<> ShopData::Load() {
     };
     auto load = AA::Resources::LoadWait<ShopData>(keep, std::string("Assets/Resources_moved/ShopData") + AA::kTemplateExtension);
     const ShopData* loaded = co_await load;
-    // A missing shop template ends this step with an error; it is not tried again.
-    if (!loaded) throw std::runtime_error("ShopData: the shop data template did not load");
+    // Without the shop data the store sells nothing and its lookups answer none; the rest of
+    // the start-up goes on. The load is not tried again this run.
+    if (!loaded)
+        Logger()->error("the shop data template did not load; the store stays empty this run");
 }
 
 namespace {
@@ -303,23 +305,19 @@ bool ProtectedPlayerPrefs::SetString(const std::string& key, const std::string& 
 
 namespace {
 
-// Parses one stored copy; none (and the copy moved aside) when it does not read.
-std::optional<nlohmann::ordered_json> ReadCopy(const std::string& text, bool sealedCopy) {
+// A stored copy as a record; none when it does not read.
+std::optional<nlohmann::ordered_json> ReadCopy(const std::string& text) {
     auto tree = platform::parseRecordJson<nlohmann::ordered_json>(text);
     if (tree.is_object()) return tree;
-    const std::string aside = std::string(ShopSaveData::kKey) + "_broken";
-    if (sealedCopy) {
-        auto* sealed = GamePrefs::sealedStore();
-        sealed->setString(aside, text);
-        sealed->deleteKey(ShopSaveData::kKey);
-    } else {
-        auto* plain = GamePrefs::store();
-        plain->setString(aside, text);
-        plain->deleteKey(ShopSaveData::kKey);
-    }
-    Logger()->warn("the {} copy of \"{}\" does not read; kept as \"{}\"", sealedCopy ? "sealed" : "plain",
-                   ShopSaveData::kKey, aside);
     return std::nullopt;
+}
+
+// Whether the file holds a sealed "items" row this run cannot check (no sealed store).
+bool SealedRowWithoutStore() {
+    auto* plain = GamePrefs::store();
+    if (GamePrefs::sealedStore() || !plain || !plain->database().available()) return false;
+    auto rows = plain->database().load("sealed");
+    return rows.ok() && rows.value().count(ShopSaveData::kKey) != 0;
 }
 
 }  // namespace
@@ -331,11 +329,43 @@ void ShopSaveData::LoadPreviousSave() {
     GemController::gems_ = 0;
     InventoryController::inventory_.clear();
 
+    // The sealed copy is the record. The plain one, which anyone can edit, stands in only
+    // for a record that was never sealed: a sealed copy that fails its check (tampered,
+    // sealed with a key that is gone) or does not read is moved aside and reported, and the
+    // plain copy is not believed then (it is kept aside too, for mending by hand).
     std::optional<nlohmann::ordered_json> tree;
     auto* sealed = GamePrefs::sealedStore();
-    if (sealed && sealed->hasKey(kKey)) tree = ReadCopy(sealed->getString(kKey), true);
-    // The plain copy stands in when the sealed one is missing or does not read.
-    if (!tree && GamePrefs::store()->hasKey(kKey)) tree = ReadCopy(GamePrefs::store()->getString(kKey), false);
+    auto* plain = GamePrefs::store();
+    bool sealedFailed = false;
+    if (sealed && sealed->hasKey(kKey)) {
+        tree = ReadCopy(sealed->getString(kKey));
+        if (!tree) {
+            sealedFailed = true;
+            Logger()->error("the sealed copy of \"{}\" does not read; kept aside as \"{}\"", kKey,
+                            sealed->keepAside(kKey));
+        }
+    } else if (sealed && sealed->wasRejected(kKey)) {
+        sealedFailed = true;
+        Logger()->error("the sealed copy of \"{}\" fails its check (changed outside the game, or its key is gone); "
+                        "kept aside as \"{}\", the gems and items start afresh",
+                        kKey, sealed->keepAside(kKey));
+    } else if (SealedRowWithoutStore()) {
+        sealedFailed = true;
+        Logger()->error("the sealed copy of \"{}\" cannot be checked without its key; the gems and items start "
+                        "afresh this run",
+                        kKey);
+    }
+    if (plain->hasKey(kKey)) {
+        if (sealedFailed) {
+            Logger()->error("the plain copy of \"{}\" is not taken in place of a sealed one; kept as \"{}\"", kKey,
+                            platform::stageBrokenRecordAside(*plain, kKey));
+        } else if (!tree) {
+            tree = ReadCopy(plain->getString(kKey));
+            if (!tree)
+                Logger()->warn("the plain copy of \"{}\" does not read; kept as \"{}\"", kKey,
+                               platform::stageBrokenRecordAside(*plain, kKey));
+        }
+    }
     if (tree) {
         GemController::LoadGemsFromJson(*tree);
         InventoryController::LoadInventoryFromJson(*tree);

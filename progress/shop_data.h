@@ -107,7 +107,8 @@ private:
 };
 
 // The record "items" in two stores: the sealed copy wins when it holds the key; a write
-// goes to both and is committed in one transaction.
+// goes to both and is committed in one transaction. (Which copy a load believes is
+// ShopSaveData's rule.)
 class ProtectedPlayerPrefs {
 public:
     static std::string GetString(const std::string& key);
@@ -125,7 +126,10 @@ public:
 
     // Reads the record once per process, the first time a preferences store is there.
     // Gems and items given before it (kept in memory) are added to what was stored, so
-    // nothing given early is lost. An unreadable copy is moved aside, never written over.
+    // nothing given early is lost. The sealed copy is the record; the plain one, which
+    // anyone can edit, is read only for a record that was never sealed. A sealed copy that
+    // fails its check or does not read is moved aside and reported (the plain copy with it)
+    // and the record starts afresh; an unreadable copy is never written over.
     static void Load();
     static bool IsLoaded() { return loaded_; }
     // Writes the record to both stores in one commit; nothing before the first load.

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "platform/owner_only.h"
 
 namespace ardenfall {
 
@@ -34,6 +36,7 @@ void ArdenfallAnalytics::Configure(std::string file, bool enabled) {
     file_ = std::move(file);
     enabled_ = enabled;
     failed_ = false;
+    madeFile_ = false;
 }
 
 void ArdenfallAnalytics::Init() { _hasInit = true; }
@@ -59,6 +62,13 @@ void ArdenfallAnalytics::ReportEvent(const std::string& customEventName, const E
                                         .count()},
                            {"data", nlohmann::json::object()}};
     for (const auto& [key, value] : eventData) line["data"][key] = value;
+    // The events are the player's: their file is the owner's alone.
+    if (!madeFile_) {
+        madeFile_ = true;
+        const std::filesystem::path file(file_);
+        if (file.has_parent_path()) (void)platform::createOwnerOnlyFolders(file.parent_path());
+        (void)platform::createOwnerOnlyFile(file);
+    }
     std::ofstream out(file_, std::ios::app);
     if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) {
@@ -76,6 +86,7 @@ void ArdenfallAnalytics::Reset() {
     _hasInit = false;
     enabled_ = false;
     failed_ = false;
+    madeFile_ = false;
     file_.clear();
 }
 

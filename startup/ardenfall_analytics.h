@@ -43,6 +43,7 @@ private:
     static inline bool _hasInit = false;
     static inline bool enabled_ = false;
     static inline bool failed_ = false;
+    static inline bool madeFile_ = false;
     static inline std::string file_;
 };
 

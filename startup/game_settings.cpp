@@ -1,5 +1,6 @@
 #include "startup/game_settings.h"
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -121,6 +122,19 @@ platform::Result<std::unique_ptr<GameSettings>> ApplySettings(const platform::Se
 
     applied->keyFile_ = settings.keyFile();
     auto key = platform::loadOrCreateKeyFile(settings.keyFile());
+    if (!key.ok() && fs::exists(settings.keyFile(), ec)) {
+        // A key file that does not read (replaced, cut short) opens nothing: it is kept aside
+        // and a new key seals from now on, so what is bought this run is saved sealed. The
+        // records it sealed are kept aside and reported by their readers.
+        fs::path aside = settings.keyFile();
+        aside += ".broken-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count());
+        fs::rename(settings.keyFile(), aside, ec);
+        log()->error("key file {} does not read ({}); {}", settings.keyFile().string(), key.error(),
+                     ec ? "it could not be moved aside: " + ec.message() : "kept as " + aside.string() + ", a new key is made");
+        if (!ec) key = platform::loadOrCreateKeyFile(settings.keyFile());
+    }
     if (key.ok())
         applied->sealed_ = std::make_unique<platform::EncryptedStore>(applied->database_, std::move(key).value());
     else

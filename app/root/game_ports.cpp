@@ -4,14 +4,19 @@
 // question keeps its port's inert answer until its subsystem has the data to give.
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "app/root/game_wiring.h"
+#include "battle/control/hud/hud.h"
 #include "battle/control/hud/unit_unlocked.h"
+#include "battle/control/level.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "frontend/loading_screen.h"
 #include "frontend/ports/frontend_port.h"
+#include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"
 #include "progress/achievements_menu.h"
 #include "progress/campaign_data.h"
@@ -66,6 +71,26 @@ public:
         return static_cast<std::int32_t>(std::lround(ShopPresenter::GemsToDisplay()));
     }
     void AwardStars(std::int32_t stars) override { LootBoxData::AwardStars(stars); }
+    // --- one-off rewards and results that pay several records
+    std::int32_t GetPreferenceInt(const std::string& key) const override {
+        const auto* prefs = GamePrefs::store();
+        return prefs ? prefs->getInt(key) : 0;
+    }
+    void SetPreferenceInt(const std::string& key, std::int32_t value) override {
+        auto* prefs = GamePrefs::store();
+        if (!prefs) return;
+        prefs->setInt(key, value);
+        if (auto saved = GamePrefs::saveAll(); !saved.ok())
+            engine::logger("progress")->warn("saving \"{}\" failed: {}", key, saved.error());
+    }
+    bool GiveGemsOnce(const std::string& key, std::int32_t amount, bool animate,
+                      const std::string& analyticsName) override {
+        return GemController::GiveGemsOnce(key, amount, analyticsName, animate);
+    }
+    void BeginOneCommit() override { held_.push_back(std::make_unique<GamePrefs::OneCommit>()); }
+    void EndOneCommit() override {
+        if (!held_.empty()) held_.pop_back();
+    }
     std::int32_t StarsForWinningTournament() const override { return LootBoxData::StarsForWinningTournament(); }
     std::int32_t StarsForTournamentLevel() const override { return LootBoxData::StarsForTournamentLevel(); }
     std::int32_t GetLevelRewardStar(std::int32_t seconds, Difficulty difficulty, bool firstTime) const override {
@@ -145,6 +170,12 @@ public:
         if (!CampaignData::queueUnitUnlock) CampaignData::queueUnitUnlock = QueueInUnlockPopup;
         CampaignData::QueueUnitUnlocks();
     }
+    // The running level's first reward, for the campaign's win rules.
+    static void GiveRunningLevelsFirstReward() {
+        const Level* level = Level::Instance;
+        if (!level || level->rewards.empty()) return;
+        LootBoxData::LootBoxItem::FromLevelReward(level->rewards.front()).GiveToUser("LevelReward", true);
+    }
     // The popup has panels for these kinds only; any other is not queued (logged).
     static void QueueInUnlockPopup(UnitType kind) {
         using Shown = UnitUnlocked::UnitType;
@@ -158,6 +189,9 @@ public:
             default: engine::logger("progress")->warn("no unlock panel for unit kind {}", static_cast<int>(kind));
         }
     }
+
+private:
+    std::vector<std::unique_ptr<GamePrefs::OneCommit>> held_;
 };
 
 // The battle scene is prepared behind the loading overlay, which counts its steps.
@@ -188,6 +222,9 @@ void InstallGamePorts() {
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
+    // A won campaign level pays the running level's first reward while a battle runs.
+    CampaignData::battleRunning = [] { return Hud::Instance != nullptr; };
+    CampaignData::giveFirstLevelReward = &GameProgressPort::GiveRunningLevelsFirstReward;
     static GameFrontendPort frontend;
     InstallFrontendPort(&frontend);
 }

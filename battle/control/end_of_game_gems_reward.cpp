@@ -47,12 +47,10 @@ void EndOfGameGemsReward::RefreshText() {
 
 void EndOfGameGemsReward::DelayedGemReward() {
     const Difficulty difficulty = Progress().CampaignDifficulty();
-    const std::string key = PreferenceKey(difficulty);
-    // Marking the reward as given without giving it would lose it for good: pay, then mark.
-    if (Progress().GetPreferenceInt(key) != 0) return;
+    // The gems and the paid mark land in one commit: a mark without the gems would lose the
+    // reward for good, gems without the mark would pay it on every visit.
     Progress().LoadShop();
-    Progress().GiveGems(RewardOf(difficulty), true, "FinishedCampaign");
-    Progress().SetPreferenceInt(key, 1);
+    Progress().GiveGemsOnce(PreferenceKey(difficulty), RewardOf(difficulty), true, "FinishedCampaign");
 }
 
 }  // namespace ardenfall

@@ -24,7 +24,7 @@ public:
 
     void start() override;
     void update() override;
-    // Reloads the shop, pays the reward and marks it paid for this difficulty.
+    // Reloads the shop, pays the reward and marks it paid for this difficulty, in one commit.
     void DelayedGemReward();
 
 private:

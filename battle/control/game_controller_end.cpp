@@ -173,6 +173,8 @@ void GameController::DelayedWin() {
     WinMenu* panel = PrepareWinMenu();
     BattleLevel* level = battle_->level;
     if (!level) return;
+    // What a win pays (progress, gems, stars, rewards) lands in one commit, whatever the mode.
+    ProgressOneCommit together;
     switch (level->GetGameType()) {
         case GameType::CAMPAIGN: WinCampaign(panel); break;
         case GameType::SAGA: WinMission(panel); break;
@@ -230,6 +232,9 @@ void ShowScreen(engine::Object* screen) { SetObjectActive(screen, true); }
 
 void GameController::WinCampaign(WinMenu* panel) {
     if (!panel) return;
+    // The level, its first reward, the play time, the gems and the stars: one commit, so a
+    // kill on the way never keeps the level without what it paid.
+    ProgressOneCommit together;
     const float t = SceneTime();
     const std::int32_t seconds = static_cast<std::int32_t>(std::floor(t));
     const Difficulty difficulty = Progress().CampaignDifficulty();

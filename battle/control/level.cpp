@@ -186,6 +186,7 @@ Level::Level(const Level& other)
       _hasStartedAttacking(other._hasStartedAttacking),
       shouldUseNoktaris(other.shouldUseNoktaris),
       showbar(other.showbar),
+      rewards(other.rewards),
       friendlyTeamVariables(other.friendlyTeamVariables),
       enemyTeamVariables(other.enemyTeamVariables),
       battle_(&Battle::Current()) {
@@ -230,7 +231,8 @@ void Level::registerComponents() {
         .field("hasBarricadesInFrontOfBases", &Level::hasBarricadesInFrontOfBases)
         .field("barricadeInFrontOfBasesOffsetFromStatue", &Level::barricadeInFrontOfBasesOffsetFromStatue)
         .field("shouldUseNoktaris", &Level::shouldUseNoktaris)
-        .field("showbar", &Level::showbar);
+        .field("showbar", &Level::showbar)
+        .field("rewards", &Level::rewards);
 }
 
 std::string Level::Objective() const {

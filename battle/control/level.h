@@ -15,6 +15,7 @@
 #include "engine/core/fwd.h"
 #include "engine/core/ref.h"
 #include "engine/render/vec2.h"
+#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 
@@ -212,6 +213,9 @@ public:
     bool _hasStartedAttacking = false;
     bool shouldUseNoktaris = false;
     bool showbar = false;
+    // The level's rewards; the first is paid by its first win (campaign level 3, a bonus
+    // level, a saga level whose reward is due).
+    std::vector<LevelReward> rewards;
     // The sides' set-up from the template; friendlyTeam / enemyTeam point here unless a
     // battle hands its own.
     TeamVariables friendlyTeamVariables;

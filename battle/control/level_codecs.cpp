@@ -222,6 +222,39 @@ nlohmann::json FieldCodec<ardenfall::SpawnGroup>::write(const ardenfall::SpawnGr
             {"warningMessage", v.warningMessage}};
 }
 
+Status FieldCodec<ardenfall::LevelReward>::read(const nlohmann::json& j, ardenfall::LevelReward& out,
+                                                FieldContext& ctx) {
+    using LootType = ardenfall::LevelReward::LootType;
+    if (!j.is_object()) return fail("expected a level reward");
+    ardenfall::LevelReward v = out;
+    ARDENFALL_KEY(Key(j, "lootType", v.lootType, ctx));
+    ARDENFALL_KEY(Key(j, "amount", v.amount, ctx));
+    ARDENFALL_KEY(Key(j, "rarity", v.rarity, ctx));
+    ARDENFALL_KEY(Key(j, "itemType", v.itemType, ctx));
+    ARDENFALL_KEY(KindKey(j, "skinUnit", v.skinUnit));
+    ARDENFALL_KEY(Key(j, "skin", v.skin, ctx));
+    const auto type = static_cast<std::int32_t>(v.lootType);
+    if (type < static_cast<std::int32_t>(LootType::GEM) || type > static_cast<std::int32_t>(LootType::STAR))
+        return fail("lootType: " + std::to_string(type) + " is no reward kind (0 gems, 1 item, 2 skin, 3 stars)");
+    if (v.amount < 0) return fail("amount: a reward cannot be negative");
+    const auto item = static_cast<std::int32_t>(v.itemType);
+    if (item < 0 || item > static_cast<std::int32_t>(ardenfall::Item::SHIED))
+        return fail("itemType: " + std::to_string(item) + " is no item");
+    if (v.lootType == LootType::SKIN && (v.skin.empty() || v.skinUnit == UnitType::NONE))
+        return fail("a skin reward names its skin and the skinned kind (skin, skinUnit)");
+    out = std::move(v);
+    return {};
+}
+
+nlohmann::json FieldCodec<ardenfall::LevelReward>::write(const ardenfall::LevelReward& v) {
+    return {{"lootType", static_cast<std::int32_t>(v.lootType)},
+            {"amount", v.amount},
+            {"rarity", v.rarity},
+            {"itemType", static_cast<std::int32_t>(v.itemType)},
+            {"skinUnit", ardenfall::ToInt(v.skinUnit)},
+            {"skin", v.skin}};
+}
+
 Status FieldCodec<ardenfall::TeamVariables>::read(const nlohmann::json& j, ardenfall::TeamVariables& out,
                                                   FieldContext& ctx) {
     if (!j.is_object()) return fail("expected team variables");

@@ -1,12 +1,13 @@
 #pragma once
 // How level templates write the records of a level: a side's set-up, its spawn groups,
-// per-kind overrides and the AI's build targets. Unit kinds are written as their numbers
+// per-kind overrides, the AI's build targets and the level's rewards. Unit kinds are written as their numbers
 // (a kind's name is read too); keys left out keep the record's defaults, and a bad value
 // fails the whole record with the key it came from.
 #include <nlohmann/json.hpp>
 
 #include "battle/core/level/level_settings.h"
 #include "engine/core/component_registry.h"
+#include "progress/ports/store_items.h"
 
 namespace engine {
 
@@ -36,6 +37,13 @@ struct FieldCodec<ardenfall::SpawnGroup> {
     static constexpr const char* name = "spawn group";
     static Status read(const nlohmann::json& j, ardenfall::SpawnGroup& out, FieldContext& ctx);
     static nlohmann::json write(const ardenfall::SpawnGroup& v);
+};
+
+template <>
+struct FieldCodec<ardenfall::LevelReward> {
+    static constexpr const char* name = "level reward";
+    static Status read(const nlohmann::json& j, ardenfall::LevelReward& out, FieldContext& ctx);
+    static nlohmann::json write(const ardenfall::LevelReward& v);
 };
 
 template <>

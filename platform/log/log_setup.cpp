@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "platform/log/secret.h"
+#include "platform/owner_only.h"
 
 namespace platform {
 namespace {
@@ -117,6 +118,8 @@ private:
         out_ = std::fopen(file_.c_str(), mode);
         struct stat info {};
         regular_ = out_ && ::fstat(::fileno(out_), &info) == 0 && S_ISREG(info.st_mode);
+        // The log tells what the player did and holds their ids: theirs alone.
+        if (regular_) ::fchmod(::fileno(out_), 0600);
     }
     // ardenfall.log -> ardenfall.1.log -> ... as spdlog names them. Only a regular file is
     // rotated: a device or pipe given as the log file is never renamed.
@@ -179,6 +182,12 @@ Status configureLogging(const LogSettings& settings, std::vector<spdlog::sink_pt
     std::vector<spdlog::sink_ptr> sinks = std::move(extraSinks);
     if (settings.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     if (!settings.file.empty()) {
+        // The log tells what the player did and holds their ids: theirs alone, like the
+        // saved data (every file the sink opens, rotated ones included).
+        const std::filesystem::path file(settings.file);
+        if (file.has_parent_path()) (void)createOwnerOnlyFolders(file.parent_path());
+        for (std::size_t n = 1; n <= settings.fileCount; ++n)
+            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(settings.file, n));
         try {
             sinks.push_back(std::make_shared<LogFileSink>(settings.file, settings.fileMaxBytes, settings.fileCount));
         } catch (const spdlog::spdlog_ex& e) {

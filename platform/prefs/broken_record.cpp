@@ -4,8 +4,7 @@
 
 namespace platform {
 
-std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError,
-                                  EncryptedStore* sealed) {
+std::string stageBrokenRecordAside(PreferencesStore& prefs, const std::string& key) {
     // Kept as it was stored: a number where a text belongs is moved as that number.
     const PrefsValue value = prefs.value(key).value_or(std::string());
     constexpr int kBackups = 10;
@@ -15,6 +14,12 @@ std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& ke
     }
     prefs.setValue(aside, value);
     prefs.deleteKey(key);
+    return aside;
+}
+
+std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError,
+                                  EncryptedStore* sealed) {
+    const std::string aside = stageBrokenRecordAside(prefs, key);
     if (Status saved = saveTogether(prefs, sealed); !saved.ok() && saveError) *saveError = saved.error();
     return aside;
 }

@@ -17,5 +17,7 @@ namespace platform {
 // so the move never commits half of another caller's unfinished save.
 std::string keepBrokenRecordAside(PreferencesStore& prefs, const std::string& key, std::string* saveError = nullptr,
                                   EncryptedStore* sealed = nullptr);
+// The same move, staged only: the caller's next save commits it with the rest of its work.
+std::string stageBrokenRecordAside(PreferencesStore& prefs, const std::string& key);
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 const std::string kTable = "sealed";
+const std::string kAsideTable = "sealed_aside";
+constexpr int kAsideSlots = 10;
 constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
@@ -33,10 +35,61 @@ EncryptedStore::EncryptedStore(std::shared_ptr<PrefsDatabase> database, SecretKe
             values_[name] = std::move(plain.value());
         } else {
             ++rejected_;
+            rejectedRows_[name] = sealed ? *sealed : std::string();
             engine::logger("prefs")->error("sealed preference \"{}\" does not open ({}); treated as absent", name,
                                            plain.error());
         }
     }
+    auto kept = database_->load(kAsideTable);
+    if (!kept.ok()) {
+        engine::logger("prefs")->error("sealed values kept aside could not be read: {}", kept.error());
+        return;
+    }
+    for (const auto& [name, stored] : kept.value())
+        if (const auto* bytes = std::get_if<std::string>(&stored)) aside_[name] = *bytes;
+}
+
+std::string EncryptedStore::keepAside(const std::string& key) {
+    std::string kept;
+    if (auto it = rejectedRows_.find(key); it != rejectedRows_.end()) {
+        kept = it->second;
+        rejectedRows_.erase(it);
+    } else if (auto v = values_.find(key); v != values_.end()) {
+        kept = seal(key, v->second);
+    } else {
+        return "";
+    }
+    std::string name = key + "_broken";
+    for (int n = 1; n < kAsideSlots && aside_.count(name); ++n) name = key + "_broken" + std::to_string(n);
+    aside_[name] = std::move(kept);
+    asideDirty_.insert(name);
+    values_.erase(key);
+    dirty_.insert(key);
+    return name;
+}
+
+std::vector<std::string> EncryptedStore::keptAside() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : aside_) names.push_back(name);
+    return names;
+}
+
+Result<std::string> EncryptedStore::openKeptAside(const std::string& name) const {
+    auto it = aside_.find(name);
+    if (it == aside_.end()) return fail("nothing kept aside as \"" + name + "\"");
+    const std::size_t cut = name.rfind("_broken");
+    return open(cut == std::string::npos ? name : name.substr(0, cut), it->second);
+}
+
+PrefsTableChanges EncryptedStore::pendingAsideChanges() const {
+    PrefsTableChanges part;
+    part.table = kAsideTable;
+    part.asBlobs = true;
+    for (const std::string& name : asideDirty_) {
+        part.owned.emplace_back(aside_.at(name));
+        part.changes.push_back({name, &part.owned.back()});
+    }
+    return part;
 }
 
 std::string EncryptedStore::seal(const std::string& key, const std::string& plain) const {
@@ -71,16 +124,19 @@ std::string EncryptedStore::getString(const std::string& key, const std::string&
 }
 
 void EncryptedStore::setString(const std::string& key, std::string value) {
+    if (wasRejected(key)) keepAside(key);
     values_[key] = std::move(value);
     dirty_.insert(key);
 }
 
 void EncryptedStore::deleteKey(const std::string& key) {
+    if (wasRejected(key)) keepAside(key);
     values_.erase(key);
     dirty_.insert(key);
 }
 
 void EncryptedStore::deleteAll() {
+    for (const auto& [name, bytes] : std::map<std::string, std::string>(rejectedRows_)) keepAside(name);
     values_.clear();
     dirty_.clear();
     clearAll_ = true;
@@ -106,14 +162,20 @@ PrefsTableChanges EncryptedStore::pendingChanges() const {
 
 void EncryptedStore::markSaved() {
     dirty_.clear();
+    asideDirty_.clear();
     clearAll_ = false;
 }
 
 Status EncryptedStore::save() {
     if (!hasUnsavedChanges())
         return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
+    if (database_->commitsHeld()) {
+        database_->noteHeldSave();
+        return {};
+    }
     const PrefsTableChanges part = pendingChanges();
-    Status committed = database_->commit({&part});
+    const PrefsTableChanges aside = pendingAsideChanges();
+    Status committed = aside.changes.empty() ? database_->commit({&part}) : database_->commit({&part, &aside});
     if (!committed.ok()) {
         engine::logger("prefs")->error("sealed preferences save failed, changes kept in memory: {}",
                                        committed.error());

@@ -23,6 +23,26 @@ public:
         return platform::saveTogether(*store_, sealed_);
     }
 
+    // Every save of the game's stores inside the scope (records saving themselves, direct
+    // store saves) is staged; the outermost scope's end commits them all in one transaction.
+    // An operation that pays several records (a won battle: the level, its gems, its stars)
+    // thus never lands half. Nested scopes join the outer one. A failed commit is logged by
+    // the stores and their changes are kept for the next save.
+    class OneCommit {
+    public:
+        OneCommit() : database_(store_ ? &store_->database() : nullptr) {
+            if (database_) database_->holdCommits();
+        }
+        ~OneCommit() {
+            if (database_ && database_->releaseCommits() && store_ && &store_->database() == database_) (void)saveAll();
+        }
+        OneCommit(const OneCommit&) = delete;
+        OneCommit& operator=(const OneCommit&) = delete;
+
+    private:
+        platform::PrefsDatabase* database_;
+    };
+
 private:
     static inline platform::PreferencesStore* store_ = nullptr;
     static inline platform::EncryptedStore* sealed_ = nullptr;

@@ -93,6 +93,10 @@ void PreferencesStore::markSaved() {
 
 Status PreferencesStore::save() {
     if (!hasUnsavedChanges()) return database_->available() ? Status{} : fail("preferences unavailable: " + database_->openError());
+    if (database_->commitsHeld()) {
+        database_->noteHeldSave();
+        return {};
+    }
     const PrefsTableChanges part = pendingChanges();
     Status committed = database_->commit({&part});
     if (!committed.ok()) {

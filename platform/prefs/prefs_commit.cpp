@@ -12,9 +12,15 @@ Status saveTogether(PreferencesStore& plain, EncryptedStore* sealed) {
     PrefsDatabase& database = plain.database();
     if (!plain.hasUnsavedChanges() && !sealed->hasUnsavedChanges())
         return database.available() ? Status{} : fail("preferences unavailable: " + database.openError());
+    if (database.commitsHeld()) {
+        database.noteHeldSave();
+        return {};
+    }
     const PrefsTableChanges plainPart = plain.pendingChanges();
     const PrefsTableChanges sealedPart = sealed->pendingChanges();
-    Status committed = database.commit({&plainPart, &sealedPart});
+    const PrefsTableChanges asidePart = sealed->pendingAsideChanges();
+    Status committed = asidePart.changes.empty() ? database.commit({&plainPart, &sealedPart})
+                                                 : database.commit({&plainPart, &sealedPart, &asidePart});
     if (!committed.ok()) {
         engine::logger("prefs")->error("preferences save failed, changes kept in memory: {}", committed.error());
         return committed;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "platform/owner_only.h"
 
 namespace platform {
 namespace {
@@ -102,8 +103,15 @@ Status PrefsDatabase::exec(const char* sql) {
 }
 
 Status PrefsDatabase::openFile() {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    // Saved progress is the player's alone: the file, its journal (SQLite gives the "-wal" and
+    // "-shm" files the database's mode) and the folders made for it.
+    if (file_.has_parent_path()) (void)createOwnerOnlyFolders(file_.parent_path());
+    (void)createOwnerOnlyFile(file_);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = file_;
+        side += suffix;
+        narrowToOwner(side);
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -283,6 +291,7 @@ Status PrefsDatabase::commit(const std::vector<const PrefsTableChanges*>& tables
     for (const PrefsTableChanges* part : tables)
         if (Status s = applyTable(*part); !s.ok()) return rollback(part->table, s.error());
     if (Status s = exec("COMMIT"); !s.ok()) return rollback(names, s.error());
+    if (afterCommit) afterCommit(names);
     return {};
 }
 
@@ -322,6 +331,14 @@ std::shared_ptr<PrefsDatabase> PrefsDatabase::openCopy(const std::filesystem::pa
     }
     sqlite3_close_v2(source);
     return database;
+}
+
+bool PrefsDatabase::releaseCommits() {
+    assert(holds_ > 0);
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0 || !heldSaveAsked_) return false;
+    heldSaveAsked_ = false;
+    return true;
 }
 
 }  // namespace platform

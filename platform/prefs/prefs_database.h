@@ -9,6 +9,7 @@
 // Main thread only.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,19 @@ public:
     // Applies the changes of several tables in ONE transaction: all land or none does.
     Status commit(const std::vector<const PrefsTableChanges*>& tables);
 
+    // While a hold stands, the stores on this database stage their changes and answer a
+    // save with success without committing; whoever holds commits them all at the end
+    // (GamePrefs::OneCommit), so one operation that saves several records lands at once.
+    void holdCommits() { ++holds_; }
+    bool commitsHeld() const { return holds_ > 0; }
+    void noteHeldSave() { heldSaveAsked_ = true; }
+    // Ends one hold; true when it was the last and a save was asked for meanwhile.
+    bool releaseCommits();
+
+    // Runs after every commit that landed, with the tables' names ("prefs+sealed"); tests
+    // count commits or stop the process there.
+    static inline std::function<void(const std::string& tables)> afterCommit;
+
 private:
     explicit PrefsDatabase(std::filesystem::path file) : file_(std::move(file)) {}
     Status openFile();
@@ -79,6 +93,8 @@ private:
     std::string openError_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
+    int holds_ = 0;
+    bool heldSaveAsked_ = false;
     std::vector<std::string> tables_;
     // Tables this run made in a file that held none of ours before it.
     std::vector<std::string> createdHere_;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "platform/owner_only.h"
 
 namespace platform {
 
@@ -74,10 +75,9 @@ Result<SecretKey> loadOrCreateKeyFile(const std::filesystem::path& file) {
     ensureSodium();
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) return readKey(file);
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-        if (ec) return fail("key file folder " + file.parent_path().string() + ": " + ec.message());
-    }
+    if (file.has_parent_path())
+        if (Status made = createOwnerOnlyFolders(file.parent_path()); !made.ok())
+            return fail("key file " + made.error());
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return readKey(file);  // another process made it first

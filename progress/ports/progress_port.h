@@ -102,6 +102,16 @@ public:
     // The one-off end-of-campaign gem reward per difficulty ("FinishedCampaignGemReward" + n).
     virtual std::int32_t GetPreferenceInt(const std::string& key) const { return 0; }
     virtual void SetPreferenceInt(const std::string& key, std::int32_t value) {}
+    // A reward paid once: unless `key` is set already, gives the gems and sets `key` to 1 in
+    // one commit. False, nothing paid, when it was set (or nothing can be saved).
+    virtual bool GiveGemsOnce(const std::string& key, std::int32_t amount, bool animate,
+                              const std::string& analyticsName) {
+        return false;
+    }
+    // Every save between the two (and inside nested pairs) lands in one commit at the
+    // outermost end: a result that pays several records never lands half (ProgressOneCommit).
+    virtual void BeginOneCommit() {}
+    virtual void EndOneCommit() {}
 
     // --- spells
     // The store's item list (ShopData's items), in store order; empty without store data.
@@ -131,6 +141,18 @@ public:
 
 // The installed answers, else the inert base.
 ProgressPort& Progress();
+
+// BeginOneCommit for the scope's life.
+class ProgressOneCommit {
+public:
+    ProgressOneCommit();
+    ~ProgressOneCommit();
+    ProgressOneCommit(const ProgressOneCommit&) = delete;
+    ProgressOneCommit& operator=(const ProgressOneCommit&) = delete;
+
+private:
+    ProgressPort& port_;
+};
 // Null puts the inert base back. The port must outlive its installation.
 void InstallProgressPort(ProgressPort* port);
 

@@ -184,3 +184,59 @@ TEST_F(EncryptedStoreTest, SharesTheDatabaseWithThePlainStore) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A sealed value that does not open (tampered, sealed with a key that is gone) is never
+// written over: the first write under its key moves it aside as it was read, each one to a
+// name of its own, where the right key still opens it.
+TEST_F(EncryptedStoreTest, AValueThatDoesNotOpenIsKeptAsideNeverWrittenOver) {
+    {
+        EncryptedStore store = open();
+        store.setString("items", kItems);
+        ASSERT_TRUE(store.save().ok());
+    }
+    std::string tampered = rawSealed("items");
+    tampered[tampered.size() / 2] ^= 0x01;
+    writeRawSealed("items", tampered);
+    {
+        EncryptedStore store = open();
+        EXPECT_TRUE(store.wasRejected("items"));
+        store.setString("items", "fresh");
+        EXPECT_FALSE(store.wasRejected("items"));
+        ASSERT_TRUE(store.save().ok());
+    }
+    {
+        // Another key: the fresh value does not open either; moved aside on the next write.
+        EncryptedStore stranger(PrefsDatabase::open(dbFile()), SecretKey::generate());
+        EXPECT_TRUE(stranger.wasRejected("items"));
+        EXPECT_EQ(stranger.keepAside("items"), "items_broken1");
+        ASSERT_TRUE(stranger.save().ok());
+    }
+    EncryptedStore store = open();
+    auto kept = [](const EncryptedStore& from, const std::string& name) {
+        auto text = from.openKeptAside(name);
+        return text.ok() ? text.value() : std::string("<does not open>");
+    };
+    EXPECT_FALSE(store.hasKey("items"));
+    EXPECT_FALSE(store.wasRejected("items"));
+    EXPECT_EQ(store.keptAside(), (std::vector<std::string>{"items_broken", "items_broken1"}));
+    EXPECT_EQ(kept(store, "items_broken"), "<does not open>") << "tampered: it never opens";
+    EXPECT_EQ(kept(store, "items_broken1"), "fresh") << "the right key still opens it";
+
+    // A value that opened is kept aside sealed again; nothing goes once all names are taken.
+    for (int i = 0; i < 10; ++i) {
+        store.setString("items", "copy " + std::to_string(i));
+        store.keepAside("items");
+    }
+    ASSERT_TRUE(store.save().ok());
+    EncryptedStore reopened = open();
+    EXPECT_EQ(reopened.keptAside().size(), 10u);
+    EXPECT_EQ(kept(reopened, "items_broken2"), "copy 0");
+    EXPECT_EQ(kept(reopened, "items_broken9"), "copy 9") << "the last name is reused";
+    EXPECT_EQ(reopened.keepAside("absent"), "");
+}
+
+}  // namespace
+}  // namespace platform

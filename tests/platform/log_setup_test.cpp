@@ -1,5 +1,6 @@
 #include "platform/log/log_setup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "platform/log/secret.h"
+#include "tests/platform/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -23,6 +25,12 @@ protected:
         settings.console = false;
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
         return configureLogging(settings, {sink});
+    }
+    // No logger may keep writing to this test's stream once it is gone.
+    void TearDown() override {
+        LogSettings quiet;
+        quiet.console = false;
+        (void)configureLogging(quiet, {});
     }
     std::string output() {
         spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
@@ -124,6 +132,28 @@ TEST_F(LogSetupTest, RegisteredSecretsAreScrubbedFromEveryLine) {
     std::string text = output();
     EXPECT_EQ(text.find(secret), std::string::npos) << text;
     EXPECT_NE(text.find("secret=[redacted] twice [redacted]"), std::string::npos) << text;
+}
+
+// The log tells what the player did: its file, every rotated one and a folder made for it
+// are the owner's alone.
+TEST_F(LogSetupTest, TheLogFileAndItsRotationsAreTheOwnersAlone) {
+    platform_test::TempDir dir;
+    const auto file = dir / "logs/ardenfall.log";
+    LogSettings settings;
+    settings.file = file.string();
+    settings.fileMaxBytes = 2048;
+    settings.fileCount = 2;
+    ASSERT_TRUE(configure(settings).ok());
+    for (int i = 0; i < 200; ++i) engine::logger("rotation")->warn("line {} of a log that rotates", i);
+    ASSERT_TRUE(configure({}).ok());  // closes the file
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat info {};
+        return ::stat(p.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0u;
+    };
+    EXPECT_EQ(mode(dir / "logs"), 0700u);
+    ASSERT_TRUE(std::filesystem::exists(dir / "logs/ardenfall.1.log")) << "the log did not rotate";
+    for (const char* name : {"logs/ardenfall.log", "logs/ardenfall.1.log", "logs/ardenfall.2.log"})
+        EXPECT_EQ(mode(dir / name), 0600u) << name;
 }
 
 TEST(Secret, FormatsAsRedactedAndRevealsOnlyOnRequest) {

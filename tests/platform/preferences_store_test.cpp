@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,9 @@
 #include "platform/log/log_setup.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/encrypted_store.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/prefs/prefs_commit.h"
+#include "platform/prefs/secret_key.h"
 #include "tests/platform/temp_dir.h"
 
 namespace platform {
@@ -507,6 +510,90 @@ TEST_F(SaveTogether, AKillNeverLeavesTheTablesAtDifferentGenerations) {
         }
         lastSeen = generation;
     }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Inside the game's one-commit scope every kind of save (a store's own, both stores
+// together, a record moved aside) only stages; the outermost scope's end commits it all
+// once. Nothing reaches the file before.
+TEST_F(SaveTogether, SavesInsideOneCommitLandTogetherAtTheOutermostEnd) {
+    Stores s = open();
+    ardenfall::GamePrefs::setStore(&s.plain);
+    ardenfall::GamePrefs::setSealedStore(&s.sealed);
+    s.plain.setString("gdata", "{broken");
+    ASSERT_TRUE(s.plain.save().ok());
+    std::vector<std::string> commits;
+    PrefsDatabase::afterCommit = [&](const std::string& tables) { commits.push_back(tables); };
+    {
+        ardenfall::GamePrefs::OneCommit outer;
+        s.plain.setString("campaign0", "level 4");
+        EXPECT_TRUE(s.plain.save().ok());
+        {
+            ardenfall::GamePrefs::OneCommit inner;
+            s.sealed.setString("items", "gems 40");
+            EXPECT_TRUE(s.sealed.save().ok());
+            keepBrokenRecordAside(s.plain, "gdata");
+            EXPECT_TRUE(ardenfall::GamePrefs::saveAll().ok());
+        }
+        EXPECT_TRUE(commits.empty()) << "the inner scope joins the outer one";
+        s.plain.setString("lootBoxSaveData", "stars 2");
+        EXPECT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+        Stores disk = open();
+        EXPECT_FALSE(disk.plain.hasKey("campaign0"));
+        EXPECT_FALSE(disk.sealed.hasKey("items"));
+        EXPECT_TRUE(disk.plain.hasKey("gdata"));
+    }
+    EXPECT_EQ(commits, std::vector<std::string>{"prefs+sealed"});
+    EXPECT_FALSE(s.plain.hasUnsavedChanges());
+    Stores disk = open();
+    EXPECT_EQ(disk.plain.getString("campaign0"), "level 4");
+    EXPECT_EQ(disk.plain.getString("lootBoxSaveData"), "stars 2");
+    EXPECT_EQ(disk.plain.getString("gdata_broken"), "{broken");
+    EXPECT_FALSE(disk.plain.hasKey("gdata"));
+    EXPECT_EQ(disk.sealed.getString("items"), "gems 40");
+
+    // A scope without saves commits nothing.
+    { ardenfall::GamePrefs::OneCommit idle; }
+    EXPECT_EQ(commits.size(), 1u);
+    PrefsDatabase::afterCommit = nullptr;
+    ardenfall::GamePrefs::setStore(nullptr);
+    ardenfall::GamePrefs::setSealedStore(nullptr);
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// The saved progress, its journal, the key and the folders made for them are the owner's
+// alone; a file left open to others by an older build is narrowed, a folder that was there
+// before keeps its mode.
+TEST(OwnerOnlyFiles, SavedDataTheKeyAndTheirFoldersAreClosedToOthers) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const auto file = dir / "data/ardenfall/prefs.db";
+    {
+        PreferencesStore store = openStore(file);
+        store.setString("gdata", "x");
+        ASSERT_TRUE(store.save().ok());
+        ASSERT_TRUE(loadOrCreateKeyFile(dir / "keys/prefs.key").ok());
+        for (const char* name : {"data/ardenfall/prefs.db", "data/ardenfall/prefs.db-wal", "data/ardenfall/prefs.db-shm",
+                                 "keys/prefs.key"})
+            EXPECT_EQ(ModeOf(dir / name), 0600u) << name;
+        for (const char* name : {"data", "data/ardenfall", "keys"}) EXPECT_EQ(ModeOf(dir / name), 0700u) << name;
+        EXPECT_EQ(ModeOf(dir.path()), 0755u) << "a folder that was there is left as it was";
+    }
+    ::chmod(file.c_str(), 0644);
+    ::chmod((dir / "data/ardenfall").c_str(), 0755);
+    PreferencesStore reopened = openStore(file);
+    EXPECT_EQ(reopened.getString("gdata"), "x");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(dir / "data/ardenfall"), 0755u) << "the player's own folder mode is theirs to set";
 }
 
 }  // namespace

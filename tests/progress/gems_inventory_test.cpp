@@ -1,18 +1,25 @@
 // The gem balance and the inventory: one record "items" in the sealed and the plain store,
 // read once, written whole after every change; amounts are checked, nothing given early is
 // lost, a purchase and its price land together.
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/secret_key.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/ports/progress_port.h"
 #include "progress/shop_data.h"
+#include "tests/platform/write_lock.h"
 #include "tests/progress/shop_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace ardenfall;
 using shop_test::ShopStores;
@@ -29,8 +36,9 @@ TEST_F(GemRecord, AFirstStartWritesTheEmptyRecordToBothStores) {
     EXPECT_TRUE(InventoryController::Inventory().empty());
 }
 
-// Which copy is read: the sealed one wins; the plain one stands in when the sealed one is
-// missing or does not read; a copy that does not read is kept aside, never written over.
+// Which copy is read: the sealed one wins; the plain one stands in only when the record was
+// never sealed; a copy that does not read is kept aside, never written over, and a sealed one
+// that does not read takes the plain copy aside with it.
 TEST_F(GemRecord, TheSealedCopyWinsAndABrokenCopyIsKeptAside) {
     struct Case {
         const char* name;
@@ -43,8 +51,9 @@ TEST_F(GemRecord, TheSealedCopyWinsAndABrokenCopyIsKeptAside) {
         {"both", R"({"gems":5})", R"({"gems":70})", 70, "", ""},
         {"plainOnly", R"({"gems":5})", "", 5, "", ""},
         {"sealedOnly", "", R"({"gems":70})", 70, "", ""},
-        {"sealedBroken", R"({"gems":5})", "{\"gems\":7", 5, "", "{\"gems\":7"},
+        {"sealedBroken", R"({"gems":5})", "{\"gems\":7", 0, R"({"gems":5})", "{\"gems\":7"},
         {"bothBroken", "gems=5", "{\"gems\":7", 0, "gems=5", "{\"gems\":7"},
+        {"plainBroken", "gems=5", "", 0, "gems=5", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +64,64 @@ TEST_F(GemRecord, TheSealedCopyWinsAndABrokenCopyIsKeptAside) {
         EXPECT_EQ(Saved()["gems"], c.gems) << "both stores hold the record read";
         EXPECT_EQ(SavedPlain(), SavedSealed());
         EXPECT_EQ(plain->getString("items_broken"), c.asidePlain);
-        EXPECT_EQ(sealed->getString("items_broken"), c.asideSealed);
+        const auto keptSealed = sealed->openKeptAside("items_broken");
+        EXPECT_EQ(keptSealed.ok() ? keptSealed.value() : std::string(), c.asideSealed);
     }
+}
+
+// A sealed copy that fails its check (changed outside the game, or sealed with a key that
+// was replaced or lost and made anew) is kept aside and reported, and the plain copy, which
+// anyone can edit, is not believed in its place: the gems start afresh. Later saves seal
+// again and never write over what was kept aside.
+TEST_F(GemRecord, ASealedCopyThatFailsItsCheckIsKeptAsideAndThePlainCopyIsNotTaken) {
+    enum class Spoil { Tampered, KeyReplaced, KeyDeleted };
+    const std::string forged = R"({"gems":999999,"inventory":{"HEAL":99}})";
+    const std::string record = R"({"gems":70,"inventory":{"HEAL":2}})";
+    const std::filesystem::path keyFile = file.string() + ".key";
+    for (Spoil spoil : {Spoil::Tampered, Spoil::KeyReplaced, Spoil::KeyDeleted}) {
+        SCOPED_TRACE(spoil == Spoil::Tampered ? "tampered" : spoil == Spoil::KeyReplaced ? "key replaced" : "key deleted");
+        Fresh();
+        std::filesystem::remove(keyFile);
+        auto made = platform::loadOrCreateKeyFile(keyFile);
+        ASSERT_TRUE(made.ok());
+        key = made.value();
+        Restart();
+        Stored(forged, record);
+        if (spoil == Spoil::Tampered) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "UPDATE sealed SET value = zeroblob(length(value)) WHERE key = 'items'", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        } else if (spoil == Spoil::KeyReplaced) {
+            const platform::SecretKey other = platform::SecretKey::generate();
+            std::ofstream(keyFile, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(other.data()), platform::SecretKey::kSize);
+        } else {
+            std::filesystem::remove(keyFile);
+        }
+        auto now = platform::loadOrCreateKeyFile(keyFile);  // as the next start reads it
+        ASSERT_TRUE(now.ok());
+        key = now.value();
+        Restart();
+        test::LoggerLines reported("shop");
+        ShopSaveData::Load();
+        EXPECT_EQ(GemController::Gems(), 0);
+        EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::HEAL), 0);
+        EXPECT_GT(reported.Count(), 0u) << "the failed check is reported";
+        EXPECT_EQ(plain->getString("items_broken"), forged) << "the plain copy is kept, not believed";
+        EXPECT_EQ(sealed->keptAside(), std::vector<std::string>{"items_broken"});
+
+        ASSERT_TRUE(GemController::GiveGems(15));
+        Restart();
+        ShopSaveData::Load();
+        EXPECT_EQ(GemController::Gems(), 15) << "sealed afresh";
+        EXPECT_EQ(sealed->keptAside(), std::vector<std::string>{"items_broken"});
+        EXPECT_FALSE(sealed->openKeptAside("items_broken").ok()) << "kept as it was read";
+        EXPECT_EQ(plain->getString("items_broken"), forged);
+    }
+    std::filesystem::remove(keyFile);
 }
 
 TEST_F(GemRecord, TheProtectedTextIsReadSealedFirstAndWrittenToBoth) {
@@ -103,6 +168,40 @@ TEST_F(GemRecord, ARecordWithoutInventoryLeavesItAndWritesItBack) {
     EXPECT_EQ(GemController::Gems(), 150);
     EXPECT_TRUE(InventoryController::Inventory().empty());
     EXPECT_EQ(SavedPlain(), R"({"gems":150,"inventory":{}})");
+}
+
+// A one-off reward: the gems and the paid mark land in one commit, so a failed write pays
+// neither on disk (the next start pays it), and a paid one is never paid again.
+TEST_F(GemRecord, AOneOffRewardIsPaidOnceWithItsMarkInOneCommit) {
+    const std::string paidKey = "FinishedCampaignGemReward2";
+    Stored(R"({"gems":10})");
+    ShopSaveData::Load();
+    std::vector<std::string> commits;
+    platform::PrefsDatabase::afterCommit = [&](const std::string& tables) { commits.push_back(tables); };
+    {
+        platform_test::WriteLock refused(file);
+        EXPECT_TRUE(GemController::GiveGemsOnce(paidKey, 800, "FinishedCampaign", false));
+        EXPECT_EQ(GemController::Gems(), 810);
+        EXPECT_FALSE(GemController::GiveGemsOnce(paidKey, 800, "FinishedCampaign", false)) << "paid in this run";
+    }
+    EXPECT_TRUE(commits.empty());
+    Restart();
+    ShopSaveData::Load();
+    EXPECT_EQ(GemController::Gems(), 10);
+    EXPECT_EQ(plain->getInt(paidKey), 0);
+
+    commits.clear();
+    EXPECT_TRUE(GemController::GiveGemsOnce(paidKey, 800, "FinishedCampaign", false));
+    EXPECT_EQ(commits, std::vector<std::string>{"prefs+sealed"});
+    Restart();
+    EXPECT_FALSE(GemController::GiveGemsOnce(paidKey, 800, "FinishedCampaign", false));
+    ShopSaveData::Load();
+    EXPECT_EQ(GemController::Gems(), 810);
+    EXPECT_EQ(plain->getInt(paidKey), 1);
+    EXPECT_FALSE(GemController::GiveGemsOnce("FinishedCampaignGemReward0", 0, "FinishedCampaign", false))
+        << "a refused amount marks nothing";
+    EXPECT_EQ(plain->getInt("FinishedCampaignGemReward0"), 0);
+    platform::PrefsDatabase::afterCommit = nullptr;
 }
 
 // Gifts that come before the record is read (a purchase reported early in start-up) are

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "progress/deal_data.h"
@@ -16,6 +18,7 @@
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "tests/progress/shop_fixture.h"
+#include "tests/platform/write_lock.h"
 #include "tests/progress/store_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -407,6 +410,44 @@ TEST_F(IapTest, AClientKilledAfterTheStoresSuccessIsGrantedOnceAtTheNextStart) {
         NextStart();
         Reconcile();
         EXPECT_EQ(Gems(), 120) << c.killedBefore << ": exactly once";
+    }
+}
+
+// The grant's commit fails (the storage refuses writes): the order is not marked granted,
+// not acknowledged, and the store keeps it open. A delivery in the same run only tries the
+// commit again (never a second grant); a run that ends first grants it at the next start.
+TEST_F(IapTest, AGrantWhoseCommitFailsIsTriedAgainAndPaidOnce) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "tried again at the next start" : "tried again in the same run");
+        NewPlayer();
+        std::unique_ptr<platform_test::WriteLock> refused;
+        InAppBilling::beforeStep = [&](const std::string&, const std::string& step) {
+            if (step == "grant" && !refused) refused = std::make_unique<platform_test::WriteLock>(file);
+        };
+        Buy("sku_gems_60");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(LastOutcome(), PurchaseOutcome::PENDING);
+        EXPECT_TRUE(shown.empty()) << "no success is shown for a grant that is not saved";
+        EXPECT_EQ(server.Open().size(), 1u) << "not acknowledged";
+        ASSERT_EQ(InAppBilling::Orders().size(), 1u);
+        EXPECT_NE(InAppBilling::Orders()[0].state, "granted");
+        InAppBilling::beforeStep = nullptr;
+        Reconcile();  // delivered again while the writes are still refused
+        EXPECT_EQ(server.Open().size(), 1u) << "still not acknowledged";
+        EXPECT_EQ(GemController::Gems(), 120) << "delivered twice, granted once";
+        refused->Release();
+        if (restart) {
+            NextStart();
+            EXPECT_EQ(Gems(), 0) << "nothing of the grant was saved";
+        }
+        Reconcile();
+        EXPECT_EQ(Gems(), 120);
+        EXPECT_EQ(SavedGems(), 120);
+        EXPECT_TRUE(server.Open().empty()) << "acknowledged once saved";
+        EXPECT_EQ(shown.size(), 1u);
+        NextStart();
+        Reconcile();
+        EXPECT_EQ(Gems(), 120) << "exactly once";
     }
 }
 

@@ -268,7 +268,7 @@ TEST_F(Loot, TheStarRecordIsMadeOnceAndAnUnreadableOneIsKeptAside) {
     ASSERT_TRUE(GamePrefs::saveAll().ok());
     Relaunch();
     EXPECT_EQ(LootBoxData::GetCurrentStars(), 0);
-    EXPECT_EQ(plain->getString(LootBoxData::kBadKey), "{\"lootBoxUnlockWithStars\":");
+    EXPECT_EQ(plain->getString(std::string(LootBoxData::kKey) + "_broken"), "{\"lootBoxUnlockWithStars\":");
 
     // Boxes earned but not handed over (a crash before) come out at the next award.
     plain->setString(LootBoxData::kKey, R"({"lootBoxUnlockWithStars":4,"lootBoxesToCollect":2})");

@@ -9,7 +9,9 @@
 
 #include "engine/core/template.h"
 #include "progress/shop_data.h"
+#include "startup/resources_init.h"
 #include "tests/progress/shop_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace ardenfall;
 
@@ -129,6 +131,30 @@ TEST_F(ShopAsset, LookupsFindTheFirstMatchAndNothingWithoutData) {
     EXPECT_EQ(InAppPurchaseData::GetPurchaseData("sku_starter_pack"), nullptr);
     EXPECT_EQ(ShopData::GetItemdata("BASIC_LOOT_BOX"), nullptr);
     EXPECT_FALSE(ShopData::IsLoadEnd());
+}
+
+// A shop data template that does not load leaves the store empty with the reason logged,
+// and the start-up's later data steps still run.
+TEST(ShopDataLoad, AMissingTemplateLeavesTheStoreEmptyAndTheStartUpGoesOn) {
+    ShopData::Reset();
+    test::LoggerLines logged("shop");
+    const auto savedSteps = ResourcesInit::moreStartSteps;
+    bool laterStepRan = false;
+    ResourcesInit::moreStartSteps = {[] { return ShopData::Load(); },
+                                     [&laterStepRan]() -> engine::Task<> {
+                                         laterStepRan = true;
+                                         co_return;
+                                     }};
+    auto steps = ResourcesInit::StartInit();
+    EXPECT_TRUE(steps.isDone());
+    EXPECT_FALSE(steps.failed());
+    EXPECT_TRUE(laterStepRan);
+    EXPECT_EQ(ShopData::data, nullptr);
+    EXPECT_FALSE(ShopData::IsLoadEnd());
+    EXPECT_EQ(ShopData::GetItemdata("HEAL"), nullptr);
+    EXPECT_GT(logged.Count(), 0u) << "the reason is logged";
+    ResourcesInit::moreStartSteps = savedSteps;
+    ShopData::Reset();
 }
 
 TEST(ItemNames, EveryKindHasItsSavedNameAndBack) {

@@ -106,7 +106,8 @@ protected:
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("shop_" + std::to_string(::getpid()) + ".db");
-    const platform::SecretKey key = platform::SecretKey::generate();
+    // The sealed store's key; a test may replace it (another key file) before a restart.
+    platform::SecretKey key = platform::SecretKey::generate();
     std::unique_ptr<platform::PreferencesStore> plain;
     std::unique_ptr<platform::EncryptedStore> sealed;
     ShopData shop;

@@ -23,6 +23,7 @@
 #include "platform/compress/gzip.h"
 #include "platform/log/log_setup.h"
 #include "platform/prefs/game_prefs.h"
+#include "platform/prefs/secret_key.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "tests/platform/temp_dir.h"
@@ -211,12 +212,19 @@ TEST_F(GameSettingsTest, AnUnusableKeyFileLeavesThePlainPreferencesWorking) {
     settings.paths.dataDir = (dir / "data").string();
     auto applied = apply(settings);
     ASSERT_TRUE(applied.ok()) << applied.error();
-    EXPECT_EQ((*applied)->sealedPrefs(), nullptr);
-    EXPECT_EQ(GamePrefs::sealedStore(), nullptr);
-    EXPECT_EQ(readFile(dir / "data/prefs.key"), "too short") << "a key file is never overwritten";
+    // The unreadable key is kept aside, never overwritten, and a new key seals this run's
+    // purchases (the records it sealed are reported and kept aside by their readers).
+    std::vector<fs::path> asides;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        if (entry.path().filename().string().rfind("prefs.key.broken-", 0) == 0) asides.push_back(entry.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(readFile(asides[0]), "too short") << "a key file is never overwritten";
+    EXPECT_EQ(fs::file_size(dir / "data/prefs.key"), platform::SecretKey::kSize);
+    ASSERT_NE((*applied)->sealedPrefs(), nullptr);
+    EXPECT_EQ(GamePrefs::sealedStore(), (*applied)->sealedPrefs());
     (*applied)->prefs().setString("gdata", "x");
     EXPECT_TRUE((*applied)->prefs().save().ok());
-    EXPECT_NE(logText().find("sealed preferences are off"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("does not read"), std::string::npos) << logText();
 }
 
 // The settings' defaults are the values the code falls back on without them.

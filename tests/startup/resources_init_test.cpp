@@ -1,5 +1,7 @@
 // The resource initialiser's per-frame action queue and keyed actions, its single
 // instance, and the analytics facade's local event file.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,9 @@ TEST(Analytics, EventsAreJsonLinesInALocalFileOrNothingWhenOff) {
     ArdenfallAnalytics::Init();
     ArdenfallAnalytics::ReportEvent(ArdenfallAnalytics::Event::GameStart);
     ArdenfallAnalytics::ReportEventWithDetail(ArdenfallAnalytics::Event::SkipIntro, "at 3 s");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the player's events are theirs alone";
     ArdenfallAnalytics::Configure(file.string(), false);
     ArdenfallAnalytics::ReportEvent(ArdenfallAnalytics::Event::GameWin);
     std::ifstream in(file);

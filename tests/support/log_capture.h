@@ -14,6 +14,8 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/log.h"
+
 namespace ardenfall::test {
 
 class CountingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -61,6 +63,31 @@ inline const CapturedLog& CapturedLogSinks() {
 }
 
 inline std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> LogCapture() { return CapturedLogSinks().ring; }
+
+// The lines one subsystem's logger writes while this lives, whenever that logger was made.
+class LoggerLines {
+public:
+    // The process's capture is set up first, so a logger made here feeds it too.
+    explicit LoggerLines(const std::string& name)
+        : logger_((CapturedLogSinks(), engine::logger(name))), counts_(std::make_shared<CountingSink>()) {
+        logger_->sinks().push_back(counts_);
+    }
+    ~LoggerLines() {
+        auto& sinks = logger_->sinks();
+        for (auto it = sinks.begin(); it != sinks.end(); ++it)
+            if (*it == counts_) {
+                sinks.erase(it);
+                break;
+            }
+    }
+    LoggerLines(const LoggerLines&) = delete;
+    LoggerLines& operator=(const LoggerLines&) = delete;
+    std::size_t Count() { return counts_->OfLogger(logger_->name()); }
+
+private:
+    std::shared_ptr<spdlog::logger> logger_;
+    std::shared_ptr<CountingSink> counts_;
+};
 inline CountingSink& LogCounts() { return *CapturedLogSinks().counts; }
 
 }  // namespace ardenfall::test

@@ -96,6 +96,12 @@ public:
         return it == prefs.end() ? 0 : it->second;
     }
     void SetPreferenceInt(const std::string& key, std::int32_t v) override { prefs[key] = v; }
+    bool GiveGemsOnce(const std::string& key, std::int32_t amount, bool animate, const std::string& name) override {
+        if (GetPreferenceInt(key) != 0) return false;
+        GiveGems(amount, animate, name);
+        prefs[key] = 1;
+        return true;
+    }
 };
 
 class RecordingModes : public ModesPort {
