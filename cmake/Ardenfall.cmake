@@ -60,7 +60,8 @@ set(ARDENFALL_TEST_FILTER "" CACHE STRING "Register only the GoogleTest cases th
 # Registers the GoogleTest cases with ctest under the folder's label, in shards (cmake/shard_tests.cmake).
 # DISPLAY marks tests that need an X display (scripts/test runs them under Xvfb).
 # MAIN names a library with the main() to use instead of GoogleTest's.
-# ALONE names the cases (gtest patterns) that need a process of their own; each becomes a test.
+# ALONE names the cases (gtest patterns) that need a process of their own or run long; each becomes
+# a test of its own, started before the shards.
 function(ardenfall_test name)
   cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN" "SOURCES;LIBS;ALONE" ${ARGN})
   find_package(GTest REQUIRED)

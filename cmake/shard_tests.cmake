@@ -1,7 +1,7 @@
 # Included by ctest before it runs anything (see ardenfall_test): lists the cases of one test
 # executable and registers them as a few shards, each one process that runs a share of the cases,
-# plus one test of its own for each case that needs a fresh process. Starting the game for every
-# case cost more than most cases; a shard pays it once.
+# plus one test of its own for each case that needs a fresh process or runs long. Starting the
+# game for every case cost more than most cases; a shard pays it once.
 #
 # Set by the caller: _exe, _name, _per_shard, _alone (gtest patterns), _filter (gtest filter, may be
 # empty), _labels, _env, _workdir, _shard_timeout, _case_timeout, _xml_dir, _tests_file.
@@ -114,8 +114,8 @@ function(_ardenfall_write_shards)
     string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" file "${case}")
     string(APPEND script "add_test([==[${test}]==] [==[${_exe}]==] [==[--gtest_filter=${case}]==]"
       " [==[--gtest_output=xml:${_xml_dir}/${_name}.alone-${file}.xml]==])\n")
-    # An alone case is one process for one case: start it early, its start-up is its cost.
-    _props("${test}" 20 ${_case_timeout})
+    # Alone cases are the slow ones or those that need a fresh process: start them first.
+    _props("${test}" 1000 ${_case_timeout})
   endforeach()
 
   file(WRITE "${_tests_file}" "${script}")
