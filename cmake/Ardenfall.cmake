@@ -55,6 +55,10 @@ endfunction()
 # many cases each, one process per shard. A filter (a gtest filter) keeps only the matching cases.
 set(ARDENFALL_TEST_SHARD_CASES 40 CACHE STRING "GoogleTest cases per ctest shard")
 set(ARDENFALL_TEST_FILTER "" CACHE STRING "Register only the GoogleTest cases this gtest filter matches")
+# Compile options for the tests' own files only (the game's libraries keep the tree's flags). The
+# sanitizer trees build them at -O0: half the compile time of -O1 under the sanitizers, with every
+# check still in.
+set(ARDENFALL_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test executables' own sources")
 
 # ardenfall_test(NAME LABEL label SOURCES ... [LIBS ...] [MAIN lib] [DISPLAY] [ALONE pattern ...])
 # Registers the GoogleTest cases with ctest under the folder's label, in shards (cmake/shard_tests.cmake).
@@ -70,6 +74,7 @@ function(ardenfall_test name)
     set(ARG_MAIN GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ardenfall_options ${ARG_LIBS} ${ARG_MAIN} GTest::gmock GTest::gtest)
+  target_compile_options(${name} PRIVATE ${ARDENFALL_TEST_COMPILE_OPTIONS})
   set(labels ${ARG_LABEL})
   if(ARG_DISPLAY)
     list(APPEND labels display)
