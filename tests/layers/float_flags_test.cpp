@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,19 +92,20 @@ TEST(FloatFlags, EveryCompileOfTheTreeKeepsFloatStepsUnfusedAndExact) {
     ASSERT_GT(commands.size(), 100u) << "no compile commands read from " << path;
     const char* const kFastMath[] = {"-ffast-math", "-Ofast", "-funsafe-math-optimizations",
                                      "-fassociative-math", "-freciprocal-math", "-ffinite-math-only"};
-    int checked = 0;
+    std::vector<std::string> offenders;
     for (const CompileCommand& c : commands) {
-        SCOPED_TRACE(c.file);
-        EXPECT_EQ(LastFpContract(c.command), "off") << c.command;
-        EXPECT_TRUE(HasWord(c.command, "-fno-fast-math")) << c.command;
-        for (const char* flag : kFastMath) EXPECT_FALSE(HasWord(c.command, flag)) << flag;
-        ++checked;
+        bool bad = LastFpContract(c.command) != "off" || !HasWord(c.command, "-fno-fast-math");
+        for (const char* flag : kFastMath) bad = bad || HasWord(c.command, flag);
+        if (bad) offenders.push_back(c.file);
     }
+    std::string named;
+    for (std::size_t i = 0; i < offenders.size() && i < 10; ++i) named += "\n  " + offenders[i];
+    EXPECT_TRUE(offenders.empty()) << offenders.size() << " of " << commands.size()
+                                   << " compiles may fuse or use fast math, among them:" << named;
     // The battle's own files are among them.
     int battle = 0;
     for (const CompileCommand& c : commands) battle += c.file.find("/battle/core/") != std::string::npos;
     EXPECT_GT(battle, 20);
-    EXPECT_EQ(checked, static_cast<int>(commands.size()));
 }
 
 // The same flags reach this file: even where the processor has FMA and the function may use it,
