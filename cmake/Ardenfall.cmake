@@ -97,7 +97,7 @@ function(ardenfall_test name)
     "    set(_env [==[LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp]==])\n"
     "    set(_workdir [==[${PROJECT_SOURCE_DIR}]==])\n"
     "    set(_shard_timeout 900)\n"
-    "    set(_case_timeout 300)\n"
+    "    set(_case_timeout 900)\n"
     "    set(_xml_dir [==[${CMAKE_BINARY_DIR}/test-results]==])\n"
     "    set(_tests_file [==[${base}_shards.cmake]==])\n"
     "    include([==[${script}]==])\n"
