@@ -1,5 +1,10 @@
 # Shared build settings and helpers for every Ardenfall target.
 
+# Peers of a match must compute every float step alike: no fused multiply-add (gcc fuses a*b+c
+# by default wherever the target has FMA, clang within a statement) and no fast math, on every
+# target of every tree. The layers tests check each compile command of the build for both.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
 add_library(ardenfall_options INTERFACE)
 # A virtual spelt differently from its base is a new function; every override says so.
 target_compile_options(ardenfall_options INTERFACE
@@ -54,31 +59,63 @@ function(ardenfall_library name)
   target_link_libraries(${name} PUBLIC ardenfall_options ${ARG_DEPS})
 endfunction()
 
-# ardenfall_test(NAME LABEL label SOURCES ... [LIBS ...] [MAIN lib] [DISPLAY])
-# Registers each GoogleTest case with ctest under the folder's label.
+# Cases per shard: each test executable's cases run as a few ctest tests (shards) of about this
+# many cases each, one process per shard. A filter (a gtest filter) keeps only the matching cases.
+set(ARDENFALL_TEST_SHARD_CASES 40 CACHE STRING "GoogleTest cases per ctest shard")
+set(ARDENFALL_TEST_FILTER "" CACHE STRING "Register only the GoogleTest cases this gtest filter matches")
+# Compile options for the tests' own files only (the game's libraries keep the tree's flags). The
+# sanitizer trees build them at -O0: half the compile time of -O1 under the sanitizers, with every
+# check still in.
+set(ARDENFALL_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for the test executables' own sources")
+
+# ardenfall_test(NAME LABEL label SOURCES ... [LIBS ...] [MAIN lib] [DISPLAY] [ALONE pattern ...])
+# Registers the GoogleTest cases with ctest under the folder's label, in shards (cmake/shard_tests.cmake).
 # DISPLAY marks tests that need an X display (scripts/test runs them under Xvfb).
 # MAIN names a library with the main() to use instead of GoogleTest's.
+# ALONE names the cases (gtest patterns) that need a process of their own or run long; each becomes
+# a test of its own, started before the shards.
 function(ardenfall_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN" "SOURCES;LIBS;ALONE" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ardenfall_options ${ARG_LIBS} ${ARG_MAIN} GTest::gmock GTest::gtest)
+  target_compile_options(${name} PRIVATE ${ARDENFALL_TEST_COMPILE_OPTIONS})
   set(labels ${ARG_LABEL})
   if(ARG_DISPLAY)
     list(APPEND labels display)
   endif()
-  # Discovery passes properties through once more; keep the label list in one piece.
-  string(REPLACE ";" "\\;" labels "${labels}")
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(script "${PROJECT_SOURCE_DIR}/cmake/shard_tests.cmake")
+  # Lists the cases again whenever the executable, this file or the shard script is newer.
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${base}_shards.cmake]==] OR\n"
+    "     NOT [==[${base}_shards.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
+    "     NOT [==[${base}_shards.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+    "     NOT [==[${base}_shards.cmake]==] IS_NEWER_THAN [==[${script}]==])\n"
+    "    set(_exe [==[$<TARGET_FILE:${name}>]==])\n"
+    "    set(_name [==[${name}]==])\n"
+    "    set(_per_shard [==[${ARDENFALL_TEST_SHARD_CASES}]==])\n"
+    "    set(_alone [==[${ARG_ALONE}]==])\n"
+    "    set(_filter [==[${ARDENFALL_TEST_FILTER}]==])\n"
+    "    set(_labels [==[${labels}]==])\n"
+    "    set(_env [==[LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp]==])\n"
+    "    set(_workdir [==[${PROJECT_SOURCE_DIR}]==])\n"
+    "    set(_shard_timeout 900)\n"
+    "    set(_case_timeout 900)\n"
+    "    set(_xml_dir [==[${CMAKE_BINARY_DIR}/test-results]==])\n"
+    "    set(_tests_file [==[${base}_shards.cmake]==])\n"
+    "    include([==[${script}]==])\n"
+    "  endif()\n"
+    "  include([==[${base}_shards.cmake]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # ardenfall_bench(NAME SOURCES ... [LIBS ...] [GAME]) — a Google Benchmark executable.
@@ -203,13 +240,13 @@ function(ardenfall_check_library_layers)
   endforeach()
 endfunction()
 
-# ardenfall_folder_tests(LABEL label [LIBS ...] [GAME])
+# ardenfall_folder_tests(LABEL label [LIBS ...] [GAME] [ALONE pattern ...])
 # One test executable per folder, <folder path>_tests, from every *_test.cpp in it (subfolders add
-# their own); ctest still runs each case in a process of its own. The *_display_test.cpp files need
+# their own); ctest runs its cases in shards, and each ALONE case in a process of its own. The *_display_test.cpp files need
 # an X display: they form <folder path>_display_tests with the "display" label too. GAME cases start
 # with the game wired as the app wires it. Sets ARDENFALL_FOLDER_TEST_TARGETS in the caller.
 function(ardenfall_folder_tests)
-  cmake_parse_arguments(ARG "GAME" "LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GAME" "LABEL" "LIBS;ALONE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix ${folder})
@@ -225,11 +262,12 @@ function(ardenfall_folder_tests)
   endif()
   set(targets "")
   if(plain)
-    ardenfall_test(${prefix}_tests LABEL ${ARG_LABEL} SOURCES ${plain} LIBS ${libs} ${main})
+    ardenfall_test(${prefix}_tests LABEL ${ARG_LABEL} SOURCES ${plain} LIBS ${libs} ${main} ALONE ${ARG_ALONE})
     list(APPEND targets ${prefix}_tests)
   endif()
   if(display)
-    ardenfall_test(${prefix}_display_tests LABEL ${ARG_LABEL} SOURCES ${display} LIBS ${libs} ${main} DISPLAY)
+    ardenfall_test(${prefix}_display_tests LABEL ${ARG_LABEL} SOURCES ${display} LIBS ${libs} ${main} DISPLAY
+      ALONE ${ARG_ALONE})
     list(APPEND targets ${prefix}_display_tests)
   endif()
   set(ARDENFALL_FOLDER_TEST_TARGETS ${targets} PARENT_SCOPE)

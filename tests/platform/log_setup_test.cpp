@@ -21,6 +21,8 @@ namespace {
 
 class LogSetupTest : public ::testing::Test {
 protected:
+    // The loggers are the process's: hand them back a set-up that outlives this case's stream.
+    ~LogSetupTest() override { EXPECT_TRUE(configureLogging(LogSettings{}).ok()); }
     Status configure(LogSettings settings) {
         settings.console = false;
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);

@@ -70,6 +70,9 @@ protected:
         mm.tweenMoveMatches.clear();
         MatchHandle::dieUnit().clear();
         RankConfig::Reset();
+        // The sides are this case's: the process's battle must not keep pointing at them.
+        controller->FriendlyTeam = nullptr;
+        controller->EnemyTeam = nullptr;
     }
 
     static void Match(bool on) { MatchManager::instance().isOnMatch = on; }
