@@ -651,7 +651,9 @@ TEST(GameControllerStartReports, GameStartAndStateZeroOnceTheBattleIsPrepared) {
         }
         scene.controller->StartUp();
         ASSERT_TRUE(scene.controller->inited());
-        if (mode == BattleMode::Offline) EXPECT_FALSE(scene.controller->HasStarted()) << "the scroll holds it";
+        if (mode == BattleMode::Offline) {
+            EXPECT_FALSE(scene.controller->HasStarted()) << "the scroll holds it";
+        }
         EXPECT_EQ(ports.publisher.battleStates, std::vector<std::int32_t>{0});
         std::vector<std::string> events;
         std::ifstream in(file);
@@ -689,7 +691,9 @@ TEST(GameControllerMatchAi, TheComputerTakesTheEnemySideOfALoopBackMatch) {
         mm.isFightBack = c.replay;
         mm.teamId = c.teamId;
         scene.levelsByAddress["levels/match/MatchNormalLevel"] = "levels/fixtures/StandardLevel";
-        if (c.replay) ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/StandardLevel", nullptr));
+        if (c.replay) {
+            ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/StandardLevel", nullptr));
+        }
         scene.controller->StartUp();
         ASSERT_TRUE(scene.controller->inited());
         ASSERT_NE(Level::Instance, nullptr);
