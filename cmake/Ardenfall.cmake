@@ -9,11 +9,14 @@ target_include_directories(ardenfall_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(ardenfall_options INTERFACE
   ARDENFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(ARDENFALL_SANITIZE)
-  # clang 14 cannot emit coroutines under UBSan ("difference across sections"), so the
-  # clang fuzz build keeps AddressSanitizer only; the gcc test build has both.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(ardenfall_options INTERFACE -fsanitize=address -fno-omit-frame-pointer)
-    target_link_options(ardenfall_options INTERFACE -fsanitize=address)
+    # clang 14 cannot emit coroutines under -fsanitize=function ("difference across sections"),
+    # so the clang fuzz build has the rest of the undefined group; that one check only looks at
+    # calls through a function pointer of the wrong type.
+    target_compile_options(ardenfall_options INTERFACE
+      -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+    target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined)
   else()
     # GCC's undefined group leaves out float-to-integer overflow; the library assertions
     # check iterators and bounds, which the sanitizers only catch when memory goes bad.
@@ -23,6 +26,11 @@ if(ARDENFALL_SANITIZE)
     target_compile_definitions(ardenfall_options INTERFACE _GLIBCXX_ASSERTIONS)
     target_link_options(ardenfall_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   endif()
+endif()
+# A fuzz build gives every library libFuzzer's coverage hooks, so a fuzzer sees the paths
+# its input takes through the game's code and not only through its own file.
+if(ARDENFALL_FUZZ)
+  target_compile_options(ardenfall_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # ThreadSanitizer cannot share a process with AddressSanitizer, so it builds a tree of its own

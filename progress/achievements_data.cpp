@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/catalog/asset.h"
+#include "platform/json/json.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
@@ -216,7 +217,7 @@ void AchievementsData::Load() {
     auto* prefs = GamePrefs::store();
     if (!prefs || !prefs->hasKey(kKey)) return;  // not loaded: the next query looks again
     // Ordered: the states keep the order they were unlocked in.
-    const auto record = nlohmann::ordered_json::parse(prefs->getString(kKey), nullptr, false);
+    const auto record = platform::parseRecordJson<nlohmann::ordered_json>(prefs->getString(kKey));
     if (!record.is_object()) {
         // The record is a flat list of names and flags: what a cut-off text still holds is
         // kept, so a claimed reward never becomes claimable again.

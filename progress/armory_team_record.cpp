@@ -7,6 +7,7 @@
 #include "battle/core/units/unit_type.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
@@ -60,7 +61,7 @@ void TeamSaveData::Load() {
         SaveDefault();
         return;
     }
-    const auto tree = nlohmann::json::parse(prefs->getString(kKey), nullptr, false);
+    const auto tree = platform::parseRecordJson<nlohmann::json>(prefs->getString(kKey));
     if (!tree.is_object()) {
         const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey);
         Logger()->warn("{}: the saved record does not read; kept as \"{}\", starting from the default", kKey, aside);

@@ -6,6 +6,7 @@
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/global_record.h"
@@ -37,7 +38,7 @@ void Commit(const char* what) {
 }
 
 Json ParseObject(const std::string& text) {
-    Json tree = Json::parse(text, nullptr, false);
+    Json tree = platform::parseRecordJson<Json>(text);
     return tree.is_object() ? tree : Json();
 }
 

@@ -118,6 +118,16 @@ bool DealData::IsExpired() {
     return currentDeal->dateExpires.secondsSinceEpoch() - t < 0 || t - currentDeal->dateCreated.secondsSinceEpoch() < 0;
 }
 
+std::int64_t DealData::SecondsLeft() {
+    if (!currentDeal || IsExpired()) return 0;
+    return currentDeal->dateExpires.secondsSinceEpoch() - Now().secondsSinceEpoch();
+}
+
+std::int64_t DealData::Length() {
+    if (!currentDeal) return 0;
+    return currentDeal->dateExpires.secondsSinceEpoch() - currentDeal->dateCreated.secondsSinceEpoch();
+}
+
 void DealData::StartNew() {
     if (!currentDeal) currentDeal.emplace();
     const engine::DateTime start = Now();

@@ -32,6 +32,9 @@ public:
     static const std::optional<Deal>& GetCurrentDeal() { return currentDeal; }
     // Over, or not begun yet (the clock was set back); false without a deal.
     static bool IsExpired();
+    // The running deal's seconds left and whole length (the store is told both); 0 without one.
+    static std::int64_t SecondsLeft();
+    static std::int64_t Length();
     // Begins a new deal now and saves it (`infure` has no effect).
     static void CreateDeal(bool infure);
     // The purchase layer's renewal after the discount product was bought.

@@ -8,6 +8,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
 #include "engine/core/log.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
@@ -201,13 +202,14 @@ bool GlobalData::Loadglobalkey() {
     using namespace saved_json;
     auto* prefs = GamePrefs::store();
     if (!prefs || !prefs->hasKey(kKey)) return true;
-    const Json stored = Json::parse(prefs->getString(kKey), nullptr, false);
+    std::string why = prefs->holdsText(kKey) ? "not a JSON object" : "not a text";
+    const Json stored = prefs->holdsText(kKey) ? platform::parseRecordJson<Json>(prefs->getString(kKey), &why) : Json();
     if (!stored.is_object()) {
         // Never write the defaults over the only copy of the player's record.
         std::string error;
         const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey, &error, GamePrefs::sealedStore());
-        engine::logger("progress")->warn("{}: the saved record does not read; kept as \"{}\", starting afresh{}{}", kKey,
-                                         aside, error.empty() ? "" : ": ", error);
+        engine::logger("progress")->warn("{}: the saved record does not read ({}); kept as \"{}\", starting afresh{}{}",
+                                         kKey, why, aside, error.empty() ? "" : ": ", error);
         return true;
     }
     bool rewrite = false;

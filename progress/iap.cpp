@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
+#include "platform/json/json.h"
 #include "platform/net/http_service.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
@@ -22,6 +23,7 @@
 #include "progress/global_record.h"
 #include "progress/inventory_controller.h"
 #include "progress/saved_json.h"
+#include "progress/store_answer.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 
@@ -63,12 +65,7 @@ std::uint64_t& Generation() {
     return generation;
 }
 
-bool ValidOrderId(const std::string& id) {
-    if (id.empty() || id.size() > 40) return false;
-    for (char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-    return true;
-}
+bool ValidOrderId(const std::string& id) { return UsableOrderId(id); }
 
 void LoadBook() {
     Book& book = TheBook();
@@ -77,7 +74,7 @@ void LoadBook() {
     auto* prefs = GamePrefs::store();
     if (!prefs || !prefs->hasKey(InAppBilling::kOrdersKey)) return;
     const std::string text = prefs->getString(InAppBilling::kOrdersKey);
-    const Json tree = Json::parse(text, nullptr, false);
+    const Json tree = platform::parseRecordJson<Json>(text);
     if (!tree.is_object()) {
         // Kept aside, never written over: it may hold paid orders.
         std::string error;
@@ -160,12 +157,7 @@ bool IsSettled(const std::string& id) {
     return std::find(settled.begin(), settled.end(), id) != settled.end();
 }
 
-struct Answer {
-    bool ok = false;
-    long status = 0;
-    Json body;
-    std::string error;
-};
+using Answer = StoreAnswer;
 
 std::int32_t Multiplied(std::int32_t m, std::int32_t count) {
     const std::int64_t v = static_cast<std::int64_t>(m) * count;
@@ -198,17 +190,7 @@ void Send(platform::HttpMethod method, const std::string& path, const Json& body
     const std::uint64_t generation = Generation();
     http->send(std::move(request), [generation, done = std::move(done)](const platform::HttpResponse& response) {
         if (generation != Generation()) return;
-        Answer answer;
-        answer.ok = response.ok;
-        answer.status = response.status;
-        answer.error = response.error;
-        answer.body = Json::parse(response.text, nullptr, false);
-        if (answer.ok && !answer.body.is_object()) {
-            answer.ok = false;
-            answer.error = "the store's answer is not a JSON object";
-        }
-        if (!answer.body.is_object()) answer.body = Json::object();
-        done(answer);
+        done(ReadStoreAnswer(response.ok, response.status, response.text, response.error));
     });
 }
 }  // namespace
@@ -434,9 +416,11 @@ bool InAppBilling::Purchase(const std::string& sku, std::int32_t pos) {
     const float price = discounted ? data->OffRbmValue : data->RbmValue;
     const std::int32_t product = data->id;
     const std::string productSku = data->sku;
+    Json order{{"wallet", settings.wallet}, {"product", product}, {"amount", Fen(price)}, {"pos", pos}};
+    // The store takes a discount price only for the deal it was told of.
+    if (discounted) order["deal"] = {{"secondsLeft", DealData::SecondsLeft()}, {"length", DealData::Length()}};
     ++inFlight_;
-    Send(platform::HttpMethod::Post, "/orders",
-         Json{{"wallet", settings.wallet}, {"product", product}, {"amount", Fen(price)}, {"pos", pos}},
+    Send(platform::HttpMethod::Post, "/orders", order,
          [product, productSku, multiplier, startedAt](const Answer& answer) {
              --inFlight_;
              const std::string order = saved_json::Text(answer.body.value("order", Json()));
@@ -634,20 +618,19 @@ void InAppBilling::Reconcile() {
     Send(platform::HttpMethod::Get, "/orders?wallet=" + platform::percentEncode(settings.wallet), Json(),
          [known = std::move(known)](const Answer& answer) {
              --inFlight_;
-             if (!answer.ok || !answer.body.contains("orders") || !answer.body["orders"].is_array()) {
+             const auto open = answer.ok ? ListedOrders(answer.body) : std::nullopt;
+             if (!open) {
                  Logger()->warn("the store's open orders could not be read: {}", answer.error);
                  return;
              }
              std::vector<std::string> listed;
              const std::int64_t t = Now().secondsSinceEpoch();
-             for (const Json& o : answer.body["orders"]) {
-                 if (!o.is_object()) continue;
-                 const std::string id = saved_json::Text(o.value("order", Json()));
-                 if (!ValidOrderId(id)) continue;
+             for (const ListedOrder& o : *open) {
+                 const std::string& id = o.order;
                  listed.push_back(id);
-                 const std::string status = saved_json::Text(o.value("status", Json()));
+                 const std::string& status = o.status;
                  const Order* entry = FindOrder(id);
-                 if (status == "approved") Deliver(id, saved_json::Int(o.value("product", Json(-1))), "");
+                 if (status == "approved") Deliver(id, o.product, "");
                  else if (status == "declined" || status == "cancelled") {
                      if (entry) {
                          DropOrder(id);

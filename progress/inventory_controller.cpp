@@ -15,12 +15,6 @@ namespace {
 
 auto Logger() { return engine::logger("shop"); }
 
-std::int32_t Truncated(const nlohmann::ordered_json& number) {
-    const double v = std::trunc(number.get<double>());
-    return static_cast<std::int32_t>(
-        std::clamp<double>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 std::int32_t* InventoryController::Find(std::string_view name) {
@@ -148,7 +142,14 @@ void InventoryController::LoadInventoryFromJson(const nlohmann::ordered_json& it
             Entry(name) = 0;
             continue;
         }
-        Entry(name) = Truncated(value);
+        // A count past 32 bits was never written by the game: refused, not held to the limit.
+        const double count = std::trunc(value.get<double>());
+        if (!(count >= std::numeric_limits<std::int32_t>::min() && count <= std::numeric_limits<std::int32_t>::max())) {
+            Logger()->warn("the saved count of \"{}\", {}, is out of range; read as 0", name, value.dump());
+            Entry(name) = 0;
+            continue;
+        }
+        Entry(name) = static_cast<std::int32_t>(count);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/award_popups.h"
@@ -228,7 +229,7 @@ void LootBoxData::Load() {
     lootBoxSaveData = LootBoxSaveData();
     if (prefs->hasKey(kKey)) {
         const std::string text = prefs->getString(kKey);
-        const auto tree = nlohmann::ordered_json::parse(text, nullptr, false);
+        const auto tree = platform::parseRecordJson<nlohmann::ordered_json>(text);
         if (tree.is_object()) {
             if (const auto* v = saved_json::Find(tree, "lootBoxUnlockWithStars"))
                 lootBoxSaveData.lootBoxUnlockWithStars = std::max(0, saved_json::Int(*v));

@@ -69,7 +69,8 @@ public:
         std::string GetName() const;
 
         static inline bool isInit = false;
-        static inline std::vector<LootBoxItem> items;
+        // Defined below the class: a vector of the class itself needs it complete.
+        static std::vector<LootBoxItem> items;
         static inline std::int32_t totalRarity = 0;
     };
 
@@ -147,5 +148,7 @@ private:
     static inline bool isLoaded = false;
     static inline std::optional<std::chrono::steady_clock::time_point> opentime;
 };
+
+inline std::vector<LootBoxData::LootBoxItem> LootBoxData::LootBoxItem::items;
 
 }  // namespace ardenfall

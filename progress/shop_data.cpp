@@ -12,6 +12,7 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/render_fields.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
@@ -304,9 +305,9 @@ bool ProtectedPlayerPrefs::SetString(const std::string& key, const std::string& 
 
 namespace {
 
-// A stored copy as a record; none when it does not read.
+// A stored copy as a record; none when it does not read (or is over the caps).
 std::optional<nlohmann::ordered_json> ReadCopy(const std::string& text) {
-    auto tree = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto tree = platform::parseRecordJson<nlohmann::ordered_json>(text);
     if (tree.is_object()) return tree;
     return std::nullopt;
 }

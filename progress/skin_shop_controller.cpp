@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/gem_controller.h"
@@ -31,7 +32,7 @@ void SkinShopController::SkinSaveData::Load() {
         Save();
         return;
     }
-    const auto tree = nlohmann::ordered_json::parse(prefs->getString(kKey), nullptr, false);
+    const auto tree = platform::parseRecordJson<nlohmann::ordered_json>(prefs->getString(kKey));
     if (!tree.is_object()) {
         // Whatever was chosen or bought stays readable aside; the game goes on with nothing.
         const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey, nullptr, GamePrefs::sealedStore());

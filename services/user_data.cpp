@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/game_prefs.h"
 
@@ -18,13 +19,17 @@ void UserData::Load() {
     isLoaded = true;
     auto* prefs = GamePrefs::store();
     if (!prefs) return;
+    if (!prefs->hasKey(kKey)) return;
+    // A number stored under the key is no record either: it is kept aside, not written over.
+    const bool isText = prefs->holdsText(kKey);
     std::string text = prefs->getString(kKey);
-    if (text.empty()) return;
-    auto record = nlohmann::json::parse(text, nullptr, false);
+    if (isText && text.empty()) return;
+    std::string why = isText ? "not a JSON object" : "not a text";
+    auto record = isText ? platform::parseRecordJson<nlohmann::json>(text, &why) : nlohmann::json();
     if (!record.is_object()) {
         const std::string aside = platform::keepBrokenRecordAside(*prefs, kKey);
-        engine::logger("services")->warn("{}: the user record is not a JSON object; kept as \"{}\", starting afresh",
-                                         kKey, aside);
+        engine::logger("services")->warn("{}: the user record does not read ({}); kept as \"{}\", starting afresh",
+                                         kKey, why, aside);
         return;
     }
     if (auto it = record.find("FSceneDelayed"); it != record.end() && it->is_number())
@@ -37,7 +42,7 @@ void UserData::Load() {
 void UserData::Save() {
     auto* prefs = GamePrefs::store();
     if (!prefs) return;
-    nlohmann::json record = extra_.empty() ? nlohmann::json::object() : nlohmann::json::parse(extra_, nullptr, false);
+    nlohmann::json record = extra_.empty() ? nlohmann::json::object() : platform::parseRecordJson<nlohmann::json>(extra_);
     if (!record.is_object()) record = nlohmann::json::object();
     record["FSceneDelayed"] = FSceneDelayed;
     record["finishedBattles"] = finishedBattles;

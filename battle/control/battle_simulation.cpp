@@ -239,7 +239,10 @@ BattleSimulation::BattleSimulation(const Options& options) : options_(options) {
     Scope running(*this);
     // Offline bodies are Box2D's, flat (no gravity: the field is seen from the side). The
     // scene comes before the pools, whose first instances register their colliders with it.
-    if (!options_.match) physics_ = std::make_unique<engine::PhysicsScene>(*world_, engine::Vec2{0.0f, 0.0f});
+    if (!options_.match || options_.physicsScene) {
+        physics_ = std::make_unique<engine::PhysicsScene>(*world_, engine::Vec2{0.0f, 0.0f});
+        if (options_.match) physics_->setAutoSimulation(false);
+    }
     // The pools take every kind of the unit table, so they can hand out any of them.
     auto previousSource = std::move(Pools::templateSource);
     auto previousSetup = std::move(Pools::assetCacheSetup);

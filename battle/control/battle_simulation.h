@@ -85,6 +85,10 @@ public:
         bool hashFrames = true;
         // Both sides man their walls with castle archers.
         bool castleArchers = false;
+        // A match with the physics scene the game's window has (the match never steps it, but
+        // colliders and bodies register with it), as a benchmark of the game runs it. Offline
+        // battles always have one.
+        bool physicsScene = false;
         std::filesystem::path assetsDir = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets";
     };
 

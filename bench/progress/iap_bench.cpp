@@ -61,7 +61,7 @@ struct Server {
                                          "--catalogue",
                                          catalogue,
                                          "--state",
-                                         (dir / "state.json").string(),
+                                         (dir / "state.db").string(),
                                          "--port",
                                          "0",
                                          "--payment-gap",

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/catalog/content_hash.h"
+#include "platform/json/json.h"
 
 namespace platform {
 namespace {
@@ -143,8 +144,9 @@ std::string CatalogData::toJson() const {
 }
 
 Result<CatalogData> CatalogData::fromJson(std::string_view text, const std::string& source) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) return fail(source + ": not valid JSON");
+    std::string why;
+    const nlohmann::json root = parseRecordJson<nlohmann::json>(text, &why);
+    if (!why.empty()) return fail(source + ": not valid JSON (" + why + ")");
     if (!root.is_object()) return fail(source + ": expected an object");
     CatalogData data;
     if (!root.contains("id") || !root["id"].is_string()) return fail(source + ": /id: expected a text");

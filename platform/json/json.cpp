@@ -1,16 +1,18 @@
 #include "platform/json/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
 // Finds nesting deeper than the limit without parsing (strings are skipped).
-bool nestingWithinLimit(std::string_view text) {
+bool nestingWithinLimit(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -25,7 +27,7 @@ bool nestingWithinLimit(std::string_view text) {
         if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return false;
+            if (++depth > maxDepth) return false;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -63,20 +65,44 @@ void roundNumbersToFloat32(Json& root) {
     }
 }
 
-Result<Json> parseJson(std::string_view text, JsonNumbers numbers) {
-    if (!nestingWithinLimit(text)) return fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        // Parse again for the message: the non-throwing parse does not say where.
-        try {
-            Json again = Json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const Json::exception& e) {
-            return fail(std::string("malformed JSON: ") + e.what());
-        }
-        return fail("malformed JSON");
+Status checkJsonLimits(std::string_view text, JsonLimits limits) {
+    if (text.size() > limits.maxBytes)
+        return fail("JSON text of " + std::to_string(text.size()) + " bytes, more than the " +
+                    std::to_string(limits.maxBytes) + " it may have");
+    if (!nestingWithinLimit(text, limits.maxDepth))
+        return fail("JSON nested deeper than " + std::to_string(limits.maxDepth) + " levels");
+    return {};
+}
+
+int jsonDepth(const Json& root) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& child : *value) pending.emplace_back(&child, depth + 1);
     }
-    if (numbers == JsonNumbers::Float32) roundNumbersToFloat32(value);
+    return deepest;
+}
+
+namespace json_detail {
+std::string malformedJsonMessage(std::string_view text) {
+    // Parse again for the message: the non-throwing parse does not say where.
+    try {
+        Json again = Json::parse(text.begin(), text.end());
+        (void)again;
+    } catch (const Json::exception& e) {
+        return std::string("malformed JSON: ") + e.what();
+    }
+    return "malformed JSON";
+}
+}  // namespace json_detail
+
+Result<Json> parseJson(std::string_view text, JsonNumbers numbers, JsonLimits limits) {
+    Result<Json> value = parseJsonAs<Json>(text, limits);
+    if (value.ok() && numbers == JsonNumbers::Float32) roundNumbersToFloat32(value.value());
     return value;
 }
 

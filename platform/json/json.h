@@ -8,6 +8,7 @@
 // sees exactly what the others see (16777217 reads as 16777216). Values that are whole
 // after the rounding stay integers in the tree, so they are written back without a
 // fraction. Use jsonInt()/jsonFloat() to read numbers the game's way.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,14 +26,54 @@ enum class JsonNumbers {
     Float32,  // every number rounded to a 32-bit float (the game's JSON value type)
 };
 
-// Deeper nesting than this is refused before parsing (it only comes from bad input).
+// Deeper nesting or longer text than this is refused before parsing: it only comes from bad
+// input, and a tree nested much deeper overflows the stack in nlohmann's recursive copy,
+// compare and dump.
 constexpr int kMaxJsonDepth = 256;
+constexpr std::size_t kMaxJsonBytes = 8u << 20;
 
-// Parses UTF-8 JSON text. Errors name the byte offset of the fault.
-Result<Json> parseJson(std::string_view text, JsonNumbers numbers = JsonNumbers::Exact);
+// The caps every reader of saved records, settings, replays and server answers applies.
+struct JsonLimits {
+    std::size_t maxBytes = kMaxJsonBytes;
+    int maxDepth = kMaxJsonDepth;
+};
+
+// Fails ("N bytes, more than the M a JSON text may have", "JSON nested deeper than N levels")
+// when the text is over either cap. Counts nesting without parsing (strings are skipped).
+Status checkJsonLimits(std::string_view text, JsonLimits limits = {});
+
+// The nesting depth of a tree (a scalar is 0, [] is 1), counted without recursion.
+int jsonDepth(const Json& value);
+
+// Parses UTF-8 JSON text within the caps. Errors name the byte offset of the fault.
+Result<Json> parseJson(std::string_view text, JsonNumbers numbers = JsonNumbers::Exact, JsonLimits limits = {});
+
+namespace json_detail {
+std::string malformedJsonMessage(std::string_view text);
+}
+
+// The same for either tree type (Json, nlohmann::ordered_json), numbers as written.
+template <class J>
+Result<J> parseJsonAs(std::string_view text, JsonLimits limits = {}) {
+    if (Status s = checkJsonLimits(text, limits); !s.ok()) return fail(s.error());
+    J value = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return fail(json_detail::malformedJsonMessage(text));
+    return value;
+}
+
+// A saved record's tree, or null when the text is over the caps or not JSON (with the reason
+// in *why): callers that test is_object() move the text aside as for any unreadable record.
+template <class J>
+J parseRecordJson(std::string_view text, std::string* why = nullptr, JsonLimits limits = {}) {
+    Result<J> parsed = parseJsonAs<J>(text, limits);
+    if (parsed.ok()) return std::move(parsed.value());
+    if (why) *why = parsed.error();
+    return J();
+}
 
 // Parses text from another device, refusing it once it nests deeper than maxDepth
-// (errors "nested deeper than N" and "not JSON"); no exceptions, no second pass.
+// (errors "nested deeper than N" and "not JSON"); no exceptions, no second pass. The
+// caller caps the text's size.
 Result<Json> parseJsonWithin(std::string_view text, int maxDepth);
 
 // Rounds every number of the tree to a 32-bit float (see above).

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -75,6 +77,83 @@ private:
     std::vector<spdlog::sink_ptr> sinks_;
 };
 
+// The rotating log file. Unlike spdlog's own it checks every write and flush, and says once on
+// stderr when the file cannot take lines (a full disk), since nothing else would: the log
+// itself is what is failing. It says so again after the file has worked in between.
+class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    LogFileSink(std::string file, std::size_t maxBytes, std::size_t count)
+        : file_(std::move(file)), maxBytes_(maxBytes), count_(count) {
+        // The log's folder is made on first use, as the settings name it. The log tells what
+        // the player did and holds their ids: theirs alone, like the saved data (the folder
+        // made for it, every file it opens, rotated ones left open by an older build).
+        const std::filesystem::path parent = std::filesystem::path(file_).parent_path();
+        if (!parent.empty()) (void)createOwnerOnlyFolders(parent);
+        for (std::size_t n = 1; n <= count_; ++n)
+            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(file_, n));
+        open("ab");
+        if (!out_) spdlog::throw_spdlog_ex("cannot open " + file_, errno);
+        std::fseek(out_, 0, SEEK_END);
+        const long at = std::ftell(out_);
+        size_ = at > 0 ? static_cast<std::size_t>(at) : 0;
+    }
+    ~LogFileSink() override {
+        if (out_) std::fclose(out_);
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        if (size_ + line.size() > maxBytes_ && size_ > 0) rotate();
+        if (!out_) return;
+        if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) return failed(errno);
+        size_ += line.size();
+    }
+    void flush_() override {
+        if (!out_) return;
+        if (std::fflush(out_) != 0) return failed(errno);
+        failing_ = false;
+    }
+
+private:
+    void open(const char* mode) {
+        out_ = std::fopen(file_.c_str(), mode);
+        struct stat info {};
+        regular_ = out_ && ::fstat(::fileno(out_), &info) == 0 && S_ISREG(info.st_mode);
+        if (regular_) ::fchmod(::fileno(out_), 0600);
+    }
+    // ardenfall.log -> ardenfall.1.log -> ... as spdlog names them. Only a regular file is
+    // rotated: a device or pipe given as the log file is never renamed.
+    void rotate() {
+        if (!regular_) return;
+        std::fclose(out_);
+        out_ = nullptr;
+        std::error_code ec;
+        for (std::size_t i = count_; i > 0; --i) {
+            const std::string from = spdlog::sinks::rotating_file_sink_mt::calc_filename(file_, i - 1);
+            if (std::filesystem::exists(from, ec))
+                std::filesystem::rename(from, spdlog::sinks::rotating_file_sink_mt::calc_filename(file_, i), ec);
+        }
+        open("wb");
+        size_ = 0;
+        if (!out_) failed(errno);
+    }
+    void failed(int error) {
+        if (failing_) return;
+        failing_ = true;
+        std::fprintf(stderr, "ardenfall: log file %s cannot be written (%s); its lines are lost until it can\n",
+                     file_.c_str(), std::strerror(error));
+    }
+
+    std::string file_;
+    std::size_t maxBytes_, count_;
+    std::FILE* out_ = nullptr;
+    std::size_t size_ = 0;
+    bool regular_ = false;
+    bool failing_ = false;
+};
+
 Result<spdlog::level::level_enum> parseLevel(const std::string& name) {
     auto level = spdlog::level::from_str(name);
     // from_str answers "off" for anything it does not know.
@@ -105,19 +184,8 @@ Status configureLogging(const LogSettings& settings, std::vector<spdlog::sink_pt
     std::vector<spdlog::sink_ptr> sinks = std::move(extraSinks);
     if (settings.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     if (!settings.file.empty()) {
-        // The log tells what the player did and holds their ids: theirs alone, like the
-        // saved data (every file the sink opens, rotated ones included).
-        const std::filesystem::path file(settings.file);
-        if (file.has_parent_path()) (void)createOwnerOnlyFolders(file.parent_path());
-        for (std::size_t n = 1; n <= settings.fileCount; ++n)
-            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(settings.file, n));
-        spdlog::file_event_handlers ownerOnly;
-        ownerOnly.after_open = [](const spdlog::filename_t&, std::FILE* opened) {
-            if (opened) ::fchmod(::fileno(opened), 0600);
-        };
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                settings.file, settings.fileMaxBytes, settings.fileCount, false, ownerOnly));
+            sinks.push_back(std::make_shared<LogFileSink>(settings.file, settings.fileMaxBytes, settings.fileCount));
         } catch (const spdlog::spdlog_ex& e) {
             return fail("logging: cannot open log file " + settings.file + ": " + e.what());
         }

@@ -5,13 +5,14 @@
 namespace platform {
 
 std::string stageBrokenRecordAside(PreferencesStore& prefs, const std::string& key) {
-    const std::string text = prefs.getString(key);
+    // Kept as it was stored: a number where a text belongs is moved as that number.
+    const PrefsValue value = prefs.value(key).value_or(std::string());
     constexpr int kBackups = 10;
     std::string aside = key + "_broken";
-    for (int n = 1; n < kBackups && prefs.hasKey(aside) && prefs.getString(aside) != text; ++n) {
+    for (int n = 1; n < kBackups && prefs.hasKey(aside) && prefs.value(aside) != value; ++n) {
         aside = key + "_broken" + std::to_string(n);
     }
-    prefs.setString(aside, text);
+    prefs.setValue(aside, value);
     prefs.deleteKey(key);
     return aside;
 }

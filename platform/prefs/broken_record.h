@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// Moves the text under `key` to key + "_broken" (or "_broken1" .. "_broken9" when that holds
+// Moves the value under `key` (a text, or a number of the wrong kind) to key + "_broken" (or "_broken1" .. "_broken9" when that holds
 // another text; the last one is reused once all are taken), removes `key` and saves the
 // store. Returns the key the text is kept under, and the save's error in *saveError (may be
 // null) when the save failed; the move stays in memory then and the next save retries it.

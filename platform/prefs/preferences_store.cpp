@@ -43,6 +43,17 @@ std::string PreferencesStore::getString(const std::string& key, const std::strin
     return value ? *value : fallback;
 }
 
+bool PreferencesStore::holdsText(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+std::optional<PrefsValue> PreferencesStore::value(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 void PreferencesStore::set(const std::string& key, PrefsValue value) {
     values_[key] = std::move(value);
     dirty_.insert(key);

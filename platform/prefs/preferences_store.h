@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,10 +28,15 @@ public:
     std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
+    // Whether the key holds a text (not a number).
+    bool holdsText(const std::string& key) const;
+    // The value under the key whatever its kind; none when absent.
+    std::optional<PrefsValue> value(const std::string& key) const;
 
     void setInt(const std::string& key, std::int32_t value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, std::string value);
+    void setValue(const std::string& key, PrefsValue value) { set(key, std::move(value)); }
 
     void deleteKey(const std::string& key);
     void deleteAll();

@@ -159,8 +159,31 @@ Status PrefsDatabase::openFile() {
 Status PrefsDatabase::ensureTable(const std::string& table) {
     assert(isPlainIdentifier(table));
     if (std::find(tables_.begin(), tables_.end(), table) != tables_.end()) return {};
+    // A file that already holds tables this run did not make is not new: a table missing
+    // from it was dropped (by hand, or a damaged file), and every value in it is gone.
+    bool missing = false, present = false;
+    {
+        Statement probe(db_, "SELECT name FROM sqlite_schema WHERE type='table'");
+        bool others = false;
+        while (probe.prepared() && sqlite3_step(probe.get()) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(probe.get(), 0));
+            const std::string found = name ? name : "";
+            if (found == table) present = true;
+            else if (found.rfind("sqlite_", 0) == 0) continue;
+            else if (std::find(createdHere_.begin(), createdHere_.end(), found) == createdHere_.end()) others = true;
+        }
+        missing = !present && others;
+    }
     std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
     if (Status s = exec(sql.c_str()); !s.ok()) return fail("preferences table " + table + ": " + s.error());
+    if (missing) {
+        engine::logger("prefs")->error(
+            "preferences file {} holds other tables but not \"{}\" (dropped, or the file is damaged); its values "
+            "start empty",
+            file_.string(), table);
+    } else if (!present) {
+        createdHere_.push_back(table);
+    }
     tables_.push_back(table);
     return {};
 }

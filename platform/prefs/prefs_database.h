@@ -92,6 +92,8 @@ private:
     int holds_ = 0;
     bool heldSaveAsked_ = false;
     std::vector<std::string> tables_;
+    // Tables this run made in a file that held none of ours before it.
+    std::vector<std::string> createdHere_;
 };
 
 }  // namespace platform

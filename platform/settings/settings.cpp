@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -71,32 +71,73 @@ void collectUnknownKeys(const Json& given, const Json& known, const std::string&
     }
 }
 
+// Dotted names of the whole-number settings that `given` sets to a number with a fraction:
+// read as the record reader reads them they would be cut short without a word.
+void collectFractions(const Json& given, const Json& known, const std::string& prefix,
+                      std::vector<std::string>& problems) {
+    if (given.is_object() && known.is_object()) {
+        for (const auto& [key, value] : given.items()) {
+            auto it = known.find(key);
+            if (it != known.end()) collectFractions(value, *it, prefix.empty() ? key : prefix + "." + key, problems);
+        }
+    } else if (known.is_number_integer() && given.is_number_float()) {
+        const double number = given.get<double>();
+        if (std::trunc(number) != number)
+            problems.push_back(prefix + " must be a whole number, got " + given.dump());
+    }
+}
+
+// Reads `json` over `settings` with every check a settings value gets.
+Status readSettingsJson(const Json& json, Settings& settings) {
+    std::vector<std::string> fractions;
+    collectFractions(json, recordToJson(Settings{}), "", fractions);
+    if (!fractions.empty()) return fail(fractions.front());
+    return readRecordInto(json, settings);
+}
+
+// At most `limit` + 1 bytes, so a longer file (or a device) is known to be too long unread.
+Result<std::string> readCapped(const std::filesystem::path& file, std::size_t limit) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    std::string text(limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return fail("cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > limit)
+        return fail("longer than " + std::to_string(limit) + " bytes; a settings file is a small JSON text");
+    return text;
+}
+
 }  // namespace
 
-Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
+Result<Settings> settingsFromText(std::string_view text, const std::string& source) {
     Settings settings;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("settings file " + file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<Json> json = parseJson(text.str());
-    if (!json.ok()) return fail("settings file " + file.string() + ": " + json.error());
-    if (Status s = readRecordInto(json.value(), settings); !s.ok())
-        return fail("settings file " + file.string() + ": " + s.error());
+    Result<Json> json = parseJson(text, JsonNumbers::Exact, {kMaxSettingsFileBytes, kMaxJsonDepth});
+    if (!json.ok()) return fail(source + ": " + json.error());
+    if (Status s = readSettingsJson(json.value(), settings); !s.ok()) return fail(source + ": " + s.error());
     std::vector<std::string> unknown;
     if (json.value().is_object()) collectUnknownKeys(json.value(), recordToJson(Settings{}), "", unknown);
     for (const std::string& key : unknown)
-        engine::logger("settings")->warn("settings file {}: no setting is called {}; it is ignored", file.string(),
-                                         key);
+        engine::logger("settings")->warn("{}: no setting is called {}; it is ignored", source, key);
+    return settings;
+}
+
+Result<Settings> loadSettingsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Settings{};
+    const std::string source = "settings file " + file.string();
+    Result<std::string> text = readCapped(file, kMaxSettingsFileBytes);
+    if (!text.ok()) return fail(source + ": " + text.error());
+    Result<Settings> loaded = settingsFromText(text.value(), source);
+    if (!loaded.ok()) return loaded;
+    Settings& settings = loaded.value();
     struct stat info {};
     const std::vector<const Secret*> secrets = settings.secrets();
     bool holdsSecret = std::any_of(secrets.begin(), secrets.end(), [](const Secret* s) { return !s->empty(); });
     if (holdsSecret && ::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
         engine::logger("settings")->warn("settings file {} holds a secret and is readable by others; chmod 600 it",
                                          file.string());
-    return settings;
+    return loaded;
 }
 
 namespace {
@@ -198,17 +239,29 @@ Status applyOverride(Settings& settings, const std::string& assignment) {
     } catch (const Json::exception&) {
         return fail("--set " + key + ": not a settings key");
     }
-    if (!recordToJson(Settings{}).contains(pointer)) return fail("--set " + key + ": no such setting");
+    // log.levels is a map: any one name below it is a setting of its own.
+    const Json defaults = recordToJson(Settings{});
+    const bool subsystemLevel =
+        pointer.parent_pointer() == Json::json_pointer("/log/levels") && !pointer.back().empty();
+    if (!subsystemLevel && !defaults.contains(pointer)) return fail("--set " + key + ": no such setting");
     auto attempt = [&](const Json& value) {
         Json patch;
+        // The map is read whole: the levels set before stay.
+        if (subsystemLevel) patch["log"]["levels"] = recordToJson(settings.log.levels);
         patch[pointer] = value;
         Settings trial = settings;
-        Status s = readRecordInto(patch, trial);
+        Status s = readSettingsJson(patch, trial);
         if (s.ok()) settings = std::move(trial);
         return s;
     };
+    const bool wholeNumber = defaults.contains(pointer) && defaults[pointer].is_number_integer();
     Result<Json> parsed = parseJson(text);
-    if (parsed.ok() && attempt(parsed.value()).ok()) return {};
+    if (parsed.ok()) {
+        Status s = attempt(parsed.value());
+        if (s.ok()) return {};
+        // 1.5 for a whole number is refused as it is, not retried as the text "1.5".
+        if (wholeNumber && parsed.value().is_number_float()) return fail("--set " + key + ": " + s.error());
+    }
     if (Status s = attempt(Json(text)); !s.ok()) return fail("--set " + key + ": " + s.error());
     return {};
 }

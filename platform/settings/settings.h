@@ -163,8 +163,16 @@ ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, 
 // The settings file's default place.
 std::filesystem::path defaultSettingsFile();
 
+// A settings file longer than this is refused unread (a real one is a few kilobytes; the
+// cap keeps a device or a huge file from being read into memory whole).
+constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
+
+// Reads settings text over the defaults; `source` names it in every message.
+Result<Settings> settingsFromText(std::string_view text, const std::string& source);
+
 // Reads a settings file over the defaults. A missing file gives the defaults; a file
-// that is not JSON, or a key of the wrong kind, is an error naming the file and key.
+// that is not JSON, longer than kMaxSettingsFileBytes, or a key of the wrong kind (a
+// fraction for a whole-number setting too) is an error naming the file and key.
 // Keys that no setting has are logged (a misspelt key would otherwise keep its default
 // unnoticed).
 Result<Settings> loadSettingsFile(const std::filesystem::path& file);
@@ -191,7 +199,8 @@ using StartupOptionAdder = std::function<void(CLI::App&)>;
 
 // Parses the command line (CLI11): --settings FILE, --data-dir, --key-file, --assets,
 // --log-level, --log-file, --channel, --developer-build, --print-settings and
-// --set KEY=VALUE (dotted key, JSON or plain text value; repeatable). The secret
+// --set KEY=VALUE (dotted key, JSON or plain text value; repeatable; log.levels.NAME sets
+// one subsystem's level). The secret
 // ARDENFALL_CLIENT_SECRET may also come from the environment, so it need not sit in
 // the file. A --settings file that does not exist is logged and the defaults apply.
 // Registers every secret for log scrubbing. An error is a start-up failure with a

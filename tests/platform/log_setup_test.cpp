@@ -1,8 +1,11 @@
 #include "platform/log/log_setup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -74,6 +77,50 @@ TEST_F(LogSetupTest, UnknownLevelOrUnopenableFileIsAnError) {
     LogSettings file;
     file.file = "/proc/no/such/folder/ardenfall.log";
     EXPECT_FALSE(configure(file).ok());
+}
+
+// A log file on a full device loses every line: the player hears of it once on stderr, and
+// the other sinks go on.
+TEST_F(LogSetupTest, ALogFileThatCannotBeWrittenIsReportedOnStderrOnce) {
+    LogSettings full;
+    full.file = "/dev/full";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(configure(full).ok());
+    for (int i = 0; i < 3; ++i) engine::logger("prefs")->warn("saving failed, try {}", i);
+    engine::logger("prefs")->info("{}", std::string(8192, 'x'));  // past the file's buffer
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("log file /dev/full"), std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    std::size_t reports = 0;
+    for (std::size_t at = said.find("log file /dev/full"); at != std::string::npos;
+         at = said.find("log file /dev/full", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << said;
+    EXPECT_NE(output().find("saving failed, try 2"), std::string::npos) << "the other sinks still get every line";
+    EXPECT_TRUE(configure({}).ok());
+}
+
+TEST_F(LogSetupTest, TheLogFileRotatesPastItsSizeKeepingTheNewestFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("log_rotate_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    LogSettings rotating;
+    rotating.file = (dir / "game.log").string();
+    rotating.fileMaxBytes = 1000;
+    rotating.fileCount = 2;
+    ASSERT_TRUE(configure(rotating).ok());
+    for (int i = 0; i < 100; ++i) engine::logger("net")->warn("line {} {}", i, std::string(40, '.'));
+    output();
+    EXPECT_TRUE(configure({}).ok());
+    for (const char* name : {"game.log", "game.1.log", "game.2.log"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(dir / name), 1000u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "game.3.log"));
+    std::ifstream newest(dir / "game.log");
+    const std::string text((std::istreambuf_iterator<char>(newest)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("line 99"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LogSetupTest, RegisteredSecretsAreScrubbedFromEveryLine) {

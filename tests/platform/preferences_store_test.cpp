@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
+#include "platform/log/log_setup.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/encrypted_store.h"
 #include "platform/prefs/game_prefs.h"
@@ -103,6 +107,27 @@ TEST(PreferencesStore, BrokenRecordsMoveAsideAndAreNeverLost) {
     auto reopened = openStore(file);
     EXPECT_EQ(reopened.getString("record_broken"), "broken 0");
     EXPECT_EQ(reopened.getString("record_broken9"), "broken 11");
+}
+
+// A number stored where a record's text belongs moves aside as that number, not as "".
+TEST(PreferencesStore, AValueOfTheWrongKindMovesAsideAsItWas) {
+    TempDir dir;
+    auto file = dir / "prefs.db";
+    {
+        auto store = openStore(file);
+        store.setInt("gdata", 5);
+        store.setFloat("qvcalldata", 2.5f);
+        EXPECT_EQ(keepBrokenRecordAside(store, "gdata"), "gdata_broken");
+        EXPECT_EQ(keepBrokenRecordAside(store, "qvcalldata"), "qvcalldata_broken");
+        store.setInt("gdata", 6);
+        EXPECT_EQ(keepBrokenRecordAside(store, "gdata"), "gdata_broken1") << "another value takes the next key";
+        EXPECT_FALSE(store.hasKey("gdata"));
+    }
+    auto reopened = openStore(file);
+    EXPECT_EQ(reopened.value("gdata_broken"), PrefsValue(std::int32_t{5}));
+    EXPECT_EQ(reopened.value("gdata_broken1"), PrefsValue(std::int32_t{6}));
+    EXPECT_EQ(reopened.value("qvcalldata_broken"), PrefsValue(2.5f));
+    EXPECT_FALSE(reopened.holdsText("gdata_broken"));
 }
 
 TEST(PreferencesStore, GetOfAnotherKindOrMissingKeyAnswersTheDefault) {
@@ -326,6 +351,39 @@ protected:
     TempDir dir;
     SecretKey key = SecretKey::generate();
 };
+
+// A table gone from a file that holds the others (dropped by hand, a damaged file) takes
+// every value of its store with it: that is said, where a new file's tables are made quietly.
+TEST_F(SaveTogether, ATableDroppedFromTheFileIsLogged) {
+    std::ostringstream lines;
+    LogSettings quiet;
+    quiet.console = false;
+    ASSERT_TRUE(configureLogging(quiet, {std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)}).ok());
+    auto logged = [&] {
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
+        return lines.str();
+    };
+    {
+        Stores s = open();
+        s.plain.setString("gdata", "{}");
+        s.sealed.setString("items", "{}");
+        ASSERT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+    }
+    EXPECT_EQ(logged().find("holds other tables"), std::string::npos) << "a new file is no loss: " << logged();
+    for (const char* table : {"sealed", "prefs"}) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, ("DROP TABLE " + std::string(table)).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Stores s = open();
+        EXPECT_NE(logged().find("holds other tables but not \"" + std::string(table) + "\""), std::string::npos)
+            << logged();
+        s.plain.setString("gdata", "{}");
+        s.sealed.setString("items", "{}");
+        ASSERT_TRUE(saveTogether(s.plain, &s.sealed).ok());
+    }
+    EXPECT_TRUE(configureLogging(LogSettings{}).ok());
+}
 
 TEST_F(SaveTogether, BothTablesLandInOneCommitAndDeletesToo) {
     {

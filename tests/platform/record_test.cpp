@@ -174,5 +174,53 @@ TEST(Json, MalformedAndHostileTextGivesErrorsNotCrashes) {
     EXPECT_TRUE(parseJson("[\"" + std::string(1000, '[') + "\"]").ok());
 }
 
+// Every reader of outside text parses within one size and one depth cap, for either tree
+// type; a text over them is refused before it is parsed, with the cap it broke.
+TEST(Json, TextOverTheSizeOrDepthCapIsRefusedBeforeParsing) {
+    auto nested = [](int depth) { return "{\"x\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
+    struct Case {
+        std::string text;
+        JsonLimits limits;
+        const char* error;  // null: parses
+    };
+    const Case cases[] = {
+        {nested(kMaxJsonDepth), {}, nullptr},
+        {nested(kMaxJsonDepth + 1), {}, "JSON nested deeper than 256 levels"},
+        {nested(200000), {}, "JSON nested deeper than 256 levels"},
+        {nested(3), {kMaxJsonBytes, 2}, "nested deeper than 2"},
+        {"[" + std::string(100, ' ') + "]", {50, kMaxJsonDepth}, "JSON text of 102 bytes, more than the 50"},
+        {"\"" + std::string(kMaxJsonBytes, 'a') + "\"", {}, "more than the 8388608"},
+    };
+    for (const Case& c : cases) {
+        const auto plain = parseJson(c.text, JsonNumbers::Exact, c.limits);
+        const auto ordered = parseJsonAs<nlohmann::ordered_json>(c.text, c.limits);
+        std::string why;
+        const auto record = parseRecordJson<nlohmann::ordered_json>(c.text, &why, c.limits);
+        if (!c.error) {
+            EXPECT_TRUE(plain.ok() && ordered.ok() && record.is_object()) << c.text.substr(0, 40);
+            EXPECT_TRUE(why.empty()) << why;
+            continue;
+        }
+        ASSERT_FALSE(plain.ok()) << c.error;
+        ASSERT_FALSE(ordered.ok()) << c.error;
+        EXPECT_NE(plain.error().find(c.error), std::string::npos) << plain.error();
+        EXPECT_EQ(ordered.error(), plain.error());
+        EXPECT_TRUE(record.is_null()) << "a refused record reads as no object";
+        EXPECT_EQ(why, plain.error());
+    }
+    std::string malformed;
+    EXPECT_TRUE(parseRecordJson<Json>("{\"a\":", &malformed).is_null());
+    EXPECT_NE(malformed.find("malformed JSON"), std::string::npos) << malformed;
+}
+
+TEST(Json, DepthCountsNestingWithoutRecursion) {
+    EXPECT_EQ(jsonDepth(Json(3)), 0);
+    EXPECT_EQ(jsonDepth(Json::array()), 1);
+    EXPECT_EQ(jsonDepth(Json::parse(R"({"a":[1,{"b":[]}],"c":{}})")), 4);
+    Json deep = Json::array();
+    for (int i = 0; i < 5000; ++i) deep = Json::array({std::move(deep)});
+    EXPECT_EQ(jsonDepth(deep), 5001);
+}
+
 }  // namespace
 }  // namespace platform

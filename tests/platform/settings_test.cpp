@@ -90,17 +90,69 @@ TEST(Settings, MissingFileGivesDefaultsButBrokenOnesAreErrors) {
     EXPECT_EQ(missing->publisher.devWebSocketPort, 7679);
 
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     for (const Case& c : {Case{"{\"publisher\":", "malformed JSON"},
                           Case{R"({"publisher":{"devWebSocketPort":"7679"}})", "Settings.publisher.devWebSocketPort: expected a number"},
-                          Case{R"({"multiplayer":{"clientSecret":5}})", "Settings.multiplayer.clientSecret: expected a text"}}) {
+                          Case{R"({"multiplayer":{"clientSecret":5}})", "Settings.multiplayer.clientSecret: expected a text"},
+                          Case{R"({"limits":{"httpTimeoutMs":1500.5}})", "limits.httpTimeoutMs must be a whole number"},
+                          Case{R"({"x":)" + std::string(300, '[') + std::string(300, ']') + "}", "nested deeper"}}) {
         writeFile(dir / "bad.json", c.text);
         auto loaded = loadSettingsFile(dir / "bad.json");
         ASSERT_FALSE(loaded.ok()) << c.text;
         EXPECT_NE(loaded.error().find(c.message), std::string::npos) << loaded.error();
         EXPECT_NE(loaded.error().find("bad.json"), std::string::npos) << "the error names the file";
+    }
+}
+
+// A settings file is read only up to its cap: a device or a huge file is refused unread,
+// with a message, instead of filling memory.
+TEST(Settings, AFileOverTheSizeCapIsRefusedUnread) {
+    TempDir dir;
+    const auto big = dir / "big.json";
+    {
+        std::ofstream out(big);
+        out << "{\"channel\":{\"channel\":\"" << std::string(kMaxSettingsFileBytes, 'a') << "\"}}";
+    }
+    for (const std::filesystem::path& file : {big, std::filesystem::path("/dev/zero")}) {
+        auto loaded = loadSettingsFile(file);
+        ASSERT_FALSE(loaded.ok()) << file;
+        EXPECT_NE(loaded.error().find("settings file " + file.string() + ": longer than 1048576 bytes"),
+                  std::string::npos)
+            << loaded.error();
+        auto options = parse({"--settings", file.string()});
+        ASSERT_FALSE(options.ok());
+        EXPECT_NE(options.error().find("longer than"), std::string::npos) << options.error();
+    }
+    // Just under the cap still reads.
+    writeFile(big, "{\"channel\":{\"channel\":\"" + std::string(kMaxSettingsFileBytes - 40, 'a') + "\"}}");
+    EXPECT_TRUE(loadSettingsFile(big).ok());
+}
+
+// --set takes a subsystem's own log level, and refuses a fraction for a whole-number setting
+// instead of cutting it short.
+TEST(Settings, SetNamesSubsystemLevelsAndRefusesFractionsForWholeNumbers) {
+    TempDir dir;
+    const std::string none = (dir / "none.json").string();
+    auto options = parse({"--settings", none, "--set", "log.levels.net=debug", "--set", "log.levels.prefs=warn",
+                          "--set", "limits.httpTimeoutMs=2000.0"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->settings.log.levels, (std::map<std::string, std::string>{{"net", "debug"}, {"prefs", "warn"}}));
+    EXPECT_EQ(options->settings.limits.httpTimeoutMs, 2000) << "a whole number written with a point is whole";
+    struct Case {
+        const char* set;
+        const char* message;
+    };
+    for (const Case& c : {Case{"limits.httpTimeoutMs=1.5", "limits.httpTimeoutMs must be a whole number, got 1.5"},
+                          Case{"publisher.devWebSocketPort=7679.25", "must be a whole number"},
+                          Case{"limits.maxLoadoutBytes=-0.5", "must be a whole number"},
+                          Case{"log.levels.net=chatty", "log.levels.net is not a log level"},
+                          Case{"log.levels.=debug", "no such setting"},
+                          Case{"log.levels.net.deeper=debug", "no such setting"}}) {
+        auto refused = parse({"--settings", none, "--set", c.set});
+        ASSERT_FALSE(refused.ok()) << c.set;
+        EXPECT_NE(refused.error().find(c.message), std::string::npos) << c.set << ": " << refused.error();
     }
 }
 

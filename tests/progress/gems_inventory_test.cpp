@@ -146,6 +146,22 @@ TEST_F(GemRecord, StoredNumbersAreTruncatedAndUnknownNamesKeptInOrder) {
               R"({"gems":12,"inventory":{"TESLA_OLD":4,"HEAL":3,"BASIC_LOOT_BOX":0,"ZAZEVOVARO_RAGE":1}})");
 }
 
+// A count the game can never have written (past 32 bits either way, not a number) is refused
+// and read as 0, never held to the nearest limit.
+TEST_F(GemRecord, AStoredCountPast32BitsIsRefused) {
+    Stored(R"({"gems":3,"inventory":{"HEAL":-1e300,"TESLA":1e300,"ACID_RAIN":-2147483649,"SNOW_STORM":-2147483648,)"
+           R"("SHIED":2147483647.5,"BASIC_LOOT_BOX":2}})");
+    ShopSaveData::Load();
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::HEAL), 0);
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::TESLA), 0);
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::ACID_RAIN), 0);
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::SNOW_STORM), std::numeric_limits<std::int32_t>::min())
+        << "the limit itself is a 32-bit count";
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::SHIED), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX), 2);
+    EXPECT_EQ(GemController::Gems(), 3);
+}
+
 TEST_F(GemRecord, ARecordWithoutInventoryLeavesItAndWritesItBack) {
     Stored(R"({"gems":150})");
     ShopSaveData::Load();

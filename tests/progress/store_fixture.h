@@ -60,13 +60,14 @@ struct Reply {
 // One request, waited for. The HTTP worker lives only for the call, so no thread is left
 // running when a test forks.
 inline Reply Call(const std::string& url, platform::HttpMethod method, const std::string& path,
-                  const std::string& body = "") {
+                  const std::string& body = "", const std::string& controlToken = "") {
     platform::HttpService http;
     platform::HttpRequest request;
     request.method = method;
     request.url = url + path;
     request.body = body;
     request.headers = {{"Content-Type", "application/json"}};
+    if (!controlToken.empty()) request.headers.emplace_back("X-Control-Token", controlToken);
     request.timeoutMs = 10000;
     auto op = http.send(request);
     PumpUntil([&] { return op->isDone(); });
@@ -104,7 +105,8 @@ public:
     ~StoreServerProcess() { Kill(); }
 
     std::string catalogue() const { return (dir_ / "catalogue.json").string(); }
-    std::string state() const { return (dir_ / "store_state.json").string(); }
+    std::string state() const { return (dir_ / "store_state.db").string(); }
+    std::string tokenFile() const { return (dir_ / "control.token").string(); }
 
     // Starts the server; the port it printed is kept. Extra options go after the usual ones.
     bool Start(std::vector<std::string> extra = {}) {
@@ -112,7 +114,8 @@ public:
         if (pipe(out) != 0) return false;
         std::vector<std::string> args = {
             ServerBinary(), "--catalogue",   catalogue(), "--state",  state(),         "--port", "0",
-            "--wallet",     "player=100000", "--wallet",  "poor=100", "--payment-gap", "0"};
+            "--wallet",     "player=100000", "--wallet",  "poor=100", "--payment-gap", "0",
+            "--control-token-file", tokenFile()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::fflush(nullptr);
         pid_ = fork();
@@ -138,6 +141,8 @@ public:
             return false;
         }
         port_ = std::stoi(line.substr(colon + 1));
+        std::ifstream token(tokenFile());
+        std::getline(token, token_);
         return true;
     }
     void Kill() {
@@ -163,8 +168,12 @@ public:
     Reply PostText(const std::string& path, const std::string& body) const {
         return Call(url(), platform::HttpMethod::Post, path, body);
     }
+    // A control route, with this run's token.
+    Reply Control(const std::string& path, const std::string& body) const {
+        return Call(url(), platform::HttpMethod::Post, path, body, token_);
+    }
     void Mode(const std::string& mode, int delayMs = 0) const {
-        const Reply r = Post("/control", {{"mode", mode}, {"delayMs", delayMs}});
+        const Reply r = Control("/control", Json{{"mode", mode}, {"delayMs", delayMs}}.dump());
         ASSERT_EQ(r.status, 200) << r.body.dump();
     }
     // The wallet's unacknowledged orders.
@@ -177,6 +186,7 @@ private:
     std::filesystem::path dir_;
     pid_t pid_ = -1;
     int port_ = 0;
+    std::string token_;
 };
 
 }  // namespace store_test

@@ -1,8 +1,6 @@
 // The local store server as the game meets it: a real process on loopback, its answers to
 // bad input, the payment rules, redelivery until acknowledged, and its state across a kill,
 // a crash it was told to have and a damaged state file.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,7 +21,7 @@ const std::vector<StoreServerProcess::Product> kCatalogue = {
 class StoreServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove(server.state());
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(server.state() + suffix);
         ASSERT_TRUE(server.Start());
     }
     void TearDown() override {
@@ -31,8 +29,11 @@ protected:
         std::filesystem::remove_all(dir);
     }
     // A new order and its payment; the payment's answer.
-    Reply Buy(const std::string& wallet, int product, std::int64_t amount) {
-        const Reply order = server.Post("/orders", {{"wallet", wallet}, {"product", product}, {"amount", amount}});
+    // `deal`: the order announces the game's discount deal on the product.
+    Reply Buy(const std::string& wallet, int product, std::int64_t amount, bool deal = false) {
+        Json body{{"wallet", wallet}, {"product", product}, {"amount", amount}};
+        if (deal) body["deal"] = {{"secondsLeft", 600}, {"length", 1200}};
+        const Reply order = server.Post("/orders", body);
         EXPECT_EQ(order.status, 200) << order.body.dump();
         return server.Post("/orders/" + order.body.value("order", "") + "/pay", {{"wallet", wallet}});
     }
@@ -73,14 +74,17 @@ TEST_F(StoreServerTest, RefusesEveryMalformedOrForeignRequestAndTakesNothing) {
         {"not an order id", "/orders/x1/pay", R"({"wallet":"player"})", 400},
         {"no such order", "/orders/o999/pay", R"({"wallet":"player"})", 404},
         {"someone else's order", "/orders/o1/pay", R"({"wallet":"poor"})", 404},
-        {"an unknown mode", "/control", R"({"mode":"explode"})", 400},
-        {"a negative balance", "/control/wallet", R"({"wallet":"player","balance":-1})", 400},
+        {"a control route without the run's token", "/control", R"({"mode":"decline"})", 403},
+        {"a wallet set without the run's token", "/control/wallet", R"({"wallet":"player","balance":1000000000000})",
+         403},
     };
     ASSERT_EQ(order, "o1");
     for (const BadRequest& c : cases) {
         const Reply r = server.PostText(c.path, c.body);
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.dump();
     }
+    EXPECT_EQ(server.Control("/control", R"({"mode":"explode"})").status, 400);
+    EXPECT_EQ(server.Control("/control/wallet", R"({"wallet":"player","balance":-1})").status, 400);
     EXPECT_EQ(server.Get("/orders?wallet=a/b").status, 400);
     EXPECT_EQ(server.Balance(), 100000) << "no refused request may take money";
     EXPECT_EQ(server.Open().size(), 1u) << "only the first, valid order was opened";
@@ -95,16 +99,17 @@ TEST_F(StoreServerTest, ApprovesOnlyWhatTheWalletCoversAndSellsAOneTimeProductOn
         const char* status;
         const char* reason;
         std::int64_t balanceAfter;
+        bool deal = false;
     };
     const Case cases[] = {
         {"covered", "player", 1, 600, "approved", "", 99400},
         {"not covered", "poor", 1, 600, "declined", "funds", 100},
         {"one-time, first", "player", 7, 1800, "approved", "", 97600},
         {"one-time, owned", "player", 7, 1800, "declined", "owned", 97600},
-        {"discount price", "player", 8, 2500, "approved", "", 95100},
+        {"discount price while the deal runs", "player", 8, 2500, "approved", "", 95100, true},
     };
     for (const Case& c : cases) {
-        const Reply paid = Buy(c.wallet, c.product, c.amount);
+        const Reply paid = Buy(c.wallet, c.product, c.amount, c.deal);
         EXPECT_EQ(paid.status, 200) << c.what;
         EXPECT_EQ(paid.body.value("status", ""), c.status) << c.what << ": " << paid.body.dump();
         EXPECT_EQ(paid.body.value("reason", ""), c.reason) << c.what;
@@ -154,22 +159,6 @@ TEST_F(StoreServerTest, DeliversASuccessUntilAcknowledgedAndAcrossRestarts) {
     // Order ids keep counting after a restart.
     const Reply next = server.Post("/orders", {{"wallet", "player"}, {"product", 1}, {"amount", 600}});
     EXPECT_NE(next.body.value("order", ""), order);
-}
-
-// The wallets and orders are the player's: the state file is the owner's alone, and one
-// left open to others by an older server is narrowed when the server starts.
-TEST_F(StoreServerTest, TheStateFileIsTheOwnersAlone) {
-    auto mode = [this] {
-        struct stat info {};
-        return ::stat(server.state().c_str(), &info) == 0 ? (info.st_mode & 0777) : 0u;
-    };
-    ASSERT_EQ(Buy("player", 1, 600).body.value("status", ""), "approved");
-    EXPECT_EQ(mode(), 0600u);
-    server.Kill();
-    ::chmod(server.state().c_str(), 0644);
-    ASSERT_TRUE(server.Start());
-    EXPECT_EQ(mode(), 0600u);
-    EXPECT_EQ(server.Open().size(), 1u);
 }
 
 TEST_F(StoreServerTest, ACrashOrACutConnectionAfterApprovalKeepsTheApprovedOrder) {

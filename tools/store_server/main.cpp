@@ -1,5 +1,11 @@
 // ardenfall-store-server: the local store the game buys paid products from (see
 // store_server.h). Prints "store server listening on HOST:PORT" once it accepts requests.
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,7 +23,11 @@ int main(int argc, char** argv) {
     app.add_option("--catalogue", options.catalogue,
                    "the game's shop data template (assets/templates/ShopData.template)")
         ->required();
-    app.add_option("--state", options.stateFile, "state file (orders and wallets); kept across restarts")
+    std::string tokenFile;
+    std::int64_t clockOffset = 0;
+    app.add_option("--state", options.stateFile,
+                   "state database (orders and wallets); kept across restarts. An old JSON state file there is "
+                   "migrated and kept as FILE.json-old")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--host", options.host, "address to listen on (default 127.0.0.1)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -30,6 +40,20 @@ int main(int argc, char** argv) {
     app.add_option("--mode", mode, "normal, decline, delay, drop or crash: what payments meet")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--delay-ms", options.delayMs, "the wait of --mode delay")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--control-token-file", tokenFile,
+                   "turns the control routes on (tests): a fresh random token is written to FILE (mode 0600) and "
+                   "every control request must carry it in X-Control-Token")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--unpaid-order-seconds", options.unpaidOrderSeconds,
+                   "an order never paid is forgotten after this long (default 1800)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--max-connections", options.maxConnections, "connections served at once (default 64)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--header-timeout-ms", options.headerTimeoutMs,
+                   "time a connection has to send a whole request (default 5000)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--clock-offset-seconds", clockOffset, "developer: shifts the server's clock (tests)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     // A later option wins, so a caller can override what a wrapper passed first.
     CLI11_PARSE(app, argc, argv);
@@ -49,6 +73,40 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ardenfall-store-server: --wallet %s: expected NAME=FEN\n", w.c_str());
             return 2;
         }
+    }
+    if (options.unpaidOrderSeconds < 1 || options.maxConnections < 1 || options.headerTimeoutMs < 100) {
+        std::fprintf(stderr, "ardenfall-store-server: --unpaid-order-seconds, --max-connections and "
+                             "--header-timeout-ms must be at least 1, 1 and 100\n");
+        return 2;
+    }
+    if (clockOffset != 0)
+        options.clock = [clockOffset] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count() +
+                   clockOffset;
+        };
+    if (!tokenFile.empty()) {
+        if (sodium_init() < 0) {
+            std::fprintf(stderr, "ardenfall-store-server: no secure random source\n");
+            return 1;
+        }
+        unsigned char raw[16];
+        randombytes_buf(raw, sizeof raw);
+        char hex[sizeof raw * 2 + 1];
+        sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+        options.controlToken = hex;
+        // Written fresh and readable by its owner only: the token is what guards the wallets.
+        ::unlink(tokenFile.c_str());
+        const int fd = ::open(tokenFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const std::size_t length = options.controlToken.size();
+        if (fd < 0 || ::write(fd, hex, length) != static_cast<ssize_t>(length)) {
+            std::fprintf(stderr, "ardenfall-store-server: --control-token-file %s: cannot be written\n",
+                         tokenFile.c_str());
+            if (fd >= 0) ::close(fd);
+            return 1;
+        }
+        ::close(fd);
     }
     ardenfall_tools::StoreServer server(options);
     if (std::string error = server.load(); !error.empty()) {

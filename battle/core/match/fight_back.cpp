@@ -1,6 +1,7 @@
 #include "battle/core/match/fight_back.h"
 
 #include "engine/core/log.h"
+#include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
 #include "platform/prefs/preferences_store.h"
 
@@ -27,7 +28,8 @@ void FightBack::SaveData() {
     // Commands are other devices' texts: a stray byte that is not UTF-8 must not stop the save.
     constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
     store->setString("FightBack" + id, ToJson().dump(-1, ' ', false, kReplace));
-    auto list = nlohmann::json::parse(store->getString("FightBackListv1", "[]"), nullptr, false);
+    auto list = platform::parseRecordJson<nlohmann::json>(store->getString("FightBackListv1", "[]"), nullptr,
+                                                          {platform::kMaxJsonBytes, kListMaxDepth});
     if (!list.is_array()) {
         const std::string aside = platform::keepBrokenRecordAside(*store, "FightBackListv1");
         engine::logger("online")->warn("replay list does not read; kept as \"{}\", starting a new one", aside);

@@ -14,6 +14,9 @@ class FightBack {
 public:
     // Where replays are kept; set by the app at start-up. Without it SaveData logs and keeps nothing.
     static platform::PreferencesStore* store;
+    // The replay list "FightBackListv1" holds ids (or objects naming one): it nests no deeper,
+    // and what is stored and what is read back follow the same rule.
+    static constexpr int kListMaxDepth = 4;
 
     std::string id;
     std::int32_t surrenderframe = -1;

@@ -81,6 +81,7 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
         return Refuse(why);
     if (record.teamid != 1 && record.teamid != -1) return Refuse("\"teamid\" is neither 1 nor -1");
     if (record.levelMode < 0 || record.levelMode > 6) return Refuse("\"levelMode\" names no rule set");
+    if (record.gameTime < 0) return Refuse("\"gameTime\" is negative");
     if (record.gameTime > limits.maxGameTime) return Refuse("\"gameTime\" is longer than a replay may be");
     if (record.surrenderframe < -1 || record.surrenderframe > limits.maxFrame)
         return Refuse("\"surrenderframe\" is out of range");
@@ -141,7 +142,8 @@ FightBackRead ReadStoredFightBack(const platform::PreferencesStore& store, std::
                                   const FightBackLimits& limits) {
     std::string wanted(id);
     if (wanted == "latest") {
-        auto list = platform::parseJsonWithin(store.getString("FightBackListv1", "[]"), 4);
+        const std::string listText = store.getString("FightBackListv1", "[]");
+        auto list = platform::parseJsonAs<json>(listText, {limits.maxTextBytes, FightBack::kListMaxDepth});
         if (!list || !list->is_array() || list->empty()) return Refuse("no replay is stored yet");
         const json& last = list->back();
         if (last.is_string()) {

@@ -100,7 +100,8 @@ struct FrameCommandRead {
 
 // Parses and checks a command text (the size cap first).
 FrameCommandRead ReadFrameCommand(std::string_view text, const FrameCommandLimits& limits = {});
-// Checks an already parsed command (replays).
+// Checks an already parsed command (replays) by the same rules, its nesting included: a
+// command the text reader would refuse is refused here too.
 FrameCommandRead ReadFrameCommandObject(const nlohmann::json& object, const FrameCommandLimits& limits = {});
 
 // The object of a command: "HandType", "Team", "teamPlayerId", "playerid" when set, and the

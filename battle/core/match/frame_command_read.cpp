@@ -235,6 +235,10 @@ FrameCommandRead ReadFrameCommandObject(const json& object, const FrameCommandLi
         out.problem = "not a JSON object";
         return out;
     }
+    if (platform::jsonDepth(object) > kMaxDepth) {
+        out.problem = "nested deeper than " + std::to_string(kMaxDepth);
+        return out;
+    }
     try {
         out.command = Reader(object, limits).Read();
     } catch (const Refused& r) {

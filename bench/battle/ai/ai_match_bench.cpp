@@ -20,6 +20,7 @@ constexpr int kMaxLogicFrames = 20 * 60 * 20;
 std::unique_ptr<BattleSimulation> AiMatch(bool hashFrames) {
     BattleSimulation::Options options;
     options.match = true;
+    options.physicsScene = true;
     options.seed = 1;
     options.unitsPerSide = 100;
     options.hashFrames = hashFrames;

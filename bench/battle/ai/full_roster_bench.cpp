@@ -50,6 +50,7 @@ RosterOptions HundredASide(bool match, bool hashFrames) {
     o.unitsPerSide = kUnitsPerSide;
     o.hashFrames = hashFrames;
     o.gold = 400000;
+    o.physicsScene = true;
     return o;
 }
 

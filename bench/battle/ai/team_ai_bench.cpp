@@ -23,6 +23,7 @@ struct FieldedSides {
     FieldedSides() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 5;
         options.unitsPerSide = 100;
         options.hashFrames = false;

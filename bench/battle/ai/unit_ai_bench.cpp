@@ -34,6 +34,7 @@ struct FieldedMatch {
     explicit FieldedMatch(int unitsPerSide = 40) {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 3;
         options.unitsPerSide = unitsPerSide;
         options.hashFrames = false;

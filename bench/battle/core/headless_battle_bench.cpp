@@ -17,6 +17,7 @@ namespace {
 BattleSimulation::Options Match(std::uint32_t seed, bool hashFrames) {
     BattleSimulation::Options options;
     options.match = true;
+    options.physicsScene = true;
     options.seed = seed;
     options.unitsPerSide = 100;
     options.hashFrames = hashFrames;

@@ -48,6 +48,7 @@ struct ArrowMatch {
     ArrowMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 5;
         options.unitsPerSide = 50;
         options.hashFrames = false;

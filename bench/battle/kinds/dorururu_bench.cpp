@@ -29,6 +29,7 @@ struct MageMatch {
     MageMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 7;
         options.unitsPerSide = 50;
         options.hashFrames = false;

@@ -30,6 +30,7 @@ struct GiantMatch {
     GiantMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 9;
         options.unitsPerSide = 50;
         options.hashFrames = false;

@@ -29,6 +29,7 @@ struct FightersMatch {
     FightersMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 11;
         options.unitsPerSide = 50;
         options.hashFrames = false;

@@ -31,6 +31,7 @@ constexpr int kMatchFrames = 20 * 60;
 BattleSimulation::Options MatchOptions() {
     BattleSimulation::Options options;
     options.match = true;
+    options.physicsScene = true;
     options.seed = 11;
     options.unitsPerSide = 8;
     options.hashFrames = false;

@@ -51,6 +51,7 @@ struct SpellMatch {
     SpellMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 11;
         options.unitsPerSide = 60;
         options.hashFrames = false;

@@ -117,6 +117,7 @@ struct SpellMatch {
     SpellMatch() {
         BattleSimulation::Options options;
         options.match = true;
+        options.physicsScene = true;
         options.seed = 11;
         options.unitsPerSide = 12;
         options.hashFrames = false;

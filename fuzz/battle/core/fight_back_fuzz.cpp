@@ -22,7 +22,7 @@ void Check(bool ok) {
 void CheckLimits(const FightBack& r, const FightBackLimits& limits) {
     Check(r.teamid == 1 || r.teamid == -1);
     Check(r.levelMode >= 0 && r.levelMode <= 6);
-    Check(r.gameTime <= limits.maxGameTime);
+    Check(r.gameTime >= 0 && r.gameTime <= limits.maxGameTime);
     Check(r.p1.is_object() && r.p2.is_object() && r.frames.is_object());
     for (const auto& [key, list] : r.frames.items()) {
         Check(list.is_array() && !list.empty() && list.size() <= limits.maxCommandsPerFrame);

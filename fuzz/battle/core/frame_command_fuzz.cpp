@@ -75,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto second = ReadFrameCommand(text, limits);
     Check(first.command == second.command && first.problem == second.problem);
     Check(first.command.has_value() == first.problem.empty());
+    // The replay path takes a parsed command exactly when the text path takes its text.
+    if (text.size() <= limits.maxTextBytes) {
+        const auto tree = nlohmann::json::parse(text, nullptr, false);
+        if (!tree.is_discarded()) Check(ReadFrameCommandObject(tree, limits).command.has_value() == first.command.has_value());
+    }
     if (first.command) {
         CheckRanges(*first.command, limits);
         // The replay path reads the parsed object to the same command.

@@ -147,6 +147,8 @@ struct RosterOptions {
     float buildUntil = RosterPlan{}.buildUntil;
     // The statues' health; 0 keeps the battle's own.
     float statueHealth = 0.0f;
+    // The game's physics scene in a match too (BattleSimulation::Options::physicsScene).
+    bool physicsScene = false;
 };
 
 // A headless battle of the whole roster, the computer on both sides, castle archers on the
@@ -190,6 +192,7 @@ private:
         options.unitsPerSide = o.unitsPerSide;
         options.hashFrames = o.hashFrames;
         options.castleArchers = true;
+        options.physicsScene = o.physicsScene;
         return options;
     }
     Scope running_;

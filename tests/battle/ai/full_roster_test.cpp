@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
+#include "platform/log/log_setup.h"
 #include "tests/battle/ai/full_roster_battle.h"
 #include "tests/battle/core/battle_harness.h"
 
@@ -113,6 +117,48 @@ TEST(FullRosterMatch, RepeatsFrameByFrameHereAndInAnotherProcess) {
     const std::string other = HashLinesIn(RunSecondProcess(kSecondProcess, &status));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(other == first) << "the second process differs";
+}
+
+}  // namespace
+
+namespace {
+
+// A benchmark runs the match as the game's window does, with a physics scene that the match
+// never steps: no collider or body is left without one (each such is an error line, and in
+// the benchmarks they were hundreds), and the match plays frame by frame as the headless one.
+TEST(FullRosterMatch, WithTheGamesPhysicsSceneNoBodyIsLeftWithoutOne) {
+    std::ostringstream lines;
+    platform::LogSettings quiet;
+    quiet.console = false;
+    ASSERT_TRUE(platform::configureLogging(quiet, {std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)}).ok());
+    auto errorsSince = [&](std::size_t from) {
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
+        const std::string text = lines.str().substr(from);
+        std::size_t n = 0;
+        for (std::size_t at = text.find("no physics scene"); at != std::string::npos;
+             at = text.find("no physics scene", at + 1))
+            ++n;
+        return n;
+    };
+    constexpr int kFrames = 20 * 60;
+    RosterOptions o;
+    o.seed = kMatchSeed;
+    o.physicsScene = true;
+    std::vector<std::uint64_t> withScene, without;
+    {
+        TestRosterBattle b(o);
+        withScene = b.Run(kFrames).hashes;
+    }
+    EXPECT_EQ(errorsSince(0), 0u);
+    const std::size_t mark = lines.str().size();
+    o.physicsScene = false;
+    {
+        TestRosterBattle b(o);
+        without = b.Run(kFrames).hashes;
+    }
+    EXPECT_GT(errorsSince(mark), 0u) << "the headless check's match has no scene";
+    EXPECT_EQ(withScene, without) << "the scene, never stepped, changes nothing in the match";
+    EXPECT_TRUE(platform::configureLogging(platform::LogSettings{}).ok());
 }
 
 }  // namespace

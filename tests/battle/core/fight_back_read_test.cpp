@@ -73,6 +73,7 @@ TEST(FightBackReadTest, OversizedAndMalformedRecordsAreRefusedWithTheirReason) {
         {"a side that is neither", R"({"teamid":3})", {}, "teamid"},
         {"an unknown rule set", R"({"levelMode":9})", {}, "levelMode"},
         {"a fractional time", R"({"gameTime":1.5})", {}, "gameTime"},
+        {"a negative time", R"({"gameTime":-1})", {}, "\"gameTime\" is negative"},
         {"a time past 32 bits", R"({"gameTime":4294967296})", {}, "gameTime"},
         {"a time longer than a replay", R"({"gameTime":7201})", {}, "longer"},
         {"a surrender frame far out", R"({"surrenderframe":-5})", {}, "surrenderframe"},
@@ -110,6 +111,27 @@ TEST(FightBackReadTest, CommandsTheRulesRefuseAreDroppedAndTheRestPlays) {
     EXPECT_EQ(kept["frameid5"][0], kBuildMiner);
     // A command stored as an object plays as its text.
     EXPECT_EQ(json::parse(kept["frameid5"][1].get<std::string>())["State"], 2);
+}
+
+// One depth rule for a command, whether it comes as a text or as an object in a replay: a
+// command the match would refuse is refused (and counted) when the replay is read, not kept
+// and then dropped while it plays.
+TEST(FightBackReadTest, ACommandNestedDeeperThanTheMatchTakesIsRefusedInEitherForm) {
+    const json deep = {{"HandType", 3}, {"Team", -1}, {"teamPlayerId", 1}, {"State", 2}, {"note", {{"a", {1}}}}};
+    const json flat = {{"HandType", 3}, {"Team", -1}, {"teamPlayerId", 1}, {"State", 2}, {"note", {1}}};
+    EXPECT_FALSE(ReadFrameCommand(deep.dump()).command);
+    EXPECT_FALSE(ReadFrameCommandObject(deep).command);
+    EXPECT_NE(ReadFrameCommandObject(deep).problem.find("nested deeper than 2"), std::string::npos);
+    EXPECT_TRUE(ReadFrameCommand(flat.dump()).command);
+    EXPECT_TRUE(ReadFrameCommandObject(flat).command);
+
+    const json frames = {{"frameid5", {deep, deep.dump(), flat}}};
+    const FightBackRead read = ReadFightBack(json{{"gameTime", 10}, {"frames", frames}}.dump());
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(read.refusedCommands, 2);
+    ASSERT_EQ(read.record->frames["frameid5"].size(), 1u);
+    for (const json& kept : read.record->frames["frameid5"])
+        EXPECT_TRUE(ReadFrameCommand(kept.get<std::string>()).command) << "every kept command plays";
 }
 
 TEST(FightBackReadTest, StoredReplaysAreFoundByIdAndLatest) {
