@@ -305,7 +305,7 @@ bool ProtectedPlayerPrefs::SetString(const std::string& key, const std::string& 
 
 namespace {
 
-// A stored copy as a record; none when it does not read.
+// A stored copy as a record; none when it does not read (or is over the caps).
 std::optional<nlohmann::ordered_json> ReadCopy(const std::string& text) {
     auto tree = platform::parseRecordJson<nlohmann::ordered_json>(text);
     if (tree.is_object()) return tree;

@@ -84,10 +84,13 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     LogFileSink(std::string file, std::size_t maxBytes, std::size_t count)
         : file_(std::move(file)), maxBytes_(maxBytes), count_(count) {
-        // The log's folder is made on first use, as the settings name it.
+        // The log's folder is made on first use, as the settings name it. The log tells what
+        // the player did and holds their ids: theirs alone, like the saved data (the folder
+        // made for it, every file it opens, rotated ones left open by an older build).
         const std::filesystem::path parent = std::filesystem::path(file_).parent_path();
-        std::error_code ec;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (!parent.empty()) (void)createOwnerOnlyFolders(parent);
+        for (std::size_t n = 1; n <= count_; ++n)
+            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(file_, n));
         open("ab");
         if (!out_) spdlog::throw_spdlog_ex("cannot open " + file_, errno);
         std::fseek(out_, 0, SEEK_END);
@@ -118,7 +121,6 @@ private:
         out_ = std::fopen(file_.c_str(), mode);
         struct stat info {};
         regular_ = out_ && ::fstat(::fileno(out_), &info) == 0 && S_ISREG(info.st_mode);
-        // The log tells what the player did and holds their ids: theirs alone.
         if (regular_) ::fchmod(::fileno(out_), 0600);
     }
     // ardenfall.log -> ardenfall.1.log -> ... as spdlog names them. Only a regular file is
@@ -182,12 +184,6 @@ Status configureLogging(const LogSettings& settings, std::vector<spdlog::sink_pt
     std::vector<spdlog::sink_ptr> sinks = std::move(extraSinks);
     if (settings.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     if (!settings.file.empty()) {
-        // The log tells what the player did and holds their ids: theirs alone, like the
-        // saved data (every file the sink opens, rotated ones included).
-        const std::filesystem::path file(settings.file);
-        if (file.has_parent_path()) (void)createOwnerOnlyFolders(file.parent_path());
-        for (std::size_t n = 1; n <= settings.fileCount; ++n)
-            narrowToOwner(spdlog::sinks::rotating_file_sink_mt::calc_filename(settings.file, n));
         try {
             sinks.push_back(std::make_shared<LogFileSink>(settings.file, settings.fileMaxBytes, settings.fileCount));
         } catch (const spdlog::spdlog_ex& e) {

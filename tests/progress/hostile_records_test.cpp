@@ -65,7 +65,7 @@ const Reader kReaders[] = {
     {"achievements", "achievements_broken", [] { AchievementsData::Load(); }},
     {"iapOrders", "iapOrders_broken", [] { InAppBilling::Orders(); }, false, true},
     {"campaign0", "campaign0_broken", [] { CampaignData::CSD(); }},
-    {"lootBoxSaveData", "lootBoxSaveData.bad", [] { LootBoxData::Load(); }},
+    {"lootBoxSaveData", "lootBoxSaveData_broken", [] { LootBoxData::Load(); }},
     {"FightBackListv1", "FightBackListv1_broken", [] {
          FightBack record;
          record.id = "local1";

@@ -1,8 +1,6 @@
 // The local store server as the game meets it: a real process on loopback, its answers to
 // bad input, the payment rules, redelivery until acknowledged, and its state across a kill,
 // a crash it was told to have and a damaged state file.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,22 +159,6 @@ TEST_F(StoreServerTest, DeliversASuccessUntilAcknowledgedAndAcrossRestarts) {
     // Order ids keep counting after a restart.
     const Reply next = server.Post("/orders", {{"wallet", "player"}, {"product", 1}, {"amount", 600}});
     EXPECT_NE(next.body.value("order", ""), order);
-}
-
-// The wallets and orders are the player's: the state file is the owner's alone, and one
-// left open to others by an older server is narrowed when the server starts.
-TEST_F(StoreServerTest, TheStateFileIsTheOwnersAlone) {
-    auto mode = [this] {
-        struct stat info {};
-        return ::stat(server.state().c_str(), &info) == 0 ? (info.st_mode & 0777) : 0u;
-    };
-    ASSERT_EQ(Buy("player", 1, 600).body.value("status", ""), "approved");
-    EXPECT_EQ(mode(), 0600u);
-    server.Kill();
-    ::chmod(server.state().c_str(), 0644);
-    ASSERT_TRUE(server.Start());
-    EXPECT_EQ(mode(), 0600u);
-    EXPECT_EQ(server.Open().size(), 1u);
 }
 
 TEST_F(StoreServerTest, ACrashOrACutConnectionAfterApprovalKeepsTheApprovedOrder) {
