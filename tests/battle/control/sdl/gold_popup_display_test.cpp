@@ -51,10 +51,13 @@ TEST_P(GoldPopUpOnScreen, AMinersGoldByTheLeftEdgeShowsWholeOnTheScreen) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
 
-    // The view at the field's left end; a miner setting out stands by (or just past) its
-    // edge, where the gold of a drop-off shows.
+    // The view at the field's left end, a miner standing at its edge, where the gold of a
+    // drop-off shows (placed there: how far it walked by now depends on the level's tuning).
     GameCamera::Instance->SetCameraPosition(-1000.0f, 1.0f);
     screen.Frames(1);
+    engine::Vec3 at = miner->transform().position();
+    at.x = camera->visibleBounds().min.x;
+    miner->transform().setPosition(at);
     const float x = miner->transform().position().x;
     ASSERT_LT(x, camera->visibleBounds().min.x + 0.3f) << "the miner stands by the edge";
     miner->ShowGoldIncomeEffect(100);

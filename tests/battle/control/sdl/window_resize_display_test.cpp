@@ -72,7 +72,8 @@ TEST(WindowResizeOnScreen, TheBattleFollowsTheWindowsNewSize) {
         const engine::Rect pause = pauseButton->screenRect();
         EXPECT_NEAR(pause.xMax(), float(size.width), 0.05f * size.width);
         EXPECT_NEAR(pause.yMax(), float(size.height), 0.05f * size.height);
-        // The build buttons along the bottom, clear of the right-hand buttons.
+        // The build buttons along the top, above the field the units walk, clear of the
+        // spell bar's buttons.
         std::vector<engine::Rect> builds;
         for (HudUnitButton* b : hud.unitBuildButtons)
             if (b && b->button && b->button->activeInHierarchy()) builds.push_back(b->button->screenRect());
@@ -82,13 +83,16 @@ TEST(WindowResizeOnScreen, TheBattleFollowsTheWindowsNewSize) {
         for (const std::string& path : {bar->toggle, bar->shopButton}) {
             const engine::ui::Widget* w = bar->Canvas()->canvas().find(path);
             ASSERT_NE(w, nullptr);
-            for (const engine::Rect& r : builds) EXPECT_FALSE(Overlap(r, w->screenRect())) << path;
+            for (const engine::Rect& r : builds)
+                EXPECT_FALSE(Overlap(r, w->screenRect())) << path << " " << w->screenRect().x << "," << w->screenRect().y
+                                                          << " " << w->screenRect().xMax() << "," << w->screenRect().yMax()
+                                                          << " over " << r.x << "," << r.y << " " << r.xMax() << "," << r.yMax();
             EXPECT_LE(w->screenRect().xMax(), float(size.width) + 0.5f) << path;
         }
         for (const engine::Rect& r : builds) {
             EXPECT_GE(r.x, 0.0f);
             EXPECT_LE(r.xMax(), float(size.width));
-            EXPECT_LT(r.y, 0.25f * size.height);
+            EXPECT_GT(r.y, 0.75f * size.height);
         }
         // Dragged to either end, the view reaches that end of the field and goes no further;
         // a view wider than the field stands in its middle.
