@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <boost/asio.hpp>
@@ -720,7 +719,6 @@ Json StoreServer::orderJson(const std::string& id, const Order& order) const {
 }
 
 void StoreServer::handle(Call& call) {
-    static const std::regex kOrderRoute(R"(/orders/([^/]+)(/pay|/ack)?)");
     Request req{call, call.target, {}, {}};
     if (const auto q = call.target.find('?'); q != std::string::npos) {
         req.path = call.target.substr(0, q);
@@ -736,7 +734,6 @@ void StoreServer::handle(Call& call) {
         }
     }
     const bool get = call.method == "GET", post = call.method == "POST";
-    std::smatch match;
     if (get && req.path == "/health") return Reply(call, 200, Json{{"ok", true}});
     if (get && req.path == "/catalogue") {
         Json list = Json::array();
@@ -749,11 +746,17 @@ void StoreServer::handle(Call& call) {
     if (req.path == "/orders") {
         if (post) return createOrder(req, call);
         if (get) return listOrders(req, call);
-    } else if (std::regex_match(req.path, match, kOrderRoute)) {
-        req.id = match[1];
-        if (post && match[2] == "/pay") return pay(req, call);
-        if (post && match[2] == "/ack") return ack(req, call);
-        if (get && !match[2].matched) return showOrder(req, call);
+    } else if (req.path.rfind("/orders/", 0) == 0 && req.path.size() > 8) {
+        // /orders/<id>, /orders/<id>/pay, /orders/<id>/ack
+        const std::string rest = req.path.substr(8);
+        const auto slash = rest.find('/');
+        const std::string tail = slash == std::string::npos ? std::string() : rest.substr(slash);
+        req.id = rest.substr(0, slash);
+        if (!req.id.empty()) {
+            if (post && tail == "/pay") return pay(req, call);
+            if (post && tail == "/ack") return ack(req, call);
+            if (get && tail.empty()) return showOrder(req, call);
+        }
     } else if (!options_.controlToken.empty() && post && (req.path == "/control" || req.path == "/control/wallet")) {
         if (!SameToken(call.controlToken, options_.controlToken))
             return Refuse(call, 403, "the control routes need this run's X-Control-Token");
