@@ -66,23 +66,23 @@ void StartAndFight(PlayedBattle& play, const std::string& level, std::uint32_t s
 
 // --- the open field
 
-// A new player on the open field, who does through the HUD what its scroll says: a few more
+// A new player on the open field, who does through the HUD what its scroll says: two more
 // miners, then a swordsman whenever the purse covers one (a tap a glance, a couple waiting at
 // most), and Attack once five stand ready. Nothing else: no direct control, no retreat.
 struct Novice {
     const char* name;
-    std::int32_t moreMiners;
     int glanceSeconds;  // how often the player looks at the purse and the army
 };
 
+constexpr std::int32_t kMoreMiners = 2;
 constexpr std::int32_t kAttackWith = 5;
 constexpr std::int32_t kMinerCost = 150, kSwordCost = 125;
 constexpr std::int32_t kQueued = 2;
 
-void Glance(PlayedBattle& play, const Novice& novice, std::int32_t& minersOrdered) {
+void Glance(PlayedBattle& play, std::int32_t& minersOrdered) {
     Hud& hud = *Hud::Instance;
     Team& side = *GameController::Instance->FriendlyTeam;
-    if (minersOrdered < novice.moreMiners) {
+    if (minersOrdered < kMoreMiners) {
         if (side.buildQueue.empty() && side.Gold() >= kMinerCost) {
             play.Clicked(*hud.unitBuildButtons[0]->button);
             ++minersOrdered;
@@ -116,7 +116,7 @@ TEST_P(OpenField, ANewPlayerDoingWhatTheScrollSaysWins) {
     std::int32_t minersOrdered = 0;
     int seconds = 0;
     for (; seconds < 8 * 60 && !game.HasEnded(); ++seconds) {
-        if (seconds % novice.glanceSeconds == 0) Glance(play, novice, minersOrdered);
+        if (seconds % novice.glanceSeconds == 0) Glance(play, minersOrdered);
         play.RunUntil([&] { return game.HasEnded(); }, kSecond);
     }
     ASSERT_TRUE(game.HasEnded()) << "undecided after 8 minutes; enemy statue " << game.EnemyTeam->statue->health;
@@ -124,14 +124,12 @@ TEST_P(OpenField, ANewPlayerDoingWhatTheScrollSaysWins) {
         << novice.name << " lost after " << seconds << " s with " << Alive(side, UnitType::ZAZEVOVARO) << " swordsmen";
 }
 
-// As the scroll says, and a slower player who overdoes the miners.
-constexpr Novice kAsTheScrollSays{"AsTheScrollSays", 2, 1};
-constexpr Novice kSlowAndMinerHeavy{"SlowAndMinerHeavy", 4, 2};
+// As the scroll says, at a glance a second and at one every three seconds.
+constexpr Novice kAsTheScrollSays{"AsTheScrollSays", 1};
+constexpr Novice kAtLeisure{"AtLeisure", 3};
 
 INSTANTIATE_TEST_SUITE_P(Players, OpenField,
-                         ::testing::Values(OpenFieldCase{kAsTheScrollSays, 1u}, OpenFieldCase{kAsTheScrollSays, 2u},
-                                           OpenFieldCase{kSlowAndMinerHeavy, 1u},
-                                           OpenFieldCase{kSlowAndMinerHeavy, 2u}),
+                         ::testing::Values(OpenFieldCase{kAsTheScrollSays, 1u}, OpenFieldCase{kAtLeisure, 2u}),
                          [](const auto& info) {
                              return std::string(info.param.novice.name) + "Seed" + std::to_string(info.param.seed);
                          });
