@@ -53,6 +53,8 @@ TEST_P(SpellBarOnScreen, OpenedCardsShowIconsAndNamesBesideTheBuildButtons) {
     ASSERT_NE(fight, nullptr);
     screen.Click(*fight);
     ASSERT_TRUE(GameController::Instance->HasStarted());
+    // The miners' choices draw from the world's random: the same draws on every run.
+    screen.world->random().setSeed(21);
 
     // The five cards every player has, and four more from the shop.
     for (Item item : {Item::LIGHTNING_STORM, Item::TRAINING_HASTE, Item::RAISE_GOLD, Item::THE_ANCIENT_GIANT})

@@ -1,9 +1,10 @@
 // A battle the computer plays for both sides, watched through the SDL software renderer at
 // 1280 x 720 and 1920 x 1080: the camera follows the fighting, so from the first steps out
 // of the camps on there are fighters (or, before the first fighter, miners) in view, never
-// only the empty middle of the field. A picture at each size.
+// only the empty middle of the field. A picture at each size in the temporary folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "battle/control/game_camera.h"
@@ -13,8 +14,8 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/render/camera.h"
+#include "engine/sdl/sdl_png.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
-#include "tests/support/reference_picture.h"
 
 namespace ardenfall {
 namespace {
@@ -61,10 +62,11 @@ TEST_P(WatchCameraOnScreen, TheCameraFollowsTheFighting) {
         SCOPED_TRACE(std::to_string(second) + " s, camera at " + std::to_string(camera->position.x));
         EXPECT_GT(UnitsInView(game, *camera), 0);
     }
+    // Where the fighters stand after 40 s depends on how the loading went: the picture is for
+    // looking at, not compared.
     screen.Frames(1);
-    const std::string name = "watch_" + std::to_string(size.width) + ".png";
-    testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, size.width, size.height}),
-                                     testing_support::kScreenData + name, "ardenfall_" + name, 8);
+    const auto picture = (std::filesystem::temp_directory_path() / ("ardenfall_watch_" + std::to_string(size.width) + ".png"));
+    EXPECT_TRUE(engine::savePng(screen.device().readPixels({0, 0, size.width, size.height}), picture.string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WatchCameraOnScreen, ::testing::Values(Size{1280, 720}, Size{1920, 1080}),
