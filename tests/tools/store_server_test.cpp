@@ -158,7 +158,7 @@ TEST_F(StoreServerFixture, ControlRoutesNeedTheRunsTokenAndAreOffWithoutOne) {
     ASSERT_EQ(guarded.load(), "");
     const Json refill{{"wallet", "player"}, {"balance", 1'000'000'000'000}};
     int status = 0;
-    for (const std::string token : {"", "token-of-this-ru", "token-of-this-runx", "TOKEN-OF-THIS-RUN"}) {
+    for (const char* token : {"", "token-of-this-ru", "token-of-this-runx", "TOKEN-OF-THIS-RUN"}) {
         Ask(guarded, "POST", "/control/wallet", refill, &status, token);
         EXPECT_EQ(status, 403) << "token \"" << token << "\"";
     }
@@ -211,7 +211,7 @@ TEST_F(StoreServerFixture, KeepsItsStateInADatabaseAndMigratesAnOldJsonState) {
 }
 
 TEST_F(StoreServerFixture, RefusesToStartOnAFileThatIsNoStateAndLeavesIt) {
-    for (const std::string text : {std::string("not a state at all"), std::string("{\"nextOrder\": 0}"),
+    for (const std::string& text : {std::string("not a state at all"), std::string("{\"nextOrder\": 0}"),
                                    std::string(10000, '[') + "{"}) {
         std::ofstream(state, std::ios::trunc) << text;
         StoreServer server(Options());
