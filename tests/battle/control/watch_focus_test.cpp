@@ -45,7 +45,9 @@ TEST_P(WatchFocusCases, LooksAtTheFighting) {
         }
     const std::optional<float> focus = WatchFocus(*b.friendly, *b.enemy, 20.0f, c.view);
     ASSERT_EQ(focus.has_value(), c.focus.has_value());
-    if (c.focus) EXPECT_NEAR(*focus, *c.focus, 1e-4f);
+    if (c.focus) {
+        EXPECT_NEAR(*focus, *c.focus, 1e-4f);
+    }
 }
 
 constexpr UnitType kSword = UnitType::ZAZEVOVARO;
