@@ -119,7 +119,9 @@ TEST_P(HostileRecords, ARecordOverTheDepthOrSizeCapIsMovedAsideAndTheStartGoesOn
         prefs->setString(r.key, text);
         ASSERT_TRUE(GamePrefs::saveAll().ok());
         r.load();
-        if (!r.keepsKey) EXPECT_NE(prefs->getString(r.key), text) << "the text is no longer where the next start reads it";
+        if (!r.keepsKey) {
+            EXPECT_NE(prefs->getString(r.key), text) << "the text is no longer where the next start reads it";
+        }
         EXPECT_EQ(prefs->getString(r.aside), text) << "kept aside whole";
     }
 }
