@@ -112,12 +112,7 @@ TEST_P(ItemFlightsOnScreen, ItemsGivenInABattleFlyAsTheirIcons) {
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartBattle("Level1"));
     screen.Frames(60);  // the loading overlay goes
-    Hud& hud = *Hud::Instance;
-    auto* scroll = hud.startOfGameScroll ? hud.startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
-    ASSERT_TRUE(scroll && scroll->title && scroll->title->parent());
-    const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
-    ASSERT_NE(fight, nullptr);
-    screen.Click(*fight);
+    ASSERT_TRUE(screen.PressFight());
     ASSERT_TRUE(GameController::Instance->HasStarted());
     screen.world->random().setSeed(0x17e5);
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/hud.h"
+#include "battle/control/hud/start_of_game_scroll.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -107,6 +109,19 @@ public:
     }
     // The start-of-battle scroll's "Fight!" button, 545 px down the screen.
     void ClickFight() { ClickAt({640.0f, 720.0f - 545.0f}); }
+    // The scroll's "Fight!" button found on the scroll itself, at any window size; false when
+    // the battle shows no scroll.
+    bool PressFight() {
+        ardenfall::Hud* hud = ardenfall::Hud::Instance;
+        auto* scroll = hud && hud->startOfGameScroll
+                           ? hud->startOfGameScroll->getComponent<ardenfall::StartOfGameScroll>()
+                           : nullptr;
+        if (!scroll || !scroll->title || !scroll->title->parent()) return false;
+        const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
+        if (!fight) return false;
+        Click(*fight);
+        return true;
+    }
 
     bool opened = false;
     std::string error;

@@ -35,12 +35,7 @@ TEST_P(GoldPopUpOnScreen, AMinersGoldByTheLeftEdgeShowsWholeOnTheScreen) {
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartBattle("Level1"));
     screen.Frames(60);
-    Hud& hud = *Hud::Instance;
-    auto* scroll = hud.startOfGameScroll ? hud.startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
-    ASSERT_TRUE(scroll && scroll->title && scroll->title->parent());
-    const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
-    ASSERT_NE(fight, nullptr);
-    screen.Click(*fight);
+    ASSERT_TRUE(screen.PressFight());
     GameController& game = *GameController::Instance;
     Miner* miner = nullptr;
     for (Unit* u : game.FriendlyTeam->units)

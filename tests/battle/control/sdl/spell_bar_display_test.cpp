@@ -46,12 +46,8 @@ TEST_P(SpellBarOnScreen, OpenedCardsShowIconsAndNamesBesideTheBuildButtons) {
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartBattle("fixtures/AllBuildButtons"));
     screen.Frames(60);  // the loading overlay goes
+    ASSERT_TRUE(screen.PressFight());
     Hud& hud = *Hud::Instance;
-    auto* scroll = hud.startOfGameScroll ? hud.startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
-    ASSERT_TRUE(scroll && scroll->title && scroll->title->parent());
-    const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
-    ASSERT_NE(fight, nullptr);
-    screen.Click(*fight);
     ASSERT_TRUE(GameController::Instance->HasStarted());
     // The miners' choices draw from the world's random: the same draws on every run.
     screen.world->random().setSeed(21);

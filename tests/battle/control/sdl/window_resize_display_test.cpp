@@ -34,12 +34,8 @@ TEST(WindowResizeOnScreen, TheBattleFollowsTheWindowsNewSize) {
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartBattle("fixtures/AllBuildButtons"));
     screen.Frames(60);
+    ASSERT_TRUE(screen.PressFight());
     Hud& hud = *Hud::Instance;
-    auto* scroll = hud.startOfGameScroll ? hud.startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
-    ASSERT_TRUE(scroll && scroll->title && scroll->title->parent());
-    const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
-    ASSERT_NE(fight, nullptr);
-    screen.Click(*fight);
     ASSERT_TRUE(GameController::Instance->HasStarted());
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
