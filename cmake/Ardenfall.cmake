@@ -52,10 +52,20 @@ if(ARDENFALL_TSAN)
   target_link_options(ardenfall_options INTERFACE -fsanitize=thread)
 endif()
 
-# ardenfall_library(NAME SOURCES ... [DEPS ...]) — one static library per folder.
+# Every test and fuzz executable links most of the game. Statically, each carries its own copy,
+# and under the sanitizers (whose per-check data is most of a binary) a test tree then takes
+# over 14 GB; the sanitizer trees build the folder libraries shared instead, one copy each.
+# The game and the optimised tree stay static, as players run them.
+option(ARDENFALL_SHARED_LIBS "Build the game's folder libraries as shared libraries" OFF)
+
+# ardenfall_library(NAME SOURCES ... [DEPS ...]) — one library per folder.
 function(ardenfall_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARDENFALL_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PUBLIC ardenfall_options ${ARG_DEPS})
 endfunction()
 
