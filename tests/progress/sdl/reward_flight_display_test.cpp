@@ -132,9 +132,11 @@ TEST_P(ItemFlightsOnScreen, ItemsGivenInABattleFlyAsTheirIcons) {
     }
     std::sort(icons.begin(), icons.end());
     EXPECT_EQ(icons, (std::vector<std::string>{"spells/heal", "spells/lightning_storm"}));
+    // The picture stops above the field's floor: the miners there walk as the loading's frames
+    // left them, which is not what this test is about.
     const std::string name = "item_flight_" + std::to_string(size.width) + ".png";
-    testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, size.width, size.height}), kData + name,
-                                     "ardenfall_" + name, 8);
+    testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, size.width, size.height * 7 / 10}),
+                                     kData + name, "ardenfall_" + name, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ItemFlightsOnScreen, ::testing::Values(Size{1280, 720}, Size{1920, 1080}),
