@@ -13,7 +13,10 @@
 namespace ardenfall {
 
 namespace {
-const engine::ResetRegistrar resetEntry("RateMenu", [] { RateMenu::firstVisit = true; });
+const engine::ResetRegistrar resetEntry("RateMenu", [] {
+    RateMenu::firstVisit = true;
+    RateMenu::opener = nullptr;
+});
 
 std::string StarName(std::int32_t star) { return "Star" + std::to_string(star); }
 }  // namespace
@@ -45,11 +48,9 @@ void RateMenu::Rate() {
         engine::logger("frontend")->warn("no rating page is set (misc.ratingPageUrl)");
         return;
     }
-    if (openUrl) {
-        openUrl(ratingPageUrl);
-        return;
-    }
-    if (auto opened = LinkOpener::Shared().Open(ratingPageUrl); !opened)
+    LinkOpener& link = opener ? *opener : LinkOpener::Shared();
+    // The address is checked by the opener: only an http(s) page ever reaches the browser.
+    if (auto opened = link.Open(ratingPageUrl); !opened)
         engine::logger("frontend")->error("the rating page did not open: {}", opened.error());
 }
 

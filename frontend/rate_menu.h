@@ -3,12 +3,13 @@
 // store's rating page (an address from the settings) in the browser. Its panels are widgets
 // of the prompt's canvas, named by path.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
 
 namespace ardenfall {
+
+class LinkOpener;
 
 class RateMenu : public engine::Component {
 public:
@@ -27,8 +28,8 @@ public:
 
     // The rating page (misc.ratingPageUrl); "" leaves the rate button without effect.
     static inline std::string ratingPageUrl;
-    // Opens a web address; unset: the desktop's browser.
-    static inline std::function<void(const std::string&)> openUrl;
+    // What opens the page; null: the desktop's browser (LinkOpener::Shared).
+    static inline LinkOpener* opener = nullptr;
 
     RateMenu() = default;
     RateMenu(const RateMenu& o)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@
 #include "platform/settings/settings.h"
 #include "services/qv_callback.h"
 #include "startup/aa.h"
+#include "startup/link_opener.h"
 #include "startup/game_settings.h"
 #include "startup/game_start.h"
 #include "tests/platform/temp_dir.h"
@@ -337,15 +340,31 @@ TEST_F(GuideScreens, TheRatingPromptKeepsTheStarsAndOpensTheSetPage) {
     EXPECT_EQ(rate->rating, 4);
     for (int s = 1; s <= 5; ++s)
         EXPECT_EQ(Root(*rate).find("RateChoicePanel/Star" + std::to_string(s) + "/Lit")->active, s <= 4);
-    std::vector<std::string> opened;
-    RateMenu::openUrl = [&](const std::string& url) { opened.push_back(url); };
+    // The page opens through the game's link opener, here a program that notes its argument.
+    const std::filesystem::path script = home.path() / "opener.sh";
+    const std::filesystem::path noted = home.path() / "opened.txt";
+    std::ofstream(script) << "#!/bin/sh\necho \"$1\" >> '" << noted.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    LinkOpener opener(script.string());
+    RateMenu::opener = &opener;
     const std::string before = RateMenu::ratingPageUrl;
-    RateMenu::ratingPageUrl = "https://store.ardenfall.example/rate";
-    Press(Root(*rate).find("RateChoicePanel/RateButton"));
-    RateMenu::ratingPageUrl.clear();
-    Press(Root(*rate).find("RateChoicePanel/RateButton"));
-    EXPECT_EQ(opened, std::vector<std::string>{"https://store.ardenfall.example/rate"}) << "no page set: nothing opens";
-    RateMenu::openUrl = nullptr;
+    struct Case {
+        const char* page;
+        bool opens;
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : {Case{"https://store.ardenfall.example/rate", true}, Case{"", false},
+                          Case{"file:///etc/passwd", false}, Case{"https://x.example/a b;rm -rf ~", false}}) {
+        RateMenu::ratingPageUrl = c.page;
+        Press(Root(*rate).find("RateChoicePanel/RateButton"));
+        if (c.opens) expected.push_back(c.page);
+    }
+    opener.WaitAll();
+    std::ifstream in(noted);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expected) << "no page set, or one that is not a web page: nothing opens";
+    RateMenu::opener = nullptr;
     RateMenu::ratingPageUrl = before;
 }
 
