@@ -45,6 +45,8 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
         ->excludes("--match")
         ->excludes("--watch");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
+    // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
+    cli.get_option("--scene")->excludes("--watch")->excludes("--match")->excludes("--replay")->excludes("--showcase");
 }
 
 }  // namespace

@@ -196,8 +196,10 @@ TEST_F(CommandLine, SceneOpensTheNamedScreenOrSaysThereIsNone) {
         EXPECT_EQ(r.exitCode, 0) << output;
         EXPECT_NE(output.find(c.said), std::string::npos) << output;
     }
-    const Outcome both = run("--scene GameGuide --level Level1");
-    EXPECT_NE(both.exitCode, 0) << "a scene and a battle at once are refused";
+    for (const char* other : {"--level Level1", "--watch", "--match", "--showcase"}) {
+        const Outcome both = run(std::string("--scene GameGuide ") + other);
+        EXPECT_NE(both.exitCode, 0) << "a scene and " << other << " at once are refused";
+    }
 }
 
 // --watch opens a battle (Level1 when no level is named) that the computer plays on both
