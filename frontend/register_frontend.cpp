@@ -7,6 +7,7 @@
 #include "frontend/language_select_menu.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_controller.h"
+#include "frontend/personality_message.h"
 #include "frontend/platform_menu_pieces.h"
 #include "frontend/rate_menu.h"
 #include "frontend/stand_in_scene.h"
@@ -29,6 +30,7 @@ void RegisterFrontendComponents() {
     RateMenu::registerComponent();
     RateStar::registerComponent();
     StandInScene::registerComponent();
+    PersonalityMessage::registerComponent();
     RegisterPlatformMenuPieces();
 }
 

@@ -14,6 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "battle/control/game_controller.h"
+#include "battle/control/hud/hud.h"
+#include "battle/control/hud/start_of_game_scroll.h"
+#include "battle/control/level.h"
+#include "battle/control/personality.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
@@ -30,6 +35,8 @@
 #include "frontend/language_select_menu.h"
 #include "frontend/menu_controller.h"
 #include "frontend/menu_sounds.h"
+#include "frontend/main_menu.h"
+#include "frontend/personality_message.h"
 #include "frontend/rate_menu.h"
 #include "frontend/scene_change.h"
 #include "frontend/stand_in_scene.h"
@@ -441,6 +448,58 @@ TEST_F(GuideScreens, TheSceneAskedForAtLaunchOpensFromTheMainMenu) {
         }
         EXPECT_TRUE(sceneOnStart.empty()) << "asked once, opened once";
     }
+}
+
+// The opponent's greeting over a battle: only the opponent's picture, whatever its letter
+// case; it waits while the tutorial message is up, with its contents hidden, and goes 5 s
+// after the message has gone.
+TEST_F(GuideScreens, TheOpponentsGreetingWaitsForTheTutorialMessageThenGoesAfterFiveSeconds) {
+    MainMenu::levelOnStart = "Level1";
+    ASSERT_TRUE(RunUntil([] {
+        return Level::Instance && Hud::Instance && Hud::Instance->tutorialMessage && GameController::Instance &&
+               GameController::Instance->inited();
+    }));
+    // The greeting counts battle time: the battle is under way once its start scroll is closed.
+    ASSERT_NE(Hud::Instance->startOfGameScroll, nullptr);
+    Hud::Instance->startOfGameScroll->getComponent<StartOfGameScroll>()->Close();
+    ASSERT_TRUE(RunUntil([&] { return world->time().timeScale() > 0.0f; }));
+    engine::Object& opponent = engine::Object::create("Opponent");
+    Personality& personality = opponent.addComponent<Personality>();
+    personality.name = "WARLORD";
+    Level::Instance->personality = &personality;
+    engine::Object* prototype = LoadTemplate("hud/PersonalityMessage");
+    ASSERT_NE(prototype, nullptr);
+    engine::Object& greeting = engine::Object::instantiate(*prototype);
+    auto* message = greeting.getComponent<PersonalityMessage>();
+    ASSERT_NE(message, nullptr);
+    engine::ui::Widget* pictures = Root(*message).find(message->personalityImages);
+    engine::ui::Widget* contents = Root(*message).find(message->contents);
+    ASSERT_TRUE(pictures && contents);
+    ASSERT_GT(pictures->children().size(), 1u);
+    for (const auto& picture : pictures->children()) EXPECT_EQ(picture->active, picture->name == "Warlord") << picture->name;
+
+    struct Phase {
+        bool tutorial;
+        float seconds;
+        bool shown, contentsShown;
+    };
+    const Phase phases[] = {{true, 12.0f, true, false}, {false, 4.8f, true, true}, {true, 3.0f, true, false},
+                            {false, 0.5f, false, true}};
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(std::to_string(p.seconds) + (p.tutorial ? " with the tutorial message" : " without it"));
+        Hud::Instance->tutorialMessage->setActive(p.tutorial);
+        driver->runFor(p.seconds);
+        EXPECT_EQ(greeting.activeSelf(), p.shown) << "t " << message->t << " scale " << world->time().timeScale();
+        if (p.shown) {
+            EXPECT_EQ(contents->active, p.contentsShown);
+        }
+    }
+
+    // Without an opponent no picture shows.
+    Level::Instance->personality = nullptr;
+    greeting.setActive(true);
+    for (const auto& picture : pictures->children()) EXPECT_FALSE(picture->active) << picture->name;
+    Hud::Instance->tutorialMessage->setActive(false);
 }
 
 TEST(RatingPageSetting, TheGamesSettingsGiveTheRatingPage) {
