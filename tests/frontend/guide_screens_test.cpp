@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "battle/control/game_controller.h"
@@ -128,17 +129,11 @@ protected:
     }
     // A template of the catalog, loaded as the game loads templates (not at once).
     engine::Object* LoadTemplate(const std::string& path) {
-        engine::Object* loaded = nullptr;
-        bool done = false;
-        AA::Resources::LoadWait<engine::Object>(
-            [&](engine::Object* t) {
-                loaded = t;
-                done = true;
-            },
-            path)
-            .detach();
-        RunUntil([&] { return done; });
-        return loaded;
+        // Shared with the load: it may answer after a wait that gave up.
+        auto loaded = std::make_shared<std::pair<bool, engine::Object*>>(false, nullptr);
+        AA::Resources::LoadWait<engine::Object>([loaded](engine::Object* t) { *loaded = {true, t}; }, path).detach();
+        RunUntil([&] { return loaded->first; });
+        return loaded->second;
     }
     // The language panel as the main menu holds it.
     LanguageSelectMenu& AddLanguagePanel() {

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -88,16 +90,14 @@ protected:
     // has none of its own.
     LanguageSelectMenu* ShowLanguagePanel() {
         if (!LanguageSelectMenu::instance) {
-            engine::Object* prototype = nullptr;
-            bool done = false;
-            AA::Resources::LoadWait<engine::Object>(
-                [&](engine::Object* t) {
-                    prototype = t;
-                    done = true;
-                },
-                "mainmenu/LanguagePanel")
+            // Shared with the load: it may answer after a wait that gave up.
+            auto loaded = std::make_shared<std::pair<bool, engine::Object*>>(false, nullptr);
+            AA::Resources::LoadWait<engine::Object>([loaded](engine::Object* t) { *loaded = {true, t}; },
+                                                    "mainmenu/LanguagePanel")
                 .detach();
-            for (int i = 0; i < 600 && !done; ++i) screen.Frames(1);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!loaded->first && std::chrono::steady_clock::now() < deadline) screen.Frames(1);
+            engine::Object* prototype = loaded->second;
             if (!prototype) return nullptr;
             engine::Object::instantiate(*prototype);
             screen.Frames(1);
