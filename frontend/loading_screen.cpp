@@ -8,6 +8,8 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "frontend/scene_change.h"
+#include "frontend/stand_in_scene.h"
 #include "platform/catalog/asset_catalog.h"
 #include "progress/shop_presenter.h"
 #include "startup/aa.h"
@@ -77,13 +79,23 @@ engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, 
     if (showMiner && minimumLoadingTime < 0.5f) minimumLoadingTime = 0.5f;
     auto* catalog = AA::Catalog();
     if (!catalog) co_return;
-    // Menus not built yet must not strand the player on a frozen screen.
-    if (!catalog->data().find("Assets/_Scenes/" + levelName + AA::kSceneExtension) && levelName != "MainMenu") {
-        engine::logger("frontend")->warn("scene {} is not in the catalog; loading MainMenu", levelName);
-        levelName = "MainMenu";
+    // Menus not built yet must not strand the player on a frozen screen: a screen still to
+    // come shows its stand-in, any other unknown name the main menu.
+    const std::string asked = levelName;
+    if (levelName != "MainMenu") {
+        levelName = StandInScene::SceneToLoad(levelName, IsSceneInCatalog(levelName));
+        if (levelName == StandInScene::kScene) {
+            StandInScene::shownName = asked;
+            engine::logger("frontend")->info("scene {} is still to come; loading its stand-in", asked);
+        } else if (levelName.empty()) {
+            engine::logger("frontend")->warn("scene {} is not in the catalog; loading MainMenu", asked);
+            levelName = "MainMenu";
+        }
     }
     auto& world = engine::World::current();
     const std::string left = world.scenes().activeScene().name();
+    // A stand-in counts as the screen it stands for.
+    previousLevel = left == StandInScene::kScene ? currentSceneName : left;
     const float begun = world.time().unscaledTime();
     auto& scenes = world.scenes();
     // The new scene's steps count from here; its components report them as they get ready.
@@ -100,7 +112,7 @@ engine::Routine LoadingScreen::LoadScene(std::string levelName, bool showMiner, 
         engine::logger("frontend")->error("scene {} did not load: {}", levelName, load->error());
         co_return;
     }
-    currentSceneName = levelName;
+    currentSceneName = levelName == StandInScene::kScene ? asked : levelName;
     // Flights cut short by the change must not leave the counters behind the balance.
     ShopPresenter::SyncAllDisplayNumbersOnSceneChange();
     world.time().setTimeScale(MatchManager::instance().IsOnMatch() ? 0.0f : 1.0f);

@@ -19,6 +19,8 @@ class LoadingScreen : public engine::Component {
 public:
     static inline LoadingScreen* instance = nullptr;
     static inline std::string currentSceneName;
+    // The scene that was active when the last load began; back buttons read where they lead.
+    std::string previousLevel;
 
     // Whether a load that leaves `sceneLeft` may let its scene in now.
     static bool CanFinishLoad(const std::string& sceneLeft);

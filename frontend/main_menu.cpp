@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_component.h"
 #include "battle/control/level_loader.h"
 #include "frontend/loading_screen.h"
+#include "frontend/scene_change.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
 #include "startup/ardenfall_analytics.h"
@@ -87,6 +88,7 @@ void MainMenu::update() {
     ++frameCount;
     ++ownFrames;
     PlayLevelOnStart();
+    OpenSceneOnStart();
     if (frameCount == 2) SoundManager::Init();
     if (frameCount > 10 && frameCount % 13 == 0 && ownFrames < 1000 && SoundManager::instance()) {
         SoundManager::LoadInMainmenuFirst();

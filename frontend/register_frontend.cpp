@@ -1,9 +1,39 @@
 #include "frontend/register_frontend.h"
 
+#include "frontend/credits.h"
+#include "frontend/game_guide.h"
+#include "frontend/info_message.h"
+#include "frontend/info_pages.h"
+#include "frontend/language_select_menu.h"
 #include "frontend/main_menu.h"
+#include "frontend/menu_controller.h"
+#include "frontend/personality_message.h"
+#include "frontend/platform_menu_pieces.h"
+#include "frontend/rate_menu.h"
+#include "frontend/stand_in_scene.h"
+#include "platform/settings/settings.h"
+#include "texts/localized_texts.h"
 
 namespace ardenfall {
 
-void RegisterFrontendComponents() { MainMenu::registerComponent(); }
+void RegisterFrontendComponents() {
+    MainMenu::registerComponent();
+    LocalizedTexts::registerComponent();
+    GameGuide::registerComponent();
+    Credits::registerComponent();
+    InfoPages::registerComponent();
+    InfoMessage::registerComponent();
+    MenuController::registerComponent();
+    LanguageSelectMenu::registerComponent();
+    LanguageCard::registerComponent();
+    LanguageButton::registerComponent();
+    RateMenu::registerComponent();
+    RateStar::registerComponent();
+    StandInScene::registerComponent();
+    PersonalityMessage::registerComponent();
+    RegisterPlatformMenuPieces();
+}
+
+void ApplyFrontendSettings(const platform::Settings& settings) { RateMenu::ratingPageUrl = settings.misc.ratingPageUrl; }
 
 }  // namespace ardenfall

@@ -44,6 +44,10 @@ public:
     static void GetChannelState();
     // Tells the host the splash is over; true off the host or when the call fails.
     static bool SplashOver();
+    // The channel's interface-language rule: Chinese on the channels that play in Chinese
+    // only; elsewhere a Chinese setting becomes English. False (logged) when the language has
+    // no texts.
+    static bool SetLanguage() { return applyLanguage(); }
     // Forgets the channel state and the instance (between tests).
     static void Reset();
 

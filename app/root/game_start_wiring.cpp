@@ -123,6 +123,7 @@ void InstallGameStartWiring() {
     installed = true;
     AddSettingsHook(ApplyBattleSettings);
     AddSettingsHook(ApplyStoreSettings);
+    AddSettingsHook(ApplyFrontendSettings);
     AddGameStartHook(ConnectStart);
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.
