@@ -2,13 +2,19 @@
 // the sinking button face and the see-through layer over other canvases.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/root/game_wiring.h"
+#include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
+#include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "frontend/interface_animation.h"
+#include "frontend/ports/frontend_port.h"
 #include "frontend/pointer_behaviours.h"
 
 namespace ardenfall {
@@ -166,6 +172,30 @@ TEST_F(BehaviourTest, FadeInMovesThreePercentOfTheWayPerCall) {
     EXPECT_FLOAT_EQ(group.alpha, 0.03f);
     fade.FadeIn();
     EXPECT_FLOAT_EQ(group.alpha, 0.03f + 0.97f * 0.03f);
+}
+
+// The game's fade: the shipped template comes in clear and tagged, fades in when asked, and
+// the battle's wins reach it through the game's own front-end port.
+TEST_F(BehaviourTest, TheGameStartsTheFadeOutOfTheShippedFadeObject) {
+    registerGameComponents();
+    InstallGamePorts();
+    std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/templates/FadeOutIn.template");
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::TemplateLibrary library;
+    library.addText("Assets/Resources_moved/FadeOutIn.template", text.str());
+    auto made = library.get("Assets/Resources_moved/FadeOutIn.template");
+    ASSERT_TRUE(made) << made.error();
+    engine::Object& o = engine::Object::instantiate(**made);
+    auto* fade = o.getComponent<FadeOutIn>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(o.tag(), FadeOutIn::kTag);
+    world.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(fade->Alpha(), 0.0f);
+    for (int i = 0; i < 100; ++i) fade->FadeIn();
+    EXPECT_GT(fade->Alpha(), 0.9f);
+    Frontend().StartFadeOut();
+    EXPECT_TRUE(fade->isFadingOut);
 }
 
 TEST_F(BehaviourTest, APressedFaceSinksOnlyWhileItsButtonIsInteractable) {
