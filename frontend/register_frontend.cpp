@@ -4,11 +4,15 @@
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
 #include "frontend/info_pages.h"
+#include "frontend/interface_animation.h"
+#include "frontend/interface_sounds.h"
 #include "frontend/language_select_menu.h"
+#include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_controller.h"
 #include "frontend/personality_message.h"
 #include "frontend/platform_menu_pieces.h"
+#include "frontend/pointer_behaviours.h"
 #include "frontend/rate_menu.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
@@ -18,6 +22,10 @@ namespace ardenfall {
 
 void RegisterFrontendComponents() {
     MainMenu::registerComponent();
+    LoadingScreen::registerComponent();
+    RegisterInterfaceAnimation();
+    RegisterPointerBehaviours();
+    RegisterInterfaceSounds();
     LocalizedTexts::registerComponent();
     GameGuide::registerComponent();
     Credits::registerComponent();

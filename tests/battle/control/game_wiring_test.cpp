@@ -328,9 +328,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(FrontendPort, LoadingResources)},
                 {MEMBER(FrontendPort, IncStep)},
                 {MEMBER(FrontendPort, LoadScene)},
-                {MEMBER(FrontendPort, ShowLoadingOverlay), Answer::NOT_BUILT,
-                 "the loading screen's overlay shown ahead of a load"},
-                {MEMBER(FrontendPort, StartFadeOut), Answer::NOT_BUILT, "the scenes' fade object"},
+                {MEMBER(FrontendPort, ShowLoadingOverlay)},
+                {MEMBER(FrontendPort, StartFadeOut)},
                 {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory), Answer::NOT_BUILT, "the endless nights' shop"},
             });
     }

@@ -53,6 +53,11 @@ private:
 };
 
 class PlayedBattle {
+    static FrontendPort& GameFrontend() {
+        InstallGamePorts();
+        return Frontend();
+    }
+
 public:
     PlayedBattle() {
         device.setRasterize(false);  // only the layout and the pointer matter here
@@ -131,7 +136,8 @@ public:
     float frameSeconds = kFrame;
 
 private:
-    FrontendPort& game_ = Frontend();
+    // The game's own port, whatever a test before left installed.
+    FrontendPort& game_ = GameFrontend();
 
 public:
     ScenesAskedFor scenes{game_};
