@@ -65,16 +65,19 @@ struct MenuGame {
     }
 };
 
+// Argument 1: the frame is drawn (by the headless software rasteriser, 1280x720); 0: the
+// update alone.
 void BM_MainMenuSteadyFrame(benchmark::State& state) {
     MenuGame game;
     if (!game.settle()) {
         state.SkipWithError("the game did not settle in the main menu");
         return;
     }
+    game.render->setDrawing(state.range(0) != 0);
     for (auto _ : state) game.world.step(1.0f / 60.0f);
-    state.SetLabel("one frame: update and headless drawing, 1280x720");
+    state.SetLabel(state.range(0) ? "one frame: update and headless drawing" : "one frame: update only");
 }
-BENCHMARK(BM_MainMenuSteadyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuSteadyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuFrameWithTheModePanelAnimating(benchmark::State& state) {
     MenuGame game;
@@ -82,6 +85,7 @@ void BM_MainMenuFrameWithTheModePanelAnimating(benchmark::State& state) {
         state.SkipWithError("the game did not settle in the main menu");
         return;
     }
+    game.render->setDrawing(state.range(0) != 0);
     bool open = false;
     int frame = 0;
     for (auto _ : state) {
@@ -95,9 +99,10 @@ void BM_MainMenuFrameWithTheModePanelAnimating(benchmark::State& state) {
         }
         game.world.step(1.0f / 60.0f);
     }
-    state.SetLabel("one frame with the panels scaling in and out");
+    state.SetLabel(state.range(0) ? "one frame, panels scaling, with headless drawing"
+                                  : "one frame, panels scaling, update only");
 }
-BENCHMARK(BM_MainMenuFrameWithTheModePanelAnimating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrameWithTheModePanelAnimating)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowMode(benchmark::State& state) {
     MenuGame game;
