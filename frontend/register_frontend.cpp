@@ -4,6 +4,7 @@
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
 #include "frontend/info_pages.h"
+#include "frontend/init_systems_at_start_of_app.h"
 #include "frontend/interface_animation.h"
 #include "frontend/interface_sounds.h"
 #include "frontend/language_select_menu.h"
@@ -16,6 +17,8 @@
 #include "frontend/rate_menu.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
+#include "services/gconfig_data.h"
+#include "startup/sound/sound_manager.h"
 #include "texts/localized_texts.h"
 
 namespace ardenfall {
@@ -40,6 +43,12 @@ void RegisterFrontendComponents() {
     StandInScene::registerComponent();
     PersonalityMessage::registerComponent();
     RegisterPlatformMenuPieces();
+    // The channel layer's preload runs the menus' once-per-process set-up, and its stock
+    // interface sounds play through the sound service.
+    GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;
+    GConfigdata::playInterfaceSound = [](const std::string& sound) {
+        if (SoundManager::instance()) SoundManager::PlaySoundUserInterface(sound);
+    };
 }
 
 void ApplyFrontendSettings(const platform::Settings& settings) { RateMenu::ratingPageUrl = settings.misc.ratingPageUrl; }

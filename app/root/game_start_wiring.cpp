@@ -20,6 +20,7 @@
 #include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "frontend/play_menu.h"
 #include "frontend/register_frontend.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
@@ -83,6 +84,9 @@ void ApplyStoreSettings(const platform::Settings& settings) {
     InAppBilling::settings.wallet = settings.store.wallet;
 }
 
+// The menus' share: the address the mode panel's links name.
+void ApplyMenuSettings(const platform::Settings& settings) { PlayMenu::linkUrl = settings.channel.linkUrl; }
+
 // With the shop data in: the deal, the order book, and the payments the store still holds
 // for us (a success that came while the game was down is granted now, once).
 engine::Task<> SettleStoreOrders() {
@@ -124,6 +128,7 @@ void InstallGameStartWiring() {
     AddSettingsHook(ApplyBattleSettings);
     AddSettingsHook(ApplyStoreSettings);
     AddSettingsHook(ApplyFrontendSettings);
+    AddSettingsHook(ApplyMenuSettings);
     AddGameStartHook(ConnectStart);
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.

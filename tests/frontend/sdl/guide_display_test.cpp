@@ -116,7 +116,7 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     ASSERT_TRUE(screen.StartAsThePlayer()) << screen.error;
     ASSERT_TRUE(Reach("MainMenu"));
     ASSERT_EQ(platform::Localizer::global().currentLanguage(), "English");
-    Picture("main_menu");
+    Picture("walk_main_menu");
 
     // The mode panel and back.
     if (Tap({"PlayMenuButton", "Play"}, "mode panel")) {
@@ -180,7 +180,7 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     ASSERT_TRUE(Reach("MainMenu"));
     previous.push_back(LoadingScreen::instance->previousLevel);
     EXPECT_EQ(platform::Localizer::global().currentLanguage(), kChinese) << "the choice stands";
-    Picture("main_menu_again");
+    Picture("walk_main_menu_again");
 
     EXPECT_EQ(previous, (std::vector<std::string>{"MainMenu", "GameGuide", "Credits", "GameGuide"}));
 
