@@ -310,8 +310,8 @@ TEST_P(HeadlessEconomy, MinersChooseDigCarryHomeAndFillThePurse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HeadlessEconomy, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, HeadlessEconomy, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // A match decides only from the match random source: the world's own generator, which
 // offline battles draw from, is never touched from the first build to the fallen statue.
