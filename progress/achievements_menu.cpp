@@ -86,7 +86,8 @@ void AchievementsMenu::Build() {
         });
     }
     if (back_) back_->onClick.push_back([this] { MainMenuButton(); });
-    if (card.empty()) engine::logger("progress")->error("the achievements screen has no card to show its achievements on");
+    if (card.empty())
+        engine::logger("progress")->error("the achievements screen has no card to show its achievements on");
 
     for (std::int32_t n = 0; n <= static_cast<std::int32_t>(AchievementsData::AchievementType::FINISH_SAGA_200); ++n) {
         if (card.empty()) break;
@@ -175,7 +176,9 @@ void AchievementsMenu::update() {
 }
 
 void AchievementsMenu::registerComponent() {
-    engine::ComponentRegistry::instance().add<AchievementsMenu>("AchievementsMenu").field("card", &AchievementsMenu::card);
+    engine::ComponentRegistry::instance()
+        .add<AchievementsMenu>("AchievementsMenu")
+        .field("card", &AchievementsMenu::card);
 }
 
 }  // namespace ardenfall

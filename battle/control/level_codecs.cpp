@@ -317,5 +317,4 @@ nlohmann::json FieldCodec<ardenfall::TeamVariables>::write(const ardenfall::Team
     return WriteFields(v, kTeamVariableFields);
 }
 
-
 }  // namespace engine

@@ -98,10 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenWidgets,
     testing::Values(BoundScreen{"scenes/LoginScene.scene", "", MissingOf(loginscene::Widgets())},
                     BoundScreen{"templates/hud/HudUnitButton.template", "Button", MissingOf(HudUnitButton::Widgets())},
-                    BoundScreen{"templates/hud/SpellBar.template", "Inventer/OrderItems/Card",
-                                MissingOf(InventoryCard::Widgets()), {"Picture"}},
-                    BoundScreen{"templates/hud/SpellBar.template", "Inventer/ChaosItems/Card",
-                                MissingOf(InventoryCard::Widgets()), {"Picture"}}),
+                    BoundScreen{"templates/hud/SpellBar.template",
+                                "Inventer/OrderItems/Card",
+                                MissingOf(InventoryCard::Widgets()),
+                                {"Picture"}},
+                    BoundScreen{"templates/hud/SpellBar.template",
+                                "Inventer/ChaosItems/Card",
+                                MissingOf(InventoryCard::Widgets()),
+                                {"Picture"}}),
     [](const testing::TestParamInfo<BoundScreen>& info) { return "Case" + std::to_string(info.index); });
 
 // A binding of a widget the tree lacks, or holds as another type, leaves the member null and
