@@ -51,22 +51,31 @@ void MainMenu::SetupAtGameOpen() {
     engine::World::current().time().setTargetFrameRate(60);
 }
 
+const engine::ui::WidgetBindings<MainMenu>& MainMenu::Widgets() {
+    static const engine::ui::WidgetBindings<MainMenu> bindings{{
+        {"Battle", &MainMenu::battleButton_},
+        {"Achievements", &MainMenu::achievementsButton_},
+    }};
+    return bindings;
+}
+
 void MainMenu::start() {
     SetupAtGameOpen();
+    if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
+        for (const auto* lacking : Widgets().bind(canvas->canvas(), *this))
+            engine::logger("frontend")->error("the main menu has no {} \"{}\"", lacking->kind, lacking->path);
     // The battle button plays the plain field, once the start-up data is in.
-    if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
-        if (auto* battle = canvas->canvas().findAs<engine::ui::Button>("Battle"))
-            battle->onClick.push_back([] {
-                if (levelOnStart.empty()) levelOnStart = kBattleLevel;
-            });
+    if (battleButton_)
+        battleButton_->onClick.push_back([] {
+            if (levelOnStart.empty()) levelOnStart = kBattleLevel;
+        });
     // The achievements screen, through the overlay like every scene change.
-    if (auto* canvas = getComponent<engine::ui::CanvasComponent>())
-        if (auto* achievements = canvas->canvas().findAs<engine::ui::Button>("Achievements"))
-            achievements->onClick.push_back([] {
-                if (!LoadingScreen::instance) return;
-                LoadingScreen::ReleaseSceneHandle();
-                LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene("Achievements", false, 0.25f));
-            });
+    if (achievementsButton_)
+        achievementsButton_->onClick.push_back([] {
+            if (!LoadingScreen::instance) return;
+            LoadingScreen::ReleaseSceneHandle();
+            LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene("Achievements", false, 0.25f));
+        });
     LoadingScreen::currentSceneName = "MainMenu";
     if (auto* mixer = engine::AudioMixer::current())
         mixer->transitionTo(SoundSettingsData::GetAudioMixerSnapshotName(), 0.0f);

@@ -9,6 +9,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
+#include "engine/ui/widget_bindings.h"
+
+namespace engine::ui {
+class Button;
+}  // namespace engine::ui
 
 namespace ardenfall {
 
@@ -31,6 +36,8 @@ public:
     static std::int32_t FinishedBattles();
     static void Reset();
     static void registerComponent();
+    // The buttons of the menu's canvas.
+    static const engine::ui::WidgetBindings<MainMenu>& Widgets();
 
     void awake() override;
     void start() override;
@@ -38,6 +45,8 @@ public:
     void onDestroy() override;
 
 private:
+    engine::ui::Button* battleButton_ = nullptr;
+    engine::ui::Button* achievementsButton_ = nullptr;
     engine::Task<> awaitStartInit();
     static void SetupAtGameOpen();
     void PlayLevelOnStart();

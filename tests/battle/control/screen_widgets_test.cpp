@@ -19,44 +19,11 @@
 #include "engine/ui/widget_reader.h"
 #include "engine/ui/widget_tree.h"
 #include "startup/loginscene.h"
+#include "tests/support/scene_canvases.h"
 
 using namespace ardenfall;
 
 namespace {
-
-nlohmann::json ReadAsset(const std::string& path) {
-    std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
-// Every canvas of the file, made live under one root each.
-std::vector<std::unique_ptr<engine::ui::Widget>> Canvases(const std::string& path) {
-    std::vector<std::unique_ptr<engine::ui::Widget>> roots;
-    const std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
-        if (j.is_object()) {
-            if (j.value("type", std::string()) == "Canvas" && j.contains("fields") && j["fields"].contains("widgets")) {
-                engine::FieldContext ctx;
-                ctx.source = path;
-                auto tree = engine::ui::readWidgetTree(j["fields"]["widgets"], ctx);
-                EXPECT_TRUE(tree) << path << ": " << (tree ? "" : tree.error());
-                if (tree) {
-                    auto root = std::make_unique<engine::ui::Widget>("root");
-                    tree->instantiate(*root);
-                    roots.push_back(std::move(root));
-                }
-            }
-            for (const auto& [key, value] : j.items()) visit(value);
-        } else if (j.is_array()) {
-            for (const auto& value : j) visit(value);
-        }
-    };
-    const nlohmann::json doc = ReadAsset(path);
-    EXPECT_FALSE(doc.is_discarded()) << path;
-    visit(doc);
-    return roots;
-}
 
 struct BoundScreen {
     const char* file;
@@ -80,7 +47,7 @@ class ScreenWidgets : public testing::TestWithParam<BoundScreen> {};
 
 TEST_P(ScreenWidgets, EveryBoundNameIsInTheFile) {
     const BoundScreen& screen = GetParam();
-    const auto canvases = Canvases(screen.file);
+    const auto canvases = testing_support::SceneCanvases(screen.file);
     ASSERT_FALSE(canvases.empty()) << screen.file << " has no canvas";
     bool found = false;
     for (const auto& canvas : canvases) {
