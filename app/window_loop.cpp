@@ -25,7 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_scene.h"
-#include "engine/render/demo_scene.h"
+#include "engine/demo/demo_scene.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"

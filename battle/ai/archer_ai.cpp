@@ -35,7 +35,7 @@ using FixedPoint::IntMath;
 namespace {
 
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
-std::int64_t Q(float v) { return FloatToFix64(v); }
+using FixedPoint::Q64;
 float X(const Unit* u) { return u->Position().x; }
 float Y(const Unit* u) { return u->Position().y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
@@ -115,7 +115,7 @@ float ArcherAi::AimGravity() {
 
 float ArcherAi::AimAngle(float distance, bool& isAbleToHitTarget, float v, const Unit* target, const Unit* source,
                          float currentShotRandomness) {
-    const std::int64_t G = Q(AimGravity());
+    const std::int64_t G = Q64(AimGravity());
     std::int32_t d = 0;
     if (!target) {
         d = FixedPoint::FloatToQ12(distance);
@@ -151,12 +151,12 @@ bool ArcherAi::ShouldAim(const Unit* t, const Unit* u) {
     const bool castle = a && a->isCastleArcher;
     if (!castle && u->IsBehindWall()) return false;
     if (castle && !a->isCastleArcherActivated) return false;
-    if (isAiming && Q(MatchHandle::time()) - Q(lastNotAimingTime) < kAimHold) return true;
+    if (isAiming && Q64(MatchHandle::time()) - Q64(lastNotAimingTime) < kAimHold) return true;
     if (!castle && Garrisoned()) return false;
     if (!castle && NeedsToRunAway()) return false;
     const float range = a ? a->GetRange() : 0.0f;
-    if (Abs(Q(X(t)) - Q(X(u))) >= Q(range) + 4096) return false;
-    return Abs(Q(Y(t)) - Q(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
+    if (Abs(Q64(X(t)) - Q64(X(u))) >= Q64(range) + 4096) return false;
+    return Abs(Q64(Y(t)) - Q64(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
 }
 
 bool ArcherAi::InAgroRange(const Unit* t, const Unit* u) {
@@ -165,13 +165,13 @@ bool ArcherAi::InAgroRange(const Unit* t, const Unit* u) {
     const bool castle = a && a->isCastleArcher;
     if (castle && u->team->tower && t->team) {
         const std::int64_t dir = t->team->direction;
-        const std::int64_t tower = Q(X(u->team->tower)) * dir;
-        if (Q(t->team->lastPosition) * dir <= tower && Q(X(t)) * dir <= tower) return false;
+        const std::int64_t tower = Q64(X(u->team->tower)) * dir;
+        if (Q64(t->team->lastPosition) * dir <= tower && Q64(X(t)) * dir <= tower) return false;
     }
     if (!castle && Garrisoned()) return false;
     if (!castle && NeedsToRunAway()) return false;
     const float range = a ? a->GetRange() : 0.0f;
-    return Abs(Q(X(t)) - Q(X(u))) < Q(range);
+    return Abs(Q64(X(t)) - Q64(X(u))) < Q64(range);
 }
 
 bool ArcherAi::CanAttack(const Unit* t, const Unit* u) {
@@ -181,27 +181,27 @@ bool ArcherAi::CanAttack(const Unit* t, const Unit* u) {
     if (t->IsBehindWall() || (!castle && Garrisoned())) return false;
     if (castle && !a->isCastleArcherActivated) return false;
     if (!castle && NeedsToRunAway()) return false;
-    if (castle && Abs(Q(X(u)) - Q(waypointX)) > kOnPost) return false;
+    if (castle && Abs(Q64(X(u)) - Q64(waypointX)) > kOnPost) return false;
     if (!castle && u->IsBehindWall()) return false;
-    const std::int64_t dx = Abs(Q(X(t)) - Q(X(u)));
+    const std::int64_t dx = Abs(Q64(X(t)) - Q64(X(u)));
     if (dx <= kTooClose) return false;
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t missed = a ? std::int64_t{a->numArrowsLaunchedWithoutDamagingATarget} * kMissTolerance : 0;
     const std::int64_t tolerance = (match_aim::MovesVertically(t) ? kWideTolerance : 0) + push + missed +
                                    (t->type == UnitType::BARRICADE ? kWideTolerance : 0) + kBaseTolerance;
-    if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
+    if (Abs(Q64(Y(t)) - Q64(Y(u))) >= tolerance) return false;
     if (InTeamCommand()) return true;
     const float range = a ? a->GetRange() : 0.0f;
-    return dx < Q(range) + push;
+    return dx < Q64(range) + push;
 }
 
 bool ArcherAi::ShouldKite() {
     if (TowerStandoff() || !IsBeingUserControlledByPro() || !target || !unit) return false;
-    if (unit->team && unit->team->wall && Abs(Q(X(unit)) - Q(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
-    const std::int64_t dx = Abs(Q(X(target)) - Q(X(unit)));
+    if (unit->team && unit->team->wall && Abs(Q64(X(unit)) - Q64(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
+    const std::int64_t dx = Abs(Q64(X(target)) - Q64(X(unit)));
     if (dx < kKiteAtOnce) return true;
     const Archer* a = AsArcher();
-    return a && a->IsReloading() && dx < Q(0.9f * a->range);
+    return a && a->IsReloading() && dx < Q64(0.9f * a->range);
 }
 
 bool ArcherAi::NeedsToRunAway() {
@@ -210,7 +210,7 @@ bool ArcherAi::NeedsToRunAway() {
 }
 
 bool ArcherAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
-    return u && Abs(Q(p.x) - Q(X(u))) < 0x8000;
+    return u && Abs(Q64(p.x) - Q64(X(u))) < 0x8000;
 }
 
 AiPoint ArcherAi::AdjustXSoWeDontRunToBehindWall(AiPoint p) {
@@ -222,8 +222,8 @@ float ArcherAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
     float uy = Y(u);
     if (u->ai.get() == this && IsInTheFormationNow()) uy = Team::GetYPositionFromRow(rowInFormation, unitsInColumn);
-    const std::int64_t dx = Q(X(t)) - Q(X(u));
-    const std::int64_t dy = Q(Y(t)) - Q(uy);
+    const std::int64_t dx = Q64(X(t)) - Q64(X(u));
+    const std::int64_t dy = Q64(Y(t)) - Q64(uy);
     return static_cast<float>(IntMath::SqrtLong(dx * dx + 100 * dy * dy)) / 4096.0f;
 }
 
@@ -241,8 +241,8 @@ AiPoint ArcherAi::GetTargetAttackSpot() {
 void ArcherAi::RunToTargetCastleArcher(Unit* u, AiPoint p, bool adjustYEarly) {
     if (!u) return;
     const std::int64_t power = u->RunPower();
-    const std::int64_t dx = Q(p.x) - Q(X(u));
-    const std::int64_t dy = Q(p.y) - Q(Y(u));
+    const std::int64_t dx = Q64(p.x) - Q64(X(u));
+    const std::int64_t dy = Q64(p.y) - Q64(Y(u));
     constexpr double k24 = 16777216.0;
     const double h = Abs(dx) <= 2048 ? static_cast<double>(power * dx) / k24
                                      : static_cast<double>(power * ((dx > 0) - (dx < 0))) / 4096.0;
@@ -314,7 +314,7 @@ void ArcherAi::Update() {
         } else {
             RunToPosition(spot, false, true, false);
         }
-        if (target && Abs(Q(tx) - Q(X(unit))) < 2048) Face(target);
+        if (target && Abs(Q64(tx) - Q64(X(unit))) < 2048) Face(target);
         return;
     }
     if (!unit->doesAlwaysAttack()) {
@@ -325,7 +325,7 @@ void ArcherAi::Update() {
             return;
         }
         if (target) {
-            FaceDirection(Q(tx) - Q(ux) >= 0 ? 1 : -1);
+            FaceDirection(Q64(tx) - Q64(ux) >= 0 ? 1 : -1);
         } else if (unit->team) {
             FaceDirection(unit->team->direction);
         }

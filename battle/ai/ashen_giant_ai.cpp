@@ -36,7 +36,7 @@ using FixedPoint::IntMath;
 namespace {
 
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
-std::int64_t Q(float v) { return FloatToFix64(v); }
+using FixedPoint::Q64;
 float X(const Unit* u) { return u->Position().x; }
 float Y(const Unit* u) { return u->Position().y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
@@ -111,8 +111,8 @@ bool AshenGiantAi::TowerStandoff(float a, float b, float c) const {
     const Battle* gc = Battle::Controlled();
     if (!gc || !gc->screenEdgeRight || ObjectX(gc->screenEdgeRight) >= kShortField) return false;
     const std::int64_t dir = unit->team->direction;
-    const std::int64_t tower = Q(X(unit->team->tower)) * dir;
-    return Q(a) * dir < Q(b) * dir && Q(a) * dir <= tower && Q(c) * dir >= tower;
+    const std::int64_t tower = Q64(X(unit->team->tower)) * dir;
+    return Q64(a) * dir < Q64(b) * dir && Q64(a) * dir <= tower && Q64(c) * dir >= tower;
 }
 
 bool AshenGiantAi::ShouldAim(const Unit* t, const Unit* u) {
@@ -122,31 +122,31 @@ bool AshenGiantAi::ShouldAim(const Unit* t, const Unit* u) {
     if (!t || !u) return false;
     if (!IsThrower(u->type)) return false;
     if (u->IsBehindWall()) return false;
-    if (isAiming && Q(MatchHandle::time()) - Q(lastNotAimingTime) < kAimHold) return true;
+    if (isAiming && Q64(MatchHandle::time()) - Q64(lastNotAimingTime) < kAimHold) return true;
     if (SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
-    if (Abs(Q(X(t)) - Q(X(u))) >= Q(GetRange()) + 4096) return false;
-    return Abs(Q(Y(t)) - Q(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
+    if (Abs(Q64(X(t)) - Q64(X(u))) >= Q64(GetRange()) + 4096) return false;
+    return Abs(Q64(Y(t)) - Q64(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
 }
 
 bool AshenGiantAi::InAgroRange(const Unit* t, const Unit* u) {
     if (!t || !u || !u->team) return false;
     if (TowerStandoff(u->lastPosition(), t->lastPosition(), t->lastPosition())) return false;
     if (SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
-    return Abs(Q(X(t)) - Q(X(u))) < Q(GetRange());
+    return Abs(Q64(X(t)) - Q64(X(u))) < Q64(GetRange());
 }
 
 bool AshenGiantAi::CanAttack(const Unit* t, const Unit* u) {
     if (t && u && TowerStandoff(u->lastPosition(), t->lastPosition(), u->lastPosition())) return false;
     if (!t || !u || t->IsBehindWall() || SideGarrisoned() || UnitAi::NeedsToRunAway()) return false;
     if (u->IsBehindWall()) return false;
-    const std::int64_t dx = Abs(Q(X(t)) - Q(X(u)));
+    const std::int64_t dx = Abs(Q64(X(t)) - Q64(X(u)));
     if (dx <= kTooClose) return false;
     const Archer* a = AsArcher();
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t tolerance = push + (t->type == UnitType::BARRICADE ? kWideTolerance : 0) +
                                    (match_aim::MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
-    if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
-    return dx < Q(GetRange()) + push;
+    if (Abs(Q64(Y(t)) - Q64(Y(u))) >= tolerance) return false;
+    return dx < Q64(GetRange()) + push;
 }
 
 bool AshenGiantAi::ShouldKite() {
@@ -154,21 +154,21 @@ bool AshenGiantAi::ShouldKite() {
         TowerStandoff(unit->lastPosition(), unit->team->enemyTeam->lastPosition, unit->team->enemyTeam->lastPosition))
         return false;
     if (!IsBeingUserControlledByPro() || !target || !unit) return false;
-    if (unit->team && unit->team->wall && Abs(Q(X(unit)) - Q(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
+    if (unit->team && unit->team->wall && Abs(Q64(X(unit)) - Q64(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
     const Archer* a = AsArcher();
-    return a && a->IsReloading() && Abs(Q(X(target)) - Q(X(unit))) < Q(0.9f * a->range);
+    return a && a->IsReloading() && Abs(Q64(X(target)) - Q64(X(unit))) < Q64(0.9f * a->range);
 }
 
 bool AshenGiantAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
-    return u && Abs(Q(p.x) - Q(X(u))) < 0x8000;
+    return u && Abs(Q64(p.x) - Q64(X(u))) < 0x8000;
 }
 
 float AshenGiantAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
     float uy = Y(u);
     if (u->ai.get() == this && IsInTheFormationNow()) uy = Team::GetYPositionFromRow(rowInFormation, unitsInColumn);
-    const std::int64_t dx = Q(X(t)) - Q(X(u));
-    const std::int64_t dy = Q(Y(t)) - Q(uy);
+    const std::int64_t dx = Q64(X(t)) - Q64(X(u));
+    const std::int64_t dy = Q64(Y(t)) - Q64(uy);
     return static_cast<float>(IntMath::SqrtLong(dx * dx + 100 * dy * dy)) / 4096.0f;
 }
 
@@ -191,7 +191,7 @@ void AshenGiantAi::UpdateTarget() {
 
     const float cur = target ? AiDistance(target, unit) : NO_TARGET_DISTANCE;
     const float factor = !target || InAgroRange(target, unit) ? 1.2f : 1.0f;
-    const std::int64_t curDx = target ? Abs(Q(X(unit)) - Q(X(target))) : 0;
+    const std::int64_t curDx = target ? Abs(Q64(X(unit)) - Q64(X(target))) : 0;
     const std::size_t n = enemy ? enemy->units.size() : 0;
     if (n > 0) {
         // The engine's draw is made in a match too; there the frame id picks, as on every device.
@@ -200,8 +200,8 @@ void AshenGiantAi::UpdateTarget() {
         Unit* c = enemy->units[std::min(index, n - 1)];
         if (c && !c->IsDead() && !c->IsGarrisoned() && !c->IsBehindWall() && !c->isInStealth &&
             (unit->canAttackFlyer || !c->isFlyer)) {
-            const std::int64_t candDx = Abs(Q(X(unit)) - Q(X(c)));
-            const double weighted = static_cast<double>(Q(AiDistance(c, unit)) * Q(factor)) / 16777216.0;
+            const std::int64_t candDx = Abs(Q64(X(unit)) - Q64(X(c)));
+            const double weighted = static_cast<double>(Q64(AiDistance(c, unit)) * Q64(factor)) / 16777216.0;
             if (candDx > MIN_TARGET_DISTANCE && (weighted < static_cast<double>(cur) || curDx < MIN_TARGET_DISTANCE))
                 target = c;
         }
@@ -245,13 +245,13 @@ void AshenGiantAi::Update() {
     auto* giant = dynamic_cast<AshenGiant*>(unit);
     if (giant && unit->type == UnitType::ASHEN_GIANT && giant->shouldChange && !shouldRun) {
         shouldRun = true;
-        runTime = static_cast<float>(static_cast<double>(Q(MatchHandle::time()) + RUN_TIME) / 4096.0);
+        runTime = static_cast<float>(static_cast<double>(Q64(MatchHandle::time()) + RUN_TIME) / 4096.0);
         runx = 360 - MatchHandle::Range(0, 720);
         runy = 360 - MatchHandle::Range(0, 720);
         giant->shouldChange = false;
     }
     if (shouldRun) {
-        if (Q(MatchHandle::time()) > Q(runTime)) {
+        if (Q64(MatchHandle::time()) > Q64(runTime)) {
             shouldRun = false;
         } else {
             unit->Run(static_cast<float>(runx), static_cast<float>(runy), true);
@@ -290,7 +290,7 @@ void AshenGiantAi::Update() {
     if (InAgroRange(target, unit)) {
         a->targetAim = 0.0f;
         RunToPosition(GetTargetAttackSpot(), false, true, false);
-        if (target && Abs(Q(X(target)) - Q(X(unit))) < 2048) Face(target);
+        if (target && Abs(Q64(X(target)) - Q64(X(unit))) < 2048) Face(target);
         return;
     }
     if (!unit->doesAlwaysAttack()) {
@@ -300,7 +300,7 @@ void AshenGiantAi::Update() {
             return;
         }
         if (target) {
-            FaceDirection(Q(X(target)) - Q(ux) >= 0 ? 1 : -1);
+            FaceDirection(Q64(X(target)) - Q64(ux) >= 0 ? 1 : -1);
         } else if (unit->team) {
             FaceDirection(unit->team->direction);
         }

@@ -13,10 +13,10 @@ namespace ardenfall {
 
 namespace {
 
-std::int64_t Q(float v) { return FixedPoint::FloatToQ12(v); }
+using FixedPoint::Q32;
 std::int64_t Trunc(double v) { return static_cast<std::int64_t>(v); }
 
-std::int64_t XGap(const Unit& a, const Unit& b) { return std::llabs(Q(a.Position().x) - Q(b.Position().x)); }
+std::int64_t XGap(const Unit& a, const Unit& b) { return std::llabs(Q32(a.Position().x) - Q32(b.Position().x)); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool DorururuAi::ShouldCastSummon() {
 
 bool DorururuAi::InAgroRange(const Unit* t, const Unit* u) {
     if (!t || !u || NeedsToRunAway()) return false;
-    return XGap(*t, *u) < Q(u->attackRange);
+    return XGap(*t, *u) < Q32(u->attackRange);
 }
 
 float DorururuAi::AttackFromRange() {
@@ -54,7 +54,7 @@ bool DorururuAi::CanAttack(const Unit* t, const Unit* u) {
     if (!t || !u || NeedsToRunAway()) return false;
     if (u->IsBehindWall() || t->IsBehindWall()) return false;
     const float r = colInFormation == 1 ? u->attackRangeSecondLine : u->attackRange;
-    return XGap(*t, *u) < Q(r) * 4 / 5;
+    return XGap(*t, *u) < Q32(r) * 4 / 5;
 }
 
 }  // namespace ardenfall

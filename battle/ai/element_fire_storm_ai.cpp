@@ -12,7 +12,7 @@ namespace ardenfall {
 
 namespace {
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
+using FixedPoint::Q64;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ ElementFireStorm* ElementFireStormAi::Dragon() const { return dynamic_cast<Eleme
 
 bool ElementFireStormAi::InBreathBand(const Unit& enemy) const {
     if (!unit) return false;
-    const std::int64_t dx = Q(enemy.Position().x) - Q(unit->Position().x);
+    const std::int64_t dx = Q64(enemy.Position().x) - Q64(unit->Position().x);
     const std::int64_t side = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     if (FixedPoint::TruncToInt32(unit->directionFacing) != side) return false;
     const std::int64_t gap = std::llabs(dx);

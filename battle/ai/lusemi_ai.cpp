@@ -15,7 +15,7 @@ namespace ardenfall {
 
 namespace {
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
+using FixedPoint::Q64;
 // Score of an empty place: worse than any patient.
 constexpr std::int64_t kNoTargetScore = std::int64_t{2147483647} * 10;
 
@@ -27,24 +27,24 @@ void LusemiAi::Update() {
 }
 
 std::int64_t LusemiAi::HealthShare(const Unit& u) {
-    const std::int64_t whole = Q(u.MaxHealth());
+    const std::int64_t whole = Q64(u.MaxHealth());
     if (whole <= 0) return 0;
     const auto health = static_cast<std::int64_t>(static_cast<double>(u.health) * 16777216.0);
     return health / whole;
 }
 
-bool LusemiAi::IsWounded(const Unit& u) const { return Q(u.health) != Q(u.MaxHealth()); }
+bool LusemiAi::IsWounded(const Unit& u) const { return Q64(u.health) != Q64(u.MaxHealth()); }
 
 bool LusemiAi::CanAttack(const Unit* t, const Unit* u) {
     if (!t || !u || !u->team || t->team != u->team) return false;
-    if (!(Q(t->health) < Q(t->MaxHealth()))) return false;
+    if (!(Q64(t->health) < Q64(t->MaxHealth()))) return false;
     if (NeedsToRunAway()) return false;
-    return std::llabs(Q(t->Position().x) - Q(u->Position().x)) < Q(u->attackRange);
+    return std::llabs(Q64(t->Position().x) - Q64(u->Position().x)) < Q64(u->attackRange);
 }
 
 bool LusemiAi::WouldHeal(const Unit* c) {
     if (!unit || !c || c->IsDead() || c->IsGarrisoned() || c->type == UnitType::STATUE) return false;
-    if (!(Q(unit->attackRange) > std::llabs(Q(c->Position().x) - Q(unit->Position().x)))) return false;
+    if (!(Q64(unit->attackRange) > std::llabs(Q64(c->Position().x) - Q64(unit->Position().x)))) return false;
     if (!IsWounded(*c)) return false;
     const std::int64_t a = target ? HealthShare(*target) * 10 : kNoTargetScore;
     const std::int64_t b = !target || InAgroRange(target, unit) ? 12 : 10;

@@ -24,11 +24,11 @@ namespace {
 constexpr std::int64_t kMiningReach = 408;       // 0.0996 units from the spot
 constexpr std::int64_t kNoMineDistance = 524287;
 
-std::int64_t Q(float v) { return FloatToQ12(v); }
+using FixedPoint::Q32;
 
 std::int64_t SquaredDistance(const engine::Vec3& a, const engine::Vec3& b) {
-    const std::int64_t dx = Q(a.x) - Q(b.x);
-    const std::int64_t dy = Q(a.y) - Q(b.y);
+    const std::int64_t dx = Q32(a.x) - Q32(b.x);
+    const std::int64_t dy = Q32(a.y) - Q32(b.y);
     return dx * dx + dy * dy;
 }
 
@@ -133,13 +133,13 @@ bool MinerAi::IsBarricadeBlocking(const Mine* mine) const {
     const Barricades* holder = Battle::Current().barricades;
     const Team* own = unit->team;
     if (!holder || (own && own->CanCrossBarricades())) return false;
-    const std::int64_t xu = Q(unit->Position().x);
-    const std::int64_t xm = Q(MinePosition(mine).x);
+    const std::int64_t xu = Q32(unit->Position().x);
+    const std::int64_t xm = Q32(MinePosition(mine).x);
     const std::int64_t lo = xu < xm ? xu : xm;
     const std::int64_t hi = xu < xm ? xm : xu;
     for (const Barricade* b : holder->barricades) {
         if (!b || b->team == own) continue;
-        const std::int64_t xb = Q(b->Position().x);
+        const std::int64_t xb = Q32(b->Position().x);
         if (xb > lo && xb < hi) return true;
     }
     return false;
@@ -154,7 +154,7 @@ bool MinerAi::NeedsToRunAway() {
 void MinerAi::RunToPosition(AiPoint p, bool adjustYEarly, bool avoidStatue, bool) {
     if (!unit) return;
     const float vy = DetermineYComponentWhenRunningToTarget(unit, p, adjustYEarly, avoidStatue);
-    const std::int64_t dx = Q(p.x) - Q(unit->Position().x);
+    const std::int64_t dx = Q32(p.x) - Q32(unit->Position().x);
     const std::int64_t power = unit->RunPower();
     float vx;
     if (std::llabs(dx) <= 2048) {

@@ -31,7 +31,7 @@ using FixedPoint::IntMath;
 
 namespace {
 
-std::int64_t Q(float v) { return FloatToFix64(v); }
+using FixedPoint::Q64;
 float X(const Unit* u) { return u->Position().x; }
 float Y(const Unit* u) { return u->Position().y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
@@ -96,7 +96,7 @@ void NoktarisAi::GenerateNextShotRandomness() {
 
 float NoktarisAi::AimAngle(float distance, bool& isAbleToHitTarget, float v, const Unit* target, const Unit* source,
                            float currentShotRandomness) {
-    const std::int64_t G = Q(ArcherAi::AimGravity());
+    const std::int64_t G = Q64(ArcherAi::AimGravity());
     std::int32_t d = 0;
     if (target && source) {
         const std::int32_t L =
@@ -114,10 +114,10 @@ bool NoktarisAi::TowerStandoff(Standoff test, const Unit* t) const {
     if (!unit || !unit->team || !unit->team->tower) return false;
     const Battle* gc = Battle::Controlled();
     if (!gc || !gc->screenEdgeRight) return false;
-    const std::int64_t right = Q(ObjectX(gc->screenEdgeRight));
+    const std::int64_t right = Q64(ObjectX(gc->screenEdgeRight));
     const bool widthTest = test == Standoff::Aim || test == Standoff::Attack;
     if (widthTest) {
-        if (!gc->screenEdgeLeft || right - Q(ObjectX(gc->screenEdgeLeft)) >= kShortField) return false;
+        if (!gc->screenEdgeLeft || right - Q64(ObjectX(gc->screenEdgeLeft)) >= kShortField) return false;
     } else if (right >= kShortField) {
         return false;
     }
@@ -127,27 +127,27 @@ bool NoktarisAi::TowerStandoff(Standoff test, const Unit* t) const {
     switch (test) {
         case Standoff::Aim:
             if (!enemy) return false;
-            A = C = Q(side.lastPosition);
-            B = Q(enemy->lastPosition);
+            A = C = Q64(side.lastPosition);
+            B = Q64(enemy->lastPosition);
             break;
         case Standoff::Agro:
             if (!t) return false;
-            A = Q(unit->lastPosition());
-            B = C = Q(t->lastPosition());
+            A = Q64(unit->lastPosition());
+            B = C = Q64(t->lastPosition());
             break;
         case Standoff::Attack:
             if (!t) return false;
-            A = C = Q(unit->lastPosition());
-            B = Q(t->lastPosition());
+            A = C = Q64(unit->lastPosition());
+            B = Q64(t->lastPosition());
             break;
         case Standoff::Kite:
             if (!enemy) return false;
-            A = Q(unit->lastPosition());
-            B = C = Q(enemy->lastPosition);
+            A = Q64(unit->lastPosition());
+            B = C = Q64(enemy->lastPosition);
             break;
     }
     const std::int64_t d = side.direction;
-    const std::int64_t T = Q(X(side.tower)) * d;
+    const std::int64_t T = Q64(X(side.tower)) * d;
     return A * d < B * d && A * d <= T && C * d >= T;
 }
 
@@ -155,52 +155,52 @@ bool NoktarisAi::ShouldAim(const Unit* t, const Unit* u) {
     if (TowerStandoff(Standoff::Aim, t) || !t || !u) return false;
     if (u->type != UnitType::NOKTARIS) return false;
     if (u->IsBehindWall()) return false;
-    if (isAiming && Q(MatchHandle::time()) - Q(lastNotAimingTime) < kAimHold) return true;
+    if (isAiming && Q64(MatchHandle::time()) - Q64(lastNotAimingTime) < kAimHold) return true;
     if (SideGarrisoned() || NeedsToRunAway()) return false;
-    if (Abs(Q(X(t)) - Q(X(u))) >= Q(GetRange()) + 4096) return false;
-    return Abs(Q(Y(t)) - Q(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
+    if (Abs(Q64(X(t)) - Q64(X(u))) >= Q64(GetRange()) + 4096) return false;
+    return Abs(Q64(Y(t)) - Q64(Y(u))) < kAimHeight || t->type == UnitType::BARRICADE;
 }
 
 bool NoktarisAi::InAgroRange(const Unit* t, const Unit* u) {
     if (!t || !u || !u->team || TowerStandoff(Standoff::Agro, t)) return false;
     if (SideGarrisoned() || NeedsToRunAway()) return false;
-    return Abs(Q(X(t)) - Q(X(u))) < Q(GetRange());
+    return Abs(Q64(X(t)) - Q64(X(u))) < Q64(GetRange());
 }
 
 bool NoktarisAi::CanAttack(const Unit* t, const Unit* u) {
     if (TowerStandoff(Standoff::Attack, t) || !t || !u) return false;
     if (t->IsBehindWall() || SideGarrisoned() || NeedsToRunAway()) return false;
     if (u->IsBehindWall()) return false;
-    const std::int64_t dx = Abs(Q(X(t)) - Q(X(u)));
+    const std::int64_t dx = Abs(Q64(X(t)) - Q64(X(u)));
     if (dx <= kTooClose) return false;
     const Archer* a = dynamic_cast<const Archer*>(u);
     const std::int64_t push = a && a->IsBeingPushedApart() ? kPushTolerance : 0;
     const std::int64_t missed = a ? std::int64_t{a->numArrowsLaunchedWithoutDamagingATarget} * kMissTolerance : 0;
     const std::int64_t tolerance = push + missed + (t->type == UnitType::BARRICADE ? kWideTolerance : 0) +
                                    (match_aim::MovesVertically(t) ? kWideTolerance : 0) + kBaseTolerance;
-    if (Abs(Q(Y(t)) - Q(Y(u))) >= tolerance) return false;
+    if (Abs(Q64(Y(t)) - Q64(Y(u))) >= tolerance) return false;
     const float range = a ? a->range : 0.0f;
-    return dx < Q(range) + push;
+    return dx < Q64(range) + push;
 }
 
 bool NoktarisAi::ShouldKite() {
     if (TowerStandoff(Standoff::Kite, target) || !IsBeingUserControlledByPro() || !unit) return false;
-    if (unit->team && unit->team->wall && Abs(Q(X(unit)) - Q(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
+    if (unit->team && unit->team->wall && Abs(Q64(X(unit)) - Q64(ObjectX(unit->team->wall))) < kKiteWallClear) return false;
     if (!target) return false;
     const Archer* a = AsArcher();
-    return a && a->IsReloading() && Abs(Q(X(target)) - Q(X(unit))) < Q(0.9f * a->range);
+    return a && a->IsReloading() && Abs(Q64(X(target)) - Q64(X(unit))) < Q64(0.9f * a->range);
 }
 
 bool NoktarisAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
-    return u && Abs(Q(p.x) - Q(X(u))) < 0x8000;
+    return u && Abs(Q64(p.x) - Q64(X(u))) < 0x8000;
 }
 
 float NoktarisAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
     float uy = Y(u);
     if (u->ai.get() == this && IsInTheFormationNow()) uy = Team::GetYPositionFromRow(rowInFormation, unitsInColumn);
-    const std::int64_t dx = Q(X(t)) - Q(X(u));
-    const std::int64_t dy = Q(Y(t)) - Q(uy);
+    const std::int64_t dx = Q64(X(t)) - Q64(X(u));
+    const std::int64_t dy = Q64(Y(t)) - Q64(uy);
     return static_cast<float>(IntMath::SqrtLong(dx * dx + 100 * dy * dy)) / 4096.0f;
 }
 
@@ -254,7 +254,7 @@ void NoktarisAi::Update() {
     }
     if (InAgroRange(target, unit)) {
         RunToPosition(GetTargetAttackSpot(), false, true, false);
-        if (target && Abs(Q(tx) - Q(X(unit))) < kFaceNear) Face(target);
+        if (target && Abs(Q64(tx) - Q64(X(unit))) < kFaceNear) Face(target);
         return;
     }
     if (!unit->doesAlwaysAttack()) {
@@ -263,7 +263,7 @@ void NoktarisAi::Update() {
             return;
         }
         if (target) {
-            FaceDirection(Q(tx) - Q(ux) >= 0 ? 1 : -1);
+            FaceDirection(Q64(tx) - Q64(ux) >= 0 ? 1 : -1);
         } else if (unit->team) {
             FaceDirection(unit->team->direction);
         }

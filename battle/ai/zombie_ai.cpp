@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t kQ24 = 16777216;
 
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
+using FixedPoint::Q64;
 int Sign3(std::int64_t v) { return (v > 0) - (v < 0); }
 std::int64_t Direction(const Unit* u) { return u && u->team ? u->team->direction : 1; }
 
@@ -80,7 +80,7 @@ void ZombieAi::Update() {
 // ---------------------------------------------------------------- the kind's moves
 
 void ZombieAi::SetPouncePowerFromDistance(float distance) {
-    if (Zombie* zombie = AsZombie()) zombie->pouncePower = FixedPoint::Q12ToFloat(Q(distance) * 40);
+    if (Zombie* zombie = AsZombie()) zombie->pouncePower = FixedPoint::Q12ToFloat(Q64(distance) * 40);
 }
 
 void ZombieAi::UpdatePounce() {
@@ -90,15 +90,15 @@ void ZombieAi::UpdatePounce() {
     std::int64_t lead = 0;
     const float spotX = GetTargetAttackSpot().x;
     if (OnMatch()) {
-        lead = Q(spotX);
+        lead = Q64(spotX);
         if (target->analogPhysics) lead += std::int64_t{target->analogPhysics->Velocity().x} * 12 / 10;
     } else {
-        lead = Q(target->rigidbody2d ? spotX + 1.2f * target->rigidbody2d->velocity().x : spotX);
+        lead = Q64(target->rigidbody2d ? spotX + 1.2f * target->rigidbody2d->velocity().x : spotX);
     }
     const engine::Vec3 pu = unit->Position();
-    const std::int64_t b = lead - Q(pu.x);
-    const std::int64_t d = b - 3 * Q(unit->directionFacing);
-    if (std::llabs(d) < kPounceSlack && std::llabs(Q(pu.y) - Q(target->Position().y)) <= kPounceMaxDy) {
+    const std::int64_t b = lead - Q64(pu.x);
+    const std::int64_t d = b - 3 * Q64(unit->directionFacing);
+    if (std::llabs(d) < kPounceSlack && std::llabs(Q64(pu.y) - Q64(target->Position().y)) <= kPounceMaxDy) {
         SetPouncePowerFromDistance(FixedPoint::Q12ToFloat(std::llabs(b)));
         zombie->PounceAttack();
     }
@@ -156,9 +156,9 @@ float ZombieAi::AttackFromRange() {
     const Zombie* zombie = AsZombie();
     if (!unit) return 0.0f;
     if (zombie && zombie->isInCrawlMode) {
-        return static_cast<float>(static_cast<double>(Q(unit->attackRangeMultiplier) * 105 / 100) / 4096.0);
+        return static_cast<float>(static_cast<double>(Q64(unit->attackRangeMultiplier) * 105 / 100) / 4096.0);
     }
-    const std::int64_t product = Q(unit->attackRange) * 7 / 10 * Q(unit->attackRangeMultiplier);
+    const std::int64_t product = Q64(unit->attackRange) * 7 / 10 * Q64(unit->attackRangeMultiplier);
     return static_cast<float>(static_cast<double>(product) / static_cast<double>(kQ24));
 }
 
@@ -168,40 +168,40 @@ bool ZombieAi::InAgroRange(const Unit* t, const Unit* u) {
     if (NeedsToRunAway()) return false;
     const auto* zombie = dynamic_cast<const Zombie*>(u);
     const std::int64_t range =
-        zombie && zombie->isRangedZombie ? Q(u->attackRange) * 7 / 10 : Q(AGRO_RANGE);
+        zombie && zombie->isRangedZombie ? Q64(u->attackRange) * 7 / 10 : Q64(AGRO_RANGE);
     const std::int64_t dir = Direction(u);
-    return dir * Q(t->Position().x) < dir * (Q(u->Position().x) + dir * range);
+    return dir * Q64(t->Position().x) < dir * (Q64(u->Position().x) + dir * range);
 }
 
 bool ZombieAi::CanAttack(const Unit* t, const Unit* u) {
     if (!t || !u || NeedsToRunAway()) return false;
     const auto* zombie = dynamic_cast<const Zombie*>(u);
     const bool crawling = zombie && zombie->isInCrawlMode;
-    const std::int64_t a = crawling ? kCrawlReach : Q(u->attackRange) * Q(u->attackRangeMultiplier) / 4096;
+    const std::int64_t a = crawling ? kCrawlReach : Q64(u->attackRange) * Q64(u->attackRangeMultiplier) / 4096;
     const std::int64_t dir = Direction(u);
     const engine::Vec3 pu = u->Position();
-    const std::int64_t xu = Q(pu.x);
-    if (u->team && u->team->wall && Q(u->team->wall->transform().position().x) * dir > xu * dir) return false;
+    const std::int64_t xu = Q64(pu.x);
+    if (u->team && u->team->wall && Q64(u->team->wall->transform().position().x) * dir > xu * dir) return false;
 
     const bool barricade = t->type == Type::BARRICADE;
     if (barricade && u->type == Type::ZOMBIE_TUL) return false;
     const engine::Vec3 pt = t->Position();
-    const std::int64_t qxt = Q(pt.x);
+    const std::int64_t qxt = Q64(pt.x);
     const std::int64_t xt = qxt - (barricade ? dir * 3276 : 0);
     const std::int64_t dx = std::llabs(xt - xu);
 
     std::int32_t vx = 0;
     const bool fleeing = TargetVelocityX(t, vx) && std::abs(vx) > 4096 && Sign3(vx) == Sign3(qxt - xu);
     if (fleeing ? dx >= a / 4 : dx >= a * 8 / 10) return false;
-    return std::llabs(Q(pt.y) - Q(pu.y)) < kAttackMaxDy || (zombie && zombie->isSummoner) || barricade;
+    return std::llabs(Q64(pt.y) - Q64(pu.y)) < kAttackMaxDy || (zombie && zombie->isSummoner) || barricade;
 }
 
 float ZombieAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u || !u->ai) return 0.0f;
     const engine::Vec3 pt = t->Position();
     // The undead always measure from their formation row.
-    const std::int64_t dx = Q(pt.x) - Q(u->Position().x);
-    const std::int64_t dy = Q(pt.y) - Q(u->ai->formationY);
+    const std::int64_t dx = Q64(pt.x) - Q64(u->Position().x);
+    const std::int64_t dy = Q64(pt.y) - Q64(u->ai->formationY);
     std::int64_t wx = 1;
     const bool hunter = u->prefabType == Type::ZOMBIE_RUNNER || u->prefabType == Type::ZOMBIE_TUL;
     if (t->type == Type::STATUE) {

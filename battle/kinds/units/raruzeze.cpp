@@ -42,8 +42,7 @@ namespace wrap = FixedPoint::wrap;
 
 namespace {
 
-// The achievement record's number of "Throw A Spear".
-constexpr auto kThrowASpear = static_cast<BattleAchievement>(9);
+constexpr auto kThrowASpear = BattleAchievement::THROW_A_SPEAR;
 
 // In a match the spear leaves the hand here, relative to the unit (offline: the throwing arm).
 constexpr float kMatchLaunchX = 1.5f;

@@ -48,8 +48,8 @@ using FixedPoint::VInt3;
 namespace {
 
 constexpr std::int64_t kQ24 = 16777216;
-// The achievement record's number for killing the Tul with one's own steered unit.
-constexpr auto kKillTulWithUser = static_cast<BattleAchievement>(38);
+// Killing the Tul with one's own steered unit.
+constexpr auto kKillTulWithUser = BattleAchievement::ENDLESS_DEAD_KILL_TUL_WITH_USER;
 // Where the guts leave the hand in a match (the thrower's hand at the throw's hit moment).
 constexpr float kMatchHandX = -1.14f;
 constexpr float kMatchHandY = 2.02f;

@@ -23,11 +23,11 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 AshenGiant& Giant(UnitBattle& b, float x = -10.0f) {
     return static_cast<AshenGiant&>(b.SpawnFriendly(UnitType::ASHEN_GIANT, {x, -3.5f, 0.0f}));

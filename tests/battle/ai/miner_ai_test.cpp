@@ -22,6 +22,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -397,7 +399,7 @@ TEST_P(TemplateMinerCycle, DigsFourSwingsAndDropsTheBagAtTheWall) {
     InstallBattleMines(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TemplateMinerCycle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, TemplateMinerCycle, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace

@@ -28,15 +28,13 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
-
-std::string ModeName(const ::testing::TestParamInfo<BattleMode>& info) {
-    return info.param == BattleMode::Match ? "Match" : "Offline";
-}
 
 // The undead AI with the attack spot on the target itself, so the pounce rule is seen alone.
 class SpotOnTargetAi : public ZombieAi {
@@ -383,6 +381,6 @@ TEST_P(ZombieAiBattle, TheGiantTulSummonsItsWaveWheneverItCan) {
     EXPECT_GT(tul.lastSummonTime, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ZombieAiBattle, ::testing::Values(BattleMode::Offline, BattleMode::Match), ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, ZombieAiBattle, ::testing::ValuesIn(kBothModes), BothModesName);
 
 }  // namespace

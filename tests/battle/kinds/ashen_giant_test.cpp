@@ -30,12 +30,12 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 struct Pooled {
     Pooled() {

@@ -28,6 +28,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -151,8 +153,8 @@ TEST_P(ReapingByMode, WithoutACasterThereIsNoReaping) {
     EXPECT_FALSE(r.victim->IsBeingReaped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReapingByMode, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, ReapingByMode, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // ---------------------------------------------------------------- lockstep
 

@@ -44,6 +44,7 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -51,7 +52,6 @@ namespace {
 
 using T = UnitType;
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 // The hooks of these tests: campaign levels, a chosen skin for the player's side and the
 // refusals the battle shows.
@@ -107,9 +107,7 @@ void Step(UnitBattle& b) {
 
 Element& SpawnElement(UnitBattle& b, T kind, float x, int player = 1) {
     Unit& u = b.SpawnFriendly(kind, {x, -3.5f, 0.0f}, player);
-    auto* e = dynamic_cast<Element*>(&u);
-    EXPECT_NE(e, nullptr) << "kind " << static_cast<int>(kind) << " is no elemental";
-    return *e;
+    return testing_support::As<Element>(u);
 }
 
 std::vector<Unit*> OfKind(const std::vector<Unit*>& list, T kind) {

@@ -25,6 +25,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -42,7 +44,6 @@ void Hold(Unit& u) {
     u.stance = Team::Stance::ATTACK;
 }
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 class Ice : public ::testing::TestWithParam<BattleMode> {
 protected:
@@ -189,8 +190,8 @@ TEST_P(Ice, EachAbilityIsReadyOnceTheClockPassesZeroThenAfterItsCooldown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Ice, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, Ice, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Other spear fighters have no ice.
 TEST(IceKinds, OnlyTheSpearosLaysIce) {

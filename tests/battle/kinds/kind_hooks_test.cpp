@@ -134,13 +134,17 @@ TEST_F(KindHooks, SpawnGroupOverridesReachOnlyTheirKinds) {
     o.shouldRise = true;
     o.scaleModifier = 1.25f;
     o.isBoss = true;
+    const bool controllerBefore = plain.IsMatchController();
     side.ApplyRiserOverrideForZombies(&o, &plain);
     side.SetOverridesForUnit(&plain, &o);
-    plain.SetIsController(true);
+    plain.SetIsController(!controllerBefore);
     EXPECT_FLOAT_EQ(plain.scaleModifier, 1.25f);
     EXPECT_TRUE(plain._isBoss);
+    EXPECT_EQ(plain.IsMatchController(), controllerBefore);
     EXPECT_EQ(plain.Bow(), nullptr);
     EXPECT_FALSE(plain.CanFit());
+    EXPECT_FALSE(plain.ScalesFigureHolder());
+    EXPECT_FALSE(plain.HasYetToExplode());
     EXPECT_FALSE(plain.IsInStandIn());
 }
 

@@ -22,6 +22,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -40,7 +42,6 @@ void Hold(Unit& u) {
     u.stance = Team::Stance::ATTACK;
 }
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // A battle a little into its clock, so the first rally is ready.
 void Advance(UnitBattle& b, int steps) {
@@ -105,8 +106,8 @@ TEST_P(RallyBlock, SixFightersMakeColumnsOfFourAndTwoWithHeldSpearsInFront) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RallyBlock, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, RallyBlock, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- who joins ---
 

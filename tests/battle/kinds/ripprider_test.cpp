@@ -27,6 +27,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -208,8 +210,8 @@ TEST_P(RiderBarricades, WithoutATargetTheNearestAheadWithinReachAndHalfItsWidth)
     EXPECT_EQ(far.health, farHealth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RiderBarricades, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, RiderBarricades, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- a blow from the saddle, offline and in a match ---
 
@@ -273,8 +275,8 @@ TEST_P(RiderBlow, NoStunHoldsTheRiderAFreezeStopsIt) {
     EXPECT_FALSE(r.CanRun());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RiderBlow, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, RiderBlow, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Lockstep: the AI-driven rider charging a crowd that stands at equal distances gives the same
 // state hash frame by frame in two loop-back runs, and its blows reach more than one enemy.

@@ -31,6 +31,8 @@
 using namespace ardenfall;
 using FixedPoint::VInt3;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -39,10 +41,6 @@ constexpr float kGround = -3.5f;
 constexpr float kTough = 100000.0f;
 // One logic frame of a match, 1/4096 s.
 constexpr std::int32_t kFrame = 204;
-
-std::string ModeName(const ::testing::TestParamInfo<BattleMode>& info) {
-    return info.param == BattleMode::Match ? "Match" : "Offline";
-}
 
 // A unit that stands where it is put and takes many blows.
 Unit& Hold(Unit& u) {
@@ -498,8 +496,8 @@ TEST_P(ZombieGiantBattle, TheFiguresMovesHitWhereTheMatchTimesThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ZombieGiantBattle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, ZombieGiantBattle, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- lockstep ---
 

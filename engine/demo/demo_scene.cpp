@@ -1,4 +1,4 @@
-#include "engine/render/demo_scene.h"
+#include "engine/demo/demo_scene.h"
 
 #include <cmath>
 #include <string>
