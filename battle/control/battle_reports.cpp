@@ -88,8 +88,8 @@ void GameController::InitQvdata() {
     bannerBegintime = BattleChallenge::Now();
     bannerClosetime = MaxWallTime();
     CycleShownum = 0;
-    rewardgems = 0;
-    tulprocess = 0.0f;
+    rewardgems() = 0;
+    tulprocess() = 0.0f;
     Progress().UpdateBattleFailState(-1);
     InitBattleReward();
     Publisher().SetCanShowNoadv(false);

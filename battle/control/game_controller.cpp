@@ -43,6 +43,9 @@ namespace ardenfall {
 
 GameController* GameController::Instance = nullptr;
 
+Level*& GameController::LevelPrefabToLoad() { return Battle::Current().levelToLoad; }
+Personality*& GameController::PersonalityToLoad() { return Battle::Current().personalityToLoad; }
+
 namespace {
 
 // The match template of an online rule set.
@@ -83,7 +86,9 @@ float EdgeMaxX(const engine::Object* edge) {
 
 }  // namespace
 
-GameController::GameController() : battle_(&Battle::Current()) {
+GameController::GameController()
+    : ownBattle_(Battle::InScope() ? nullptr : Battle::ForScene()),
+      battle_(ownBattle_ ? ownBattle_.get() : &Battle::Current()) {
     if (!memoryManager) memoryManager = std::make_unique<MemoryManager>();
 }
 
@@ -105,9 +110,8 @@ void GameController::registerComponents() {
 }
 
 void GameController::awake() {
-    // A battle scene after another one: nothing of the last battle may carry over (started
-    // flags, frame counts, lists of objects that scene destroyed).
-    if (runStartUp) battle_->ClearForNextScene();
+    // The scene's own battle runs from here; the last scene's is no longer reached.
+    if (ownBattle_) ownBattle_->EnterScene();
     Instance = this;
     sceneLoadedAt = world().time().time();
     battle_->controller = this;
@@ -162,14 +166,14 @@ void GameController::StartUp() {
 void GameController::StartLoad() {
     InitQvdata();
     MatchManager& match = MatchManager::instance();
-    _isfirst = IsFirstTime();
+    _isfirst() = IsFirstTime();
     Progress().LoadShop();
     if (match.isOnMatch && !match.isFightBack) {
         const std::string name = MatchLevelName(Transport().RoomLevelMode());
         engine::logger("battle")->info("match level {}", name);
         LevelLoader::SetLevelToLoad(name, nullptr);
     }
-    if (!LoadLevel(LevelPrefabToLoad, [this](const Level::TeamBuildings& b) { teamBuildings = b; })) return;
+    if (!LoadLevel(LevelPrefabToLoad(), [this](const Level::TeamBuildings& b) { teamBuildings = b; })) return;
     auto* level = dynamic_cast<Level*>(battle_->level);
     if (!level) return;
     if (match.isOnMatch) ResetForMatch();

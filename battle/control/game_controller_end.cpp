@@ -95,8 +95,8 @@ bool IsRodurivuTutorial() {
 void GameController::Win() {
     if (hasEnded) return;
     ForceCancleCycle();
-    rewardgems = 0;
-    tulprocess = 0.1f;
+    rewardgems() = 0;
+    tulprocess() = 0.1f;
     WinningTeam = FriendlyTeam;
     StatueFall();
     hasEnded = true;
@@ -300,10 +300,10 @@ void GameController::WinCampaign(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     DisableAllHudElementsFromCanvases();
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::CAMPAIGN, mapLevel, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::CAMPAIGN, mapLevel, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
 
-    const std::int32_t stars = Progress().GetLevelRewardStar(seconds, difficulty, _isfirst);
+    const std::int32_t stars = Progress().GetLevelRewardStar(seconds, difficulty, _isfirst());
     auto* level = dynamic_cast<Level*>(battle_->level);
     if (Progress().CompletionPercentage() < 1.0f || Progress().HaveFinishedCampaignMode(difficulty)) {
         Progress().AwardStars(stars);
@@ -331,7 +331,7 @@ void GameController::WinMission(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     DisableAllHudElementsFromCanvases();
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::SAGA, 1, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::SAGA, 1, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         WinMenu::SetText(panel->timeText, FormatTime(seconds));
@@ -360,7 +360,7 @@ void GameController::WinTournament(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
     const std::int32_t seconds = static_cast<std::int32_t>(std::floor(SceneTime()));
-    rewardgems = Progress().GenerateGems(GameType::TOURNAMENT, 1, seconds, Progress().CampaignDifficulty(), _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::TOURNAMENT, 1, seconds, Progress().CampaignDifficulty(), _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         WinMenu::SetActive(panel->titleText, false);
@@ -374,7 +374,7 @@ void GameController::WinTournament(WinMenu* panel) {
 void GameController::WinEndlessGhouls(WinMenu* panel) {
     const std::int32_t seconds = static_cast<std::int32_t>(std::floor(SceneTime()));
     const Difficulty difficulty = Progress().CampaignDifficulty();
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
     if (panel) {
         WinMenu::SetActive(panel->endlessBackground, true);
         WinMenu::SetActive(panel->gemsEndlessText, true);
@@ -389,7 +389,7 @@ void GameController::WinEndlessGhouls(WinMenu* panel) {
     Progress().SaveCampaign();
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::ENDLESS_GHOULS, 1, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::ENDLESS_GHOULS, 1, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         ModesPort& modes = Modes();
@@ -421,11 +421,11 @@ void GameController::WinTower(WinMenu* panel) {
         Progress().SetTowerFinishedLevelnum(finished + 1);
     }
     DisableAllHudElementsFromCanvases();
-    rewardgems = Progress().GenerateGems(GameType::TOWER, mapLevel, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::TOWER, mapLevel, seconds, difficulty, _isfirst());
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems));
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems()));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
     WinMenu::SetText(panel->timeText, FormatTime(seconds));
     if (auto* level = dynamic_cast<Level*>(battle_->level))
         WinMenu::SetText(panel->winMessageText, Localize(level->winMessage));
@@ -441,11 +441,11 @@ void GameController::WinMatch(WinMenu* panel) {
     WinMenu::SetActive(panel->titleText, true);
     WinMenu::SetActive(panel->tournamentModeProfiles, false);
     DisableAllHudElementsFromCanvases();
-    rewardgems = Progress().GenerateGems(GameType::MATCH, Progress().CampaignMapLevelSelected(), seconds, difficulty,
-                                         _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::MATCH, Progress().CampaignMapLevelSelected(), seconds, difficulty,
+                                         _isfirst());
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
 
     FightBack* replay = match.fightBack.get();
     const std::int32_t gameTime = replay ? replay->gameTime : 0;
@@ -480,7 +480,7 @@ void GameController::WinMatch(WinMenu* panel) {
     online.AddLadderAchievement("FIGHT", 1);
     online.SaveRank();
     Progress().SaveCurSlot(true);
-    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems));
+    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems()));
     if (OnlineProfile* profile = online.Profile()) {
         profile->score = online.SettleAccounts(match.p1.score, match.p2.score, match.teamId, true);
         ++profile->winTimes;

@@ -364,7 +364,7 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
     if (buildings.FriendlyStatueSkin && buildings.FriendlyStatueSkin->statuePrefab)
         friendlyTemplate = buildings.FriendlyStatueSkin->statuePrefab;
     // A tournament opponent fights behind its skin's statue, else its own statue.
-    if (const Personality* opponent = GameController::PersonalityToLoad) {
+    if (const Personality* opponent = GameController::PersonalityToLoad()) {
         if (StatueSkin* skin = opponent->statueSkin) {
             if (skin->statuePrefab) {
                 enemyTemplate = skin->statuePrefab;

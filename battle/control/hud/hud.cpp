@@ -381,7 +381,7 @@ void Hud::UpdateHudForLockedUnits() {
     const std::vector<UnitType>& levelKinds = level->friendlyTeam->unitTypes;
 
     OnlinePort::HudUnitTeam* team = Online().CurUnitTeam();
-    const Level* stored = GameController::LevelPrefabToLoad;
+    const Level* stored = GameController::LevelPrefabToLoad();
     const bool restricted = Progress().IsInSagaMode() && stored && stored->friendlyTeam &&
                             stored->friendlyTeam->unitTypes.size() < 6;
     MatchHandle::hudUnitButtons().clear();

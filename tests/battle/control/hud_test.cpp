@@ -623,7 +623,7 @@ protected:
     void TearDown() override {
         InstallOnlinePort(previousOnline);
         InstallProgressPort(previousProgress);
-        GameController::LevelPrefabToLoad = nullptr;
+        GameController::LevelPrefabToLoad() = nullptr;
     }
     static std::vector<bool> Shown(const Hud& hud) {
         std::vector<bool> shown;
@@ -717,7 +717,7 @@ TEST_F(HudLockedUnits, RestrictedSagaAndClassicTeamsPlayTheFixedButtons) {
         online.team.types = {UnitType::ARCHER};
         online.team.useClassic = !saga;
         progress.saga = saga;
-        GameController::LevelPrefabToLoad = saga ? &stored : nullptr;
+        GameController::LevelPrefabToLoad() = saga ? &stored : nullptr;
         b.battle.level->friendlyTeam->unitTypes = {UnitType::MINER, UnitType::ZAZEVOVARO};
         b.hud->UpdateHudForLockedUnits();
         EXPECT_TRUE(b.hud->teamUnitButtons.empty());
