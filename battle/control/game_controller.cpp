@@ -9,7 +9,6 @@
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
-#include "battle/kinds/spells/gold_spells.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
@@ -20,6 +19,12 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/spells/gold_spells.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -28,13 +33,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/scroll_view.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
@@ -193,7 +194,7 @@ void GameController::StartLoad() {
     if (mines && !mines->InitMines()) return;
     if (barricades) barricades->InitBarricades();
     level->LoadAi();
-    if (hud && level->GetGameType() == GameType::MATCH) {
+    if (hud && Modes().Rules(level->GetGameType()).showsMatchLoading) {
         hud->matchLoading.SetActive(true);
         hud->matchLoading.text = "等待对方进入游戏";
     }

@@ -20,20 +20,20 @@
 #include "battle/core/match/match_transport.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_component.h"
-#include "frontend/ports/frontend_port.h"
-#include "modes/ports/modes_port.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effect_markers.h"
 #include "texts/lang_special.h"
@@ -121,7 +121,7 @@ void GameController::Lose() {
     // The opponent's defeat line needs the personality's speech bubble, which belongs to
     // the tournament AI; the line is logged until it speaks.
     auto* level = dynamic_cast<Level*>(battle_->level);
-    if (level && level->GetGameType() == GameType::TOURNAMENT && level->personality) {
+    if (level && Modes().Rules(level->GetGameType()).opponentSpeaksOnLoss && level->personality) {
         const std::string line = PersonalityLostMessage();
         if (!line.empty()) engine::logger("battle")->info("opponent says: {}", line);
     }
@@ -137,7 +137,9 @@ void GameController::Lose() {
 
 void GameController::StatueFall() {
     BattleLevel* level = battle_->level;
-    if (WinningTeam && WinningTeam == EnemyTeam && level && level->GetGameType() == GameType::ENDLESS_GHOULS) return;
+    if (WinningTeam && WinningTeam == EnemyTeam && level &&
+        Modes().Rules(level->GetGameType()).playerStatueStandsOnLoss)
+        return;
     Team* loser = WinningTeam ? WinningTeam->enemyTeam : nullptr;
     if (!loser || !loser->statue) return;
     Statue* statue = loser->statue;
@@ -175,14 +177,15 @@ void GameController::DelayedWin() {
     if (!level) return;
     // What a win pays (progress, gems, stars, rewards) lands in one commit, whatever the mode.
     ProgressOneCommit together;
-    switch (level->GetGameType()) {
-        case GameType::CAMPAIGN: WinCampaign(panel); break;
-        case GameType::SAGA: WinMission(panel); break;
-        case GameType::TOURNAMENT: WinTournament(panel); break;
-        case GameType::ENDLESS_GHOULS: WinEndlessGhouls(panel); break;
-        case GameType::TOWER: WinTower(panel); break;
-        case GameType::MATCH: WinMatch(panel); break;
-        case GameType::FIGHT_BACK: break;
+    using Step = GameRules::WinStep;
+    switch (Modes().Rules(level->GetGameType()).win) {
+        case Step::CAMPAIGN: WinCampaign(panel); break;
+        case Step::MISSION: WinMission(panel); break;
+        case Step::TOURNAMENT: WinTournament(panel); break;
+        case Step::ENDLESS_GHOULS: WinEndlessGhouls(panel); break;
+        case Step::TOWER: WinTower(panel); break;
+        case Step::MATCH: WinMatch(panel); break;
+        case Step::NONE: break;
     }
 }
 
@@ -511,24 +514,25 @@ void GameController::DelayedLose() {
     if (!level) return;
     engine::Object* defeat = ResultScreen(ResultScreenKind::Defeat);
     const float t = SceneTime();
-    switch (level->GetGameType()) {
-        case GameType::SAGA: ShowScreen(defeat); break;
-        case GameType::TOURNAMENT:
+    using Step = GameRules::LossStep;
+    switch (Modes().Rules(level->GetGameType()).loss) {
+        case Step::DEFEAT: ShowScreen(defeat); break;
+        case Step::BACK_TO_LADDER:
             // A lost tournament battle goes straight back to the ladder.
             Modes().FinishTournament();
             Quit();
             break;
-        case GameType::CAMPAIGN:
+        case Step::CAMPAIGN_DEFEAT:
             if (IsRodurivuTutorial() && t > 120.0f) Progress().SaveCampaign();
             if (!Progress().IsCampaignFinished()) Progress().AddCampaignTotalTime(t);
             ShowScreen(defeat);
             break;
-        case GameType::ENDLESS_GHOULS: ShowScreen(ResultScreen(ResultScreenKind::EndlessDefeat)); break;
-        case GameType::TOWER:
+        case Step::ENDLESS_DEFEAT: ShowScreen(ResultScreen(ResultScreenKind::EndlessDefeat)); break;
+        case Step::TOWER_DEFEAT:
             Progress().SaveCampaign();
             ShowScreen(defeat);
             break;
-        case GameType::MATCH: {
+        case Step::MATCH_DEFEAT: {
             ShowScreen(defeat);
             MatchManager& match = MatchManager::instance();
             OnlinePort& online = Online();
@@ -551,7 +555,7 @@ void GameController::DelayedLose() {
             }
             break;
         }
-        case GameType::FIGHT_BACK: break;
+        case Step::NONE: break;
     }
 }
 
@@ -572,10 +576,13 @@ std::string GameController::TournamentLevelTime() const {
 std::int32_t GameController::GetCurLevelnum() const {
     BattleLevel* level = battle_->level;
     const GameType type = level ? level->GetGameType() : GameType::CAMPAIGN;
-    if (type == GameType::CAMPAIGN) return Progress().CampaignMapLevelSelected();
-    if (type == GameType::ENDLESS_GHOULS) {
-        const std::int32_t day = Modes().EndlessCurrentDay();
-        return day % 5 == 1 ? day / 5 + 2000 : 0;
+    switch (Modes().Rules(type).levelNumber) {
+        case GameRules::LevelNumber::MAP_LEVEL: return Progress().CampaignMapLevelSelected();
+        case GameRules::LevelNumber::ENDLESS_DAY: {
+            const std::int32_t day = Modes().EndlessCurrentDay();
+            return day % 5 == 1 ? day / 5 + 2000 : 0;
+        }
+        case GameRules::LevelNumber::BY_TYPE: break;
     }
     return static_cast<std::int32_t>(type) * 1000 + 1;
 }

@@ -2,11 +2,11 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/core/battle.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
-#include "progress/ports/progress_port.h"
 #include "startup/aa.h"
 
 namespace ardenfall {

@@ -6,6 +6,10 @@
 // readiness by level kind, the start-of-battle presentation and the online start. The frame
 // hooks: the one-off actions of a match's first frames, the opening camera pan, the
 // alternating side order, the online result step and the pause gesture.
+#include "battle/control/game_controller.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,14 +21,11 @@
 #include <tuple>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/root/game_wiring.h"
 #include "battle/control/game_camera.h"
-#include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/unit_unlocked.h"
 #include "battle/control/level.h"
@@ -39,6 +40,10 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -47,13 +52,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
 #include "platform/prefs/preferences_store.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/ardenfall_analytics.h"
 #include "tests/battle/core/unit_fixture.h"
 

@@ -2,6 +2,8 @@
 // through the loader under their exact names, an unknown name leaves nothing to play, both
 // statues and walls stand at fixed distances inside the screen edges, a missing wall
 // stops the load, and the battle is ready only with the statues its level kind needs.
+#include "battle/control/level.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
-#include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/personality.h"
 #include "battle/core/battle.h"
@@ -22,11 +23,11 @@
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
-#include "progress/ports/progress_port.h"
 #include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 

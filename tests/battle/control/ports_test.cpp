@@ -9,12 +9,12 @@
 
 #include "app/root/game_wiring.h"
 #include "battle/control/hud/unit_unlocked.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "progress/campaign_data.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
-#include "social/ports/social_port.h"
 
 namespace ardenfall {
 namespace {
