@@ -555,7 +555,7 @@ bool Level::ShouldUnitCheer(const Unit* unit) const {
     const GameController* gc = GameController::Instance;
     if (!unit || !gc || !unit->CanCheer() || !gc->WinningTeam || unit->team != gc->WinningTeam) return false;
     // Endless nights end in cheering only when the player's side held out.
-    return GetGameType() != GAME_TYPE::ENDLESS_GHOULS || gc->WinningTeam == gc->FriendlyTeam;
+    return !Modes().Rules(GetGameType()).onlyPlayerCheers || gc->WinningTeam == gc->FriendlyTeam;
 }
 
 bool Level::ShouldUnitStandStill(const Unit*) const { return false; }
@@ -595,11 +595,11 @@ Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAr
 
 void Level::Restart() {
     if (!Instance) return;
-    if (GetGameType() == GAME_TYPE::TOURNAMENT) {
+    if (const GameRules& rules = Modes().Rules(GetGameType()); rules.restartGivesUp) {
         // A restarted tournament battle counts as given up: back to the ladder.
         Frontend().ShowLoadingOverlay();
         Modes().FinishTournament();
-        Frontend().LoadScene("Tournament");
+        Frontend().LoadScene(rules.leaveScene);
         return;
     }
     // The time played so far counts toward the campaign's total.

@@ -17,6 +17,8 @@ R Campaign() {
     r.points = {7, 2, 12, 4, 6, true};
     r.funnel = {"vm0", false, R::FunnelValue::MAP_LEVEL, R::FunnelBound::MAP_LEVEL, 7};
     r.caption = R::WinCaption::CAMPAIGN;
+    r.unitPanelPastLevel = 5;
+    r.kindPanelPastLevel = 7;
     return r;
 }
 
@@ -25,6 +27,7 @@ R Tournament() {
     r.win = R::WinStep::TOURNAMENT;
     r.loss = R::LossStep::BACK_TO_LADDER;
     r.opponentSpeaksOnLoss = true;
+    r.restartGivesUp = true;
     r.leave = R::LeaveRoute::TOURNAMENT_LADDER;
     r.leaveScene = "Tournament";
     r.points.topBase = 6;
@@ -40,6 +43,7 @@ R EndlessGhouls() {
     r.win = R::WinStep::ENDLESS_GHOULS;
     r.loss = R::LossStep::ENDLESS_DEFEAT;
     r.playerStatueStandsOnLoss = true;
+    r.onlyPlayerCheers = true;
     r.leave = R::LeaveRoute::ENDLESS_NIGHT;
     r.levelNumber = R::LevelNumber::ENDLESS_DAY;
     r.points = {5, 1, 15, 3, 6, true};
@@ -73,6 +77,8 @@ R Tower() {
     r.points.topBase = 5;
     r.funnel = {"vm4", false, R::FunnelValue::MAP_LEVEL, R::FunnelBound::LOGINS, 2};
     r.caption = R::WinCaption::TOWER;
+    r.unitPanelPastLevel = R::kAlways;
+    r.kindPanelPastLevel = 1;
     r.towerCapture = true;
     return r;
 }

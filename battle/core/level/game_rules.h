@@ -62,6 +62,10 @@ struct GameRules {
     bool opponentSpeaksOnLoss = false;
     // The player's statue stays up when the enemy wins (an endless night just ends).
     bool playerStatueStandsOnLoss = false;
+    // The winning side cheers only when it is the player's.
+    bool onlyPlayerCheers = false;
+    // A restart gives the battle up and goes back to where leaving goes.
+    bool restartGivesUp = false;
     LeaveRoute leave = LeaveRoute::STAY;
     const char* leaveScene = "";
     LevelNumber levelNumber = LevelNumber::BY_TYPE;
@@ -72,8 +76,13 @@ struct GameRules {
     // The match reports of its start, win and surrender.
     bool reportsMatchStates = false;
 
-    // --- which panels: the "waiting for the other side" panel, the night's survivors on the
-    // start scroll, the best-moment caption
+    // --- which panels: the single-unit and the per-kind stance panels from map levels past
+    // these (a match always shows both), the "waiting for the other side" panel, the night's
+    // survivors on the start scroll, the best-moment caption
+    static constexpr std::int32_t kAlways = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+    std::int32_t unitPanelPastLevel = kNever;
+    std::int32_t kindPanelPastLevel = kNever;
     bool showsMatchLoading = false;
     bool showsSurvivorsOnScroll = false;
     WinCaption caption = WinCaption::PLAIN;

@@ -20,7 +20,10 @@ TEST(GameRulesOfBrokenData, ANumberThatIsNoKindOfBattleDoesNothingAroundTheFight
         EXPECT_EQ(rules.levelNumber, GameRules::LevelNumber::BY_TYPE);
         EXPECT_EQ(rules.points.For(20, 2), 0);
         EXPECT_STREQ(rules.funnel.tag, "");
-        EXPECT_FALSE(rules.quitLosesNight || rules.undeadNights || rules.towerCapture || rules.fightBack);
+        EXPECT_EQ(rules.unitPanelPastLevel, GameRules::kNever);
+        EXPECT_EQ(rules.kindPanelPastLevel, GameRules::kNever);
+        EXPECT_FALSE(rules.quitLosesNight || rules.undeadNights || rules.towerCapture || rules.fightBack ||
+                     rules.restartGivesUp);
     }
 }
 
