@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "frontend/loading_screen.h"
-#include "frontend/ports/frontend_port.h"
+#include "battle/ports/frontend_port.h"
 #include "platform/catalog/asset_catalog.h"
 #include "startup/aa.h"
 

@@ -9,6 +9,7 @@
 
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/log.h"
 #include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
@@ -344,22 +345,7 @@ void GlobalData::AddedBattleNum(GameType gametype, std::int32_t addednum) {
 }
 
 std::int32_t GlobalData::GetAddedBattlePoints(GameType gametype, std::int32_t levelid, std::int32_t difficulty) {
-    switch (gametype) {
-        case GameType::CAMPAIGN:
-            if (levelid < 7) return 2;
-            return levelid < 12 ? difficulty + 4 : difficulty + 6;
-        case GameType::TOURNAMENT:
-            return difficulty + 6;
-        case GameType::ENDLESS_GHOULS:
-            if (levelid < 5) return 1;
-            return levelid < 15 ? difficulty + 3 : difficulty + 6;
-        case GameType::SAGA:
-            return difficulty + 7;
-        case GameType::TOWER:
-            return 5;
-        default:
-            return 0;
-    }
+    return Modes().Rules(gametype).points.For(levelid, difficulty);
 }
 
 // --- the ownership digits, as CampaignData offers them

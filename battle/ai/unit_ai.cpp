@@ -17,6 +17,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -321,7 +322,8 @@ bool UnitAi::IsSelectedAndNotTeamControlled() const {
 bool UnitAi::IsBeingUserControlledByPro() const {
     if (!IsSelectedAndNotTeamControlled()) return false;
     const BattleLevel* level = Battle::CurrentLevel();
-    return level && level->GetGameType() == GameType::TOURNAMENT && AiOpponentView::Current().OpponentSkillIsPro();
+    return level && Modes().Rules(level->GetGameType()).opponentPersonality &&
+           AiOpponentView::Current().OpponentSkillIsPro();
 }
 
 // --- movement ---

@@ -16,6 +16,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/zombie.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -137,7 +138,8 @@ void ZombieAi::DefendModeForZombies() {
 bool ZombieAi::ShouldStandAsCasterInMiddleOfTheMap() {
     if (!unit) return false;
     const BattleLevel* level = Battle::CurrentLevel();
-    if (level && level->GetGameType() == GameType::TOWER && unit->team && unit->team == Battle::Current().EnemyTeam)
+    if (level && Modes().Rules(level->GetGameType()).towerCapture && unit->team &&
+        unit->team == Battle::Current().EnemyTeam)
         return false;
     return unit->type == Type::ZOMBIE_TUL_GIANT;
 }

@@ -21,6 +21,7 @@
 #include "battle/core/units/selected_unit.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/units/raruzeze.h"
+#include "battle/ports/modes_port.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/match/battle_commands.h"
 #include "battle/core/match/frame_command_effects.h"
@@ -785,10 +786,9 @@ void UserInterface::UpdateControllerAnimation() {
 bool UserInterface::ShouldShowUnitsController() const {
     if (MatchManager::instance().isOnMatch) return true;
     if (!GameController::Instance || !Level::Instance) return false;
-    const Level::GAME_TYPE type = Level::Instance->GetGameType();
+    const std::int32_t past = Modes().Rules(Level::Instance->GetGameType()).kindPanelPastLevel;
     const std::int32_t level = campaignMapLevelSelected ? campaignMapLevelSelected() : 0;
-    if (type == Level::GAME_TYPE::TOWER) return level > 1;
-    return type == Level::GAME_TYPE::CAMPAIGN && level > 7;
+    return past != GameRules::kNever && level > past;
 }
 
 // --- direct control
@@ -1130,9 +1130,9 @@ bool UserInterface::ShouldShowUnitController() const {
     if (Hud::Instance && Hud::Instance->pauseMenu && Hud::Instance->pauseMenu->activeInHierarchy()) return false;
     if (MatchManager::instance().isOnMatch) return true;
     if (!GameController::Instance || !Level::Instance) return false;
-    const Level::GAME_TYPE type = Level::Instance->GetGameType();
-    if (type == Level::GAME_TYPE::TOWER) return true;
-    return type == Level::GAME_TYPE::CAMPAIGN && campaignMapLevelSelected && campaignMapLevelSelected() > 5;
+    const std::int32_t past = Modes().Rules(Level::Instance->GetGameType()).unitPanelPastLevel;
+    if (past == GameRules::kAlways) return true;
+    return past != GameRules::kNever && campaignMapLevelSelected && campaignMapLevelSelected() > past;
 }
 
 void UserInterface::SetUnitsStance(std::int32_t step, Unit& unit, bool isCenter) {

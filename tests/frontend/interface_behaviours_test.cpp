@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "frontend/interface_animation.h"
-#include "frontend/ports/frontend_port.h"
+#include "battle/ports/frontend_port.h"
 #include "frontend/pointer_behaviours.h"
 
 namespace ardenfall {

@@ -20,11 +20,13 @@
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
-#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/structures/tower.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -37,9 +39,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widget_reader.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/sound/sound_manager.h"
 
@@ -381,7 +381,7 @@ void Hud::UpdateHudForLockedUnits() {
     const std::vector<UnitType>& levelKinds = level->friendlyTeam->unitTypes;
 
     OnlinePort::HudUnitTeam* team = Online().CurUnitTeam();
-    const Level* stored = GameController::LevelPrefabToLoad;
+    const Level* stored = GameController::LevelPrefabToLoad();
     const bool restricted = Progress().IsInSagaMode() && stored && stored->friendlyTeam &&
                             stored->friendlyTeam->unitTypes.size() < 6;
     MatchHandle::hudUnitButtons().clear();

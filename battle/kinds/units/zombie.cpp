@@ -27,6 +27,7 @@
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/units/conversion_channel.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -34,7 +35,6 @@
 #include "engine/core/wait.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "modes/ports/modes_port.h"
 #include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "startup/cache/pools.h"
@@ -80,7 +80,7 @@ bool FogHides(const Unit& u) {
 
 bool InTowerMode() {
     const BattleLevel* level = Battle::CurrentLevel();
-    return level && level->GetGameType() == GameType::TOWER;
+    return level && Modes().Rules(level->GetGameType()).towerCapture;
 }
 
 UnitStatus::UnitState StateOf(const Unit& u, std::int32_t layer = 0) {
@@ -676,7 +676,7 @@ void Zombie::Kill(bool isHeadShot, float dir, bool isSpearHeadShot, Unit* inflic
     const Battle* gc = Battle::Controlled();
     // Only the endless nights count their undead kills; other modes leave that run alone.
     if (!OnMatch() && gc && team && team == gc->EnemyTeam && level &&
-        level->GetGameType() == GameType::ENDLESS_GHOULS) {
+        Modes().Rules(level->GetGameType()).undeadNights) {
         Modes().CountEndlessZombieKill();
     }
     const float x = Position().x;

@@ -26,6 +26,7 @@
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/zombie.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -297,7 +298,7 @@ void Zombie::RiserWave() {
     ++waveNumber;
     const BattleLevel* level = Battle::CurrentLevel();
     const bool towerBoss =
-        level && level->GetGameType() == GameType::TOWER && level->zombieTulGiant == static_cast<Unit*>(this);
+        level && Modes().Rules(level->GetGameType()).towerCapture && level->zombieTulGiant == static_cast<Unit*>(this);
     if (!towerBoss) {
         const std::int32_t n = std::clamp(waveNumber / 3 + 4, 4, 10);
         for (std::int32_t i = 0; i < n; ++i) SpawnRiser();

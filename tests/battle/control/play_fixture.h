@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/root/game_wiring.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/headless/headless_input_script.h"
@@ -20,7 +21,6 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/widget.h"
 #include "frontend/main_menu.h"
-#include "frontend/ports/frontend_port.h"
 #include "platform/prefs/preferences_store.h"
 #include "startup/game_start.h"
 #include "tests/platform/temp_dir.h"

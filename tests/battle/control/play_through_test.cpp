@@ -37,7 +37,6 @@ using play_test::PlayedBattle;
 
 TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     PlayedBattle play;
-    UnitUnlocked::unitsToUnlock.clear();  // the queue outlives scenes
     play.Start("Level1");
     ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
@@ -104,7 +103,7 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     const engine::ui::Widget* next = hud_widgets::Find(*hud.unitUnlockedMenu, "Continue");
     ASSERT_NE(next, nullptr);
     play.Clicked(*next);
-    EXPECT_TRUE(UnitUnlocked::unitsToUnlock.empty());
+    EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
     ASSERT_FALSE(play.scenes.asked.empty());
     EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "MainMenu"; }, 600))
         << "asked for " << play.scenes.asked.back();

@@ -4,6 +4,8 @@
 // after InstallModesPort(nullptr), no mode has any state: no missions, no tournament, no run.
 #include <cstdint>
 
+#include "battle/core/level/game_rules.h"
+
 namespace ardenfall {
 
 class ModesPort {
@@ -12,6 +14,10 @@ public:
     ModesPort(const ModesPort&) = delete;
     ModesPort& operator=(const ModesPort&) = delete;
     virtual ~ModesPort() = default;
+
+    // The rules of a kind of battle around its fight: results, leaving, rewards, panels,
+    // what is saved. Every kind's row is in one table; a mode with rows of its own answers here.
+    virtual const GameRules& Rules(GameType type) const { return GameRulesOf(type); }
 
     // --- results
     // The saga's completed level (MissionsController::LevelCompleted): whether a level

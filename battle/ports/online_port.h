@@ -18,8 +18,8 @@ namespace ardenfall {
 // The player's online profile as the battle reads and counts it (MatchData).
 struct OnlineProfile {
     std::string userId;
-    std::int32_t fightTimes = 0;     // matches played, ever
-    std::int32_t todayTimes = 0;     // matches played today
+    std::int32_t fightTimes = 0;  // matches played, ever
+    std::int32_t todayTimes = 0;  // matches played today
     std::int32_t winTimes = 0;
     std::int32_t winRepeatedly = 0;  // the current run of wins
     std::int32_t score = 0;          // ladder score

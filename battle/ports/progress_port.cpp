@@ -1,4 +1,4 @@
-#include "progress/ports/progress_port.h"
+#include "battle/ports/progress_port.h"
 
 #include "engine/core/installed.h"
 

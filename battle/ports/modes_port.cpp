@@ -1,4 +1,4 @@
-#include "modes/ports/modes_port.h"
+#include "battle/ports/modes_port.h"
 
 #include "engine/core/installed.h"
 

@@ -12,7 +12,7 @@
 #include "battle/core/level/level_settings.h"
 #include "battle/core/level/level_type.h"
 #include "battle/core/units/unit_type.h"
-#include "progress/ports/store_items.h"
+#include "battle/ports/store_items.h"
 
 namespace ardenfall {
 

@@ -1,4 +1,4 @@
-#include "online/ports/online_port.h"
+#include "battle/ports/online_port.h"
 
 #include "engine/core/installed.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/ports/frontend_port.h"
+#include "battle/ports/frontend_port.h"
 
 #include "engine/core/installed.h"
 

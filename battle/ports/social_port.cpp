@@ -1,4 +1,4 @@
-#include "social/ports/social_port.h"
+#include "battle/ports/social_port.h"
 
 #include "engine/core/installed.h"
 
