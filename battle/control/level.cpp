@@ -23,7 +23,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
