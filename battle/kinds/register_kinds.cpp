@@ -15,7 +15,6 @@
 #include "battle/kinds/units/special_moves.h"
 #include "battle/kinds/zazevovaro/zazevovaro.h"
 // spear
-#include "battle/kinds/raruzeze/raruzeze_ai.h"
 #include "battle/kinds/raruzeze/raruzeze.h"
 // archer
 #include "battle/kinds/archer/archer_registration.h"
@@ -47,8 +46,6 @@ namespace ardenfall {
 void RegisterKindUnitComponents() {
     registerUnitComponents();
     Miner::registerComponents();
-    // A miner made from its template works the mines under its own AI.
-    Miner::InstallAiFactory(&MinerAi::Make);
     // A steered miner's held second button mines at its current mine (nothing with a full
     // bag), and blocks away from one, in a match as offline.
     Kinds::Describe(UnitType::MINER).actions.secondary = [](Unit& u) {
@@ -70,7 +67,6 @@ void RegisterKindUnitComponents() {
     RegisterSwordMoves();
     // spear: the spear fighters under their own AI, and their head butt and spear throw.
     Raruzeze::registerComponents();
-    Raruzeze::InstallAiFactory(&RaruzezeAi::Make);
     RegisterSpearMoves();
     // archer: the bowmen and castle archers under their own AI, and their bow draws from frame commands.
     RegisterArcherKind();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace ardenfall {
 
+class Ai;
 class Unit;
 enum class SpecialMove;
 
@@ -76,6 +78,9 @@ struct KindDescriptor {
     // The special moves a frame command can ask of the kind, the first asked one of them wins.
     std::vector<SpecialMove> specialMoves;
     KindActions actions;
+    // The AI a unit of the kind gets each time its class sets it up (none: the AI the unit base
+    // gave it). Null for a unit of another class.
+    std::unique_ptr<Ai> (*makeAi)(Unit& unit) = nullptr;
 
     bool Has(KindTrait t) const { return (traits & static_cast<std::uint32_t>(t)) != 0; }
     KindDescriptor& With(KindTrait t) {

@@ -29,6 +29,7 @@
 #include "battle/core/units/unit_tracks.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/kinds/units/body_drag.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -72,7 +73,8 @@ void Miner::Init(Team* team_) {
     }
     Unit::Init(team_);
     SetMinerBarPosition(true);
-    if (aiFactory) ai = aiFactory(*this);
+    // The AI its kind describes (the mine worker); without one it keeps the unit base's.
+    if (const auto make = Kinds::Of(type).makeAi) ai = make(*this);
     ApplyUpgrades();
     if (goldCollectedBar) goldCollectedBar->setActive(false);
     goldInBag = 0;
@@ -208,6 +210,8 @@ void Miner::registerComponents() {
     d.templateName = "Miner";
     d.roleName = "矿工";
     d.With(KindTrait::Worker);
+    // A miner made from its template works the mines under its own AI.
+    d.makeAi = &MinerAi::Make;
     d.panel = ControlPanel::Miner;
     d.hitTimes = {{"Miner-Attack1", 0.678f}, {"Miner-Mine", 1.22f}};
 }

@@ -49,11 +49,6 @@ public:
 
     static void registerComponents();
 
-    // Makes the AI a miner gets at each initialisation; the miner AI installs its own. Without
-    // one (null) the miner keeps the plain AI of the unit base.
-    using AiFactory = std::unique_ptr<Ai> (*)(Miner& miner);
-    static void InstallAiFactory(AiFactory factory) { aiFactory = factory; }
-
     // A pooled miner starts again from the bag and rate it had before its first initialisation,
     // then gets its side's upgrades, so upgrades and overrides never compound.
     void Init(Team* team) override;
@@ -122,7 +117,6 @@ private:
     void UpdateHustleAndGoldBar();
     void UpdateGoldNugget();
 
-    static inline AiFactory aiFactory = nullptr;
 
     std::int32_t originalBagSize = 100;
     float originalMiningRate = 1.0f;

@@ -44,7 +44,10 @@ engine::Vec3 MinePosition(const Mine* m) { return m->transform().position(); }
 
 MinerAi::MinerAi(Unit* unit_) : UnitAi(unit_) {}
 
-std::unique_ptr<Ai> MinerAi::Make(Miner& miner) { return std::make_unique<MinerAi>(&miner); }
+std::unique_ptr<Ai> MinerAi::Make(Unit& unit) {
+    auto* miner = dynamic_cast<Miner*>(&unit);
+    return miner ? std::make_unique<MinerAi>(miner) : nullptr;
+}
 
 Miner* MinerAi::AsMiner() const {
     // Asked several times a step: the exact kind needs no search of the class tree.

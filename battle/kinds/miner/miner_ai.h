@@ -31,8 +31,8 @@ public:
     // May run behind its own wall and never turns itself afterwards.
     void RunToPosition(AiPoint p, bool adjustYEarly, bool avoidStatue, bool autoFaceCorrectDirection) override;
 
-    // The factory Miner::InstallAiFactory takes.
-    static std::unique_ptr<Ai> Make(Miner& miner);
+    // The AI the miner's kind describes; none for a unit that is not a miner.
+    static std::unique_ptr<Ai> Make(Unit& unit);
 
 private:
     Miner* AsMiner() const;

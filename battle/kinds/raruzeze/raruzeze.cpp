@@ -28,6 +28,7 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
 #include "battle/kinds/units/special_moves.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -118,7 +119,8 @@ void Raruzeze::Init(Team* team_) {
     spearToReattach = nullptr;
     attackRangeMultiplier = 1.0f;
 
-    if (aiFactory) ai = aiFactory(*this);
+    // The AI its kind describes (the spear AI); without one it keeps the unit base's.
+    if (const auto make = Kinds::Of(type).makeAi) ai = make(*this);
 
     lastStandInTime = -524288.0f;
     standinCol = 0;
@@ -754,8 +756,10 @@ void RegisterSpearMoves() {
     Kinds::Describe(T::RARUZEZE_DERAROV).roleName = "矛士德拉罗夫";
     Kinds::Describe(T::DERAROV).roleName = "德拉罗夫";
     Kinds::Describe(T::SPEAROS).roleName = "斯皮尔斯";
-    for (T kind : {T::RARUZEZE, T::RARUZEZE_GOLD, T::RARUZEZE_ELITE, T::RARUZEZE_DERAROV, T::DERAROV, T::SPEAROS})
+    for (T kind : {T::RARUZEZE, T::RARUZEZE_GOLD, T::RARUZEZE_ELITE, T::RARUZEZE_DERAROV, T::DERAROV, T::SPEAROS}) {
         Kinds::Describe(kind).panel = ControlPanel::Spear;
+        Kinds::Describe(kind).makeAi = &RaruzezeAi::Make;
+    }
     // The elite spear holds its line: no head butt, no throw.
     for (T kind : {T::RARUZEZE, T::RARUZEZE_GOLD, T::RARUZEZE_DERAROV, T::DERAROV, T::SPEAROS})
         Kinds::Describe(kind).specialMoves = {SpecialMove::HeadButt, SpecialMove::ThrowSpear};

@@ -104,11 +104,6 @@ public:
 
     static void registerComponents();
 
-    // Makes the AI a spear fighter gets at each initialisation; the spear AI installs its own.
-    // Without one the unit keeps the AI the unit base gave it.
-    using AiFactory = std::unique_ptr<Ai> (*)(Raruzeze& raruzeze);
-    static void InstallAiFactory(AiFactory factory) { aiFactory = factory; }
-
     // Every spawn starts from the template's damage, health, range and block chance, then adds
     // the upgrades: the loadouts' levels in a match (Q12), the campaign's for the friendly side
     // offline; the enemy side offline keeps the template values.
@@ -209,7 +204,6 @@ private:
     // Plays the general's ability animation with a layer-0 state for its full length.
     void PlayAbility(const std::string& animation, std::int32_t state);
 
-    static inline AiFactory aiFactory = nullptr;
     bool hasKeptOriginals = false;
 };
 

@@ -16,7 +16,10 @@ namespace wrap = FixedPoint::wrap;
 
 RaruzezeAi::RaruzezeAi(Unit* unit) : MeleeAi(unit) {}
 
-std::unique_ptr<Ai> RaruzezeAi::Make(Raruzeze& raruzeze) { return std::make_unique<RaruzezeAi>(&raruzeze); }
+std::unique_ptr<Ai> RaruzezeAi::Make(Unit& unit) {
+    auto* spear = dynamic_cast<Raruzeze*>(&unit);
+    return spear ? std::make_unique<RaruzezeAi>(spear) : nullptr;
+}
 
 Raruzeze* RaruzezeAi::AsRaruzeze() const {
     if (unit && typeid(*unit) == typeid(Raruzeze)) return static_cast<Raruzeze*>(unit);

@@ -40,8 +40,8 @@ public:
     // Enemy arrows in flight now or within the last 30 s.
     bool IsAnyArrowThreat();
 
-    // The factory Raruzeze::InstallAiFactory takes.
-    static std::unique_ptr<Ai> Make(Raruzeze& raruzeze);
+    // The AI the spear kinds describe; none for a unit that is not a spear fighter.
+    static std::unique_ptr<Ai> Make(Unit& unit);
 
 private:
     Raruzeze* AsRaruzeze() const;

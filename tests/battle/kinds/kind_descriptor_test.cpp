@@ -15,9 +15,15 @@
 
 #include "battle/core/match/frame_command.h"
 #include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/units/unit.h"
 #include "battle/core/units/unit_type.h"
+#include "battle/kinds/miner/miner_ai.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
+#include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::BattleMode;
+using testing_support::UnitBattle;
 
 namespace {
 
@@ -184,5 +190,33 @@ TEST(KindDescriptors, EveryNamedKindKeepsItsChineseName) {
     EXPECT_EQ(UnitLockData::GetRoleName(T::ARCHER_ELITE, true, true), "精英弓箭手") << "only the plain archer guards a castle";
 }
 
+
+// The AI a kind describes is the one each of its units fights under, offline and in a match:
+// every spear kind under the spear AI (the elite one too) and the miner under the mine worker.
+TEST(KindDescriptors, EachKindsUnitsFightUnderTheAiItDescribes) {
+    struct Case {
+        UnitType kind;
+        bool spear;
+    };
+    const Case cases[] = {{T::RARUZEZE, true},         {T::RARUZEZE_GOLD, true}, {T::RARUZEZE_ELITE, true},
+                          {T::RARUZEZE_DERAROV, true}, {T::DERAROV, true},       {T::SPEAROS, true},
+                          {T::MINER, false}};
+    for (BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(to_string(c.kind)) + (mode == BattleMode::Match ? " match" : " offline"));
+            ASSERT_NE(Kinds::Of(c.kind).makeAi, nullptr);
+            UnitBattle battle(mode);
+            Unit& u = battle.SpawnFriendly(c.kind);
+            ASSERT_NE(u.ai, nullptr);
+            EXPECT_EQ(dynamic_cast<RaruzezeAi*>(u.ai.get()) != nullptr, c.spear);
+            EXPECT_EQ(dynamic_cast<MinerAi*>(u.ai.get()) != nullptr, !c.spear);
+        }
+    }
+    // A unit of another class gets nothing from a kind's factory.
+    UnitBattle battle;
+    Unit& sword = battle.SpawnFriendly(T::ZAZEVOVARO);
+    EXPECT_EQ(Kinds::Of(T::RARUZEZE).makeAi(sword), nullptr);
+    EXPECT_EQ(Kinds::Of(T::MINER).makeAi(sword), nullptr);
+}
 
 }  // namespace
