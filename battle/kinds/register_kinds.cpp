@@ -106,6 +106,8 @@ void RegisterKindUnitComponents() {
     Kinds::Describe(UnitType::THERA).roleName = "希拉";
     Kinds::Describe(UnitType::VELSHARA).roleName = "维尔莎拉";
     Kinds::Describe(UnitType::SELUVARI).With(KindTrait::NoBlockButton);
+    Kinds::Describe(UnitType::THERA).skillButtons.label = "FLIGHT";
+    Kinds::Describe(UnitType::OSSEN_TUL).skillButtons.label = "FIST";
 }
 
 void RegisterKindComponents() {

@@ -1,6 +1,5 @@
 #include "battle/control/hud/controls.h"
 
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -83,18 +82,6 @@ bool IsSpearKind(UnitType k) {
 
 bool IsGiantKind(UnitType k) { return k == T::GIANT || k == T::GIANT_LEADER; }
 
-constexpr std::array<Controls::SkillRow, 10> kSkillRows = {{
-    {T::VESPARO, "隐身", nullptr, false, 0, 0},
-    {T::BRAMMOKAN, "Charge", nullptr, false, 0, 0},
-    {T::ARCHIS, "ROLL", nullptr, false, 0, 0},
-    {T::ZOZODO, "翻滚", "集火", false, 0, 0},
-    {T::KORUVES, "激励", "群殴", true, -4, -2},
-    {T::DERAROV, "方阵", nullptr, false, 0, 0},
-    {T::SPEAROS, "ICE PATH", "DEEP FREEZING", false, 0, 0},
-    {T::THERA, "FLIGHT", nullptr, false, 0, 0},
-    {T::OSSEN_TUL, "FIST", nullptr, false, 0, 0},
-    {T::ELEMENT_FIRE_STORM, "火流星", "火龙", true, -2, -4},
-}};
 
 }  // namespace
 
@@ -115,9 +102,8 @@ bool Controls::UnitHasBlockButton() {
 }
 
 const Controls::SkillRow* Controls::SkillRowOf(UnitType kind) {
-    for (const SkillRow& row : kSkillRows)
-        if (row.kind == kind) return &row;
-    return nullptr;
+    const SkillRow& row = Kinds::Of(kind).skillButtons;
+    return row.label || row.label2 ? &row : nullptr;
 }
 
 Unit* Controls::Selected() {

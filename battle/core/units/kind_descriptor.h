@@ -62,6 +62,16 @@ struct KindActions {
     std::function<void(Unit&)> secondSkill;
 };
 
+// The skill buttons of a steered unit's control panel: their labels (null: that button stays
+// hidden) and, when `placed`, their x beside the attack button in button spacings.
+struct KindSkillButtons {
+    const char* label = nullptr;
+    const char* label2 = nullptr;
+    bool placed = false;
+    float offset = 0.0f;
+    float offset2 = 0.0f;
+};
+
 struct KindDescriptor {
     // The unit template the kind is made from ("" : none of its own).
     std::string templateName;
@@ -78,6 +88,7 @@ struct KindDescriptor {
     // The special moves a frame command can ask of the kind, the first asked one of them wins.
     std::vector<SpecialMove> specialMoves;
     KindActions actions;
+    KindSkillButtons skillButtons;
     // The AI a unit of the kind gets each time its class sets it up (none: the AI the unit base
     // gave it). Null for a unit of another class.
     std::unique_ptr<Ai> (*makeAi)(Unit& unit) = nullptr;

@@ -756,6 +756,8 @@ void RegisterArcherKind() {
     for (T kind : {T::ARCHER, T::ARCHER_ELITE, T::ARCHER_GOLDEN}) Kinds::Describe(kind).With(KindTrait::ArrowCrowd);
     for (T kind : {T::ARCHIS, T::ZOZODO}) Kinds::Describe(kind).With(KindTrait::BowGeneral);
     Kinds::Describe(T::ZOZODO).specialMoves = {SpecialMove::Roll, SpecialMove::ZozodoTarget};
+    Kinds::Describe(T::ARCHIS).skillButtons.label = "ROLL";
+    Kinds::Describe(T::ZOZODO).skillButtons = {"翻滚", "集火"};
     Kinds::Describe(T::ARCHER).hitTimes = {{"attack1", 0.459f}, {"attack2", 0.444f}};
 }
 

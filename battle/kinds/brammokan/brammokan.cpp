@@ -40,6 +40,7 @@ void Brammokan::registerComponents() {
 }
 
 void RegisterChargeMoves() {
+    Kinds::Describe(UnitType::BRAMMOKAN).skillButtons.label = "Charge";
     Kinds::Describe(UnitType::BRAMMOKAN).actions.firstSkill = [](Unit& u) {
         auto* knight = dynamic_cast<Brammokan*>(&u);
         if (knight && knight->CanCharge()) knight->Charge();

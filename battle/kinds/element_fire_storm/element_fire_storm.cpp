@@ -69,6 +69,7 @@ void RegisterFireStormMoves() {
     KindDescriptor& d = Kinds::Describe(UnitType::ELEMENT_FIRE_STORM);
     d.templateName = "ELEMENT_FIRE_STORM";
     d.With(KindTrait::NoBlockButton);
+    d.skillButtons = {"火流星", "火龙", true, -2.0f, -4.0f};
     d.roleName = "火焰领主";
     d.hitTimes = {{"Dragon-Attack1", 0.9f}};
 }

@@ -760,6 +760,8 @@ void RegisterSpearMoves() {
         Kinds::Describe(kind).panel = ControlPanel::Spear;
         Kinds::Describe(kind).makeAi = &RaruzezeAi::Make;
     }
+    Kinds::Describe(T::DERAROV).skillButtons.label = "方阵";
+    Kinds::Describe(T::SPEAROS).skillButtons = {"ICE PATH", "DEEP FREEZING"};
     // The elite spear holds its line: no head butt, no throw.
     for (T kind : {T::RARUZEZE, T::RARUZEZE_GOLD, T::RARUZEZE_DERAROV, T::DERAROV, T::SPEAROS})
         Kinds::Describe(kind).specialMoves = {SpecialMove::HeadButt, SpecialMove::ThrowSpear};

@@ -105,6 +105,7 @@ void RegisterStealthMoves() {
     Kinds::Describe(T::VESPARO).roleName = "忍者";
     Kinds::Describe(T::BRAMMOKAN).roleName = "强悍骑士";
     Kinds::Describe(T::VESPARO).specialMoves = {SpecialMove::Slash};
+    Kinds::Describe(T::VESPARO).skillButtons.label = "隐身";
     Kinds::Describe(T::VESPARO).hitTimes = {{"Vesparo-Attack1", 0.28f}};
     // The king rules the centre tower where there is one; without, it is one more fighter.
     Kinds::Describe(T::KING).With(KindTrait::MilitaryOnlyWithoutTower);

@@ -111,6 +111,7 @@ void RegisterSwordMoves() {
     Kinds::Describe(T::KORUVES).templateName = "KORUVES";
     // The raging general fights with both hands: no block button.
     Kinds::Describe(T::KORUVES).With(KindTrait::NoBlockButton);
+    Kinds::Describe(T::KORUVES).skillButtons = {"激励", "群殴", true, -4.0f, -2.0f};
     Kinds::Describe(T::ZAZEVOVARO_GENERAL).templateName = "ZAZEVOVARO_GENERAL";
     Kinds::Describe(T::ZAZEVOVARO_ENDLESS_GHOULS).templateName = "ZAZEVOVARO_ENDLESS_GHOULS";
     Kinds::Describe(T::ZAZEVOVARO).roleName = "剑士";
