@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/ai/archer_ai.h"
+#include "battle/kinds/archer/archer_ai.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vfactor.h"
@@ -14,7 +14,7 @@
 #include "battle/core/units/unit.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

@@ -23,7 +23,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "battle/ports/frontend_port.h"
 #include "battle/ports/modes_port.h"
 #include "battle/ports/progress_port.h"

@@ -20,7 +20,7 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/units/selected_unit.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "battle/ports/modes_port.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/match/battle_commands.h"

@@ -23,6 +23,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/ports/online_port.h"
@@ -726,23 +727,14 @@ void Hud::AttackTower() {
 // --- control panels
 
 void Hud::ActivateUnitControls(UnitType type) {
-    using T = UnitType;
     Controls* panel = zazevovaroControls;
-    switch (type) {
-        case T::ARCHER: case T::ARCHER_ELITE: case T::ARCHER_GOLDEN: case T::NOKTARIS: case T::ARCHIS:
-        case T::ZOZODO: case T::ASHEN_GIANT:
-            panel = archerControls;
-            break;
-        case T::RARUZEZE: case T::RARUZEZE_GOLD: case T::RARUZEZE_ELITE: case T::RARUZEZE_DERAROV:
-        case T::BRAMMOKAN: case T::DERAROV: case T::SPEAROS:
-            panel = raruzezeControls;
-            break;
-        case T::DORURURU: panel = dorururuControls; break;
-        case T::GIANT: case T::GIANT_BOSS: case T::GIANT_LEADER: case T::ZOMBIE_TUL_GIANT:
-            panel = giantControls;
-            break;
-        case T::MINER: panel = minerControls; break;
-        default: break;
+    switch (Kinds::Of(type).panel) {
+        case ControlPanel::Bow: panel = archerControls; break;
+        case ControlPanel::Spear: panel = raruzezeControls; break;
+        case ControlPanel::Mage: panel = dorururuControls; break;
+        case ControlPanel::Giant: panel = giantControls; break;
+        case ControlPanel::Miner: panel = minerControls; break;
+        case ControlPanel::Sword: break;
     }
     const Unit* selected = UserInterface::instance ? UserInterface::instance->UnitSelected() : nullptr;
     const bool steered = selected && !selected->shouldTeamController();

@@ -1,7 +1,7 @@
 // The miner AI on a headless battle: which mine it picks and reserves, when it is close enough
 // to dig, the trip home with a full bag and back, and that a match step draws only from the
 // match's own random source.
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 
 #include <memory>
 #include <ostream>
@@ -15,7 +15,7 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "tests/battle/core/unit_fixture.h"

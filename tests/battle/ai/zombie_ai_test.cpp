@@ -2,7 +2,7 @@
 // its power, the attack and aggression tests, the target weights of runners and tuls, who may
 // fall back or counts as in formation, and the step itself: the march at the enemy wall, the
 // defence line, the pounce and the giant Tul's summon.
-#include "battle/ai/zombie_ai.h"
+#include "battle/kinds/zombie/zombie_ai.h"
 
 #include <memory>
 #include <optional>
@@ -19,7 +19,7 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"

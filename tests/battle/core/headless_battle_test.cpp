@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "battle_harness.h"
 #include "engine/core/random.h"
 

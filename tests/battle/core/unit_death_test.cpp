@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/root/game_wiring.h"
-#include "battle/ai/king_ai.h"
+#include "battle/kinds/king/king_ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"

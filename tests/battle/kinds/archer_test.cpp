@@ -24,7 +24,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/projectiles/arrow.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"

@@ -1,7 +1,7 @@
 // The bomber: its upgraded blast, an explosion that reaches every enemy in range (also the ones
 // the blast kills on the way down the list), and the blow that sets it off three quarters into
 // its attack with the killer named as the inflictor.
-#include "battle/kinds/bomber.h"
+#include "battle/kinds/bomber/bomber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // three in one step end it), the same charge length whatever the frame rate offline, an
 // attack ending the charge, the knight's drag rule, the steered knight's skill button, and a
 // match of the special fighters run twice.
-#include "battle/kinds/units/brammokan.h"
+#include "battle/kinds/brammokan/brammokan.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/brammokan_ai.h"
+#include "battle/kinds/brammokan/brammokan_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"

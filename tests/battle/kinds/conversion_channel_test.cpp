@@ -17,7 +17,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_scene.h"

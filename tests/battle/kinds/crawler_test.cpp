@@ -1,14 +1,14 @@
 // The crawler: its health upgrade (whole points in a match, rounded down offline, the
 // player's side only offline), its own AI, and the lunge: a heavier running drag in the middle
 // fifth of each run cycle.
-#include "battle/kinds/units/crawler.h"
+#include "battle/kinds/crawler/crawler.h"
 
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/crawler_ai.h"
+#include "battle/kinds/crawler/crawler_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"

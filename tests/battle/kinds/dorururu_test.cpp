@@ -1,7 +1,7 @@
 // The mage on a headless battle, offline and in a loop-back match: the blast (who it strikes,
 // push, stun, damage by upgrade and direct control), its cooldown edge, the summon and its
 // limits, the drag rules of the mage and the minion, and a match of mages that replays equal.
-#include "battle/kinds/units/dorururu.h"
+#include "battle/kinds/dorururu/dorururu.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/dorururu_ai.h"
+#include "battle/kinds/dorururu/dorururu_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"

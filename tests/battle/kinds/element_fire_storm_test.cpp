@@ -2,7 +2,7 @@
 // edges, the breath's five pulses at one spot, the storm's two blasts (radii, damage, stun and
 // the "dragon" skin's bounty), what a hit becomes once the ability's animation is gone, the
 // steered dragon's skill buttons and its AI's breath band.
-#include "battle/kinds/units/element_fire_storm.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/element_fire_storm_ai.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm_ai.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -22,8 +22,9 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/units/element_skin.h"
-#include "battle/kinds/units/lusemi.h"
+#include "battle/core/units/kind_descriptor.h"
+#include "battle/kinds/element/element_skin.h"
+#include "battle/kinds/lusemi/lusemi.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -385,7 +386,7 @@ TEST_P(SteeredDragon, TheFirstSkillBreathesAndTheSecondStorms) {
             (first ? side._skillButtonIsDown : side._skillButtonIsDown2) = false;
         } else {
             // What the control panel calls offline.
-            const auto& actions = MatchHandle::kindActions.at(UnitType::ELEMENT_FIRE_STORM);
+            const auto& actions = Kinds::Of(UnitType::ELEMENT_FIRE_STORM).actions;
             (first ? actions.firstSkill : actions.secondSkill)(d);
         }
     };

@@ -3,7 +3,7 @@
 // merged unit), merges that cannot be paid or lose a partner, the air elemental's lightning
 // and the fire elemental's homing fireball, the plain elementals' blows, and the figures'
 // hit events against the match's event-time table.
-#include "battle/kinds/element.h"
+#include "battle/kinds/element/element.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/ai/element_ai.h"
+#include "battle/kinds/element/element_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -31,8 +31,8 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/projectiles/other_projectiles.h"
-#include "battle/kinds/units/element_kinds.h"
-#include "battle/kinds/units/element_skin.h"
+#include "battle/kinds/element/element_kinds.h"
+#include "battle/kinds/element/element_skin.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_scene.h"

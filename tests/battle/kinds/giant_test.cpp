@@ -2,7 +2,7 @@
 // the ground blow and its reach, the earthquake's five timed points, the 20 s clock of the
 // quake, what a giant takes no notice of, the tournament avatar's block, the health upgrade,
 // the boss's body, the ways a player's giant quakes, and a match of giants run twice.
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/giant_ai.h"
+#include "battle/kinds/giant/giant_ai.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"

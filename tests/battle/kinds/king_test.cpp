@@ -1,7 +1,7 @@
 // The king on a headless battle: never stunned, the pose table of a tower king (by the own
 // and enemy lines around the tower, both directions), the poses it takes in a match, its
 // guards turned on whoever hurts it, and its death giving the tower up and the guards back.
-#include "battle/kinds/units/king.h"
+#include "battle/kinds/king/king.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/king_ai.h"
+#include "battle/kinds/king/king_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"

@@ -2,7 +2,7 @@
 // the first second of a life without heals, the heal by who steers it, the facing of a heal,
 // a patient killed during the swing, the steered healer's own choice, the unused defence and
 // the death that credits no killer.
-#include "battle/kinds/units/lusemi.h"
+#include "battle/kinds/lusemi/lusemi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/lusemi_ai.h"
+#include "battle/kinds/lusemi/lusemi_ai.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"

@@ -17,9 +17,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/noktaris.h"
+#include "battle/kinds/noktaris/noktaris.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -376,12 +377,11 @@ TEST(NoktarisRules, ItNeitherCheersNorRaisesABlockOnItsSecondButton) {
     Noktaris& n = *flyer;
     EXPECT_FALSE(n.CanCheer());
     EXPECT_TRUE(n.isFlyer);
-    const auto it = MatchHandle::kindActions.find(UnitType::NOKTARIS);
-    ASSERT_NE(it, MatchHandle::kindActions.end());
-    ASSERT_TRUE(it->second.secondary);
+    const KindActions& actions = Kinds::Of(UnitType::NOKTARIS).actions;
+    ASSERT_TRUE(actions.secondary);
     battle.LogicFrames(1);
     n.blockAnimations = {"Block"};  // even a figure that could block does not
-    it->second.secondary(n);
+    actions.secondary(n);
     EXPECT_FALSE(n.IsBlocking()) << "a steered flyer's second button raises no block";
 }
 

@@ -15,8 +15,9 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -268,9 +269,7 @@ TEST(RallyButton, TheSteeredGeneralRalliesOnItsSidesSkillButtonInAMatch) {
     battle.LogicFrames(2);
     Raruzeze& g = SpawnSpear(battle, UnitType::DERAROV, *battle.friendly, -10.0f);
     Raruzeze& led = SpawnSpear(battle, UnitType::RARUZEZE, *battle.friendly, -12.0f);
-    const auto it = MatchHandle::kindActions.find(UnitType::DERAROV);
-    ASSERT_NE(it, MatchHandle::kindActions.end());
-    ASSERT_TRUE(it->second.firstSkill);
+    ASSERT_TRUE(Kinds::Of(UnitType::DERAROV).actions.firstSkill);
     battle.friendly->unitSelected = &g;
     g.shouldTeamController(false);
     battle.friendly->_skillButtonIsDown = true;

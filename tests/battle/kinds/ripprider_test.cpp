@@ -21,7 +21,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
-#include "battle/kinds/units/ripprider.h"
+#include "battle/kinds/ripprider/ripprider.h"
 #include "engine/core/object.h"
 #include "tests/battle/core/unit_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/projectiles/other_projectiles.h"
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 #include "engine/core/object.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effects_registry.h"

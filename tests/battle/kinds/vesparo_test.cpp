@@ -2,7 +2,7 @@
 // one target and what resets it (a new target, or the same pooled object in a new life), the
 // short stun and its restart of the parry clock, the parry and who may use it, stealth and how
 // each side sees it, the stealth blow, the steered unit's buttons in a match and the upgrade.
-#include "battle/kinds/units/vesparo.h"
+#include "battle/kinds/vesparo/vesparo.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/vesparo_ai.h"
+#include "battle/kinds/vesparo/vesparo_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"

@@ -20,9 +20,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
 #include "modes/center_tower_level.h"
@@ -448,7 +449,7 @@ TEST_P(ZombieGiantBattle, TheGiantTulSummonsAFullCooldownAfterItRoseAndItsWaveCo
 TEST_P(ZombieGiantBattle, ASteeredGiantTulSummonsOnItsSecondaryButtonOnlyWhenItCan) {
     Zombie& tul = Giant(-10.0f, UnitType::ZOMBIE_TUL_GIANT);
     tul.summonCooldown = 1.0f;
-    const auto& press = MatchHandle::kindActions[UnitType::ZOMBIE_TUL_GIANT].secondary;
+    const auto& press = Kinds::Describe(UnitType::ZOMBIE_TUL_GIANT).actions.secondary;
     ASSERT_TRUE(press);
     press(tul);
     EXPECT_FALSE(tul.IsInGiantSummonAnimation()) << "the cooldown runs from its rise";

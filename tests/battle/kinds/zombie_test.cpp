@@ -2,7 +2,7 @@
 // figures, run power upright and crawling, falling into crawling and dying, the rise (its damage
 // rule, its knock-back), the summoner's shrinking cooldown, one throw per throw animation, the
 // groan timer left over from an earlier battle, and which battles count endless kills.
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/zombie_ai.h"
+#include "battle/kinds/zombie/zombie_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
