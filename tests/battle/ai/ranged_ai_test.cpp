@@ -19,6 +19,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::kBothModes;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 
 namespace {
@@ -33,7 +35,6 @@ struct Shooter {
 constexpr Shooter kShooters[] = {
     {"bowman", UnitType::ARCHER}, {"flyer", UnitType::NOKTARIS}, {"catapult", UnitType::ASHEN_GIANT}};
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 RangedAi& AiOf(Unit& u) {
     auto* ai = dynamic_cast<RangedAi*>(u.ai.get());
@@ -75,7 +76,7 @@ TEST(RangedAiStance, TheBowmanGoesByItsOwnStanceTheFlyerAndCatapultByTheSides) {
         {"side_garrisons_unit_attacks", Stance::GARRISON, Stance::ATTACK, true, false},
         {"side_attacks_unit_garrisons", Stance::ATTACK, Stance::GARRISON, false, false},
     };
-    for (BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+    for (BattleMode mode : kBothModes) {
         for (const Shooter& s : kShooters) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(s.name) + " " + c.name + " " + ModeName(mode));
@@ -141,7 +142,7 @@ TEST(RangedAiStance, BarricadesPastThePostFollowTheUnitsOwnAttackOrder) {
 // With nothing to shoot, a shooter at its post faces its front and has made its formation;
 // away from the post it runs back; one that always attacks heads for the enemy wall.
 TEST(RangedAiStep, WithNothingInReachEachShooterHoldsItsPostElseMarchesOnTheEnemy) {
-    for (BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
+    for (BattleMode mode : kBothModes) {
         for (const Shooter& s : kShooters) {
             SCOPED_TRACE(std::string(s.name) + " " + ModeName(mode));
             {
