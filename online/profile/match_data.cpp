@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
 
 #include <sodium.h>
 
@@ -68,11 +67,32 @@ std::int32_t ParseInt(const std::string& text) {
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-// The user id of a record that no longer reads, when its member survived the damage.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsIdChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The user id of a record that no longer reads, when its member survived the damage whole
+// ("userId" : "..." with the closing quote).
 std::string UserIdIn(const std::string& text) {
-    static const std::regex member(R"re("userId"\s*:\s*"([A-Za-z0-9]{1,64})")re");
-    std::smatch match;
-    return std::regex_search(text, match, member) ? match[1].str() : std::string();
+    constexpr std::string_view kMember = "\"userId\"";
+    for (std::size_t at = text.find(kMember); at != std::string::npos; at = text.find(kMember, at + 1)) {
+        std::size_t i = at + kMember.size();
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i >= text.size() || text[i++] != ':') continue;
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i >= text.size() || text[i++] != '"') continue;
+        const std::size_t start = i;
+        while (i < text.size() && i - start < 64 && IsIdChar(text[i])) ++i;
+        if (i > start && i < text.size() && text[i] == '"') return text.substr(start, i - start);
+    }
+    return std::string();
+}
+
+// A whole number of 1 to `most` digits at `at`, moved past it.
+bool Digits(std::string_view text, std::size_t& at, std::size_t least, std::size_t most, int& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && at - start < most && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+    return at - start >= least;
 }
 
 }  // namespace
@@ -104,13 +124,11 @@ std::string MatchData::DateText(const engine::DateTime& date) {
 std::optional<engine::DateTime> MatchData::ParseDateText(std::string_view text) {
     if (auto parsed = engine::parseDateTime(text)) return parsed;
     // "yyyy/m/d", the short date of Chinese device settings.
-    static const std::regex chinese(R"((\d{4})/(\d{1,2})/(\d{1,2}))");
-    std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_match(text.begin(), text.end(), match, chinese)) return std::nullopt;
     engine::DateTime d;
-    d.year = std::stoi(match[1].str());
-    d.month = std::stoi(match[2].str());
-    d.day = std::stoi(match[3].str());
+    std::size_t at = 0;
+    if (!Digits(text, at, 4, 4, d.year) || at >= text.size() || text[at++] != '/' || !Digits(text, at, 1, 2, d.month) ||
+        at >= text.size() || text[at++] != '/' || !Digits(text, at, 1, 2, d.day) || at != text.size())
+        return std::nullopt;
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > engine::daysInMonth(d.year, d.month)) return std::nullopt;
     return d;
 }

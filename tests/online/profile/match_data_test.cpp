@@ -47,8 +47,9 @@ TEST_F(MatchDataTest, AFirstStartSavesANewProfileAndTenDefaultTeams) {
         ++i;
     }
 
+    const std::string id = p.userId;
     Restart();
-    EXPECT_EQ(MatchData::Instance().userId, p.userId) << "the id is kept, not made anew";
+    EXPECT_EQ(MatchData::Instance().userId, id) << "the id is kept, not made anew";
 }
 
 TEST_F(MatchDataTest, TheDeveloperChannelStartsAt1000AndLoadsAt1800) {
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DailyCase{"old form, future", "3/20/2025", 3, 4, "2025-03-20"},
                       DailyCase{"old form, past", "1/5/2025", 5, 0, "2025-03-15"},
                       DailyCase{"Chinese old form, future", "2025/3/20", 3, 4, "2025-03-20"},
+                      DailyCase{"Chinese old form, no such month", "2025/13/2", 5, 0, "2025-03-15"},
                       DailyCase{"unreadable", "next Tuesday", 5, 0, "2025-03-15"}),
     [](const auto& info) {
         std::string name = info.param.label;
@@ -174,6 +176,7 @@ TEST_F(MatchDataTest, TheProfileComesBackAsSaved) {
     EXPECT_EQ(p.maxScore, 850);
     EXPECT_EQ(p.spellsNum, 2);
     const std::string text = plain->getString(MatchData::kKey);
+    const MatchData saved = p;
 
     Restart();
     MatchData& q = MatchData::Instance();
@@ -184,15 +187,15 @@ TEST_F(MatchDataTest, TheProfileComesBackAsSaved) {
     EXPECT_EQ(q.rank, Rank::ELITE);
     EXPECT_EQ(q.shouldShowInArmory, UnitType::ARCHER);
     EXPECT_EQ(q.name, "Tarn");
-    EXPECT_EQ(q.userId, p.userId);
+    EXPECT_EQ(q.userId, saved.userId);
     EXPECT_EQ(q.unlock_head, "head00,head03");
     EXPECT_EQ(q.mailData, "[]");
     EXPECT_EQ(q.roomBattleNum, 1);
-    EXPECT_EQ(q.rankReceiveTime, p.rankReceiveTime);
-    EXPECT_EQ(q.rankIsReceive, p.rankIsReceive);
+    EXPECT_EQ(q.rankReceiveTime, saved.rankReceiveTime);
+    EXPECT_EQ(q.rankIsReceive, saved.rankIsReceive);
     EXPECT_EQ(q.lastLevelMode, LevelMode::GOLD_RUSH);
     EXPECT_EQ(q.lastGameMode, GameMode::CREATE_ROOM);
-    EXPECT_EQ(q.spells, p.spells);
+    EXPECT_EQ(q.spells, saved.spells);
     EXPECT_EQ(q.nowMatchTeamIndex, 3);
     EXPECT_EQ(q.spellsNum, 2);
     EXPECT_EQ(q.singleRankData["totalTime_NORMAL_3"], 212.5);
@@ -211,6 +214,7 @@ TEST_F(MatchDataTest, AnUnreadableProfileIsKeptAsideAndItsIdRecovered) {
         const char* recovered;  // "" when the id did not survive
     };
     for (const Case& c : {Case{R"({"score":75,"userId":"Tarn7Q","name":"Ta)", "Tarn7Q"},
+                          Case{"{\"score\":75, \"userId\" : \"Tarn8\" ,\"name\":", "Tarn8"},
                           Case{R"({"userId":"ab)", ""}}) {
         Restart();
         plain->deleteAll();
