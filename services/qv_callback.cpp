@@ -13,6 +13,7 @@ namespace ardenfall {
 
 std::string QvCallback::Channel = "";
 std::int32_t QvCallback::onlineVesion = 31;
+std::string QvCallback::CurVersionid = "2024.1.5";
 std::string QvCallback::platform = "Linux";
 bool QvCallback::isChineseOnly = false;
 bool QvCallback::isReview = false;

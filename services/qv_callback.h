@@ -17,6 +17,8 @@ public:
     static std::string Channel;
     // Online protocol version.
     static std::int32_t onlineVesion;
+    // The app's version id, until the host's version information replaces it.
+    static std::string CurVersionid;
     // The platform identity: "Android", "WebGL", "WindowsEditor" or the desktop's name.
     static std::string platform;
 

@@ -23,7 +23,7 @@
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/rank_config.h"
+#include "online/profile/rank_config.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
