@@ -172,6 +172,7 @@ void MainMenu::InitLogin() {
     if (Showtimes == 0) ++UserData::LoginNums;
     UserData::Logindate = Now();
     UserData::Save();
+    if (loadOnlineProfile) loadOnlineProfile();
     QvCallback::GetChannelState();
     QvCallback::GetVersionCtrl();
     const GlobalData& global = GlobalData::GD();

@@ -6,6 +6,7 @@
 // channel, privacy and promotion widgets of the edition and, for a new player, a preview
 // of a new hero.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -41,6 +42,9 @@ public:
     // A battle asked for at launch: once the start-up data is in, the menu plays this level
     // as if the player had picked it ("" = stay in the menu).
     static inline std::string levelOnStart;
+    // Opens the online profile, made and saved on a first start; the game installs it (the
+    // profile lives in the online layer above the menus).
+    static inline std::function<void()> loadOnlineProfile;
     // The level the menu's quick battle button plays.
     static constexpr const char* kBattleLevel = "Level1";
     static constexpr const char* kLongTermChestKey = "HasAttemptedToGiveLongTermUserFreeChest";

@@ -20,7 +20,9 @@
 #include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "frontend/main_menu.h"
 #include "frontend/play_menu.h"
+#include "online/profile/match_data.h"
 #include "frontend/register_frontend.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
@@ -130,6 +132,7 @@ void InstallGameStartWiring() {
     AddSettingsHook(ApplyFrontendSettings);
     AddSettingsHook(ApplyMenuSettings);
     AddGameStartHook(ConnectStart);
+    MainMenu::loadOnlineProfile = [] { MatchData::Instance(); };
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.
     engine::RegisterReset("campaign map level answer", [] { UserInterface::campaignMapLevelSelected = nullptr; });

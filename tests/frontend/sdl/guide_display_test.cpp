@@ -30,7 +30,7 @@
 #include "frontend/loading_screen.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_change.h"
-#include "online/match_data.h"
+#include "online/profile/match_data.h"
 #include "platform/loc/localizer.h"
 #include "startup/aa.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -41,10 +41,6 @@ namespace {
 
 const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/frontend/sdl/data/";
 constexpr const char* kChinese = "Chinese (Simplified)";
-
-// Whether the online profile can be saved by this build; its record is checked once it can.
-template <class Profile>
-concept SavesItself = requires(Profile& p) { p.Save(); };
 
 class FirstVisitOnScreen : public ::testing::Test {
 protected:
@@ -188,15 +184,11 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     ASSERT_NE(screen.gameSettings(), nullptr);
     platform::PreferencesStore& prefs = screen.gameSettings()->prefs();
     EXPECT_EQ(prefs.getInt("NumberTimesOpenedApp"), 0) << "no mode was entered";
-    if constexpr (SavesItself<MatchData>) {
-        EXPECT_TRUE(prefs.hasKey("MatchData")) << "the new online profile is saved";
-        EXPECT_NE(prefs.getString("MatchData").find("\"userId\""), std::string::npos);
-        const std::string teams = prefs.getString("unitTeams");
-        for (int i = 1; i <= 10; ++i)
-            EXPECT_NE(teams.find("\"team" + std::to_string(i) + "\""), std::string::npos) << "team" << i;
-    } else {
-        std::cout << "[ step ] the online profile does not save itself yet: its record is not checked\n";
-    }
+    EXPECT_TRUE(prefs.hasKey("MatchData")) << "the new online profile is saved";
+    EXPECT_NE(prefs.getString("MatchData").find("\"userId\""), std::string::npos);
+    const std::string teams = prefs.getString("unitTeams");
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_NE(teams.find("\"team" + std::to_string(i) + "\""), std::string::npos) << "team" << i;
     platform::Localizer::global().setCurrentLanguage("English");
 }
 
