@@ -105,7 +105,9 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     play.Clicked(*next);
     EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
     ASSERT_FALSE(play.scenes.asked.empty());
-    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "MainMenu"; }, 600))
+    // The armory comes next; until it is built its stand-in shows, and the battle is left.
+    EXPECT_EQ(play.scenes.asked.back(), "Armory");
+    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() != "Game"; }, 600))
         << "asked for " << play.scenes.asked.back();
 }
 
