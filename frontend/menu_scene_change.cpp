@@ -12,12 +12,8 @@ namespace ardenfall {
 void MenuSceneChange::Load(const std::string& scene, bool showOverlay) {
     lastRequested = scene;
     if (showOverlay) Frontend().ShowLoadingOverlay();
-    if (!LoadingScreen::instance) {
-        engine::logger("frontend")->error("no loading screen to load {}", scene);
-        return;
-    }
-    LoadingScreen::ReleaseSceneHandle();
-    LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(scene, false, 0.25f));
+    // Before the overlay exists the load waits for it.
+    LoadingScreen::LoadLevelAsync(scene, false, 0.25f);
 }
 
 std::string MenuSceneChange::CampaignScene() {

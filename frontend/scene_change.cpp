@@ -17,12 +17,8 @@ const engine::ResetRegistrar resetEntry("scene on start", [] { sceneOnStart.clea
 }  // namespace
 
 bool ChangeSceneThroughOverlay(const std::string& sceneName) {
-    if (!LoadingScreen::instance) {
-        engine::logger("frontend")->error("no loading screen to load {}", sceneName);
-        return false;
-    }
-    LoadingScreen::ReleaseSceneHandle();
-    LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(sceneName, true, 0.25f));
+    // Before the overlay exists the load waits for it.
+    LoadingScreen::LoadLevelAsync(sceneName, true, 0.25f);
     return true;
 }
 

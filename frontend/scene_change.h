@@ -5,7 +5,7 @@
 
 namespace ardenfall {
 
-// False (logged) when there is no loading overlay to go through.
+// Asks the overlay for the change; before the overlay exists the load waits for it.
 bool ChangeSceneThroughOverlay(const std::string& sceneName);
 
 // Whether the asset catalog has a scene of this name.
