@@ -133,6 +133,70 @@ void ApplyOverrides(Team& side, Unit& unit, UnitType unitType, const UnitOverrid
     }
 }
 
+// The unit joins the side and its team player's list under the next unit id.
+void Enlist(Team& side, Unit& unit, std::int32_t id) {
+    unit.teamPlayerId = id;
+    unit.team = &side;
+    unit.SetSkin(nullptr, -1);
+    unit.id = Team::UnitId()++;
+    side.units.push_back(&unit);
+    PlayerUnits(side, id).push_back(&unit);
+}
+
+// A unit that always attacks, the element scorpion and a king on its tower keep out of the
+// formations.
+void JoinFormations(Team& side, Unit& unit, UnitType unitType, std::int32_t id, bool alwaysAttacks) {
+    if (alwaysAttacks || unitType == UnitType::ELEMENT_SCORPION || (unitType == UnitType::KING && side.tower)) return;
+    AddToFormation(side.formations, &unit);
+    AddToFormation(PlayerFormations(side, id), &unit);
+}
+
+// The unit goes to its spawn point (a king to just below its tower) and the position is returned.
+engine::Vec3 Place(Team& side, Unit& unit, UnitType unitType) {
+    engine::Vec3 position = SpawnPoint(side, unitType);
+    unit.Position(position);
+    unit.SyncPositionToPhysics(true);
+    if (unitType == UnitType::KING && side.tower) {
+        const engine::Vec3 t = side.tower->Position();
+        position = {t.x, FromQ12(static_cast<std::int64_t>(Q12(t.y)) - 1024), t.z};
+        unit.Position(position);
+    }
+    return position;
+}
+
+// A pooled figure may come back posed from its last life: it starts from its setup pose.
+void PoseFromSetup(Unit& unit) {
+    if (!unit.skeletonAnimation || !unit.skeletonAnimation->hasSkeleton()) return;
+    platform::Skeleton& skeleton = unit.skeletonAnimation->skeleton();
+    skeleton.setToSetupPose();
+    if (!unit.skin.empty()) skeleton.setSkin(unit.skin);
+}
+
+// A queued unit paid its team player's population when it was queued; the side's military
+// count is of units on the field, so every built unit joins it, as RemoveUnit takes every
+// removed one off it again.
+void CountPopulation(Team& side, const Unit& unit, UnitType unitType, std::int32_t id, bool includePopulation) {
+    if (includePopulation) PlayerPopulation(side, id) += unit.population();
+    if (side.ShouldCountAsMilitaryPopulation(unitType)) side.militaryPopulation += unit.population();
+}
+
+void UnlockBuildAchievements(const Team& side, UnitType unitType, std::int32_t id) {
+    const auto unlockAt = [&](UnitType kind, std::int32_t count, BattleAchievement achievement) {
+        if (unitType == kind && side.NumberOfUnitsOfType(kind, id) == count) Hooks().UnlockAchievement(achievement);
+    };
+    unlockAt(UnitType::ARCHER, 12, BattleAchievement::ARCHER_CLAN);
+    unlockAt(UnitType::RARUZEZE, 8, BattleAchievement::PHALANX);
+    unlockAt(UnitType::MINER, 8, BattleAchievement::EIGHT_MINERS);
+}
+
+// The enemy's AI paces its builds from the last one.
+void NoteEnemyBuild(const Team& side) {
+    const Battle* gc = Battle::Controlled();
+    if (gc && gc->EnemyTeam == &side && !side.isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
+        Battle::CurrentLevel()->enemyAi->lastBuildUnitTime = engine_clock::Time();
+    }
+}
+
 }  // namespace
 
 Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGroup* group,
@@ -152,35 +216,15 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     }
     if (!general) ++buildUnitNums[unitType];
 
-    unit->teamPlayerId = id;
-    unit->team = this;
-    unit->SetSkin(nullptr, -1);
-    unit->id = UnitId()++;
-    units.push_back(unit);
-    PlayerUnits(*this, id).push_back(unit);
-
+    // The steps keep this order: the spawn point draws from the match's random source and
+    // the sort below fixes every device's unit order.
+    Enlist(*this, *unit, id);
     TakeStance(*this, *unit, unitType, id);
-
     const bool alwaysAttacks = group && group->doesAlwaysAttack;
-    if (!alwaysAttacks && unitType != UnitType::ELEMENT_SCORPION && !(unitType == UnitType::KING && tower)) {
-        AddToFormation(formations, unit);
-        AddToFormation(PlayerFormations(*this, id), unit);
-    }
+    JoinFormations(*this, *unit, unitType, id, alwaysAttacks);
+    const engine::Vec3 position = Place(*this, *unit, unitType);
+    PoseFromSetup(*unit);
 
-    engine::Vec3 position = SpawnPoint(*this, unitType);
-    unit->Position(position);
-    unit->SyncPositionToPhysics(true);
-    if (unitType == UnitType::KING && tower) {
-        const engine::Vec3 t = tower->Position();
-        position = {t.x, FromQ12(static_cast<std::int64_t>(Q12(t.y)) - 1024), t.z};
-        unit->Position(position);
-    }
-
-    if (unit->skeletonAnimation && unit->skeletonAnimation->hasSkeleton()) {
-        platform::Skeleton& skeleton = unit->skeletonAnimation->skeleton();
-        skeleton.setToSetupPose();
-        if (!unit->skin.empty()) skeleton.setSkin(unit->skin);
-    }
     ApplyRiserOverrideForZombies(unitOverridesFromSpawnGroup, unit);
     unit->Init(this);
     unit->doesAlwaysAttack(alwaysAttacks);
@@ -195,29 +239,13 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return a->type < b->type; });
 
     UpdateFormation(false, id);
-
-    // A queued unit paid its team player's population when it was queued; the side's military
-    // count is of units on the field, so every built unit joins it, as RemoveUnit takes every
-    // removed one off it again.
-    if (includePopulation) PlayerPopulation(*this, id) += unit->population();
-    if (ShouldCountAsMilitaryPopulation(unitType)) militaryPopulation += unit->population();
+    CountPopulation(*this, *unit, unitType, id, includePopulation);
 
     ApplyOverrides(*this, *unit, unitType, unitOverridesFromSpawnGroup);
     unit->UpdateBattleFieldScale();
 
-    if (OwnSide()) {
-        const auto unlockAt = [&](UnitType kind, std::int32_t count, BattleAchievement achievement) {
-            if (unitType == kind && NumberOfUnitsOfType(kind, id) == count) Hooks().UnlockAchievement(achievement);
-        };
-        unlockAt(UnitType::ARCHER, 12, BattleAchievement::ARCHER_CLAN);
-        unlockAt(UnitType::RARUZEZE, 8, BattleAchievement::PHALANX);
-        unlockAt(UnitType::MINER, 8, BattleAchievement::EIGHT_MINERS);
-    }
-
-    const Battle* gc = Battle::Controlled();
-    if (gc && gc->EnemyTeam == this && !isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
-        Battle::CurrentLevel()->enemyAi->lastBuildUnitTime = engine_clock::Time();
-    }
+    if (OwnSide()) UnlockBuildAchievements(*this, unitType, id);
+    NoteEnemyBuild(*this);
     return unit;
 }
 
