@@ -17,6 +17,11 @@ const engine::ResetRegistrar resetEntry("scene on start", [] { sceneOnStart.clea
 }  // namespace
 
 bool ChangeSceneThroughOverlay(const std::string& sceneName) {
+    // A tap in the first frames, while the overlay is still being made, waits for it.
+    if (!LoadingScreen::instance && LoadingScreen::IsBeingCreated()) {
+        LoadingScreen::LoadLevelAsync(sceneName, true, 0.25f);
+        return true;
+    }
     if (!LoadingScreen::instance) {
         engine::logger("frontend")->error("no loading screen to load {}", sceneName);
         return false;
