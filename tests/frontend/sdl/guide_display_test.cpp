@@ -19,6 +19,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_pages.h"
@@ -121,6 +122,10 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     screen.Frames(5);
     ASSERT_EQ(platform::Localizer::global().currentLanguage(), kChinese);
     EXPECT_TRUE(chinese->IsMarked());
+    // The menu behind the panel follows at once.
+    const auto* playLabel = dynamic_cast<const engine::ui::Text*>(Shown(std::string(MainMenu::Widgets::play) + "/Label"));
+    ASSERT_NE(playLabel, nullptr);
+    EXPECT_EQ(playLabel->text, "开始");
     Picture("language_panel_chinese");
     ClickIn(*LanguageSelectMenu::instance, LanguageSelectMenu::kCloseButton);
     screen.Frames(30);
