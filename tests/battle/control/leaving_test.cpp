@@ -335,9 +335,9 @@ TEST(LeavingAfterADefeat, RetryReloadsTheBattleAndQuitLeaves) {
 namespace ardenfall {
 namespace {
 
-// Leaving for a scene the content lacks (several menus are still to come) keeps the player
-// where they were, with a line in the log and the overlay gone, instead of a screen frozen
-// behind the loading overlay.
+// Leaving for a scene the content lacks and no stand-in covers (a broken name) keeps the
+// player where they were, with a line in the log and the overlay gone, instead of a screen
+// frozen behind the loading overlay.
 TEST(LeavingForAMissingScene, StaysInTheSceneItCameFrom) {
     // The game's own loading screen answers (a test before may have put the inert one back).
     InstallGamePorts();
@@ -348,11 +348,11 @@ TEST(LeavingForAMissingScene, StaysInTheSceneItCameFrom) {
     testing_support::StartupWorld game(content);
     game.start();
     ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu" && LoadingScreen::instance; }, 900));
-    Frontend().LoadScene("SagaMenu");
+    Frontend().LoadScene("NoSuchScreen");
     EXPECT_TRUE(LoadingScreen::instance->IsShown() || !log.atLeast(spdlog::level::err).empty());
     ASSERT_TRUE(game.runUntil([] { return !LoadingScreen::instance->IsShown(); }, 60));
     EXPECT_EQ(game.activeScene(), "MainMenu");
-    EXPECT_NE(log.atLeast(spdlog::level::err).find("scene SagaMenu did not load"), std::string::npos)
+    EXPECT_NE(log.atLeast(spdlog::level::err).find("scene NoSuchScreen did not load"), std::string::npos)
         << log.atLeast(spdlog::level::warn);
 }
 
