@@ -449,8 +449,9 @@ void MainMenu::MainMenuButton() {
 }
 
 void MainMenu::LeaderboardsButton() {
-    // No platform leaderboard service on this build.
-    GConfigdata::PlayErrSound();
+    // No platform leaderboard service on this build: its view is a screen still to come.
+    GConfigdata::PlayButtonSound();
+    MenuSceneChange::Load("Leaderboards", false);
 }
 
 void MainMenu::OpenLanguagePannel() {

@@ -12,8 +12,17 @@ namespace ardenfall {
 void MenuSceneChange::Load(const std::string& scene, bool showOverlay) {
     lastRequested = scene;
     if (showOverlay) Frontend().ShowLoadingOverlay();
-    // Before the overlay exists the load waits for it.
-    LoadingScreen::LoadLevelAsync(scene, false, 0.25f);
+    // A tap in the first frames, while the overlay is still being made, waits for it.
+    if (!LoadingScreen::instance && LoadingScreen::IsBeingCreated()) {
+        LoadingScreen::LoadLevelAsync(scene, false, 0.25f);
+        return;
+    }
+    if (!LoadingScreen::instance) {
+        engine::logger("frontend")->error("no loading screen to load {}", scene);
+        return;
+    }
+    LoadingScreen::ReleaseSceneHandle();
+    LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(scene, false, 0.25f));
 }
 
 std::string MenuSceneChange::CampaignScene() {

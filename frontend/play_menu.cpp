@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/ports/modes_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -27,14 +28,40 @@ namespace {
 
 std::int32_t TypeNumber(GameType t) { return static_cast<std::int32_t>(t); }
 
-std::int32_t UnlockLevel(GameType t) { return GConfigdata::ModeUnlockedLevelnumOf(TypeNumber(t)); }
+const GameRules::ModeEntry& Mode(GameType t) { return Modes().Rules(t).mode; }
 
-bool IsGemUnlockType(GameType t) { return QvCallback::IsGamemodeOfUnlockUseGems(TypeNumber(t)); }
+std::int32_t UnlockLevel(GameType t) {
+    if (GConfigdata::EveryModeOpen()) return -1;
+    return QvCallback::unlockModesWithGems ? Mode(t).gemChannelUnlockLevel : Mode(t).unlockLevel;
+}
+
+bool IsGemUnlockType(GameType t) { return QvCallback::unlockModesWithGems && *Mode(t).gemUnlockKey != '\0'; }
 
 // The progress rule alone.
 bool OpenByProgress(GameType t) {
-    if (t == GameType::SAGA) return !MissionsController::IsLocked();
+    if (Mode(t).opensWithMissions) return !MissionsController::IsLocked();
     return PlayMenu::CanEnterGamemodeOfLevelnum(t);
+}
+
+// The panel's mode buttons besides the campaign's, with what a tap does; each wears its
+// mode's lock mark at "<button>/Locked" (and the mission count at "<button>/Count").
+struct ModeButton {
+    GameType type;
+    const char* button;
+    void (PlayMenu::*press)();
+};
+constexpr ModeButton kModeButtons[] = {
+    {GameType::SAGA, PlayMenu::Widgets::saga, &PlayMenu::SagaButton},
+    {GameType::TOURNAMENT, PlayMenu::Widgets::tournament, &PlayMenu::PlayTournamentButton},
+    {GameType::ENDLESS_GHOULS, PlayMenu::Widgets::endless, &PlayMenu::EndlessGhoulsButton},
+    {GameType::TOWER, PlayMenu::Widgets::tower, &PlayMenu::TowerButton},
+    {GameType::MATCH, PlayMenu::Widgets::online, &PlayMenu::OnlineBattleButton},
+};
+
+const ModeButton* ButtonOf(GameType t) {
+    for (const ModeButton& m : kModeButtons)
+        if (m.type == t) return &m;
+    return nullptr;
 }
 
 void DestroyMenuMusic() {
@@ -73,23 +100,10 @@ bool PlayMenu::LevelNumCanShowWxPannel(GameType t) {
     return IsGemUnlockType(t) && CampaignData::BestCampaignProgressOverSaveFiles() > 0;
 }
 
-std::string PlayMenu::GetKeyOfUnlockGametype(GameType t) {
-    switch (t) {
-        case GameType::SAGA: return "husagamode";
-        case GameType::TOWER: return "hutowermode";
-        case GameType::MATCH: return "humatchmode";
-        default: return "";
-    }
-}
+std::string PlayMenu::GetKeyOfUnlockGametype(GameType t) { return Mode(t).gemUnlockKey; }
 
 std::int32_t PlayMenu::GetGemsOfUnlockGametype(GameType t) {
-    const bool high = QvCallback::IsChannelOfNeedUserMoneyLockLevelHigh();
-    switch (t) {
-        case GameType::SAGA: return high ? 800 : 300;
-        case GameType::TOWER: return high ? 1200 : 800;
-        case GameType::MATCH: return high ? 2400 : 1200;
-        default: return 0;
-    }
+    return QvCallback::IsChannelOfNeedUserMoneyLockLevelHigh() ? Mode(t).gemsHigh : Mode(t).gems;
 }
 
 void PlayMenu::SaveEnterGameTimes() {
@@ -121,23 +135,16 @@ void PlayMenu::show(const char* path, bool visible) const {
 
 void PlayMenu::ShowMode() {
     HideUnlockMask();
-    for (const char* mark : {Widgets::tournamentLocked, Widgets::endlessLocked, Widgets::towerLocked,
-                             Widgets::onlineLocked, Widgets::sagaCount})
-        show(mark, true);
+    // A first-time player sees no marks at all, and no mode is looked at (a look may decide it).
     const bool firstTime = ShouldGuideUsersToTheClassicCampaign();
     show(Widgets::campaignPointer, firstTime);
-    if (firstTime) {
-        for (const char* mark : {Widgets::sagaCount, Widgets::sagaLocked, Widgets::tournamentLocked,
-                                 Widgets::endlessLocked, Widgets::towerLocked, Widgets::onlineLocked})
-            show(mark, false);
-    } else {
-        const bool sagaOpen = CanEnterGametype(GameType::SAGA);
-        show(Widgets::sagaLocked, !sagaOpen);
-        show(Widgets::sagaCount, sagaOpen);
-        show(Widgets::tournamentLocked, !CanEnterGametype(GameType::TOURNAMENT));
-        show(Widgets::endlessLocked, !CanEnterGametype(GameType::ENDLESS_GHOULS));
-        show(Widgets::towerLocked, !CanEnterGametype(GameType::TOWER));
-        show(Widgets::onlineLocked, !CanEnterGametype(GameType::MATCH));
+    for (const ModeButton& m : kModeButtons) {
+        const GameRules::LockMark mark = Mode(m.type).lockMark;
+        if (mark == GameRules::LockMark::NONE) continue;
+        const bool open = !firstTime && CanEnterGametype(m.type);
+        const std::string button = m.button;
+        show((button + "/Locked").c_str(), !firstTime && !open);
+        if (mark == GameRules::LockMark::LOCK_OR_COUNT) show((button + "/Count").c_str(), open);
     }
     HideWxPannel();
 }
@@ -194,12 +201,7 @@ bool PlayMenu::UnLockGameMode(GameType t) {
     }
     Gtools::PlayBuySound();
     HideUnlockMask();
-    switch (t) {
-        case GameType::SAGA: SagaButton(); break;
-        case GameType::MATCH: OnlineBattleButton(); break;
-        case GameType::TOWER: TowerButton(); break;
-        default: break;
-    }
+    if (const ModeButton* m = ButtonOf(t)) (this->*(m->press))();
     return true;
 }
 
@@ -288,16 +290,10 @@ void PlayMenu::bindButtons() {
             b->onClick.push_back([this, action] { (this->*action)(); });
     };
     bind(Widgets::campaign, &PlayMenu::PlayButton);
-    bind(Widgets::saga, &PlayMenu::SagaButton);
-    bind(Widgets::tower, &PlayMenu::TowerButton);
-    bind(Widgets::endless, &PlayMenu::EndlessGhoulsButton);
-    bind(Widgets::tournament, &PlayMenu::PlayTournamentButton);
-    bind(Widgets::online, &PlayMenu::OnlineBattleButton);
+    for (const ModeButton& m : kModeButtons) bind(m.button, m.press);
     bind(Widgets::unlockGems, &PlayMenu::PressUnlockGems);
     bind(Widgets::wxUnlock, &PlayMenu::JumptoWxguid);
     bind(Widgets::lockedTipClose, &PlayMenu::HideUnlockMask);
-    for (const char* link : {Widgets::wxLeftLink, Widgets::wxRightLink})
-        if (auto* b = dynamic_cast<engine::ui::Button*>(find(link))) b->onClick.push_back([] {});
     if (auto* b = dynamic_cast<engine::ui::Button*>(find(Widgets::wxGuideClose)))
         b->onClick.push_back([this] { show(Widgets::wxGuide, false); });
 }

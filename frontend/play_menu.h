@@ -57,9 +57,6 @@ public:
         static constexpr const char* wxRightLink = "Panel/Area/WxRightLink";
     };
     static constexpr std::int32_t kLockPictures = 6;
-    // The web address the two channel links name (a setting); a tap on them opens nothing
-    // in this edition.
-    static inline std::string linkUrl;
 
     // --- the rules
     // Nobody has entered a mode yet.

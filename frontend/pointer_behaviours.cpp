@@ -187,7 +187,8 @@ void EventPassthrough::onEnable() {
 // ------------------------------------------------------------------- LinkButton
 
 void LinkButton::start() {
-    // The address is a setting; this edition opens nothing.
+    // The address is the setting; this edition opens nothing.
+    url = settingUrl;
     if (auto* button = FirstButton(FindTargetWidget(*this, target))) button->onClick.push_back([] {});
 }
 
@@ -200,7 +201,7 @@ void RegisterPointerBehaviours() {
     registry.add<EventPassthrough>("EventPassthrough")
         .field("raycasters", &EventPassthrough::raycasterPaths)
         .field("target", &EventPassthrough::target);
-    registry.add<LinkButton>("LinkButton").field("url", &LinkButton::url).field("target", &LinkButton::target);
+    registry.add<LinkButton>("LinkButton").field("target", &LinkButton::target);
 }
 
 }  // namespace ardenfall

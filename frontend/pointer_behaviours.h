@@ -91,6 +91,9 @@ public:
 
 class LinkButton : public engine::Component {
 public:
+    // The one address every link names: the channel's link setting, put here by the game's
+    // settings (no link carries an address of its own).
+    static inline std::string settingUrl;
     std::string url;
     std::string target;  // the button on the object's canvas
     void start() override;

@@ -17,8 +17,17 @@ const engine::ResetRegistrar resetEntry("scene on start", [] { sceneOnStart.clea
 }  // namespace
 
 bool ChangeSceneThroughOverlay(const std::string& sceneName) {
-    // Before the overlay exists the load waits for it.
-    LoadingScreen::LoadLevelAsync(sceneName, true, 0.25f);
+    // A tap in the first frames, while the overlay is still being made, waits for it.
+    if (!LoadingScreen::instance && LoadingScreen::IsBeingCreated()) {
+        LoadingScreen::LoadLevelAsync(sceneName, true, 0.25f);
+        return true;
+    }
+    if (!LoadingScreen::instance) {
+        engine::logger("frontend")->error("no loading screen to load {}", sceneName);
+        return false;
+    }
+    LoadingScreen::ReleaseSceneHandle();
+    LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(sceneName, true, 0.25f));
     return true;
 }
 

@@ -5,8 +5,7 @@
 namespace ardenfall {
 
 std::array<std::int32_t, 6> GConfigdata::ModeUnlockedLevelnum() {
-    // Developers and the editor open every mode at once.
-    if (QvCallback::IsDebug() || QvCallback::IsEditor()) return {-1, -1, -1, -1, -1, -1};
+    if (EveryModeOpen()) return {-1, -1, -1, -1, -1, -1};
     std::array<std::int32_t, 6> levels = {0, 9, 4, 5, 6, 8};
     if (QvCallback::unlockModesWithGems) {
         levels[3] = 9;
@@ -15,6 +14,8 @@ std::array<std::int32_t, 6> GConfigdata::ModeUnlockedLevelnum() {
     }
     return levels;
 }
+
+bool GConfigdata::EveryModeOpen() { return QvCallback::IsDebug() || QvCallback::IsEditor(); }
 
 std::int32_t GConfigdata::ModeUnlockedLevelnumOf(std::int32_t gametype) {
     const auto levels = ModeUnlockedLevelnum();

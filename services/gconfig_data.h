@@ -18,6 +18,8 @@ public:
     // The campaign progress each game type needs to exceed, by its number (campaign,
     // tournament, endless ghouls, saga, tower, match), for the current channel.
     static std::array<std::int32_t, 6> ModeUnlockedLevelnum();
+    // Developers and the editor open every mode at once.
+    static bool EveryModeOpen();
     // One entry of it; 0 for a type outside the table.
     static std::int32_t ModeUnlockedLevelnumOf(std::int32_t gametype);
 

@@ -21,9 +21,9 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "frontend/main_menu.h"
-#include "frontend/play_menu.h"
-#include "online/profile/match_data.h"
+#include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
+#include "online/profile/match_data.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
@@ -87,7 +87,7 @@ void ApplyStoreSettings(const platform::Settings& settings) {
 }
 
 // The menus' share: the address the mode panel's links name.
-void ApplyMenuSettings(const platform::Settings& settings) { PlayMenu::linkUrl = settings.channel.linkUrl; }
+void ApplyMenuSettings(const platform::Settings& settings) { LinkButton::settingUrl = settings.channel.linkUrl; }
 
 // With the shop data in: the deal, the order book, and the payments the store still holds
 // for us (a success that came while the game was down is granted now, once).

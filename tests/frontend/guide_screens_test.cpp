@@ -31,6 +31,7 @@
 #include "engine/ui/text.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
+#include "frontend/pointer_behaviours.h"
 #include "frontend/info_message.h"
 #include "frontend/info_pages.h"
 #include "frontend/language_select_menu.h"
@@ -309,6 +310,9 @@ TEST_F(GuideScreens, ALanguageCardRelocalisesEveryVisibleTextAtOnce) {
 
 TEST_F(GuideScreens, OnAChineseOnlyChannelTheMarkSitsOnChinese) {
     QvCallback::isChineseOnly = true;
+    // The channel's rule is applied by the first panel of a run (the main menu's made one
+    // already): this panel is the first of a new run on a Chinese-only channel.
+    LanguageSelectMenu::Reset();
     LanguageSelectMenu& panel = AddLanguagePanel();
     EXPECT_EQ(platform::Localizer::global().currentLanguage(), kChinese);
     for (LanguageCard* c : panel.gameObject().getComponentsInChildren<LanguageCard>(true))
@@ -507,6 +511,18 @@ TEST(RatingPageSetting, TheGamesSettingsGiveTheRatingPage) {
     ASSERT_TRUE(applied) << applied.error();
     EXPECT_EQ(RateMenu::ratingPageUrl, "https://store.ardenfall.example/review");
     RateMenu::ratingPageUrl.clear();
+}
+
+TEST(LinkSetting, TheChannelsLinkSettingIsTheAddressOfEveryLink) {
+    platform_test::TempDir home;
+    platform::Settings settings;
+    settings.paths.dataDir = home.path().string();
+    settings.log.console = false;
+    settings.channel.linkUrl = "https://community.ardenfall.example/";
+    auto applied = ApplySettings(settings);
+    ASSERT_TRUE(applied) << applied.error();
+    EXPECT_EQ(LinkButton::settingUrl, "https://community.ardenfall.example/");
+    LinkButton::settingUrl.clear();
 }
 
 }  // namespace

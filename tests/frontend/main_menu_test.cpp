@@ -182,9 +182,9 @@ TEST_F(MainMenuStart, TheGameWiresTheMenusSetUpAndTheirSounds) {
     ASSERT_TRUE(game.runUntil([&] { return InMenu(game) && MainMenu::instance->isSetUp; }));
     EXPECT_TRUE(GConfigdata::playInterfaceSound);
     EXPECT_TRUE(GConfigdata::setupAtGameOpen);
-    // The overlay comes from its template, read in the background.
-    EXPECT_TRUE(game.runUntil([] { return LoadingScreen::instance != nullptr; }))
-        << "the once-per-process set-up made the overlay";
+    // The overlay is made from its template on the catalog's threads: it may come a few frames later.
+    EXPECT_TRUE(LoadingScreen::instance || LoadingScreen::IsBeingCreated()) << "the once-per-process set-up makes the overlay";
+    EXPECT_TRUE(game.runUntil([] { return LoadingScreen::instance != nullptr; }));
     // The first login is counted and kept with the time of the login.
     EXPECT_EQ(UserData::LoginNums, 1);
     const auto record = nlohmann::json::parse(prefs->getString("qvcalldata"));

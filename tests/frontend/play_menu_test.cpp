@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/ports/modes_port.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -22,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/menu_scene_change.h"
 #include "frontend/play_menu.h"
+#include "frontend/pointer_behaviours.h"
 #include "progress/gem_controller.h"
 #include "progress/iap.h"
 #include "services/gconfig_data.h"
@@ -120,6 +122,47 @@ TEST_F(ModePanel, ModesOpenStrictlyPastTheirLevel) {
     InAppBilling::HasInfinityPack = true;
     EXPECT_TRUE(PlayMenu::CanEnterGametype(GameType::SAGA));
     EXPECT_FALSE(PlayMenu::CanEnterGametype(GameType::TOWER));
+}
+
+TEST_F(ModePanel, TheModeRowsAgreeWithTheConfigurationOnEveryChannel) {
+    // The saga's missions read the configuration's levels; the panel reads the rows.
+    for (bool gems : {false, true}) {
+        QvCallback::unlockModesWithGems = gems;
+        const auto levels = GConfigdata::ModeUnlockedLevelnum();
+        for (int t = 0; t < static_cast<int>(levels.size()); ++t) {
+            const auto& mode = GameRulesOf(static_cast<GameType>(t)).mode;
+            EXPECT_EQ(gems ? mode.gemChannelUnlockLevel : mode.unlockLevel, levels[static_cast<std::size_t>(t)])
+                << "type " << t << (gems ? " on a gem channel" : "");
+        }
+    }
+}
+
+TEST_F(ModePanel, TheModeFactsComeThroughTheModesPort) {
+    // A mode with rows of its own: the tournament opens early and is sold for gems.
+    struct EarlyTournament : ModesPort {
+        GameRules tournament = GameRulesOf(GameType::TOURNAMENT);
+        EarlyTournament() {
+            tournament.mode.unlockLevel = 1;
+            tournament.mode.gemChannelUnlockLevel = 1;
+            tournament.mode.gemUnlockKey = "hutournamentmode";
+            tournament.mode.gems = 50;
+        }
+        const GameRules& Rules(GameType type) const override {
+            return type == GameType::TOURNAMENT ? tournament : ModesPort::Rules(type);
+        }
+    } port;
+    InstallModesPort(&port);
+    struct Uninstall {
+        ~Uninstall() { InstallModesPort(nullptr); }
+    } uninstall;
+    Progress(2);
+    EXPECT_TRUE(PlayMenu::CanEnterGametype(GameType::TOURNAMENT));
+    EXPECT_FALSE(PlayMenu::CanEnterGametype(GameType::ENDLESS_GHOULS));
+    EXPECT_EQ(PlayMenu::GetKeyOfUnlockGametype(GameType::TOURNAMENT), "hutournamentmode");
+    EXPECT_EQ(PlayMenu::GetGemsOfUnlockGametype(GameType::TOURNAMENT), 50);
+    InstallModesPort(nullptr);
+    EXPECT_FALSE(PlayMenu::CanEnterGametype(GameType::TOURNAMENT));
+    EXPECT_EQ(PlayMenu::GetKeyOfUnlockGametype(GameType::TOURNAMENT), "");
 }
 
 TEST_F(ModePanel, DevelopersAndTheEditorOpenEveryModeAtOnce) {
@@ -302,6 +345,28 @@ TEST_F(ModePanel, AReturningPlayerSeesLockMarksByProgress) {
     plain->setInt(PlayMenu::kEndlessIntroSeenKey, 1);
     Press(menu, PlayMenu::Widgets::endless);
     EXPECT_EQ(MenuSceneChange::lastRequested, "EndlessGhoulsPlay");
+}
+
+TEST_F(ModePanel, TheTwoChannelLinksNameTheLinkSettingAndOpenNothing) {
+    LinkButton::settingUrl = "https://community.ardenfall.example/";
+    PlayMenu& menu = OpenShippedPanel();
+    auto links = menu.gameObject().getComponents<LinkButton>();
+    ASSERT_EQ(links.size(), 2u);
+    std::vector<std::string> targets;
+    for (LinkButton* link : links) {
+        targets.push_back(link->target);
+        EXPECT_EQ(link->url, LinkButton::settingUrl) << link->target;
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{PlayMenu::Widgets::wxLeftLink, PlayMenu::Widgets::wxRightLink}));
+    sounds.clear();
+    for (const char* link : {PlayMenu::Widgets::wxLeftLink, PlayMenu::Widgets::wxRightLink}) {
+        auto* b = dynamic_cast<engine::ui::Button*>(W(menu, link));
+        ASSERT_NE(b, nullptr) << link;
+        EXPECT_EQ(b->onClick.size(), 1u) << link << ": one action, the link's own";
+        Press(menu, link);
+    }
+    EXPECT_EQ(MenuSceneChange::lastRequested, "") << "a link leads to no scene";
+    LinkButton::settingUrl.clear();
 }
 
 }  // namespace

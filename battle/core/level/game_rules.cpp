@@ -19,6 +19,7 @@ R Campaign() {
     r.caption = R::WinCaption::CAMPAIGN;
     r.unitPanelPastLevel = 5;
     r.kindPanelPastLevel = 7;
+    r.mode = {0, 0, false, "", 0, 0, R::LockMark::NONE};
     return r;
 }
 
@@ -35,6 +36,7 @@ R Tournament() {
     r.funnel = {"vm1", true, R::FunnelValue::STATE, R::FunnelBound::NONE, 0};
     r.caption = R::WinCaption::TOURNAMENT_OPPONENT;
     r.opponentPersonality = true;
+    r.mode = {9, 9, false, "", 0, 0, R::LockMark::LOCK};
     return r;
 }
 
@@ -53,6 +55,7 @@ R EndlessGhouls() {
     r.caption = R::WinCaption::ENDLESS_NIGHTS;
     r.quitLosesNight = true;
     r.undeadNights = true;
+    r.mode = {4, 4, false, "", 0, 0, R::LockMark::LOCK};
     return r;
 }
 
@@ -65,6 +68,7 @@ R Saga() {
     r.points.topBase = 7;
     r.points.addsDifficulty = true;
     r.funnel = {"vm3", true, R::FunnelValue::STATE, R::FunnelBound::NONE, 0};
+    r.mode = {5, 9, true, "husagamode", 300, 800, R::LockMark::LOCK_OR_COUNT};
     return r;
 }
 
@@ -80,6 +84,7 @@ R Tower() {
     r.unitPanelPastLevel = R::kAlways;
     r.kindPanelPastLevel = 1;
     r.towerCapture = true;
+    r.mode = {6, 11, false, "hutowermode", 800, 1200, R::LockMark::LOCK};
     return r;
 }
 
@@ -90,6 +95,7 @@ R Match() {
     r.reportsMatchStates = true;
     r.showsMatchLoading = true;
     r.caption = R::WinCaption::MATCH;
+    r.mode = {8, 12, false, "humatchmode", 1200, 2400, R::LockMark::LOCK};
     return r;
 }
 

@@ -90,6 +90,24 @@ struct GameRules {
     // --- what is saved: quitting the app in the middle of the battle loses the night
     bool quitLosesNight = false;
 
+    // --- the mode panel: when the mode opens and how its button shows it. A mode opens past
+    // the best campaign level `unlockLevel` (on channels that sell modes for gems,
+    // `gemChannelUnlockLevel`); the saga opens with its missions instead. A mode with a gem key
+    // is sold there for `gems` (`gemsHigh` on the dearer channels), its answer kept under the key.
+    enum class LockMark : std::int32_t { NONE, LOCK, LOCK_OR_COUNT };
+    struct ModeEntry {
+        std::int32_t unlockLevel = 0;
+        std::int32_t gemChannelUnlockLevel = 0;
+        bool opensWithMissions = false;
+        const char* gemUnlockKey = "";
+        std::int32_t gems = 0;
+        std::int32_t gemsHigh = 0;
+        // What the button wears while the mode is closed: nothing, a lock, or a lock that
+        // gives way to the mission count.
+        LockMark lockMark = LockMark::NONE;
+    };
+    ModeEntry mode;
+
     // --- what the battle's rules ask of the kind of battle
     // A tower to capture: the tower giant, the AIs' tower moves, the undead's tower march.
     bool towerCapture = false;

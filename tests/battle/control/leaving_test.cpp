@@ -335,9 +335,9 @@ TEST(LeavingAfterADefeat, RetryReloadsTheBattleAndQuitLeaves) {
 namespace ardenfall {
 namespace {
 
-// Leaving for a scene the content lacks (and that is no screen still to come) keeps the player
-// where they were, with a line in the log and the overlay gone, instead of a screen frozen
-// behind the loading overlay.
+// Leaving for a scene the content lacks and no stand-in covers (a broken name) keeps the
+// player where they were, with a line in the log and the overlay gone, instead of a screen
+// frozen behind the loading overlay.
 TEST(LeavingForAMissingScene, StaysInTheSceneItCameFrom) {
     // The game's own loading screen answers (a test before may have put the inert one back).
     InstallGamePorts();

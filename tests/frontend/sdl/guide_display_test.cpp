@@ -5,10 +5,6 @@
 // each change left. Afterwards the records a first visit leaves: no mode entered yet, and the
 // new online profile. ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites the pictures after a deliberate
 // change (look at them before committing).
-//
-// Each step names the main-menu buttons that lead on, in the order they are looked for; a
-// step whose button the menu does not show yet takes the path that button would take (the
-// scene through the overlay, the language panel shown by its controller) and says so.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,16 +19,16 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_pages.h"
 #include "frontend/language_select_menu.h"
 #include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu_controller.h"
-#include "frontend/scene_change.h"
 #include "online/profile/match_data.h"
 #include "platform/loc/localizer.h"
-#include "startup/aa.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/support/reference_picture.h"
 
@@ -52,15 +48,15 @@ protected:
         for (int i = 0; Active() != scene && (i < 900 || std::chrono::steady_clock::now() < deadline); ++i)
             screen.Frames(1);
         screen.Frames(60);
+        EXPECT_FALSE(LoadingScreen::instance && LoadingScreen::instance->IsShown()) << "the overlay let go of " << scene;
         return Active() == scene;
     }
-    // The first of `names` that a canvas of the current screen shows.
-    const engine::ui::Widget* Shown(const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            for (auto* canvas : screen.world->findObjectsOfType<engine::ui::CanvasComponent>())
-                if (const engine::ui::Widget* w = canvas->canvas().find(name);
-                    w && w->activeInHierarchy() && canvas->enabled() && canvas->gameObject().activeInHierarchy())
-                    return w;
+    // The widget at `path` in a canvas the current screen shows, or null.
+    const engine::ui::Widget* Shown(const std::string& path) {
+        for (auto* canvas : screen.world->findObjectsOfType<engine::ui::CanvasComponent>())
+            if (const engine::ui::Widget* w = canvas->canvas().find(path);
+                w && w->activeInHierarchy() && canvas->enabled() && canvas->gameObject().activeInHierarchy())
+                return w;
         return nullptr;
     }
     // Clicks the widget at `path` in the component's canvas.
@@ -69,40 +65,16 @@ protected:
         ASSERT_NE(w, nullptr) << path;
         screen.Click(*w);
     }
-    // Clicks the first shown button of `names`; false (said) when the menu has none of them.
-    bool Tap(const std::vector<std::string>& names, const char* step) {
-        if (const engine::ui::Widget* w = Shown(names)) {
-            screen.Click(*w);
-            return true;
-        }
-        std::cout << "[ step ] " << step << ": the menu shows no " << names.front() << " button yet\n";
-        return false;
+    // Clicks the shown button at `path`.
+    void Tap(const std::string& path) {
+        const engine::ui::Widget* w = Shown(path);
+        ASSERT_NE(w, nullptr) << "no shown button " << path;
+        screen.Click(*w);
     }
     void Picture(const std::string& name) {
         testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, 1280, 720}), kData + name + ".png",
                                          "ardenfall_first_visit_" + name + ".png", 5);
     }
-    // The language panel the main menu holds, shown; made from its template while the menu
-    // has none of its own.
-    LanguageSelectMenu* ShowLanguagePanel() {
-        if (!LanguageSelectMenu::instance) {
-            // Shared with the load: it may answer after a wait that gave up.
-            auto loaded = std::make_shared<std::pair<bool, engine::Object*>>(false, nullptr);
-            AA::Resources::LoadWait<engine::Object>([loaded](engine::Object* t) { *loaded = {true, t}; },
-                                                    "mainmenu/LanguagePanel")
-                .detach();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!loaded->first && std::chrono::steady_clock::now() < deadline) screen.Frames(1);
-            engine::Object* prototype = loaded->second;
-            if (!prototype) return nullptr;
-            engine::Object::instantiate(*prototype);
-            screen.Frames(1);
-        }
-        LanguageSelectMenu* panel = LanguageSelectMenu::instance;
-        if (panel && !panel->getComponent<MenuController>()->IsShown()) panel->getComponent<MenuController>()->Show();
-        return panel;
-    }
-
     testing_support::BattleOnScreen screen;
     std::vector<std::string> previous;  // the scene each change left
 };
@@ -114,21 +86,29 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     ASSERT_EQ(platform::Localizer::global().currentLanguage(), "English");
     Picture("walk_main_menu");
 
-    // The mode panel and back.
-    if (Tap({"PlayMenuButton", "Play"}, "mode panel")) {
-        screen.Frames(60);
-        Picture("mode_panel");
-        ASSERT_TRUE(Tap({"MainMenuButton"}, "back from the mode panel"));
-        screen.Frames(60);
-        EXPECT_EQ(Active(), "MainMenu");
-    }
+    const std::string startedFrom = LoadingScreen::instance->previousLevel;
+    // The overlay is made at the main menu: no change through it came before.
+    EXPECT_EQ(startedFrom, "");
 
-    // The language panel: the Chinese card.
-    if (!Tap({"LanguageBtn", "LanguageButton", "Language"}, "language")) {
-        ASSERT_NE(ShowLanguagePanel(), nullptr);
-    }
+    // The mode panel and back: no change of scene.
+    Tap(MainMenu::Widgets::play);
+    screen.Frames(60);
+    EXPECT_FALSE(MainMenu::instance->CanShowMainBtn()) << "the mode panel is up";
+    Picture("mode_panel");
+    Tap(MainMenu::Widgets::playMenuBack);
+    screen.Frames(60);
+    EXPECT_EQ(Active(), "MainMenu");
+    EXPECT_TRUE(MainMenu::instance->CanShowMainBtn()) << "the mode panel is away";
+    EXPECT_EQ(LoadingScreen::instance->previousLevel, startedFrom);
+
+    // The menu's own language panel: the Chinese card.
+    Tap(MainMenu::Widgets::language);
     screen.Frames(30);
     ASSERT_NE(LanguageSelectMenu::instance, nullptr);
+    EXPECT_EQ(LanguageSelectMenu::instance->gameObject().name(), MainMenu::Objects::languageSelectMenu);
+    EXPECT_EQ(LanguageSelectMenu::instance->gameObject().scene(), MainMenu::instance->gameObject().scene())
+        << "the panel is the menu scene's own";
+    EXPECT_TRUE(LanguageSelectMenu::instance->getComponent<MenuController>()->IsShown());
     Picture("language_panel");
     LanguageCard* chinese = nullptr;
     for (LanguageCard* card : LanguageSelectMenu::instance->gameObject().getComponentsInChildren<LanguageCard>(true))
@@ -138,14 +118,18 @@ TEST_F(FirstVisitOnScreen, MainMenuModePanelLanguageGuideCreditsAndBack) {
     screen.Frames(5);
     ASSERT_EQ(platform::Localizer::global().currentLanguage(), kChinese);
     EXPECT_TRUE(chinese->IsMarked());
+    // The menu behind the panel follows at once.
+    const auto* playLabel = dynamic_cast<const engine::ui::Text*>(Shown(std::string(MainMenu::Widgets::play) + "/Label"));
+    ASSERT_NE(playLabel, nullptr);
+    EXPECT_EQ(playLabel->text, "开始");
     Picture("language_panel_chinese");
     ClickIn(*LanguageSelectMenu::instance, LanguageSelectMenu::kCloseButton);
     screen.Frames(30);
+    EXPECT_FALSE(LanguageSelectMenu::instance->gameObject().activeSelf()) << "the close button puts it away";
+    EXPECT_EQ(LoadingScreen::instance->previousLevel, startedFrom);
 
     // The guide, in Chinese, on its first page, then its second.
-    if (!Tap({"EncylopediaButton", "GuideButton", "Guide"}, "guide")) {
-        ASSERT_TRUE(ChangeSceneThroughOverlay(GameGuide::kScene));
-    }
+    Tap(MainMenu::Widgets::guide);
     ASSERT_TRUE(Reach(GameGuide::kScene));
     previous.push_back(LoadingScreen::instance->previousLevel);
     ASSERT_NE(GameGuide::instance, nullptr);
