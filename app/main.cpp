@@ -28,6 +28,10 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame to this PNG file");
     cli.add_option("--level", options.level,
                    "Open a battle on the named level after the start-up (e.g. Level1; see assets/templates/levels)");
+    cli.add_option("--scene", options.scene,
+                   "Open the named scene after the start-up (e.g. GameGuide, Credits; a screen still to come, "
+                   "such as Map or Armory, opens as its stand-in)")
+        ->excludes("--level");
     cli.add_flag("--watch", options.watch,
                  "Let the computer play both sides of the battle, no input needed (Level1 unless --level names one)");
     cli.add_flag("--roster", options.roster,
@@ -41,6 +45,8 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
         ->excludes("--match")
         ->excludes("--watch");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
+    // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
+    cli.get_option("--scene")->excludes("--watch")->excludes("--match")->excludes("--replay")->excludes("--showcase");
 }
 
 }  // namespace

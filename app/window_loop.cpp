@@ -25,7 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_scene.h"
-#include "engine/render/demo_scene.h"
+#include "engine/demo/demo_scene.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
@@ -37,6 +37,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui/input_bridge.h"
 #include "frontend/main_menu.h"
+#include "frontend/scene_change.h"
 #include "online/match_config.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -172,6 +173,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     } else {
         ardenfall::InstallGameWiring();  // done by main already; a start is never half wired
         MainMenu::levelOnStart = options.level;
+        sceneOnStart = options.scene;
         if (options.watch) {
             StartWatching(gameSettings);
             if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;

@@ -27,7 +27,7 @@ public:
 
     std::string playerId;
     GameMode gameMode = GameMode::MATCH_PLAYER;
-    LevelMode levelMode = LevelMode::NORMAL;
+    LevelMode levelMode = LevelMode::TOWER;
     std::int32_t pointLevel = 0;
     bool shouldGoBack = false;
     bool isGoGame = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget_reader.h"
 #include "platform/loc/localizer.h"
 #include "progress/achievements_data.h"
 #include "startup/sound/sound_manager.h"
@@ -18,40 +19,9 @@
 namespace ardenfall {
 namespace {
 
-using engine::Color;
-using engine::ui::RectTransform;
-
 constexpr int kColumns = 7;
 // Cards hang from the top-left corner below the header, so a taller screen only adds room.
 constexpr float kCardW = 172.0f, kCardH = 86.0f, kGap = 6.0f, kLeft = 20.0f, kTop = 70.0f;
-
-const Color kCardColor = Color::fromBytes(0xec, 0xd9, 0xb0);
-const Color kInk = Color::fromBytes(0x3a, 0x28, 0x16);
-
-engine::ui::Text& AddText(engine::ui::Widget& parent, const std::string& name, const std::string& text, int size,
-                          RectTransform rect, engine::TextAlign align = engine::TextAlign::Left) {
-    auto& t = parent.add<engine::ui::Text>(name);
-    t.text = text;
-    t.style.size = size;
-    t.style.align = align;
-    t.style.verticalAlign = engine::TextVerticalAlign::Middle;
-    t.color = kInk;
-    t.style.color = kInk;
-    t.rect = rect;
-    return t;
-}
-
-engine::ui::Button& AddButton(engine::ui::Widget& parent, const std::string& name, const std::string& label,
-                              RectTransform rect, Color color, int size = 18) {
-    auto& b = parent.add<engine::ui::Button>(name);
-    b.color = color;
-    b.rect = rect;
-    auto& text = AddText(b, "Label", label, size, RectTransform::stretch(), engine::TextAlign::Center);
-    text.color = Color::fromBytes(0xf8, 0xf0, 0xdc);
-    text.style.color = text.color;
-    text.raycastTarget = false;
-    return b;
-}
 
 std::string Translated(const std::string& term, const std::string& fallback) {
     return platform::Localizer::global().translate(term, fallback);
@@ -69,6 +39,31 @@ void AchievementsMenu::start() {
     Build();
 }
 
+const engine::ui::WidgetBindings<AchievementsMenu>& AchievementsMenu::Widgets() {
+    static const engine::ui::WidgetBindings<AchievementsMenu> bindings{{
+        {"Header/Title", &AchievementsMenu::title_},
+        {"Header/FilterAll", &AchievementsMenu::filterAll_},
+        {"Header/FilterBig", &AchievementsMenu::filterBig_},
+        {"Header/FilterWaiting", &AchievementsMenu::filterWaiting_},
+        {"Header/BackButton", &AchievementsMenu::back_},
+    }};
+    return bindings;
+}
+
+const engine::ui::WidgetBindings<AchievementCard>& AchievementsMenu::CardWidgets() {
+    static const engine::ui::WidgetBindings<AchievementCard> bindings{{
+        {"Icon", &AchievementCard::image},
+        {"Title", &AchievementCard::title},
+        {"Description", &AchievementCard::description},
+        {"Gems", &AchievementCard::gemstext},
+        {"Locked", &AchievementCard::lockgo},
+        {"Claim", &AchievementCard::claimgo},
+        {"Claim", &AchievementCard::clickbtn},
+        {"Claimed", &AchievementCard::finishgo},
+    }};
+    return bindings;
+}
+
 void AchievementsMenu::Build() {
     if (built_) return;
     auto* canvasComponent = getComponent<engine::ui::CanvasComponent>();
@@ -78,80 +73,51 @@ void AchievementsMenu::Build() {
     }
     built_ = true;
     engine::ui::Widget& root = canvasComponent->canvas();
-    auto& header = root.add<engine::ui::Widget>("Header");
-    // Across the top of the screen, whatever its width: the back button stays at the right.
-    header.rect = RectTransform::fixed({0, 1}, {0, -32}, {0, 64});
-    header.rect.anchorMax = {1, 1};
-    auto& title = AddText(header, "Title", Translated("ACHIEVEMENTS_TITLE", "Achievements"), 34,
-                          RectTransform::fixed({0, 0.5f}, {180, 0}, {320, 56}));
-    title.color = title.style.color = Color::fromBytes(0xec, 0xd6, 0xa0);
-    struct Filter {
-        const char* name;
-        const char* label;
-        std::int32_t filter;
-    };
-    const Filter filters[] = {{"FilterAll", "All", 0}, {"FilterBig", "100+ gems", 1}, {"FilterWaiting", "To claim", 2}};
-    float x = 470.0f;
-    for (const Filter& f : filters) {
-        auto& b = AddButton(header, f.name, f.label, RectTransform::fixed({0, 0.5f}, {x, 0}, {150, 44}),
-                            Color::fromBytes(0x7a, 0x5a, 0x2e));
-        b.onClick.push_back([this, filter = f.filter] {
+    for (const auto* lacking : Widgets().bind(root, *this))
+        engine::logger("progress")->error("the achievements screen has no {} \"{}\"", lacking->kind, lacking->path);
+    if (title_) title_->text = Translated("ACHIEVEMENTS_TITLE", title_->text);
+    const std::pair<engine::ui::Button*, std::int32_t> filters[] = {
+        {filterAll_, 0}, {filterBig_, 1}, {filterWaiting_, 2}};
+    for (auto [button, filter] : filters) {
+        if (!button) continue;
+        button->onClick.push_back([this, filter = filter] {
             PlayButton();
             ShowAchievementType(filter);
         });
-        x += 165.0f;
     }
-    auto& back = AddButton(header, "BackButton", "Back", RectTransform::fixed({1, 0.5f}, {-100, 0}, {150, 44}),
-                           Color::fromBytes(0x3d, 0x22, 0x12));
-    back.onClick.push_back([this] { MainMenuButton(); });
+    if (back_) back_->onClick.push_back([this] { MainMenuButton(); });
+    if (card.empty())
+        engine::logger("progress")->error("the achievements screen has no card to show its achievements on");
 
     for (std::int32_t n = 0; n <= static_cast<std::int32_t>(AchievementsData::AchievementType::FINISH_SAGA_200); ++n) {
+        if (card.empty()) break;
         const std::string name(AchievementsData::TypeName(static_cast<AchievementsData::AchievementType>(n)));
         const auto row = AchievementsData::achievements.find(name);
         if (row == AchievementsData::achievements.end()) continue;
-        AchievementCard card;
-        card.code = name;
-        auto& frame = root.add<engine::ui::Image>("Card_" + name);
-        frame.color = kCardColor;
-        frame.outline.enabled = true;
-        frame.outline.color = Color::fromBytes(0x6b, 0x4a, 0x26);
-        frame.outline.distance = {2, -2};
-        frame.rect = RectTransform::fixed({0, 1}, {}, {kCardW, kCardH}, {0, 1});
-        card.root = &frame;
-        // Three bands, top to bottom: the icon and a title of up to two lines (3 to 36 from
-        // the top), a description of up to two lines (37 to 65), the reward and its state.
-        auto& icon = frame.add<engine::ui::Image>("Icon");
-        icon.color = Color::fromBytes(0xb8, 0x8a, 0x3a);
-        icon.rect = RectTransform::fixed({0, 1}, {20, -19}, {28, 28});
-        icon.raycastTarget = false;
-        card.image = &icon;
-        card.type = static_cast<AchievementsData::AchievementType>(n);
-        card.title = &AddText(frame, "Title", Translated(name + "_TITLE", row->second.name), 12,
-                              RectTransform::fixed({0, 1}, {104, -19.5f}, {124, 33}));
-        card.description = &AddText(frame, "Description", Translated(name + "_DESCRIPTION", row->second.description),
-                                    10, RectTransform::fixed({0, 1}, {86, -51}, {160, 28}));
-        card.gemstext = &AddText(frame, "Gems", std::to_string(row->second.gems), 13,
-                                 RectTransform::fixed({0, 0}, {40, 10.5f}, {64, 19}));
-        card.gemstext->color = card.gemstext->style.color = Color::fromBytes(0x1d, 0x7f, 0x9a);
-        card.lockgo = &AddText(frame, "Locked", "Locked", 12, RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
-                               engine::TextAlign::Center);
-        card.lockgo->active = false;
-        auto& claim = AddButton(frame, "Claim", "Claim", RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
-                                Color::fromBytes(0x2f, 0x6e, 0x1e), 12);
-        card.claimgo = &claim;
-        card.clickbtn = &claim;
-        card.finishgo = &AddText(frame, "Claimed", "Claimed", 12, RectTransform::fixed({1, 0}, {-40, 10.5f}, {70, 19}),
-                                 engine::TextAlign::Center);
-        ShowState(card);
-        achievementlist.push_back(card);
+        card.instantiate(root);
+        engine::ui::Widget* frame = root.children().empty() ? nullptr : root.children().back().get();
+        if (!frame) continue;
+        frame->name = "Card_" + name;
+        AchievementCard shown;
+        shown.code = name;
+        shown.root = frame;
+        shown.type = static_cast<AchievementsData::AchievementType>(n);
+        for (const auto* lacking : CardWidgets().bind(*frame, shown))
+            engine::logger("progress")->error("the achievement card has no {} \"{}\"", lacking->kind, lacking->path);
+        if (shown.title) shown.title->text = Translated(name + "_TITLE", row->second.name);
+        if (shown.description) shown.description->text = Translated(name + "_DESCRIPTION", row->second.description);
+        if (shown.gemstext) shown.gemstext->text = std::to_string(row->second.gems);
+        ShowState(shown);
+        achievementlist.push_back(shown);
     }
     // The buttons find their card by name: the list may grow while cards are added.
-    for (AchievementCard& card : achievementlist) {
-        const std::string code = card.code;
-        card.clickbtn->onClick.clear();
-        card.clickbtn->onClick.push_back([this, code] {
-            for (AchievementCard& c : achievementlist)
-                if (c.code == code) Claim(c);
+    for (AchievementCard& c : achievementlist) {
+        if (!c.clickbtn) continue;
+        const std::string code = c.code;
+        c.clickbtn->onClick.clear();
+        c.clickbtn->onClick.push_back([this, code] {
+            for (AchievementCard& other : achievementlist)
+                if (other.code == code) Claim(other);
         });
     }
     ShowAchievementType(0);
@@ -210,7 +176,9 @@ void AchievementsMenu::update() {
 }
 
 void AchievementsMenu::registerComponent() {
-    engine::ComponentRegistry::instance().add<AchievementsMenu>("AchievementsMenu");
+    engine::ComponentRegistry::instance()
+        .add<AchievementsMenu>("AchievementsMenu")
+        .field("card", &AchievementsMenu::card);
 }
 
 }  // namespace ardenfall

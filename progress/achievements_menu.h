@@ -2,8 +2,9 @@
 // The "Achievements" screen: one card per achievement in the table's order, each with its
 // title, description, reward and state mark (locked, a claim button while the reward
 // waits, claimed), filter buttons (every card, rewards of 100 gems or more, rewards
-// waiting) and a back button to the main menu. The cards are built in the screen's canvas
-// when it starts; each shows its achievement's icon once the icons are held. Main thread only.
+// waiting) and a back button to the main menu. The header is the scene's; a card is the
+// scene's card widgets, made once per achievement in the screen's canvas when it starts; each
+// shows its achievement's icon once the icons are held. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/widget_bindings.h"
+#include "engine/ui/widget_tree.h"
 #include "progress/achievements_data.h"
 
 namespace engine::ui {
@@ -42,6 +45,8 @@ public:
     static constexpr const char* kBackScene = "MainMenu";
 
     std::vector<AchievementCard> achievementlist;
+    // One card's widgets, from the scene.
+    engine::ui::WidgetTree card;
 
     void start() override;
     void update() override;
@@ -61,11 +66,19 @@ public:
     static inline std::function<void()> playButtonSound;
 
     static void registerComponent();
+    // The header's widgets in the screen's canvas, and a card's in the card widgets.
+    static const engine::ui::WidgetBindings<AchievementsMenu>& Widgets();
+    static const engine::ui::WidgetBindings<AchievementCard>& CardWidgets();
 
 private:
     void Build();
     void ShowIcons();
     bool built_ = false;
+    engine::ui::Text* title_ = nullptr;
+    engine::ui::Button* filterAll_ = nullptr;
+    engine::ui::Button* filterBig_ = nullptr;
+    engine::ui::Button* filterWaiting_ = nullptr;
+    engine::ui::Button* back_ = nullptr;
     // The icon list the cards show (held by the data until a Reset).
     std::shared_ptr<const std::vector<engine::ui::ShapeSprite>> iconsShown_;
 };

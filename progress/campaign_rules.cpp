@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/ports/modes_port.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "modes/ports/modes_port.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"

@@ -4,9 +4,12 @@
 #include <cassert>
 #include <charconv>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/log.h"
 #include "platform/json/json.h"
 #include "platform/prefs/broken_record.h"
@@ -58,6 +61,80 @@ void Commit(const char* what) {
         engine::logger("progress")->warn("saving {} failed: {}", what, saved.error());
 }
 
+// How a stored member is read back, beyond taking its value when it is there.
+enum class Rule {
+    Plain,
+    Required,         // a record without it is written again
+    List,             // "|"-joined numbers; a record without it is written again
+    Compensation,     // a record without it gets it from the VIP level
+    SagaDate,         // an empty one is dated by the saga
+    LevelStars,       // a record without it gets stars for the levels reached
+    BattleCounters,   // kept only when long enough to hold the counters
+    OwnedDigits,      // one digit per kind, lengthened for kinds added since
+};
+
+using Member = std::variant<std::int32_t GlobalData::*, std::string GlobalData::*, bool GlobalData::*,
+                            std::vector<std::int32_t> GlobalData::*>;
+
+struct Field {
+    const char* key;
+    Member member;
+    bool inNewRecord;  // false: the member is stored once it is first set
+    Rule rule;
+};
+
+// Every stored member once, in the order a new record writes them; reading follows it too.
+const Field kFields[] = {
+    {"NeedrepairHis", &GlobalData::NeedrepairHis, true, Rule::Plain},
+    {"repairstate", &GlobalData::RepairState, true, Rule::Plain},
+    {"dailyvsstate", &GlobalData::DailyVsState, true, Rule::Plain},
+    {"channelgiftcode", &GlobalData::ChannelGiftCode, true, Rule::Plain},
+    {"channelextraflag", &GlobalData::ChannelExtraFlag, true, Rule::Plain},
+    {"gradeid", &GlobalData::GradeId, true, Rule::Plain},
+    {"gradescore", &GlobalData::GradeScore, true, Rule::Plain},
+    {"gold", &GlobalData::Gold, true, Rule::Plain},
+    {"star", &GlobalData::Star, true, Rule::Required},
+    {"levelstar", &GlobalData::Levelstar, true, Rule::LevelStars},
+    {"gamefreemaxtimes", &GlobalData::GameFreeMaxtimes, true, Rule::Plain},
+    {"avatartype", &GlobalData::AvatarType, true, Rule::Plain},
+    {"vipid", &GlobalData::Vipid, true, Rule::Required},
+    {"skillpiece", &GlobalData::SkillPieceNum, true, Rule::List},
+    {"skinpiece", &GlobalData::SkinPieceNum, true, Rule::List},
+    {"membertry", &GlobalData::MemberTryNum, true, Rule::List},
+    {"finishedlevelnum", &GlobalData::FinishedLevelnum, true, Rule::Plain},
+    {"towerfinishedlevelnum", &GlobalData::TowerFinishedLevelnum, true, Rule::Plain},
+    {"havecompensate", &GlobalData::HaveCompensate, true, Rule::Compensation},
+    {"consumetype", &GlobalData::ConsumeType, true, Rule::Plain},
+    {"amusetype", &GlobalData::AmuseType, true, Rule::Plain},
+    {"qvfreetype", &GlobalData::QvFreetype, true, Rule::Plain},
+    {"UnitUnlockedState", &GlobalData::UnitUnlockedState, true, Rule::OwnedDigits},
+    {"StatueUnlockedState", &GlobalData::StatueUnlockedState, true, Rule::OwnedDigits},
+    {"battlenumlist", &GlobalData::GameModeBattlennummList, true, Rule::BattleCounters},
+    {"SagaBeginStr", &GlobalData::SagaBeginStr, false, Rule::SagaDate},
+    {"hasRodurivuTutorial", &GlobalData::hasRodurivuTutorial, false, Rule::Plain},
+};
+// Bought ids are stored apart, as an object after the fields.
+constexpr const char* kSkusKey = "havePurchasedSku";
+
+template <class T>
+const char* KeyOf(T GlobalData::*member) {
+    for (const Field& f : kFields)
+        if (const auto* m = std::get_if<T GlobalData::*>(&f.member); m && *m == member) return f.key;
+    return nullptr;
+}
+
+GlobalData::Json Stored(const GlobalData& record, const Member& member) {
+    return std::visit(
+        [&](auto field) -> GlobalData::Json {
+            using T = std::decay_t<decltype(record.*field)>;
+            if constexpr (std::is_same_v<T, std::vector<std::int32_t>>)
+                return JoinList(record.*field);
+            else
+                return record.*field;
+        },
+        member);
+}
+
 }  // namespace
 
 GlobalData& GlobalData::GD() {
@@ -74,87 +151,25 @@ void GlobalData::Forget() { Held().reset(); }
 
 void GlobalData::Init() {
     gjson = Json::object();
-    gjson["NeedrepairHis"] = NeedrepairHis;
-    gjson["repairstate"] = RepairState;
-    gjson["dailyvsstate"] = DailyVsState;
-    gjson["channelgiftcode"] = ChannelGiftCode;
-    gjson["channelextraflag"] = ChannelExtraFlag;
-    gjson["gradeid"] = GradeId;
-    gjson["gradescore"] = GradeScore;
-    gjson["gold"] = Gold;
-    gjson["star"] = Star;
-    gjson["levelstar"] = Levelstar;
-    gjson["gamefreemaxtimes"] = GameFreeMaxtimes;
-    gjson["avatartype"] = AvatarType;
-    gjson["vipid"] = Vipid;
-    gjson["skillpiece"] = JoinList(SkillPieceNum);
-    gjson["skinpiece"] = JoinList(SkinPieceNum);
-    gjson["membertry"] = JoinList(MemberTryNum);
-    gjson["finishedlevelnum"] = FinishedLevelnum;
-    gjson["towerfinishedlevelnum"] = TowerFinishedLevelnum;
-    gjson["havecompensate"] = HaveCompensate;
-    gjson["consumetype"] = ConsumeType;
-    gjson["amusetype"] = AmuseType;
-    gjson["qvfreetype"] = QvFreetype;
-    gjson["UnitUnlockedState"] = UnitUnlockedState;
-    gjson["StatueUnlockedState"] = StatueUnlockedState;
-    gjson["battlenumlist"] = GameModeBattlennummList;
+    for (const Field& f : kFields)
+        if (f.inNewRecord) gjson[f.key] = Stored(*this, f.member);
     Json skus = Json::object();
     for (std::size_t n = 0; n < havePurchasedSku.size(); ++n) skus["sku" + std::to_string(n)] = havePurchasedSku[n];
-    gjson["havePurchasedSku"] = std::move(skus);
-}
-
-const char* GlobalData::MemberOf(const void* field) const {
-    struct Member {
-        const void* field;
-        const char* name;
-    };
-    const Member members[] = {
-        {&NeedrepairHis, "NeedrepairHis"},
-        {&DailyVsState, "dailyvsstate"},
-        {&ChannelGiftCode, "channelgiftcode"},
-        {&ChannelExtraFlag, "channelextraflag"},
-        {&HaveCompensate, "havecompensate"},
-        {&RepairState, "repairstate"},
-        {&ConsumeType, "consumetype"},
-        {&AmuseType, "amusetype"},
-        {&QvFreetype, "qvfreetype"},
-        {&GradeId, "gradeid"},
-        {&GradeScore, "gradescore"},
-        {&Gold, "gold"},
-        {&Star, "star"},
-        {&Vipid, "vipid"},
-        {&FinishedLevelnum, "finishedlevelnum"},
-        {&TowerFinishedLevelnum, "towerfinishedlevelnum"},
-        {&SkillPieceNum, "skillpiece"},
-        {&SkinPieceNum, "skinpiece"},
-        {&MemberTryNum, "membertry"},
-        {&Levelstar, "levelstar"},
-        {&GameFreeMaxtimes, "gamefreemaxtimes"},
-        {&AvatarType, "avatartype"},
-        {&hasRodurivuTutorial, "hasRodurivuTutorial"},
-        {&GameModeBattlennummList, "battlenumlist"},
-        {&UnitUnlockedState, "UnitUnlockedState"},
-        {&StatueUnlockedState, "StatueUnlockedState"},
-        {&SagaBeginStr, "SagaBeginStr"},
-    };
-    for (const Member& m : members)
-        if (m.field == field) return m.name;
-    return nullptr;
+    gjson[kSkusKey] = std::move(skus);
 }
 
 void GlobalData::Set(std::int32_t GlobalData::*field, std::int32_t value) {
     // The daily state is left alone (not even marked) when it does not change.
     if (field == &GlobalData::DailyVsState && DailyVsState == value) return;
     this->*field = value;
-    const char* member = MemberOf(&(this->*field));
+    const char* member = KeyOf(field);
     assert(member);
     gjson[member] = value;
     isDirty = true;
 }
 
 void GlobalData::Set(std::string GlobalData::*field, std::string value) {
-    const char* member = MemberOf(&(this->*field));
+    const char* member = KeyOf(field);
     assert(member);
     gjson[member] = value;
     this->*field = std::move(value);
@@ -163,14 +178,14 @@ void GlobalData::Set(std::string GlobalData::*field, std::string value) {
 
 void GlobalData::Set(bool GlobalData::*field, bool value) {
     this->*field = value;
-    const char* member = MemberOf(&(this->*field));
+    const char* member = KeyOf(field);
     assert(member);
     gjson[member] = value;
     isDirty = true;
 }
 
 void GlobalData::Set(std::vector<std::int32_t> GlobalData::*list, std::vector<std::int32_t> values) {
-    const char* member = MemberOf(&(this->*list));
+    const char* member = KeyOf(list);
     assert(member);
     gjson[member] = JoinList(values);
     this->*list = std::move(values);
@@ -187,7 +202,7 @@ void GlobalData::SetGArr(std::vector<std::int32_t> GlobalData::*list, std::int32
 bool GlobalData::AddPurchasedSku(std::int32_t id) {
     if (HasPurchasedSku(id)) return false;
     havePurchasedSku.push_back(id);
-    Json& skus = gjson["havePurchasedSku"];
+    Json& skus = gjson[kSkusKey];
     if (!skus.is_object()) skus = Json::object();
     skus["sku" + std::to_string(havePurchasedSku.size() - 1)] = id;
     isDirty = true;
@@ -213,82 +228,82 @@ bool GlobalData::Loadglobalkey() {
         return true;
     }
     bool rewrite = false;
-    auto readInt = [&](const char* name, std::int32_t GlobalData::*field) {
-        if (const Json* v = Find(stored, name)) Set(field, Int(*v));
-    };
-    readInt("NeedrepairHis", &GlobalData::NeedrepairHis);
-    readInt("dailyvsstate", &GlobalData::DailyVsState);
-    if (const Json* v = Find(stored, "channelgiftcode")) Set(&GlobalData::ChannelGiftCode, Text(*v));
-    readInt("channelextraflag", &GlobalData::ChannelExtraFlag);
-    readInt("havecompensate", &GlobalData::HaveCompensate);
-    readInt("repairstate", &GlobalData::RepairState);
-    readInt("consumetype", &GlobalData::ConsumeType);
-    readInt("amusetype", &GlobalData::AmuseType);
-    readInt("qvfreetype", &GlobalData::QvFreetype);
-    readInt("gradeid", &GlobalData::GradeId);
-    readInt("gradescore", &GlobalData::GradeScore);
-    readInt("gold", &GlobalData::Gold);
-    if (!Find(stored, "star")) rewrite = true;
-    readInt("star", &GlobalData::Star);
-    if (!Find(stored, "vipid")) rewrite = true;
-    readInt("vipid", &GlobalData::Vipid);
-    readInt("finishedlevelnum", &GlobalData::FinishedLevelnum);
-    if (const Json* v = Find(stored, "SagaBeginStr")) Set(&GlobalData::SagaBeginStr, Text(*v));
-    if (SagaBeginStr.empty() && sagaBeginDate) {
-        Set(&GlobalData::SagaBeginStr, sagaBeginDate(FinishedLevelnum));
-        rewrite = true;
-    }
-    readInt("towerfinishedlevelnum", &GlobalData::TowerFinishedLevelnum);
-    if (HaveCompensate < 0 && !Find(stored, "havecompensate")) {
-        Set(&GlobalData::HaveCompensate, Vipid <= 0 ? 1 : 0);
-        rewrite = true;
-    }
-    for (auto [name, list] : {std::pair{"skillpiece", &GlobalData::SkillPieceNum},
-                              std::pair{"skinpiece", &GlobalData::SkinPieceNum},
-                              std::pair{"membertry", &GlobalData::MemberTryNum}}) {
-        const Json* v = Find(stored, name);
-        if (!v) {
-            rewrite = true;
-            continue;
+    for (const Field& f : kFields) {
+        const Json* v = Find(stored, f.key);
+        switch (f.rule) {
+            case Rule::Plain:
+            case Rule::Required:
+            case Rule::Compensation:
+            case Rule::SagaDate:
+                if (v)
+                    std::visit(
+                        [&](auto field) {
+                            using T = std::decay_t<decltype(this->*field)>;
+                            if constexpr (std::is_same_v<T, std::int32_t>) Set(field, Int(*v));
+                            else if constexpr (std::is_same_v<T, std::string>) Set(field, Text(*v));
+                            else if constexpr (std::is_same_v<T, bool>) Set(field, Bool(*v));
+                        },
+                        f.member);
+                else if (f.rule == Rule::Required)
+                    rewrite = true;
+                break;
+            case Rule::List: {
+                const auto list = std::get<std::vector<std::int32_t> GlobalData::*>(f.member);
+                if (!v) {
+                    rewrite = true;
+                } else if (auto parsed = ParseList(Text(*v))) {
+                    Set(list, std::move(*parsed));
+                }
+                break;
+            }
+            case Rule::LevelStars: {
+                const auto field = std::get<std::string GlobalData::*>(f.member);
+                if (v) {
+                    Set(field, Text(*v));
+                    break;
+                }
+                std::string stars = this->*field;
+                const auto reached =
+                    std::clamp<std::int32_t>(CampaignData::level(), 0, static_cast<std::int32_t>(stars.size()));
+                for (std::int32_t i = 0; i < reached; ++i) stars[static_cast<std::size_t>(i)] = '2';
+                Set(field, std::move(stars));
+                rewrite = true;
+                break;
+            }
+            case Rule::BattleCounters:
+                if (!v) {
+                    rewrite = true;
+                } else if (const std::string text = Text(*v); text.size() >= 6) {
+                    Set(std::get<std::string GlobalData::*>(f.member), text);
+                }
+                break;
+            case Rule::OwnedDigits: {
+                if (!v || !v->is_string()) {
+                    rewrite = true;
+                    break;
+                }
+                std::string text = v->get<std::string>();
+                if (text.size() < kStoredTextLength) text.resize(kStoredTextLength, '0');
+                Set(std::get<std::string GlobalData::*>(f.member), std::move(text));
+                break;
+            }
         }
-        if (auto parsed = ParseList(Text(*v))) Set(list, std::move(*parsed));
+        if (f.rule == Rule::Compensation && HaveCompensate < 0 && !v) {
+            Set(&GlobalData::HaveCompensate, Vipid <= 0 ? 1 : 0);
+            rewrite = true;
+        }
+        if (f.rule == Rule::SagaDate && SagaBeginStr.empty() && sagaBeginDate) {
+            Set(&GlobalData::SagaBeginStr, sagaBeginDate(FinishedLevelnum));
+            rewrite = true;
+        }
     }
-    if (const Json* v = Find(stored, "levelstar")) {
-        Set(&GlobalData::Levelstar, Text(*v));
-    } else {
-        std::string stars = Levelstar;
-        const auto reached = std::clamp<std::int32_t>(CampaignData::level(), 0, static_cast<std::int32_t>(stars.size()));
-        for (std::int32_t i = 0; i < reached; ++i) stars[static_cast<std::size_t>(i)] = '2';
-        Set(&GlobalData::Levelstar, std::move(stars));
-        rewrite = true;
-    }
-    if (const Json* v = Find(stored, "gamefreemaxtimes")) Set(&GlobalData::GameFreeMaxtimes, Text(*v));
-    readInt("avatartype", &GlobalData::AvatarType);
-    if (const Json* v = Find(stored, "hasRodurivuTutorial")) Set(&GlobalData::hasRodurivuTutorial, Bool(*v));
-    if (const Json* skus = Find(stored, "havePurchasedSku"); skus && skus->is_object()) {
+    if (const Json* skus = Find(stored, kSkusKey); skus && skus->is_object()) {
         // Every recorded id, up to the first gap: a bought product must never be forgotten.
         for (std::int32_t n = 0; n < kMaxSkuMembers; ++n) {
             const Json* id = Find(*skus, ("sku" + std::to_string(n)).c_str());
             if (!id) break;
             AddPurchasedSku(Int(*id));
         }
-    }
-    if (const Json* v = Find(stored, "battlenumlist")) {
-        const std::string text = Text(*v);
-        if (text.size() >= 6) Set(&GlobalData::GameModeBattlennummList, text);
-    } else {
-        rewrite = true;
-    }
-    for (auto [name, field] : {std::pair{"UnitUnlockedState", &GlobalData::UnitUnlockedState},
-                               std::pair{"StatueUnlockedState", &GlobalData::StatueUnlockedState}}) {
-        const Json* v = Find(stored, name);
-        if (!v || !v->is_string()) {
-            rewrite = true;
-            continue;
-        }
-        std::string text = v->get<std::string>();
-        if (text.size() < kStoredTextLength) text.resize(kStoredTextLength, '0');
-        Set(field, std::move(text));
     }
     // Members this build does not know (written by a newer one) are kept.
     for (auto it = stored.begin(); it != stored.end(); ++it)
@@ -298,11 +313,9 @@ bool GlobalData::Loadglobalkey() {
 
 void GlobalData::Saveglobalkey(bool save) {
     auto* prefs = GamePrefs::store();
-    if (isDirty) {
-        gjson["skillpiece"] = JoinList(SkillPieceNum);
-        gjson["skinpiece"] = JoinList(SkinPieceNum);
-        gjson["membertry"] = JoinList(MemberTryNum);
-    }
+    if (isDirty)
+        for (const Field& f : kFields)
+            if (f.rule == Rule::List) gjson[f.key] = Stored(*this, f.member);
     if (!prefs) return;
     prefs->setString(kKey, gjson.dump());
     if (save) Commit(kKey);
@@ -332,22 +345,7 @@ void GlobalData::AddedBattleNum(GameType gametype, std::int32_t addednum) {
 }
 
 std::int32_t GlobalData::GetAddedBattlePoints(GameType gametype, std::int32_t levelid, std::int32_t difficulty) {
-    switch (gametype) {
-        case GameType::CAMPAIGN:
-            if (levelid < 7) return 2;
-            return levelid < 12 ? difficulty + 4 : difficulty + 6;
-        case GameType::TOURNAMENT:
-            return difficulty + 6;
-        case GameType::ENDLESS_GHOULS:
-            if (levelid < 5) return 1;
-            return levelid < 15 ? difficulty + 3 : difficulty + 6;
-        case GameType::SAGA:
-            return difficulty + 7;
-        case GameType::TOWER:
-            return 5;
-        default:
-            return 0;
-    }
+    return Modes().Rules(gametype).points.For(levelid, difficulty);
 }
 
 // --- the ownership digits, as CampaignData offers them

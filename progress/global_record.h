@@ -87,7 +87,6 @@ private:
     void Init();
     // Takes the stored record; true when it must be written again.
     bool Loadglobalkey();
-    const char* MemberOf(const void* field) const;
 };
 
 }  // namespace ardenfall

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/ports/store_items.h"
 #include "engine/core/event.h"
-#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 

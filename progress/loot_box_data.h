@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "battle/core/battle_hooks.h"
+#include "battle/ports/store_items.h"
 #include "engine/core/event.h"
-#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 

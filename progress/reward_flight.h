@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "battle/ports/store_items.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/vec3.h"
-#include "progress/ports/store_items.h"
 
 namespace engine::ui {
 class Widget;

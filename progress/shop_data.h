@@ -13,9 +13,9 @@
 
 #include "battle/core/battle_hooks.h"
 #include "battle/core/level/level_type.h"
+#include "battle/ports/store_items.h"
 #include "engine/core/component.h"
 #include "engine/core/task.h"
-#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 

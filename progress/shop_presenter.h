@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "battle/ports/store_items.h"
 #include "engine/core/event.h"
-#include "progress/ports/store_items.h"
 
 namespace engine {
 class Object;

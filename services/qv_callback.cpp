@@ -13,6 +13,7 @@ namespace ardenfall {
 
 std::string QvCallback::Channel = "";
 std::int32_t QvCallback::onlineVesion = 31;
+std::string QvCallback::CurVersionid = "2024.1.5";
 std::string QvCallback::platform = "Linux";
 bool QvCallback::isChineseOnly = false;
 bool QvCallback::isReview = false;
@@ -124,6 +125,30 @@ bool QvCallback::SplashOver() {
     return answer == "true" || answer == "1";
 }
 
+QvCallback::ScreenShape QvCallback::ActivityNeedScale(float screenWidth, float screenHeight) {
+    if ((platform != "Android" && !IsEditor()) || screenHeight <= 0) return {};
+    const float aspect = screenWidth / screenHeight;
+    return {aspect >= 1.374f ? 0 : (aspect > 1.0f ? 1 : 2), aspect};
+}
+
+void QvCallback::GetQvControlPara() {
+    if (Channel == "tt" || Channel == "demo") return;
+    if (std::string word = callHost("GetQvControlPara"); !word.empty()) qvControlPara = word;
+    qvControlParaRead = true;
+}
+
+std::int32_t QvCallback::RepairPurchase() {
+    if (platform != "Android") return -1;
+    GetChannelState();
+    int answer = -1;
+    return toInt(callHost("RepairPurchase"), answer) ? answer : -1;
+}
+
+void QvCallback::SetLanguageid() {
+    if (platform != "Android" || Channel == "tt" || Channel == "demo") return;
+    (void)callHost("SetLanguageid");
+}
+
 namespace {
 const engine::ResetRegistrar resetEntry("QvCallback", &QvCallback::Reset);
 }  // namespace
@@ -134,6 +159,11 @@ void QvCallback::Reset() {
     isSupportAd = false;
     gameIndex = 2;
     channelStateRead = false;
+    qvControlParaRead = false;
+    unlockModesWithGems = false;
+    supportPay = true;
+    NeedChannelGift = false;
+    qvControlPara.clear();
     instance = nullptr;
 }
 

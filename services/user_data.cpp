@@ -36,6 +36,9 @@ void UserData::Load() {
         FSceneDelayed = it->get<float>();
     if (auto it = record.find("finishedBattles"); it != record.end() && it->is_number_integer())
         finishedBattles = it->get<int>();
+    if (auto it = record.find("hasLogined"); it != record.end() && it->is_number_integer()) HasLogined = it->get<int>();
+    if (auto it = record.find("loginNums"); it != record.end() && it->is_number_integer()) LoginNums = it->get<int>();
+    if (auto it = record.find("loginDate"); it != record.end() && it->is_string()) Logindate = it->get<std::string>();
     extra_ = record.dump();
 }
 
@@ -46,6 +49,10 @@ void UserData::Save() {
     if (!record.is_object()) record = nlohmann::json::object();
     record["FSceneDelayed"] = FSceneDelayed;
     record["finishedBattles"] = finishedBattles;
+    // Written once they mean something, so a record from before they existed reads back as it was.
+    if (HasLogined != 0) record["hasLogined"] = HasLogined;
+    if (LoginNums != 0) record["loginNums"] = LoginNums;
+    if (!Logindate.empty()) record["loginDate"] = Logindate;
     prefs->setString(kKey, record.dump());
     if (auto saved = prefs->save(); !saved)
         engine::logger("services")->warn("saving {} failed: {}", kKey, saved.error());
@@ -59,6 +66,9 @@ void UserData::Reset() {
     isLoaded = false;
     FSceneDelayed = -1.0f;
     finishedBattles = 0;
+    HasLogined = 0;
+    LoginNums = 0;
+    Logindate.clear();
     extra_.clear();
 }
 

@@ -12,6 +12,13 @@ public:
     static inline float FSceneDelayed = -1.0f;
     // Battles the player has finished ("finishedBattles" in the record).
     static inline int finishedBattles = 0;
+    static inline int& FinishBattleNum = finishedBattles;
+    // Above 0 once the player opened the mode panel ("hasLogined").
+    static inline int HasLogined = 0;
+    // Runs that logged in ("loginNums"); one more per run at the main menu's login.
+    static inline int LoginNums = 0;
+    // The last login, local time "YYYY-MM-DD HH:MM:SS" ("loginDate").
+    static inline std::string Logindate;
 
     // Reads the record once per process; a missing or damaged record keeps the defaults.
     static void Load();

@@ -36,6 +36,11 @@ void applyChannel(const platform::Settings& settings) {
     if (!settings.channel.channel.empty()) QvCallback::Channel = settings.channel.channel;
     QvCallback::onlineVesion = settings.channel.onlineProtocolVersion;
     GConfigdata::versionId = settings.channel.versionText;
+    QvCallback::unlockModesWithGems = settings.channel.unlockModesWithGems;
+    QvCallback::supportPay = settings.channel.supportsPay;
+    QvCallback::NeedChannelGift = settings.channel.channelGift;
+    QvCallback::isReview = settings.channel.reviewState;
+    QvCallback::qvControlPara = settings.channel.adControlWord;
 }
 
 std::vector<SettingsHook>& settingsHooks() {

@@ -41,16 +41,17 @@ std::string loginscene::PercentText(float fill) {
     return std::to_string(std::lround(std::clamp(fill, 0.0f, 1.0f) * 100.0f)) + "%";
 }
 
-namespace {
-
-template <class T>
-T* findWidget(const engine::ui::Canvas& canvas, const char* path, const char* kind) {
-    T* widget = canvas.findAs<T>(path);
-    if (!widget) engine::logger("startup")->error("the loading scene's canvas has no {} \"{}\"", kind, path);
-    return widget;
+const engine::ui::WidgetBindings<loginscene>& loginscene::Widgets() {
+    using namespace engine::ui;
+    static const WidgetBindings<loginscene> bindings{{
+        {"ProcessBarBack/ProcessBar", &loginscene::ProcessBar},
+        {"ProcessBarBack/ProcessText", &loginscene::ProcessText},
+        {"Tipinfo", &loginscene::tipPanel_},
+        {"Tipinfo/TipText", &loginscene::TipText},
+        {"VersionGo", &loginscene::versionLabel_},
+    }};
+    return bindings;
 }
-
-}  // namespace
 
 void loginscene::FindWidgets() {
     using namespace engine::ui;
@@ -59,12 +60,8 @@ void loginscene::FindWidgets() {
         engine::logger("startup")->error("the loading scene's \"{}\" has no Canvas", gameObject().name());
         return;
     }
-    const Canvas& canvas = host->canvas();
-    ProcessBar = findWidget<Image>(canvas, "ProcessBarBack/ProcessBar", "Image");
-    ProcessText = findWidget<Text>(canvas, "ProcessBarBack/ProcessText", "Text");
-    tipPanel_ = findWidget<Widget>(canvas, "Tipinfo", "widget");
-    TipText = findWidget<Text>(canvas, "Tipinfo/TipText", "Text");
-    versionLabel_ = findWidget<Text>(canvas, "VersionGo", "Text");
+    for (const auto* lacking : Widgets().bind(host->canvas(), *this))
+        engine::logger("startup")->error("the loading scene's canvas has no {} \"{}\"", lacking->kind, lacking->path);
     if (versionLabel_) versionLabel_->text = GConfigdata::GetVersionShow();
 }
 

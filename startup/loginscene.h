@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/task.h"
 #include "engine/ui/fwd.h"
+#include "engine/ui/widget_bindings.h"
 #include "platform/catalog/fwd.h"
 
 namespace engine::ui {
@@ -74,6 +75,8 @@ public:
     // Finds the widgets of the canvas on the controller's object: progress bar with its
     // label, the tip panel and the version label. A missing one is logged and left out.
     void FindWidgets();
+    // The widgets the scene's canvas must hold.
+    static const engine::ui::WidgetBindings<loginscene>& Widgets();
 
 private:
     engine::Task<> download();

@@ -48,4 +48,10 @@ std::string LangSpecial::GetSpawnGroupTransMsg(const std::string& text) {
   return text;
 }
 
+std::string LangSpecial::GetUnlockedOfBattlenum(int battlenum) {
+  const std::string n = std::to_string(battlenum);
+  if (InterfaceIsChinese()) return "第" + n + "关解锁";
+  return "Complete Campaign Level " + n + " to unlock";
+}
+
 }  // namespace ardenfall

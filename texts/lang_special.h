@@ -17,6 +17,8 @@ class LangSpecial {
   // A spawn group's warning or arrival line: in a Chinese interface, the fixed Chinese text
   // of the first English phrase of the table the text contains; else the text unchanged.
   static std::string GetSpawnGroupTransMsg(const std::string& text);
+  // What a closed mode says: the campaign level to complete first.
+  static std::string GetUnlockedOfBattlenum(int battlenum);
 };
 
 }  // namespace ardenfall

@@ -13,6 +13,13 @@ namespace {
 
 using engine::Present;
 
+// The battle's achievements are cast straight to the record's: every one must keep its number.
+#define ARDENFALL_SAME_ACHIEVEMENT_(name, number)                                                 \
+    static_assert(static_cast<std::int32_t>(AchievementsData::AchievementType::name) == (number), \
+                  "BattleAchievement::" #name " is numbered differently from the achievement record");
+ARDENFALL_BATTLE_ACHIEVEMENTS(ARDENFALL_SAME_ACHIEVEMENT_)
+#undef ARDENFALL_SAME_ACHIEVEMENT_
+
 }  // namespace
 
 bool GameBattleHooks::HasInterface() const { return UserInterface::instance != nullptr; }

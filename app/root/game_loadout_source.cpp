@@ -1,6 +1,6 @@
 #include "app/root/game_loadout_source.h"
 
-#include "online/match_data.h"
+#include "online/profile/match_data.h"
 #include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
 #include "social/user_info_box.h"

@@ -8,7 +8,7 @@
 #include "battle/core/match/match_transport.h"
 #include "online/frame_sync.h"
 #include "online/match_config.h"
-#include "online/rank_config.h"
+#include "online/profile/rank_config.h"
 #include "services/qv_callback.h"
 
 namespace ardenfall {

@@ -11,11 +11,14 @@
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/unit_unlocked.h"
 #include "battle/control/level.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/core/object.h"
+#include "frontend/interface_animation.h"
 #include "frontend/loading_screen.h"
-#include "frontend/ports/frontend_port.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"
 #include "progress/achievements_menu.h"
@@ -24,7 +27,6 @@
 #include "progress/global_record.h"
 #include "progress/inventory_controller.h"
 #include "progress/loot_box_data.h"
-#include "progress/ports/progress_port.h"
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 #include "progress/tuning.h"
@@ -202,17 +204,15 @@ public:
         LoadingScreen::LoadingResources(details, action, onFinished);
     }
     void IncStep() override { LoadingScreen::IncStep(); }
-    // --- results
-    // Leaving a scene releases its handle; the load runs as a routine of the overlay, which
-    // outlives the scene it replaces.
-    void LoadScene(const std::string& sceneName) override {
-        if (!LoadingScreen::instance) {
-            engine::logger("frontend")->error("no loading screen to load {}", sceneName);
-            return;
-        }
-        LoadingScreen::ReleaseSceneHandle();
-        LoadingScreen::instance->startRoutine(LoadingScreen::instance->LoadScene(sceneName, false, 0.25f));
+    void ShowLoadingOverlay() override { LoadingScreen::Show(); }
+    void StartFadeOut() override {
+        engine::Object* fade = engine::World::current().findWithTag(FadeOutIn::kTag);
+        if (auto* f = fade ? fade->getComponent<FadeOutIn>() : nullptr) f->StartFadeOut();
     }
+    // --- results
+    // The load runs as a routine of the overlay, which outlives the scene it replaces (and
+    // waits for the overlay when the start-up is still creating it).
+    void LoadScene(const std::string& sceneName) override { LoadingScreen::LoadLevelAsync(sceneName, false, 0.25f); }
 };
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "frontend/main_menu.h"
+#include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
+#include "online/profile/match_data.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
@@ -83,6 +86,9 @@ void ApplyStoreSettings(const platform::Settings& settings) {
     InAppBilling::settings.wallet = settings.store.wallet;
 }
 
+// The menus' share: the address the mode panel's links name.
+void ApplyMenuSettings(const platform::Settings& settings) { LinkButton::settingUrl = settings.channel.linkUrl; }
+
 // With the shop data in: the deal, the order book, and the payments the store still holds
 // for us (a success that came while the game was down is granted now, once).
 engine::Task<> SettleStoreOrders() {
@@ -123,7 +129,10 @@ void InstallGameStartWiring() {
     installed = true;
     AddSettingsHook(ApplyBattleSettings);
     AddSettingsHook(ApplyStoreSettings);
+    AddSettingsHook(ApplyFrontendSettings);
+    AddSettingsHook(ApplyMenuSettings);
     AddGameStartHook(ConnectStart);
+    MainMenu::loadOnlineProfile = [] { MatchData::Instance(); };
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.
     engine::RegisterReset("campaign map level answer", [] { UserInterface::campaignMapLevelSelected = nullptr; });

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/ai/archer_ai.h"
+#include "battle/kinds/archer/archer_ai.h"
 #include "battle/core/fixedpoint/int_math.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/fixedpoint/vfactor.h"
@@ -14,7 +14,7 @@
 #include "battle/core/units/unit.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -26,7 +26,7 @@ using FixedPoint::IntMath;
 
 namespace {
 
-std::int64_t Q(float v) { return FloatToFix64(v); }
+using FixedPoint::Q64;
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
 constexpr std::int64_t kDrawHeight = 4096;    // 1 unit
@@ -46,7 +46,7 @@ bool MovesVertically(const Unit* t) {
 
 float ShotBodyRandomness(const Unit* target, const Unit* shooter, float range, const ShotSpread& s) {
     const bool large = target && target->GetHeight() > 4.0f;
-    const std::int64_t dx = target && shooter ? Abs(Q(target->Position().x) - Q(shooter->Position().x)) : 0;
+    const std::int64_t dx = target && shooter ? Abs(Q64(target->Position().x) - Q64(shooter->Position().x)) : 0;
     if (!MatchManager::instance().isOnMatch) {
         float c = s.spread;
         if (target) {
@@ -71,7 +71,7 @@ float ShotBodyRandomness(const Unit* target, const Unit* shooter, float range, c
         if (large) {
             C = s.largeSpreadQ12;
         } else {
-            const std::int64_t R = Q(range);
+            const std::int64_t R = Q64(range);
             std::int64_t r = R == 0 ? 0 : IntMath::Clamp01(dx * 4096 / R);
             for (int i = 0; i < 4; ++i) r = r * r / 4096;
             C = r * s.spreadTenths / 10;
@@ -99,8 +99,8 @@ float LaunchAngle(float distance, bool& isAbleToHitTarget, float v, std::int64_t
     const std::int64_t G = gravity;
     isAbleToHitTarget = true;
     if (distance == 0.0f) return 0.0f;
-    const std::int64_t V = Q(v);
-    const std::int64_t X = Q(distance);
+    const std::int64_t V = Q64(v);
+    const std::int64_t X = Q64(distance);
     const std::int64_t V2 = V * V / 4096;
     const std::int64_t P = V2 * V2;
     const std::int64_t D = P - G * ((G * (X * X / 4096) + std::int64_t{d} * V2) / 4096);
@@ -121,7 +121,7 @@ float LaunchAngle(float distance, bool& isAbleToHitTarget, float v, std::int64_t
 }
 
 float LeadDistance(float shooterX, float targetX, std::int32_t vx, std::int64_t& dx) {
-    dx = Q(targetX) - Q(shooterX);
+    dx = Q64(targetX) - Q64(shooterX);
     const std::int64_t flight = Abs(dx) / 15;
     const std::int64_t lead = std::int64_t{vx} * flight / 4096;
     return static_cast<float>(Abs(dx + lead)) / 4096.0f;
@@ -130,7 +130,7 @@ float LeadDistance(float shooterX, float targetX, std::int32_t vx, std::int64_t&
 bool TurnAndDraw(Archer& bow, Unit& shooter, const Unit& target, std::int64_t dx, float angle, bool able) {
     bow.targetAim = -angle;
     shooter.directionFacing = dx >= 0 ? 1.0f : -1.0f;
-    if (able && (Abs(Q(target.Position().y) - Q(shooter.Position().y)) < kDrawHeight ||
+    if (able && (Abs(Q64(target.Position().y) - Q64(shooter.Position().y)) < kDrawHeight ||
                  target.type == UnitType::BARRICADE)) {
         bow.DrawBowGradually(1.0f);
         return true;
@@ -147,11 +147,11 @@ AiPoint AttackSpot(const Unit& shooter, const Unit& target, float range, bool ki
         const float s = ux - tx >= 0.0f ? 1.0f : -1.0f;
         x = tx + s * 0.9f * range;
     } else {
-        const std::int64_t dx = Abs(Q(tx) - Q(ux));
+        const std::int64_t dx = Abs(Q64(tx) - Q64(ux));
         const Team* side = shooter.team;
         const std::int64_t dir = side ? side->direction : 1;
-        const bool inFront = !side || !side->wall || Q(side->wall->transform().position().x) * dir < Q(ux) * dir;
-        if (dx >= Q(range) || dx < kHoldMinimum || !inFront) x = ux < tx ? tx - kApproachOffset : tx + kApproachOffset;
+        const bool inFront = !side || !side->wall || Q64(side->wall->transform().position().x) * dir < Q64(ux) * dir;
+        if (dx >= Q64(range) || dx < kHoldMinimum || !inFront) x = ux < tx ? tx - kApproachOffset : tx + kApproachOffset;
     }
     const Team* side = shooter.team;
     if (side && side->wall && shooter.IsXBehindWall(x)) {

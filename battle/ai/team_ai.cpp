@@ -16,9 +16,10 @@
 #include "battle/core/tables/unit_unlock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "progress/ports/progress_port.h"
 
 namespace ardenfall {
 
@@ -129,7 +130,7 @@ TeamAiLevel& ComputerTeamAi::LevelView() const {
 
 bool ComputerTeamAi::OnTowerLevel() const {
     const BattleLevel* level = Battle::CurrentLevel();
-    return level && level->GetGameType() == GameType::TOWER && team && team->tower;
+    return level && Modes().Rules(level->GetGameType()).towerCapture && team && team->tower;
 }
 
 std::int32_t ComputerTeamAi::Count(UnitType kind) const { return team->NumberOfUnitsOfType(kind, 1); }
@@ -405,7 +406,7 @@ void ComputerTeamAi::TowerStanceUpdate() {
         team->Attack(1, {}, true);
         if (p >= 0.8f * T) {
             attackWave += 1;
-            if (level && level->GetGameType() == GameType::TOWER) view.ChargedExtra(attackWave);
+            if (level && Modes().Rules(level->GetGameType()).towerCapture) view.ChargedExtra(attackWave);
         }
         return;
     }

@@ -17,6 +17,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -35,7 +36,7 @@ const AiOpponentView* installedOpponentView = nullptr;
 using Stance = Team::Stance;
 using Type = UnitType;
 
-std::int64_t Q(float v) { return FloatToQ12(v); }
+using FixedPoint::Q32;
 // -1, 0 or +1.
 int Sign3(std::int64_t v) { return (v > 0) - (v < 0); }
 // Zero counts as positive.
@@ -148,7 +149,7 @@ void UnitAi::UpdateTarget() {
         Unit* c = enemy->units[index];
         if (c && !c->IsDead() && !c->IsGarrisoned() && !c->IsBehindWall() && !c->isInStealth &&
             (unit->canAttackFlyer || !c->isFlyer)) {
-            const std::int64_t weighted = Q(AiDistance(c, unit)) * Q(k);
+            const std::int64_t weighted = Q32(AiDistance(c, unit)) * Q32(k);
             if (static_cast<double>(weighted) / 16777216.0 < static_cast<double>(d)) target = c;
         }
     }
@@ -181,11 +182,11 @@ bool UnitAi::InAgroRange(const Unit* t, const Unit* u) {
         const float towerX = X(u->team->tower);
         if (u->lastPosition() == towerX && t->lastPosition() == towerX) range += 3.0f;
     }
-    return dir * Q(X(t)) < dir * (Q(X(u)) + dir * Q(range));
+    return dir * Q32(X(t)) < dir * (Q32(X(u)) + dir * Q32(range));
 }
 
 bool UnitAi::IsTargetReallyClose() {
-    return target && !NeedsToRunAway() && std::llabs(Q(X(unit)) - Q(X(target))) < 10240;
+    return target && !NeedsToRunAway() && std::llabs(Q32(X(unit)) - Q32(X(target))) < 10240;
 }
 
 bool UnitAi::ShouldRunToTarget() {
@@ -210,24 +211,24 @@ bool UnitAi::TargetVelocityX(const Unit* t, std::int32_t& vx) {
 bool UnitAi::CanAttack(const Unit* t, const Unit* u) {
     if (!t || !u || u->IsBeingReaped() || NeedsToRunAway()) return false;
     const std::int64_t a =
-        colInFormation == 1 ? Q(u->attackRangeSecondLine) : Q(u->attackRange) * Q(u->attackRangeMultiplier) / 4096;
+        colInFormation == 1 ? Q32(u->attackRangeSecondLine) : Q32(u->attackRange) * Q32(u->attackRangeMultiplier) / 4096;
     // Nothing moves during the test: each place is read once.
     const engine::Vec3 pt = t->Position();
     if (t->IsXBehindWall(pt.x)) return false;
     const engine::Vec3 pu = u->Position();
-    const std::int64_t xu = Q(pu.x);
-    const std::int64_t yu = Q(pu.y);
+    const std::int64_t xu = Q32(pu.x);
+    const std::int64_t yu = Q32(pu.y);
     if (IsBeingUserControlledByPro()) {
         const AiPoint s = GetTargetAttackSpot();
-        return std::llabs(Q(s.x) - xu) < a * 15 / 100 && std::llabs(Q(s.y) - yu) < 410;
+        return std::llabs(Q32(s.x) - xu) < a * 15 / 100 && std::llabs(Q32(s.y) - yu) < 410;
     }
     const std::int64_t dir = u->team ? u->team->direction : 1;
     const bool barricade = t->type == Type::BARRICADE;
-    const std::int64_t qxt = Q(pt.x);
+    const std::int64_t qxt = Q32(pt.x);
     const std::int64_t xt = qxt - (barricade ? dir * 3276 : 0);
     if (!u->IsFacing(pt)) return false;
     const std::int64_t dx = std::llabs(xt - xu);
-    const std::int64_t dy = std::llabs(Q(pt.y) - yu);
+    const std::int64_t dy = std::llabs(Q32(pt.y) - yu);
 
     std::int32_t vx = 0;
     const bool fleeing = TargetVelocityX(t, vx) && std::abs(vx) > 4096 && Sign3(vx) == Sign3(qxt - xu);
@@ -252,16 +253,16 @@ float UnitAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
     const engine::Vec3 pu = u->Position();
     const engine::Vec3 pt = t->Position();
-    std::int64_t ux = Q(pu.x);
-    std::int64_t uy = Q(pu.y);
+    std::int64_t ux = Q32(pu.x);
+    std::int64_t uy = Q32(pu.y);
     bool inFormation = false;
     // Nearly always asked about its own unit: no cast needed then.
     if (u->ai.get() == this) inFormation = IsInTheFormationNow();
     else if (auto* base = dynamic_cast<UnitAi*>(u->ai.get())) inFormation = base->IsInTheFormationNow();
     else if (u->ai) inFormation = u->ai->IsInTheFormation();
-    if (inFormation && u->ai) uy = Q(u->ai->formationY);
-    const std::int64_t dx = Q(pt.x) - ux;
-    const std::int64_t dy = Q(pt.y) - uy;
+    if (inFormation && u->ai) uy = Q32(u->ai->formationY);
+    const std::int64_t dx = Q32(pt.x) - ux;
+    const std::int64_t dy = Q32(pt.y) - uy;
     const std::int64_t wx = t->type == Type::STATUE ? 15 : (t->IsMilitaryUnit() ? 1 : 3);
     const bool backtrack = u->doesAlwaysAttackStatue && u->stance == Stance::ATTACK && t->type == Type::STATUE &&
                            IsPositionBacktracking(pt.x);
@@ -279,8 +280,8 @@ UnitAi::Prediction UnitAi::PredictedPosition(const Unit* t, const Unit* u) const
     if (!t || !u) return p;
     const engine::Vec3 pt = t->Position();
     const engine::Vec3 pu = u->Position();
-    const std::int64_t xt = Q(pt.x);
-    const std::int64_t xu = Q(pu.x);
+    const std::int64_t xt = Q32(pt.x);
+    const std::int64_t xu = Q32(pu.x);
     std::int64_t x = xt;
     std::int32_t vx = 0;
     if (TargetVelocityX(t, vx) && Sign3(vx) == Sign3(xt - xu)) x += static_cast<std::int64_t>(vx) * 8 / 10;
@@ -302,14 +303,14 @@ AiPoint UnitAi::GetTargetAttackSpot() {
     if (!unit || !target) return {unit ? X(unit) : 0.0f, unit ? Y(unit) : 0.0f};
     const Prediction p = PredictedPosition(target, unit);
     const float r = AttackFromRange();
-    std::int64_t s = Q(p.point.x) + static_cast<std::int64_t>(p.side) * 4096 * Q(r) / 4096;
-    const std::int64_t xu = Q(X(unit));
-    const std::int64_t xt = Q(X(target));
+    std::int64_t s = Q32(p.point.x) + static_cast<std::int64_t>(p.side) * 4096 * Q32(r) / 4096;
+    const std::int64_t xu = Q32(X(unit));
+    const std::int64_t xt = Q32(X(target));
     if (std::llabs(xu - xt) < std::llabs(s - xt)) s = xu;
     AiPoint spot{FixedPoint::Q12ToFloat(s), p.point.y};
     if (unit->IsXBehindWall(spot.x) && unit->team && unit->team->wall) {
         const std::int64_t dir = unit->team->direction;
-        spot.x = FixedPoint::Q12ToFloat(Q(ObjectX(unit->team->wall)) + dir * 3686);
+        spot.x = FixedPoint::Q12ToFloat(Q32(ObjectX(unit->team->wall)) + dir * 3686);
     }
     return spot;
 }
@@ -321,15 +322,16 @@ bool UnitAi::IsSelectedAndNotTeamControlled() const {
 bool UnitAi::IsBeingUserControlledByPro() const {
     if (!IsSelectedAndNotTeamControlled()) return false;
     const BattleLevel* level = Battle::CurrentLevel();
-    return level && level->GetGameType() == GameType::TOURNAMENT && AiOpponentView::Current().OpponentSkillIsPro();
+    return level && Modes().Rules(level->GetGameType()).opponentPersonality &&
+           AiOpponentView::Current().OpponentSkillIsPro();
 }
 
 // --- movement ---
 
 bool UnitAi::AtWaypoint(const Unit* u, AiPoint p) {
     if (!u) return false;
-    const std::int64_t dx = Q(X(u)) - Q(p.x);
-    const std::int64_t dy = Q(Y(u)) - Q(p.y);
+    const std::int64_t dx = Q32(X(u)) - Q32(p.x);
+    const std::int64_t dy = Q32(Y(u)) - Q32(p.y);
     return IntMath::Sqrt(dx * dx + dy * dy) < 410;
 }
 
@@ -338,7 +340,7 @@ void UnitAi::RunToPosition(AiPoint p, bool adjustYEarly, bool avoidStatue, bool 
     const float x0 = X(unit);
     p = AdjustXSoWeDontRunToBehindWall(p);
     const float vy = DetermineYComponentWhenRunningToTarget(unit, p, adjustYEarly, avoidStatue);
-    const bool shouldFaceDirection = std::llabs(Q(p.x) - Q(x0)) > 1228;
+    const bool shouldFaceDirection = std::llabs(Q32(p.x) - Q32(x0)) > 1228;
     const float dx = p.x - x0;
     const float vx = (std::fabs(dx) < 1.0f ? dx : (dx > 0.0f ? 1.0f : -1.0f)) * unit->runPower;
     unit->Run(vx, vy, shouldFaceDirection);
@@ -346,7 +348,7 @@ void UnitAi::RunToPosition(AiPoint p, bool adjustYEarly, bool avoidStatue, bool 
 }
 
 bool UnitAi::IsCloseEnoughToAdjustYTowardsTarget(const Unit* u, AiPoint p) {
-    return std::llabs(Q(p.x) - Q(X(u))) < 28672;
+    return std::llabs(Q32(p.x) - Q32(X(u))) < 28672;
 }
 
 float UnitAi::AdjustGoalYToMoveTowardsTarget(const Unit* u, AiPoint p, bool adjustYEarly) {
@@ -359,8 +361,8 @@ float UnitAi::DetermineGoalYToAvoidStatue(const Unit* u, AiPoint p, float goalY)
     if (!statue) return goalY;
     const float xs = X(statue);
     const float ys = Y(statue);
-    const bool passes = std::llabs(Q(xs) - Q(p.x)) > 6143 && SideSign(p.x - xs) != SideSign(X(u) - xs);
-    if (!passes || std::llabs(Q(ys) - Q(goalY)) > 2867) return goalY;
+    const bool passes = std::llabs(Q32(xs) - Q32(p.x)) > 6143 && SideSign(p.x - xs) != SideSign(X(u) - xs);
+    if (!passes || std::llabs(Q32(ys) - Q32(goalY)) > 2867) return goalY;
     return goalY < ys ? ys - 2867.0f / 4096.0f : ys + 2867.0f / 4096.0f;
 }
 
@@ -368,7 +370,7 @@ float UnitAi::DetermineYComponentWhenRunningToTarget(const Unit* u, AiPoint p, b
     float goalY = AdjustGoalYToMoveTowardsTarget(u, p, adjustYEarly);
     if (avoidStatue) goalY = DetermineGoalYToAvoidStatue(u, p, goalY);
     if (!u) return 0.0f;
-    const std::int64_t v = static_cast<std::int64_t>(u->RunPower()) * (Q(goalY) - Q(Y(u)));
+    const std::int64_t v = static_cast<std::int64_t>(u->RunPower()) * (Q32(goalY) - Q32(Y(u)));
     return static_cast<float>(static_cast<double>(v) / 16777216.0);
 }
 
@@ -376,7 +378,7 @@ AiPoint UnitAi::AdjustXSoWeDontRunToBehindWall(AiPoint p) {
     if (!unit || !unit->team || unit->stance == Stance::GARRISON || unit->IsDead()) return p;
     const std::int64_t dir = unit->team->direction;
     const float b = unit->WallBoundary();
-    if (dir * Q(p.x) < dir * Q(b)) p.x = b;
+    if (dir * Q32(p.x) < dir * Q32(b)) p.x = b;
     return p;
 }
 
@@ -404,7 +406,7 @@ bool UnitAi::RunToTarget() {
     if (!unit) return false;
     const AiPoint s = GetTargetAttackSpot();
     RunToPosition(s, false, true, false);
-    if (target && std::llabs(Q(s.x) - Q(X(unit))) < 410)
+    if (target && std::llabs(Q32(s.x) - Q32(X(unit))) < 410)
         unit->FaceDirection(X(target) - X(unit) >= 0.0f ? 1.0f : -1.0f);
     return false;
 }
@@ -434,8 +436,8 @@ void UnitAi::MoveToMiddleOfTheMap() {
     const Team* enemy = unit->team->enemyTeam;
     if (!enemy || !enemy->wall) return;
     const std::int64_t x =
-        Q(ObjectX(enemy->wall)) + static_cast<std::int64_t>(enemy->direction) * 30 * 4096 + Q(middleOffsetX);
-    const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + Q(middleOffsetY);
+        Q32(ObjectX(enemy->wall)) + static_cast<std::int64_t>(enemy->direction) * 30 * 4096 + Q32(middleOffsetX);
+    const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + Q32(middleOffsetY);
     RunToPosition({FixedPoint::Q12ToFloat(x), FixedPoint::Q12ToFloat(y)}, false, true, true);
 }
 
@@ -462,7 +464,7 @@ bool UnitAi::IsUnderThreat() const {
     if (unit->stance == Stance::DEFEND && FloatToFix64(now) - FloatToFix64(enemy->lastProjectileLaunchTime) < 20480)
         return true;
     const Unit* front = enemy->mostForwardUnit;
-    return front && std::llabs(Q(X(front)) - Q(X(unit))) < Q(safetyOffset) + 53248;
+    return front && std::llabs(Q32(X(front)) - Q32(X(unit))) < Q32(safetyOffset) + 53248;
 }
 
 bool UnitAi::NeedsToRunAway() {
@@ -473,10 +475,10 @@ bool UnitAi::NeedsToRunAway() {
     Team* own = unit->team;
     if (!own) return false;
 
-    std::int64_t b = unit->teamPlayerId == 1 ? Q(21.5f) : Q(21.0f);
+    std::int64_t b = unit->teamPlayerId == 1 ? Q32(21.5f) : Q32(21.0f);
     const BattleLevel* level = Battle::CurrentLevel();
     if (level && level->goldDistrubtionType == GoldDistributionType::GOLD_RUSH && own->castle)
-        b = std::llabs(Q(ObjectX(own->castle)) - Q(own->GetDefendPositionX())) + 7 * 4096;
+        b = std::llabs(Q32(ObjectX(own->castle)) - Q32(own->GetDefendPositionX())) + 7 * 4096;
     if (neededToRunAway) b -= 14336;
 
     if (unit->stance != Stance::DEFEND && (!own->tower || !unit->isCenter)) {
@@ -484,20 +486,20 @@ bool UnitAi::NeedsToRunAway() {
         return false;
     }
     if (!own->castle) return false;
-    std::int64_t anchor = Q(ObjectX(own->castle));
+    std::int64_t anchor = Q32(ObjectX(own->castle));
     if (own->tower) {
         const float towerX = X(own->tower);
         if (unit->lastPosition() == towerX) {
-            anchor = Q(towerX);
+            anchor = Q32(towerX);
             b = neededToRunAway ? 4 * 4096 : 7 * 4096;
         }
         if (unit->guardPoint > 0 && own->king) {
-            anchor = Q(X(own->king));
+            anchor = Q32(X(own->king));
             b = neededToRunAway ? 2 * 4096 : 5 * 4096;
         }
     }
     const std::int64_t dir = own->direction;
-    if (dir * (anchor + dir * b) < dir * Q(X(unit))) {
+    if (dir * (anchor + dir * b) < dir * Q32(X(unit))) {
         neededToRunAway = true;
         return true;
     }
@@ -515,7 +517,7 @@ void UnitAi::GoToFront() {
     if (!unit || !unit->team || unit->isGeneral || unit->leader) return;
     Team* own = unit->team;
     const std::int64_t dir = own->direction;
-    const bool atOrBehindWall = own->wall && Q(X(unit)) * dir <= Q(ObjectX(own->wall)) * dir;
+    const bool atOrBehindWall = own->wall && Q32(X(unit)) * dir <= Q32(ObjectX(own->wall)) * dir;
     if (unit->stance == Stance::GARRISON && own->stance != Stance::GARRISON && unit->health == unit->maxHealth &&
         atOrBehindWall) {
         unit->stance = own->stance;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "battle/control/user_interface.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -68,27 +69,18 @@ Archer* ArcherPredictedArrowPath::GetAimingRodurivu() const {
     UserInterface* ui = UserInterface::instance;
     Unit* selected = ui ? ui->UnitSelected() : nullptr;
     if (!selected) return nullptr;
-    switch (selected->type) {
-        case UnitType::ARCHER:
-        case UnitType::ARCHER_ELITE:
-        case UnitType::ARCHER_GOLDEN:
-        case UnitType::ARCHIS:
-        case UnitType::ZOZODO: {
-            auto* general = dynamic_cast<Archer*>(selected);
-            if (!isGeneraled) return Aiming(selected) ? general : nullptr;
-            if (!general || general->commandShot <= 0 || controledId < 0) return nullptr;
-            const auto& led = general->generalLeadList;
-            if (static_cast<std::size_t>(controledId) >= led.size()) return nullptr;
-            Unit* u = led[static_cast<std::size_t>(controledId)];
-            return Aiming(u) ? dynamic_cast<Archer*>(u) : nullptr;
-        }
-        case UnitType::NOKTARIS:
-        case UnitType::FESTER_DEAD:
-        case UnitType::ASHEN_GIANT:
-            return Aiming(selected) ? dynamic_cast<Archer*>(selected) : nullptr;
-        default:
-            return nullptr;
+    const KindDescriptor& kind = Kinds::Of(selected->type);
+    if (kind.Has(KindTrait::LeadsVolley)) {
+        auto* general = dynamic_cast<Archer*>(selected);
+        if (!isGeneraled) return Aiming(selected) ? general : nullptr;
+        if (!general || general->commandShot <= 0 || controledId < 0) return nullptr;
+        const auto& led = general->generalLeadList;
+        if (static_cast<std::size_t>(controledId) >= led.size()) return nullptr;
+        Unit* u = led[static_cast<std::size_t>(controledId)];
+        return Aiming(u) ? dynamic_cast<Archer*>(u) : nullptr;
     }
+    if (kind.Has(KindTrait::Aims)) return Aiming(selected) ? dynamic_cast<Archer*>(selected) : nullptr;
+    return nullptr;
 }
 
 void ArcherPredictedArrowPath::update() {

@@ -9,10 +9,10 @@
 #include "battle/control/game_controller.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "modes/ports/modes_port.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 
@@ -37,14 +37,14 @@ double SecondsBetween(GameController::WallTime from, GameController::WallTime to
 void GameController::ReportBattleState(std::int32_t state) {
     PublisherPort& publisher = Publisher();
     BattleLevel* level = battle_->level;
-    const GameType type = level ? level->GetGameType() : GameType::CAMPAIGN;
+    const GameRules& rules = Modes().Rules(level ? level->GetGameType() : GameType::CAMPAIGN);
     const std::int32_t day = Modes().EndlessCurrentDay();
     // Odd nights up to the seventh are the run's own checkpoints and are not counted again.
-    const bool needadded = !(state == 1 && level && type == GameType::ENDLESS_GHOULS && day % 2 == 1 && day <= 7);
+    const bool needadded = !(state == 1 && level && rules.checkpointNights && day % 2 == 1 && day <= 7);
     publisher.SaveBattleState(state, needadded);
 
     MatchManager& match = MatchManager::instance();
-    if (level && type == GameType::MATCH) {
+    if (level && rules.reportsMatchStates) {
         if (state == 0) publisher.ReportData(60000, true, 0, true, std::to_string(publisher.GetRetainDayNum()));
         else if (state == 1) publisher.ReportData(60001, true, 0, true, FormatTime(match.frameTime / 4096));
         else if (state == 3) publisher.ReportData(60003, true, 0, true, "");
@@ -57,28 +57,23 @@ void GameController::ReportBattleState(std::int32_t state) {
     if (!level || logins > 1 || !publisher.IsUserOfCanReport() || !publisher.IsAdvUser() || retain > 2 || state == 0)
         return;
     const std::int32_t mapLevel = Progress().CampaignMapLevelSelected();
-    std::string tag;
-    std::int32_t value = 0;
-    switch (type) {
-        case GameType::CAMPAIGN:
-            if (state == 1 && mapLevel <= 7) tag = "vm0", value = mapLevel;
-            break;
-        case GameType::TOURNAMENT:
-            if (state == 1 || state == 2) tag = "vm1", value = state;
-            break;
-        case GameType::ENDLESS_GHOULS:
-            if (state == 1 && day <= 14) tag = "vm2", value = day;
-            break;
-        case GameType::SAGA:
-            if (state == 1 || state == 2) tag = "vm3", value = state;
-            break;
-        case GameType::TOWER:
-            if (state == 1 && logins <= 2) tag = "vm4", value = mapLevel;
-            break;
-        default: break;
+    const GameRules::Funnel& funnel = rules.funnel;
+    if (!*funnel.tag || !(state == 1 || (funnel.onLoss && state == 2))) return;
+    std::int32_t value = state;
+    switch (funnel.value) {
+        case GameRules::FunnelValue::MAP_LEVEL: value = mapLevel; break;
+        case GameRules::FunnelValue::DAY: value = day; break;
+        case GameRules::FunnelValue::STATE: break;
     }
-    if (tag.empty()) return;
-    publisher.ReportData(10200, true, 0, true, "d" + std::to_string(retain) + tag + std::to_string(value));
+    std::int32_t bounded = 0;
+    switch (funnel.bound) {
+        case GameRules::FunnelBound::MAP_LEVEL: bounded = mapLevel; break;
+        case GameRules::FunnelBound::DAY: bounded = day; break;
+        case GameRules::FunnelBound::LOGINS: bounded = logins; break;
+        case GameRules::FunnelBound::NONE: break;
+    }
+    if (funnel.bound != GameRules::FunnelBound::NONE && bounded > funnel.atMost) return;
+    publisher.ReportData(10200, true, 0, true, "d" + std::to_string(retain) + funnel.tag + std::to_string(value));
 }
 
 // ---------------------------------------------------------------- banner cycle
@@ -88,8 +83,8 @@ void GameController::InitQvdata() {
     bannerBegintime = BattleChallenge::Now();
     bannerClosetime = MaxWallTime();
     CycleShownum = 0;
-    rewardgems = 0;
-    tulprocess = 0.0f;
+    rewardgems() = 0;
+    tulprocess() = 0.0f;
     Progress().UpdateBattleFailState(-1);
     InitBattleReward();
     Publisher().SetCanShowNoadv(false);

@@ -22,6 +22,7 @@
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
 #include "battle/kinds/register_kinds.h"
@@ -113,79 +114,7 @@ BattleScript MakeBattleScript(std::uint32_t seed, int unitsPerSide) {
     return script;
 }
 
-std::string UnitTemplateName(UnitType kind) {
-    switch (kind) {
-        case UnitType::ZAZEVOVARO: return "Zazevovaro";
-        // sword
-        case UnitType::KORUVES: return "KORUVES";
-        case UnitType::ZAZEVOVARO_GENERAL: return "ZAZEVOVARO_GENERAL";
-        case UnitType::ZAZEVOVARO_ENDLESS_GHOULS: return "ZAZEVOVARO_ENDLESS_GHOULS";
-        case UnitType::ARCHER:
-        case UnitType::CASTLE_ARCHER: return "Archer";
-        // archer
-        case UnitType::ARCHER_ELITE: return "ARCHER_ELITE";
-        case UnitType::ARCHER_GOLDEN: return "ARCHER_GOLDEN";
-        case UnitType::ARCHIS: return "ARCHIS";
-        case UnitType::ZOZODO: return "ZOZODO";
-        case UnitType::RARUZEZE: return "Raruzeze";
-        // spear
-        case UnitType::RARUZEZE_GOLD: return "RARUZEZE_GOLD";
-        case UnitType::RARUZEZE_ELITE: return "RARUZEZE_ELITE";
-        case UnitType::RARUZEZE_DERAROV: return "RARUZEZE_DERAROV";
-        case UnitType::DERAROV: return "DERAROV";
-        case UnitType::SPEAROS: return "SPEAROS";
-        case UnitType::GIANT: return "Giant";
-        // giant
-        case UnitType::GIANT_LEADER: return "GIANT_LEADER";
-        case UnitType::GIANT_BOSS: return "GIANT_BOSS";
-        // mage
-        case UnitType::DORURURU: return "Dorururu";
-        case UnitType::MINION: return "Minion";
-        case UnitType::MAGIS: return "MAGIS";
-        case UnitType::ZILAROS: return "ZILAROS";
-        // raider
-        case UnitType::RIPPRIDER: return "RIPPRIDER";
-        case UnitType::MINER: return "Miner";
-        // noktaris
-        case UnitType::NOKTARIS: return "Noktaris";
-        // ashen
-        case UnitType::ASHEN_GIANT: return "ASHEN_GIANT";
-        // stealth
-        case UnitType::VESPARO: return "Vesparo";
-        case UnitType::KING: return "King";
-        case UnitType::BRAMMOKAN: return "Brammokan";
-        // bomber
-        case UnitType::BOMBER: return "BOMBER";
-        case UnitType::CRAWLER: return "CRAWLER";
-        // lusemi
-        case UnitType::LUSEMI: return "LUSEMI";
-        case UnitType::ELEMENT_FIRE_STORM: return "ELEMENT_FIRE_STORM";
-        // elements
-        case UnitType::ELEMENT_MINER: return "ELEMENT_MINER";
-        case UnitType::ELEMENT_EARTH: return "ELEMENT_EARTH";
-        case UnitType::ELEMENT_FIRE: return "ELEMENT_FIRE";
-        case UnitType::ELEMENT_WATER: return "ELEMENT_WATER";
-        case UnitType::ELEMENT_AIR: return "ELEMENT_AIR";
-        case UnitType::ELEMENT_TREE: return "ELEMENT_TREE";
-        case UnitType::ELEMENT_LAVA: return "ELEMENT_LAVA";
-        case UnitType::ELEMENT_HURRICANE: return "ELEMENT_HURRICANE";
-        case UnitType::ELEMENT_CHROME: return "ELEMENT_CHROME";
-        case UnitType::ELEMENT_SCORPION: return "ELEMENT_SCORPION";
-        // undead
-        case UnitType::ZOMBIE: return "ZOMBIE";
-        case UnitType::ZOMBIE_RISER: return "ZOMBIE_RISER";
-        case UnitType::ZOMBIE_TANK: return "ZOMBIE_TANK";
-        case UnitType::ZOMBIE_THROWER: return "ZOMBIE_THROWER";
-        case UnitType::ZOMBIE_RUNNER: return "ZOMBIE_RUNNER";
-        case UnitType::ZOMBIE_RISER_CRAWLER: return "ZOMBIE_RISER_CRAWLER";
-        case UnitType::ZOMBIE_TUL: return "ZOMBIE_TUL";
-        case UnitType::ZOMBIE_LEADER: return "ZOMBIE_LEADER";
-        case UnitType::ZOMBIE_TANK_LEADER: return "ZOMBIE_TANK_LEADER";
-        case UnitType::ZOMBIE_TUL_GIANT: return "ZOMBIE_TUL_GIANT";
-        case UnitType::ZOMBIE_STONE_GIANT: return "ZOMBIE_STONE_GIANT";
-        default: return "";
-    }
-}
+std::string UnitTemplateName(UnitType kind) { return Kinds::Of(kind).templateName; }
 
 // ---------------------------------------------------------------- the battle
 

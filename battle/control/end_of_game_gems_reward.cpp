@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "battle/control/hud/hud_widgets.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
-#include "progress/ports/progress_port.h"
 
 namespace ardenfall {
 

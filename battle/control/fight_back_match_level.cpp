@@ -15,6 +15,7 @@
 #include "battle/core/match/game_mode_type.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -73,7 +74,7 @@ void PutComputerSides(Level& level, const FightBack& record) {
 
 FightBackMatchLevel* FightBackMatchLevel::Playing() {
     auto* level = dynamic_cast<FightBackMatchLevel*>(Level::Instance);
-    return level && level->GetGameType() == GameType::FIGHT_BACK ? level : nullptr;
+    return level && Modes().Rules(level->GetGameType()).fightBack ? level : nullptr;
 }
 
 std::string FightBackMatchLevel::LevelFor(std::int32_t levelMode) {

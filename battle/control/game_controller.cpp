@@ -9,7 +9,6 @@
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
-#include "battle/kinds/spells/gold_spells.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
@@ -20,6 +19,12 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
+#include "battle/kinds/spells/gold_spells.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -28,13 +33,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/scroll_view.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/cache/memory_manager.h"
 #include "startup/cache/pools.h"
@@ -42,6 +43,9 @@
 namespace ardenfall {
 
 GameController* GameController::Instance = nullptr;
+
+Level*& GameController::LevelPrefabToLoad() { return Battle::Current().levelToLoad; }
+Personality*& GameController::PersonalityToLoad() { return Battle::Current().personalityToLoad; }
 
 namespace {
 
@@ -83,7 +87,9 @@ float EdgeMaxX(const engine::Object* edge) {
 
 }  // namespace
 
-GameController::GameController() : battle_(&Battle::Current()) {
+GameController::GameController()
+    : ownBattle_(Battle::InScope() ? nullptr : Battle::ForScene()),
+      battle_(ownBattle_ ? ownBattle_.get() : &Battle::Current()) {
     if (!memoryManager) memoryManager = std::make_unique<MemoryManager>();
 }
 
@@ -105,9 +111,8 @@ void GameController::registerComponents() {
 }
 
 void GameController::awake() {
-    // A battle scene after another one: nothing of the last battle may carry over (started
-    // flags, frame counts, lists of objects that scene destroyed).
-    if (runStartUp) battle_->ClearForNextScene();
+    // The scene's own battle runs from here; the last scene's is no longer reached.
+    if (ownBattle_) ownBattle_->EnterScene();
     Instance = this;
     sceneLoadedAt = world().time().time();
     battle_->controller = this;
@@ -162,14 +167,14 @@ void GameController::StartUp() {
 void GameController::StartLoad() {
     InitQvdata();
     MatchManager& match = MatchManager::instance();
-    _isfirst = IsFirstTime();
+    _isfirst() = IsFirstTime();
     Progress().LoadShop();
     if (match.isOnMatch && !match.isFightBack) {
         const std::string name = MatchLevelName(Transport().RoomLevelMode());
         engine::logger("battle")->info("match level {}", name);
         LevelLoader::SetLevelToLoad(name, nullptr);
     }
-    if (!LoadLevel(LevelPrefabToLoad, [this](const Level::TeamBuildings& b) { teamBuildings = b; })) return;
+    if (!LoadLevel(LevelPrefabToLoad(), [this](const Level::TeamBuildings& b) { teamBuildings = b; })) return;
     auto* level = dynamic_cast<Level*>(battle_->level);
     if (!level) return;
     if (match.isOnMatch) ResetForMatch();
@@ -189,7 +194,7 @@ void GameController::StartLoad() {
     if (mines && !mines->InitMines()) return;
     if (barricades) barricades->InitBarricades();
     level->LoadAi();
-    if (hud && level->GetGameType() == GameType::MATCH) {
+    if (hud && Modes().Rules(level->GetGameType()).showsMatchLoading) {
         hud->matchLoading.SetActive(true);
         hud->matchLoading.text = "等待对方进入游戏";
     }

@@ -33,16 +33,17 @@ class WinMenu;
 class GameController : public engine::Component, public BattleController {
 public:
     static GameController* Instance;
-    // What the next battle scene plays: the level template's Level and the tournament
-    // opponent (none elsewhere), left by the level loader.
-    static inline Level* LevelPrefabToLoad = nullptr;
-    static inline Personality* PersonalityToLoad = nullptr;
-    // Gems granted by the last result screen and the "Summon Tul" progress of the last battle.
-    static inline std::int32_t rewardgems = 0;
-    static inline float tulprocess = 0.0f;
-    // Whether the current battle is a first clear (IsFirstTime at the start-up).
-    static inline bool _isfirst = true;
-    // A screen recording of the "tt" host is running.
+    // What the running battle plays (before a battle scene, what the next one will): the
+    // level template's Level and the tournament opponent (none elsewhere), left by the
+    // level loader.
+    static Level*& LevelPrefabToLoad();
+    static Personality*& PersonalityToLoad();
+    // Gems granted by the running battle's result screen and its "Summon Tul" progress.
+    static std::int32_t& rewardgems() { return Battle::Current().rewardGems; }
+    static float& tulprocess() { return Battle::Current().tulProgress; }
+    // Whether the running battle is a first clear (IsFirstTime at the start-up).
+    static bool& _isfirst() { return Battle::Current().isFirstClear; }
+    // A screen recording of the "tt" host is running (the host's, not the battle's).
     static inline bool BTRecordFlag = false;
 
     GameController();
@@ -57,6 +58,10 @@ public:
     Battle& battle() const { return *battle_; }
 
 private:
+    // A controller made outside every BattleScope (the battle scene's) makes its own battle,
+    // which runs from the controller's wake to its end; one made inside a scope drives that
+    // scope's battle.
+    std::unique_ptr<Battle> ownBattle_;
     Battle* battle_;
 
 public:

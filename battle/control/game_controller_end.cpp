@@ -20,20 +20,20 @@
 #include "battle/core/match/match_transport.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_component.h"
-#include "frontend/ports/frontend_port.h"
-#include "modes/ports/modes_port.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effect_markers.h"
 #include "texts/lang_special.h"
@@ -95,8 +95,8 @@ bool IsRodurivuTutorial() {
 void GameController::Win() {
     if (hasEnded) return;
     ForceCancleCycle();
-    rewardgems = 0;
-    tulprocess = 0.1f;
+    rewardgems() = 0;
+    tulprocess() = 0.1f;
     WinningTeam = FriendlyTeam;
     StatueFall();
     hasEnded = true;
@@ -121,7 +121,7 @@ void GameController::Lose() {
     // The opponent's defeat line needs the personality's speech bubble, which belongs to
     // the tournament AI; the line is logged until it speaks.
     auto* level = dynamic_cast<Level*>(battle_->level);
-    if (level && level->GetGameType() == GameType::TOURNAMENT && level->personality) {
+    if (level && Modes().Rules(level->GetGameType()).opponentSpeaksOnLoss && level->personality) {
         const std::string line = PersonalityLostMessage();
         if (!line.empty()) engine::logger("battle")->info("opponent says: {}", line);
     }
@@ -137,7 +137,9 @@ void GameController::Lose() {
 
 void GameController::StatueFall() {
     BattleLevel* level = battle_->level;
-    if (WinningTeam && WinningTeam == EnemyTeam && level && level->GetGameType() == GameType::ENDLESS_GHOULS) return;
+    if (WinningTeam && WinningTeam == EnemyTeam && level &&
+        Modes().Rules(level->GetGameType()).playerStatueStandsOnLoss)
+        return;
     Team* loser = WinningTeam ? WinningTeam->enemyTeam : nullptr;
     if (!loser || !loser->statue) return;
     Statue* statue = loser->statue;
@@ -175,14 +177,15 @@ void GameController::DelayedWin() {
     if (!level) return;
     // What a win pays (progress, gems, stars, rewards) lands in one commit, whatever the mode.
     ProgressOneCommit together;
-    switch (level->GetGameType()) {
-        case GameType::CAMPAIGN: WinCampaign(panel); break;
-        case GameType::SAGA: WinMission(panel); break;
-        case GameType::TOURNAMENT: WinTournament(panel); break;
-        case GameType::ENDLESS_GHOULS: WinEndlessGhouls(panel); break;
-        case GameType::TOWER: WinTower(panel); break;
-        case GameType::MATCH: WinMatch(panel); break;
-        case GameType::FIGHT_BACK: break;
+    using Step = GameRules::WinStep;
+    switch (Modes().Rules(level->GetGameType()).win) {
+        case Step::CAMPAIGN: WinCampaign(panel); break;
+        case Step::MISSION: WinMission(panel); break;
+        case Step::TOURNAMENT: WinTournament(panel); break;
+        case Step::ENDLESS_GHOULS: WinEndlessGhouls(panel); break;
+        case Step::TOWER: WinTower(panel); break;
+        case Step::MATCH: WinMatch(panel); break;
+        case Step::NONE: break;
     }
 }
 
@@ -300,10 +303,10 @@ void GameController::WinCampaign(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     DisableAllHudElementsFromCanvases();
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::CAMPAIGN, mapLevel, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::CAMPAIGN, mapLevel, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
 
-    const std::int32_t stars = Progress().GetLevelRewardStar(seconds, difficulty, _isfirst);
+    const std::int32_t stars = Progress().GetLevelRewardStar(seconds, difficulty, _isfirst());
     auto* level = dynamic_cast<Level*>(battle_->level);
     if (Progress().CompletionPercentage() < 1.0f || Progress().HaveFinishedCampaignMode(difficulty)) {
         Progress().AwardStars(stars);
@@ -331,7 +334,7 @@ void GameController::WinMission(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     DisableAllHudElementsFromCanvases();
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::SAGA, 1, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::SAGA, 1, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         WinMenu::SetText(panel->timeText, FormatTime(seconds));
@@ -360,7 +363,7 @@ void GameController::WinTournament(WinMenu* panel) {
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
     const std::int32_t seconds = static_cast<std::int32_t>(std::floor(SceneTime()));
-    rewardgems = Progress().GenerateGems(GameType::TOURNAMENT, 1, seconds, Progress().CampaignDifficulty(), _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::TOURNAMENT, 1, seconds, Progress().CampaignDifficulty(), _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         WinMenu::SetActive(panel->titleText, false);
@@ -374,7 +377,7 @@ void GameController::WinTournament(WinMenu* panel) {
 void GameController::WinEndlessGhouls(WinMenu* panel) {
     const std::int32_t seconds = static_cast<std::int32_t>(std::floor(SceneTime()));
     const Difficulty difficulty = Progress().CampaignDifficulty();
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
     if (panel) {
         WinMenu::SetActive(panel->endlessBackground, true);
         WinMenu::SetActive(panel->gemsEndlessText, true);
@@ -389,7 +392,7 @@ void GameController::WinEndlessGhouls(WinMenu* panel) {
     Progress().SaveCampaign();
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    rewardgems = Progress().GenerateGems(GameType::ENDLESS_GHOULS, 1, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::ENDLESS_GHOULS, 1, seconds, difficulty, _isfirst());
     Progress().SaveCampaign();
     if (panel) {
         ModesPort& modes = Modes();
@@ -421,11 +424,11 @@ void GameController::WinTower(WinMenu* panel) {
         Progress().SetTowerFinishedLevelnum(finished + 1);
     }
     DisableAllHudElementsFromCanvases();
-    rewardgems = Progress().GenerateGems(GameType::TOWER, mapLevel, seconds, difficulty, _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::TOWER, mapLevel, seconds, difficulty, _isfirst());
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems));
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems()));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
     WinMenu::SetText(panel->timeText, FormatTime(seconds));
     if (auto* level = dynamic_cast<Level*>(battle_->level))
         WinMenu::SetText(panel->winMessageText, Localize(level->winMessage));
@@ -441,11 +444,11 @@ void GameController::WinMatch(WinMenu* panel) {
     WinMenu::SetActive(panel->titleText, true);
     WinMenu::SetActive(panel->tournamentModeProfiles, false);
     DisableAllHudElementsFromCanvases();
-    rewardgems = Progress().GenerateGems(GameType::MATCH, Progress().CampaignMapLevelSelected(), seconds, difficulty,
-                                         _isfirst);
+    rewardgems() = Progress().GenerateGems(GameType::MATCH, Progress().CampaignMapLevelSelected(), seconds, difficulty,
+                                         _isfirst());
     world().time().setTimeScale(0.0f);
     ShowScreen(ResultScreen(ResultScreenKind::Win));
-    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst));
+    Progress().AwardStars(Progress().GetLevelRewardStar(seconds, difficulty, _isfirst()));
 
     FightBack* replay = match.fightBack.get();
     const std::int32_t gameTime = replay ? replay->gameTime : 0;
@@ -480,7 +483,7 @@ void GameController::WinMatch(WinMenu* panel) {
     online.AddLadderAchievement("FIGHT", 1);
     online.SaveRank();
     Progress().SaveCurSlot(true);
-    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems));
+    WinMenu::SetText(panel->gemsText, std::to_string(rewardgems()));
     if (OnlineProfile* profile = online.Profile()) {
         profile->score = online.SettleAccounts(match.p1.score, match.p2.score, match.teamId, true);
         ++profile->winTimes;
@@ -511,24 +514,25 @@ void GameController::DelayedLose() {
     if (!level) return;
     engine::Object* defeat = ResultScreen(ResultScreenKind::Defeat);
     const float t = SceneTime();
-    switch (level->GetGameType()) {
-        case GameType::SAGA: ShowScreen(defeat); break;
-        case GameType::TOURNAMENT:
+    using Step = GameRules::LossStep;
+    switch (Modes().Rules(level->GetGameType()).loss) {
+        case Step::DEFEAT: ShowScreen(defeat); break;
+        case Step::BACK_TO_LADDER:
             // A lost tournament battle goes straight back to the ladder.
             Modes().FinishTournament();
             Quit();
             break;
-        case GameType::CAMPAIGN:
+        case Step::CAMPAIGN_DEFEAT:
             if (IsRodurivuTutorial() && t > 120.0f) Progress().SaveCampaign();
             if (!Progress().IsCampaignFinished()) Progress().AddCampaignTotalTime(t);
             ShowScreen(defeat);
             break;
-        case GameType::ENDLESS_GHOULS: ShowScreen(ResultScreen(ResultScreenKind::EndlessDefeat)); break;
-        case GameType::TOWER:
+        case Step::ENDLESS_DEFEAT: ShowScreen(ResultScreen(ResultScreenKind::EndlessDefeat)); break;
+        case Step::TOWER_DEFEAT:
             Progress().SaveCampaign();
             ShowScreen(defeat);
             break;
-        case GameType::MATCH: {
+        case Step::MATCH_DEFEAT: {
             ShowScreen(defeat);
             MatchManager& match = MatchManager::instance();
             OnlinePort& online = Online();
@@ -551,7 +555,7 @@ void GameController::DelayedLose() {
             }
             break;
         }
-        case GameType::FIGHT_BACK: break;
+        case Step::NONE: break;
     }
 }
 
@@ -572,10 +576,13 @@ std::string GameController::TournamentLevelTime() const {
 std::int32_t GameController::GetCurLevelnum() const {
     BattleLevel* level = battle_->level;
     const GameType type = level ? level->GetGameType() : GameType::CAMPAIGN;
-    if (type == GameType::CAMPAIGN) return Progress().CampaignMapLevelSelected();
-    if (type == GameType::ENDLESS_GHOULS) {
-        const std::int32_t day = Modes().EndlessCurrentDay();
-        return day % 5 == 1 ? day / 5 + 2000 : 0;
+    switch (Modes().Rules(type).levelNumber) {
+        case GameRules::LevelNumber::MAP_LEVEL: return Progress().CampaignMapLevelSelected();
+        case GameRules::LevelNumber::ENDLESS_DAY: {
+            const std::int32_t day = Modes().EndlessCurrentDay();
+            return day % 5 == 1 ? day / 5 + 2000 : 0;
+        }
+        case GameRules::LevelNumber::BY_TYPE: break;
     }
     return static_cast<std::int32_t>(type) * 1000 + 1;
 }

@@ -14,14 +14,14 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/widget.h"
-#include "frontend/ports/frontend_port.h"
-#include "modes/ports/modes_port.h"
-#include "online/ports/online_port.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 
@@ -49,8 +49,9 @@ void GameController::Quit() {
     if (match.isOnMatch || match.isFightBack) {
         scene = "MatchScene";
     } else if (level) {
-        switch (level->GetGameType()) {
-            case GameType::ENDLESS_GHOULS:
+        const GameRules& rules = Modes().Rules(level->GetGameType());
+        switch (rules.leave) {
+            case GameRules::LeaveRoute::ENDLESS_NIGHT:
                 if (won) {
                     if (Modes().EndlessCurrentDay() % 3 == 2 && Progress().Gems() > 100) {
                         scene = "Shop";
@@ -64,15 +65,14 @@ void GameController::Quit() {
                     LostEndlessGhouls();
                 }
                 break;
-            case GameType::CAMPAIGN: CampaignProgressToNextScreen(); return;
-            case GameType::SAGA: scene = "SagaMenu"; break;
-            case GameType::TOURNAMENT:
-                scene = "Tournament";
+            case GameRules::LeaveRoute::CAMPAIGN: CampaignProgressToNextScreen(); return;
+            case GameRules::LeaveRoute::SCENE: scene = rules.leaveScene; break;
+            case GameRules::LeaveRoute::TOURNAMENT_LADDER:
+                scene = rules.leaveScene;
                 Frontend().ShowLoadingOverlay();
                 if (!won) Modes().FinishTournament();
                 break;
-            case GameType::TOWER: scene = "TowerMap"; break;
-            default: break;
+            case GameRules::LeaveRoute::STAY: break;
         }
     }
 
@@ -170,7 +170,7 @@ void GameController::OpenShop() {
 void GameController::OnApplicationQuit() {
     // A night abandoned by quitting the app counts as lost.
     BattleLevel* level = battle_->level;
-    if (level && level->GetGameType() == GameType::ENDLESS_GHOULS && GameStillInProgress()) LostEndlessGhouls();
+    if (level && Modes().Rules(level->GetGameType()).quitLosesNight && GameStillInProgress()) LostEndlessGhouls();
 }
 
 }  // namespace ardenfall

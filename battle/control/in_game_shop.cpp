@@ -2,13 +2,13 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/wait.h"
 #include "engine/core/world.h"
-#include "frontend/ports/frontend_port.h"
 #include "startup/aa.h"
 
 namespace ardenfall {

@@ -23,7 +23,10 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -38,9 +41,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "frontend/ports/frontend_port.h"
-#include "modes/ports/modes_port.h"
-#include "progress/ports/progress_port.h"
 #include "startup/aa.h"
 #include "startup/cache/pools.h"
 #include "startup/sound/sound_manager.h"
@@ -364,7 +364,7 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
     if (buildings.FriendlyStatueSkin && buildings.FriendlyStatueSkin->statuePrefab)
         friendlyTemplate = buildings.FriendlyStatueSkin->statuePrefab;
     // A tournament opponent fights behind its skin's statue, else its own statue.
-    if (const Personality* opponent = GameController::PersonalityToLoad) {
+    if (const Personality* opponent = GameController::PersonalityToLoad()) {
         if (StatueSkin* skin = opponent->statueSkin) {
             if (skin->statuePrefab) {
                 enemyTemplate = skin->statuePrefab;
@@ -555,7 +555,7 @@ bool Level::ShouldUnitCheer(const Unit* unit) const {
     const GameController* gc = GameController::Instance;
     if (!unit || !gc || !unit->CanCheer() || !gc->WinningTeam || unit->team != gc->WinningTeam) return false;
     // Endless nights end in cheering only when the player's side held out.
-    return GetGameType() != GAME_TYPE::ENDLESS_GHOULS || gc->WinningTeam == gc->FriendlyTeam;
+    return !Modes().Rules(GetGameType()).onlyPlayerCheers || gc->WinningTeam == gc->FriendlyTeam;
 }
 
 bool Level::ShouldUnitStandStill(const Unit*) const { return false; }
@@ -595,11 +595,11 @@ Unit* Level::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitToSpawnAr
 
 void Level::Restart() {
     if (!Instance) return;
-    if (GetGameType() == GAME_TYPE::TOURNAMENT) {
+    if (const GameRules& rules = Modes().Rules(GetGameType()); rules.restartGivesUp) {
         // A restarted tournament battle counts as given up: back to the ladder.
         Frontend().ShowLoadingOverlay();
         Modes().FinishTournament();
-        Frontend().LoadScene("Tournament");
+        Frontend().LoadScene(rules.leaveScene);
         return;
     }
     // The time played so far counts toward the campaign's total.

@@ -11,11 +11,11 @@
 #include "battle/control/fwd.h"
 #include "battle/core/fwd.h"
 #include "battle/core/level/battle_level.h"
+#include "battle/ports/store_items.h"
 #include "engine/core/component.h"
 #include "engine/core/fwd.h"
 #include "engine/core/ref.h"
 #include "engine/render/vec2.h"
-#include "progress/ports/store_items.h"
 
 namespace ardenfall {
 

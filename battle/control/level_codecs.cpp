@@ -71,11 +71,161 @@ Status KindsKey(const nlohmann::json& j, const char* key, std::vector<UnitType>&
     return {};
 }
 
-// The first failure of a run of key reads.
-#define ARDENFALL_KEY(expr)      \
-    if (Status s = (expr); !s) { \
-        return s;                \
+// Each record names its keys once, in a Fields() function that both visitors below walk:
+// reading stops at the first bad key (keys are read in the listed order), writing emits
+// every key.
+class KeyReader {
+public:
+    KeyReader(const nlohmann::json& j, FieldContext& ctx) : j_(j), ctx_(ctx) {}
+
+    template <class T>
+    void field(const char* key, T& member) {
+        if (status_) status_ = Key(j_, key, member, ctx_);
     }
+    void kind(const char* key, UnitType& member) {
+        if (status_) status_ = KindKey(j_, key, member);
+    }
+    void kinds(const char* key, std::vector<UnitType>& member) {
+        if (status_) status_ = KindsKey(j_, key, member);
+    }
+    // The difficulty records live with the override they belong to; null clears one.
+    void byDifficulty(const char* key, const ardenfall::MultiplierOverrides*& ptr,
+                      std::shared_ptr<const ardenfall::MultiplierOverrides>& store) {
+        if (!status_) return;
+        const auto it = j_.find(key);
+        if (it == j_.end()) return;
+        if (it->is_null()) {
+            ptr = nullptr;
+            store.reset();
+            return;
+        }
+        ardenfall::MultiplierOverrides m = ptr ? *ptr : ardenfall::MultiplierOverrides{};
+        if (Status s = FieldCodec<ardenfall::MultiplierOverrides>::read(*it, m, ctx_); !s) {
+            status_ = fail(std::string(key) + ": " + s.error());
+            return;
+        }
+        store = std::make_shared<const ardenfall::MultiplierOverrides>(m);
+        ptr = store.get();
+    }
+
+    Status status() const { return status_; }
+
+private:
+    const nlohmann::json& j_;
+    FieldContext& ctx_;
+    Status status_;
+};
+
+class KeyWriter {
+public:
+    template <class T>
+    void field(const char* key, const T& member) {
+        out_[key] = FieldCodec<T>::write(member);
+    }
+    void kind(const char* key, UnitType member) { out_[key] = ardenfall::ToInt(member); }
+    void kinds(const char* key, const std::vector<UnitType>& member) { out_[key] = WriteKinds(member); }
+    void byDifficulty(const char* key, const ardenfall::MultiplierOverrides* ptr,
+                      const std::shared_ptr<const ardenfall::MultiplierOverrides>&) {
+        out_[key] = ptr ? FieldCodec<ardenfall::MultiplierOverrides>::write(*ptr) : nlohmann::json();
+    }
+
+    nlohmann::json take() { return std::move(out_); }
+
+private:
+    nlohmann::json out_ = nlohmann::json::object();
+};
+
+// Each list takes the record or the const record, so one list serves both visitors.
+constexpr auto kMultiplierFields = [](auto& v, auto& r) {
+    v.field("damageMultiplier", r.damageMultiplier);
+    v.field("healthMultiplier", r.healthMultiplier);
+};
+
+constexpr auto kUnitOverrideFields = [](auto& v, auto& r) {
+    v.kind("unit", r.unit);
+    v.field("costModifier", r.costModifier);
+    v.field("scaleModifier", r.scaleModifier);
+    v.field("runOverrideModifier", r.runOverrideModifier);
+    v.field("attackSpeedModifier", r.attackSpeedModifier);
+    v.field("minerBagSizeMultiplier", r.minerBagSizeMultiplier);
+    v.field("minerMiningRateMultiplier", r.minerMiningRateMultiplier);
+    v.field("damageMultiplier", r.damageMultiplier);
+    v.field("healthMultiplier", r.healthMultiplier);
+    v.field("isAbleToUseAbilities", r.isAbleToUseAbilities);
+    v.field("isBoss", r.isBoss);
+    v.field("teamLosesIfThisOverrideTypeDies", r.teamLosesIfThisOverrideTypeDies);
+    v.field("canNotBeStunned", r.canNotBeStunned);
+    v.field("shouldRise", r.shouldRise);
+    v.field("skinUpgradeLevel", r.skinUpgradeLevel);
+    v.field("skinUpgradeLevelHard", r.skinUpgradeLevelHard);
+    v.field("skinUpgradeLevelInsane", r.skinUpgradeLevelInsane);
+    v.field("slot_arrow", r.slot_arrow);
+    v.field("slot_helm", r.slot_helm);
+    v.field("slot_weapon", r.slot_weapon);
+    v.field("slot_bag", r.slot_bag);
+    v.field("slot_quiver", r.slot_quiver);
+    v.byDifficulty("hardOverrides", r.hardOverrides, r.hardOverridesStore);
+    v.byDifficulty("insaneOverrides", r.insaneOverrides, r.insaneOverridesStore);
+};
+
+constexpr auto kBuildTargetFields = [](auto& v, auto& r) {
+    v.kind("unitType", r.unitType);
+    v.field("numberOfUnit", r.numberOfUnit);
+};
+
+// hasSpawned and hasGivenWarning are the level's own bookkeeping, never level data.
+constexpr auto kSpawnGroupFields = [](auto& v, auto& r) {
+    v.field("time", r.time);
+    v.field("doesAlwaysAttack", r.doesAlwaysAttack);
+    v.field("doesAlwaysAttackStatue", r.doesAlwaysAttackStatue);
+    v.kinds("units", r.units);
+    v.field("spawnGroupOverrides", r.spawnGroupOverrides);
+    v.field("message", r.message);
+    v.field("spawnSound", r.spawnSound);
+    v.field("onlyOnInsane", r.onlyOnInsane);
+    v.field("onlyOnHard", r.onlyOnHard);
+    v.field("hasWarning", r.hasWarning);
+    v.field("warningSeconds", r.warningSeconds);
+    v.field("warningMessage", r.warningMessage);
+};
+
+constexpr auto kRewardFields = [](auto& v, auto& r) {
+    v.field("lootType", r.lootType);
+    v.field("amount", r.amount);
+    v.field("rarity", r.rarity);
+    v.field("itemType", r.itemType);
+    v.kind("skinUnit", r.skinUnit);
+    v.field("skin", r.skin);
+};
+
+constexpr auto kTeamVariableFields = [](auto& v, auto& r) {
+    v.field("statue", r.statue);
+    v.field("statueHealth", r.statueHealth);
+    v.field("startingGold", r.startingGold);
+    v.field("aiAttackMilitaryPopulationTarget", r.aiAttackMilitaryPopulationTarget);
+    v.kinds("unitTypes", r.unitTypes);
+    v.kinds("startingUnits", r.startingUnits);
+    v.field("customUnits", r.customUnits);
+    v.field("buildTargets", r.buildTargets);
+    v.field("spawnGroups", r.spawnGroups);
+    v.field("sash", r.sash);
+    v.field("hasCastleArchers", r.hasCastleArchers);
+};
+
+// Reads the listed keys into a copy, so a bad key leaves `out` as it was.
+template <class R, class ListFields>
+Status ReadFields(const nlohmann::json& j, R& copy, FieldContext& ctx, ListFields list) {
+    KeyReader reader(j, ctx);
+    list(reader, copy);
+    return reader.status();
+}
+
+template <class R, class ListFields>
+nlohmann::json WriteFields(const R& record, ListFields list) {
+    KeyWriter writer;
+    list(writer, record);
+    return writer.take();
+}
 
 }  // namespace
 
@@ -83,143 +233,52 @@ Status FieldCodec<ardenfall::MultiplierOverrides>::read(const nlohmann::json& j,
                                                         FieldContext& ctx) {
     if (!j.is_object()) return fail("expected multiplier overrides");
     ardenfall::MultiplierOverrides v = out;
-    ARDENFALL_KEY(Key(j, "damageMultiplier", v.damageMultiplier, ctx));
-    ARDENFALL_KEY(Key(j, "healthMultiplier", v.healthMultiplier, ctx));
+    if (Status s = ReadFields(j, v, ctx, kMultiplierFields); !s) return s;
     out = v;
     return {};
 }
 
 nlohmann::json FieldCodec<ardenfall::MultiplierOverrides>::write(const ardenfall::MultiplierOverrides& v) {
-    return {{"damageMultiplier", v.damageMultiplier}, {"healthMultiplier", v.healthMultiplier}};
+    return WriteFields(v, kMultiplierFields);
 }
 
 Status FieldCodec<ardenfall::UnitOverrides>::read(const nlohmann::json& j, ardenfall::UnitOverrides& out,
                                                   FieldContext& ctx) {
     if (!j.is_object()) return fail("expected unit overrides");
     ardenfall::UnitOverrides v = out;
-    ARDENFALL_KEY(KindKey(j, "unit", v.unit));
-    ARDENFALL_KEY(Key(j, "costModifier", v.costModifier, ctx));
-    ARDENFALL_KEY(Key(j, "scaleModifier", v.scaleModifier, ctx));
-    ARDENFALL_KEY(Key(j, "runOverrideModifier", v.runOverrideModifier, ctx));
-    ARDENFALL_KEY(Key(j, "attackSpeedModifier", v.attackSpeedModifier, ctx));
-    ARDENFALL_KEY(Key(j, "minerBagSizeMultiplier", v.minerBagSizeMultiplier, ctx));
-    ARDENFALL_KEY(Key(j, "minerMiningRateMultiplier", v.minerMiningRateMultiplier, ctx));
-    ARDENFALL_KEY(Key(j, "damageMultiplier", v.damageMultiplier, ctx));
-    ARDENFALL_KEY(Key(j, "healthMultiplier", v.healthMultiplier, ctx));
-    ARDENFALL_KEY(Key(j, "isAbleToUseAbilities", v.isAbleToUseAbilities, ctx));
-    ARDENFALL_KEY(Key(j, "isBoss", v.isBoss, ctx));
-    ARDENFALL_KEY(Key(j, "teamLosesIfThisOverrideTypeDies", v.teamLosesIfThisOverrideTypeDies, ctx));
-    ARDENFALL_KEY(Key(j, "canNotBeStunned", v.canNotBeStunned, ctx));
-    ARDENFALL_KEY(Key(j, "shouldRise", v.shouldRise, ctx));
-    ARDENFALL_KEY(Key(j, "skinUpgradeLevel", v.skinUpgradeLevel, ctx));
-    ARDENFALL_KEY(Key(j, "skinUpgradeLevelHard", v.skinUpgradeLevelHard, ctx));
-    ARDENFALL_KEY(Key(j, "skinUpgradeLevelInsane", v.skinUpgradeLevelInsane, ctx));
-    ARDENFALL_KEY(Key(j, "slot_arrow", v.slot_arrow, ctx));
-    ARDENFALL_KEY(Key(j, "slot_helm", v.slot_helm, ctx));
-    ARDENFALL_KEY(Key(j, "slot_weapon", v.slot_weapon, ctx));
-    ARDENFALL_KEY(Key(j, "slot_bag", v.slot_bag, ctx));
-    ARDENFALL_KEY(Key(j, "slot_quiver", v.slot_quiver, ctx));
-    // The difficulty records live with the override they belong to; null clears one.
-    const auto byDifficulty = [&](const char* key, const ardenfall::MultiplierOverrides*& ptr,
-                                  std::shared_ptr<const ardenfall::MultiplierOverrides>& store) -> Status {
-        const auto it = j.find(key);
-        if (it == j.end()) return {};
-        if (it->is_null()) {
-            ptr = nullptr;
-            store.reset();
-            return {};
-        }
-        ardenfall::MultiplierOverrides m = ptr ? *ptr : ardenfall::MultiplierOverrides{};
-        if (Status s = FieldCodec<ardenfall::MultiplierOverrides>::read(*it, m, ctx); !s)
-            return fail(std::string(key) + ": " + s.error());
-        store = std::make_shared<const ardenfall::MultiplierOverrides>(m);
-        ptr = store.get();
-        return {};
-    };
-    ARDENFALL_KEY(byDifficulty("hardOverrides", v.hardOverrides, v.hardOverridesStore));
-    ARDENFALL_KEY(byDifficulty("insaneOverrides", v.insaneOverrides, v.insaneOverridesStore));
+    if (Status s = ReadFields(j, v, ctx, kUnitOverrideFields); !s) return s;
     out = std::move(v);
     return {};
 }
 
 nlohmann::json FieldCodec<ardenfall::UnitOverrides>::write(const ardenfall::UnitOverrides& v) {
-    const auto multipliers = [](const ardenfall::MultiplierOverrides* m) {
-        return m ? FieldCodec<ardenfall::MultiplierOverrides>::write(*m) : nlohmann::json();
-    };
-    return {{"unit", ardenfall::ToInt(v.unit)},
-            {"costModifier", v.costModifier},
-            {"scaleModifier", v.scaleModifier},
-            {"runOverrideModifier", v.runOverrideModifier},
-            {"attackSpeedModifier", v.attackSpeedModifier},
-            {"minerBagSizeMultiplier", v.minerBagSizeMultiplier},
-            {"minerMiningRateMultiplier", v.minerMiningRateMultiplier},
-            {"damageMultiplier", v.damageMultiplier},
-            {"healthMultiplier", v.healthMultiplier},
-            {"isAbleToUseAbilities", v.isAbleToUseAbilities},
-            {"isBoss", v.isBoss},
-            {"teamLosesIfThisOverrideTypeDies", v.teamLosesIfThisOverrideTypeDies},
-            {"canNotBeStunned", v.canNotBeStunned},
-            {"shouldRise", v.shouldRise},
-            {"skinUpgradeLevel", v.skinUpgradeLevel},
-            {"skinUpgradeLevelHard", v.skinUpgradeLevelHard},
-            {"skinUpgradeLevelInsane", v.skinUpgradeLevelInsane},
-            {"slot_arrow", v.slot_arrow},
-            {"slot_helm", v.slot_helm},
-            {"slot_weapon", v.slot_weapon},
-            {"slot_bag", v.slot_bag},
-            {"slot_quiver", v.slot_quiver},
-            {"hardOverrides", multipliers(v.hardOverrides)},
-            {"insaneOverrides", multipliers(v.insaneOverrides)}};
+    return WriteFields(v, kUnitOverrideFields);
 }
 
 Status FieldCodec<ardenfall::AiBuildTarget>::read(const nlohmann::json& j, ardenfall::AiBuildTarget& out,
                                                   FieldContext& ctx) {
     if (!j.is_object()) return fail("expected a build target");
     ardenfall::AiBuildTarget v = out;
-    ARDENFALL_KEY(KindKey(j, "unitType", v.unitType));
-    ARDENFALL_KEY(Key(j, "numberOfUnit", v.numberOfUnit, ctx));
+    if (Status s = ReadFields(j, v, ctx, kBuildTargetFields); !s) return s;
     if (v.numberOfUnit < 0) return fail("numberOfUnit: a count cannot be negative");
     out = v;
     return {};
 }
 
 nlohmann::json FieldCodec<ardenfall::AiBuildTarget>::write(const ardenfall::AiBuildTarget& v) {
-    return {{"unitType", ardenfall::ToInt(v.unitType)}, {"numberOfUnit", v.numberOfUnit}};
+    return WriteFields(v, kBuildTargetFields);
 }
 
 Status FieldCodec<ardenfall::SpawnGroup>::read(const nlohmann::json& j, ardenfall::SpawnGroup& out, FieldContext& ctx) {
     if (!j.is_object()) return fail("expected a spawn group");
     ardenfall::SpawnGroup v = out;
-    ARDENFALL_KEY(Key(j, "time", v.time, ctx));
-    ARDENFALL_KEY(Key(j, "doesAlwaysAttack", v.doesAlwaysAttack, ctx));
-    ARDENFALL_KEY(Key(j, "doesAlwaysAttackStatue", v.doesAlwaysAttackStatue, ctx));
-    ARDENFALL_KEY(KindsKey(j, "units", v.units));
-    ARDENFALL_KEY(Key(j, "spawnGroupOverrides", v.spawnGroupOverrides, ctx));
-    ARDENFALL_KEY(Key(j, "message", v.message, ctx));
-    ARDENFALL_KEY(Key(j, "spawnSound", v.spawnSound, ctx));
-    ARDENFALL_KEY(Key(j, "onlyOnInsane", v.onlyOnInsane, ctx));
-    ARDENFALL_KEY(Key(j, "onlyOnHard", v.onlyOnHard, ctx));
-    ARDENFALL_KEY(Key(j, "hasWarning", v.hasWarning, ctx));
-    ARDENFALL_KEY(Key(j, "warningSeconds", v.warningSeconds, ctx));
-    ARDENFALL_KEY(Key(j, "warningMessage", v.warningMessage, ctx));
-    // hasSpawned and hasGivenWarning are the level's own bookkeeping, never level data.
+    if (Status s = ReadFields(j, v, ctx, kSpawnGroupFields); !s) return s;
     out = std::move(v);
     return {};
 }
 
 nlohmann::json FieldCodec<ardenfall::SpawnGroup>::write(const ardenfall::SpawnGroup& v) {
-    return {{"time", v.time},
-            {"doesAlwaysAttack", v.doesAlwaysAttack},
-            {"doesAlwaysAttackStatue", v.doesAlwaysAttackStatue},
-            {"units", WriteKinds(v.units)},
-            {"spawnGroupOverrides", FieldCodec<std::vector<ardenfall::UnitOverrides>>::write(v.spawnGroupOverrides)},
-            {"message", v.message},
-            {"spawnSound", v.spawnSound},
-            {"onlyOnInsane", v.onlyOnInsane},
-            {"onlyOnHard", v.onlyOnHard},
-            {"hasWarning", v.hasWarning},
-            {"warningSeconds", v.warningSeconds},
-            {"warningMessage", v.warningMessage}};
+    return WriteFields(v, kSpawnGroupFields);
 }
 
 Status FieldCodec<ardenfall::LevelReward>::read(const nlohmann::json& j, ardenfall::LevelReward& out,
@@ -227,12 +286,7 @@ Status FieldCodec<ardenfall::LevelReward>::read(const nlohmann::json& j, ardenfa
     using LootType = ardenfall::LevelReward::LootType;
     if (!j.is_object()) return fail("expected a level reward");
     ardenfall::LevelReward v = out;
-    ARDENFALL_KEY(Key(j, "lootType", v.lootType, ctx));
-    ARDENFALL_KEY(Key(j, "amount", v.amount, ctx));
-    ARDENFALL_KEY(Key(j, "rarity", v.rarity, ctx));
-    ARDENFALL_KEY(Key(j, "itemType", v.itemType, ctx));
-    ARDENFALL_KEY(KindKey(j, "skinUnit", v.skinUnit));
-    ARDENFALL_KEY(Key(j, "skin", v.skin, ctx));
+    if (Status s = ReadFields(j, v, ctx, kRewardFields); !s) return s;
     const auto type = static_cast<std::int32_t>(v.lootType);
     if (type < static_cast<std::int32_t>(LootType::GEM) || type > static_cast<std::int32_t>(LootType::STAR))
         return fail("lootType: " + std::to_string(type) + " is no reward kind (0 gems, 1 item, 2 skin, 3 stars)");
@@ -247,47 +301,20 @@ Status FieldCodec<ardenfall::LevelReward>::read(const nlohmann::json& j, ardenfa
 }
 
 nlohmann::json FieldCodec<ardenfall::LevelReward>::write(const ardenfall::LevelReward& v) {
-    return {{"lootType", static_cast<std::int32_t>(v.lootType)},
-            {"amount", v.amount},
-            {"rarity", v.rarity},
-            {"itemType", static_cast<std::int32_t>(v.itemType)},
-            {"skinUnit", ardenfall::ToInt(v.skinUnit)},
-            {"skin", v.skin}};
+    return WriteFields(v, kRewardFields);
 }
 
 Status FieldCodec<ardenfall::TeamVariables>::read(const nlohmann::json& j, ardenfall::TeamVariables& out,
                                                   FieldContext& ctx) {
     if (!j.is_object()) return fail("expected team variables");
     ardenfall::TeamVariables v = out;
-    ARDENFALL_KEY(Key(j, "statue", v.statue, ctx));
-    ARDENFALL_KEY(Key(j, "statueHealth", v.statueHealth, ctx));
-    ARDENFALL_KEY(Key(j, "startingGold", v.startingGold, ctx));
-    ARDENFALL_KEY(Key(j, "aiAttackMilitaryPopulationTarget", v.aiAttackMilitaryPopulationTarget, ctx));
-    ARDENFALL_KEY(KindsKey(j, "unitTypes", v.unitTypes));
-    ARDENFALL_KEY(KindsKey(j, "startingUnits", v.startingUnits));
-    ARDENFALL_KEY(Key(j, "customUnits", v.customUnits, ctx));
-    ARDENFALL_KEY(Key(j, "buildTargets", v.buildTargets, ctx));
-    ARDENFALL_KEY(Key(j, "spawnGroups", v.spawnGroups, ctx));
-    ARDENFALL_KEY(Key(j, "sash", v.sash, ctx));
-    ARDENFALL_KEY(Key(j, "hasCastleArchers", v.hasCastleArchers, ctx));
+    if (Status s = ReadFields(j, v, ctx, kTeamVariableFields); !s) return s;
     out = std::move(v);
     return {};
 }
 
 nlohmann::json FieldCodec<ardenfall::TeamVariables>::write(const ardenfall::TeamVariables& v) {
-    return {{"statue", FieldCodec<TemplateRef>::write(v.statue)},
-            {"statueHealth", v.statueHealth},
-            {"startingGold", v.startingGold},
-            {"aiAttackMilitaryPopulationTarget", v.aiAttackMilitaryPopulationTarget},
-            {"unitTypes", WriteKinds(v.unitTypes)},
-            {"startingUnits", WriteKinds(v.startingUnits)},
-            {"customUnits", FieldCodec<std::vector<ardenfall::UnitOverrides>>::write(v.customUnits)},
-            {"buildTargets", FieldCodec<std::vector<ardenfall::AiBuildTarget>>::write(v.buildTargets)},
-            {"spawnGroups", FieldCodec<std::vector<ardenfall::SpawnGroup>>::write(v.spawnGroups)},
-            {"sash", v.sash},
-            {"hasCastleArchers", v.hasCastleArchers}};
+    return WriteFields(v, kTeamVariableFields);
 }
-
-#undef ARDENFALL_KEY
 
 }  // namespace engine

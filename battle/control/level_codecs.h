@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/core/level/level_settings.h"
+#include "battle/ports/store_items.h"
 #include "engine/core/component_registry.h"
-#include "progress/ports/store_items.h"
 
 namespace engine {
 

@@ -1,11 +1,12 @@
 #include "battle/control/level_loader.h"
 
 #include "battle/control/game_controller.h"
+#include "battle/core/battle.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/template.h"
-#include "progress/ports/progress_port.h"
 #include "startup/aa.h"
 
 namespace ardenfall {
@@ -24,12 +25,18 @@ std::string LevelLoader::LevelPath(const std::string& levelToLoad) {
     return "levels/" + name;
 }
 
+Level* LevelLoader::LoadLevel() { return Battle::Current().levelToLoad; }
+const std::shared_ptr<const engine::Template>& LevelLoader::LevelTemplate() { return Battle::Current().levelTemplate; }
+Personality* LevelLoader::LastPersonality() { return Battle::Current().personalityToLoad; }
+const std::string& LevelLoader::lastError() { return Battle::Current().levelLoadError; }
+
 bool LevelLoader::LoadLevelPrefab(const std::string& levelToLoad) {
+    Battle& battle = Battle::Current();
     // Whatever happens, the previous level is no longer what is loaded: a failed load must
     // not leave the player fighting it.
-    _levelGo = nullptr;
-    _level = nullptr;
-    lastError_.clear();
+    battle.levelTemplate = nullptr;
+    battle.levelToLoad = nullptr;
+    battle.levelLoadError.clear();
     if (levelToLoad.empty()) return false;
     if (levelToLoad == "Level3") Progress().ChooseLevel3Strategy();
     const std::string path = LevelPath(levelToLoad);
@@ -37,37 +44,32 @@ bool LevelLoader::LoadLevelPrefab(const std::string& levelToLoad) {
         source ? source(path) : AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(path));
     Level* level = found ? found->root().getComponent<Level>() : nullptr;
     if (!level) {
-        lastError_ = found ? "level " + levelToLoad + " has no Level" : "level " + levelToLoad + " not found";
-        engine::logger("battle")->error("{}", lastError_);
+        battle.levelLoadError = found ? "level " + levelToLoad + " has no Level" : "level " + levelToLoad + " not found";
+        engine::logger("battle")->error("{}", battle.levelLoadError);
         return false;
     }
-    _levelGo = std::move(found);
-    _level = level;
+    battle.levelTemplate = std::move(found);
+    battle.levelToLoad = level;
     return true;
 }
 
 void LevelLoader::Reset() {
-    _levelGo = nullptr;
-    _level = nullptr;
-    _personality = nullptr;
-    lastError_.clear();
-    GameController::LevelPrefabToLoad = nullptr;
-    GameController::PersonalityToLoad = nullptr;
+    Battle& battle = Battle::Current();
+    battle.levelTemplate = nullptr;
+    battle.levelToLoad = nullptr;
+    battle.personalityToLoad = nullptr;
+    battle.levelLoadError.clear();
 }
 
 bool LevelLoader::SetLevelToLoad(const std::string& levelToLoad, Personality* personality) {
     const bool ok = LoadLevelPrefab(levelToLoad.empty() ? std::string(kDefaultLevel) : levelToLoad);
-    _personality = ok ? personality : nullptr;
-    GameController::LevelPrefabToLoad = _level;
-    GameController::PersonalityToLoad = _personality;
+    Battle::Current().personalityToLoad = ok ? personality : nullptr;
     return ok;
 }
 
 bool LevelLoader::LoadDefaultLevelPrefab() {
     const bool ok = LoadLevelPrefab(kDefaultLevel);
-    _personality = nullptr;
-    GameController::PersonalityToLoad = nullptr;
-    GameController::LevelPrefabToLoad = _level;
+    Battle::Current().personalityToLoad = nullptr;
     return ok;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Between a menu and the battle scene: fetches the named level's template ("levels/" +
-// name in the asset catalog) and leaves it, with the opponent's personality, for the
-// battle controller to play.
+// name in the asset catalog) and leaves it, with the opponent's personality, on the
+// running battle: before a battle scene, the waiting one the scene takes it from.
 #include <memory>
 #include <string>
 
@@ -19,9 +19,9 @@ public:
     // Where level templates come from, by level address; unset, the asset loader.
     static Level::TemplateSource source;
 
-    // Loads the level and hands it (and the personality, which may be null) to the battle
-    // controller. An unknown level hands over nothing and is false; an empty name plays
-    // the default level.
+    // Loads the level and leaves it (and the personality, which may be null) on the running
+    // battle: before a battle scene, for the next one to play. An unknown level leaves
+    // nothing and is false; an empty name plays the default level.
     static bool SetLevelToLoad(const std::string& levelToLoad, Personality* personality);
     // The default level, without personality.
     static bool LoadDefaultLevelPrefab();
@@ -30,19 +30,13 @@ public:
     // The catalog path of a level name: only "Level3" exactly is its tutorial variant.
     static std::string LevelPath(const std::string& levelToLoad);
 
-    // The last loaded level template's Level (null after a failure).
-    static Level* LoadLevel() { return _level; }
-    static const std::shared_ptr<const engine::Template>& LevelTemplate() { return _levelGo; }
-    static Personality* LastPersonality() { return _personality; }
-    static const std::string& lastError() { return lastError_; }
-    // Forgets what was loaded and handed over (between battles of a test process).
+    // The running battle's loaded level template's Level (null after a failure).
+    static Level* LoadLevel();
+    static const std::shared_ptr<const engine::Template>& LevelTemplate();
+    static Personality* LastPersonality();
+    static const std::string& lastError();
+    // Forgets what the running battle was to play.
     static void Reset();
-
-private:
-    static inline std::shared_ptr<const engine::Template> _levelGo;
-    static inline Level* _level = nullptr;
-    static inline Personality* _personality = nullptr;
-    static inline std::string lastError_;
 };
 
 }  // namespace ardenfall

@@ -8,6 +8,11 @@
 // panel beside the selected unit (with its line and a take-control button) and the per-kind
 // panel, slid in while the player has two or more units of the kind. It also carries a
 // general's target command, the casting point of a skill and the developer keys.
+//
+// One file per topic: user_interface.cpp (wiring, the frame, interface size, direct
+// control), user_interface_selection.cpp (selection, camera, stars), _stance_panels.cpp,
+// _general_target.cpp, _casting_point.cpp and _developer_keys.cpp; the helpers they share
+// are in user_interface_detail.h.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -4,13 +4,38 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/status_synchronization.h"
 #include "battle/core/team/team.h"
+#include "engine/core/template.h"
 #include "startup/cache/memory_manager.h"
 
 namespace ardenfall {
 
-Battle::Battle() : match_(new MatchManager(*this)), sync_(new StatusSynchronization()) {}
+Battle::Battle()
+    : ownMatch_(new MatchManager(*this)), match_(ownMatch_.get()), sync_(new StatusSynchronization()) {}
+
+Battle::Battle(SceneTag) : match_(&Process().match()), sync_(new StatusSynchronization()) {}
+
 Battle::~Battle() {
     if (current_ == this) current_ = nullptr;
+    if (scene_ == this) scene_ = nullptr;
+    // The room's match state outlives the scene: it goes back to the waiting battle.
+    if (!ownMatch_ && match_->battle_ == this) match_->battle_ = &Process();
+}
+
+std::unique_ptr<Battle> Battle::ForScene() { return std::unique_ptr<Battle>(new Battle(SceneTag{})); }
+
+void Battle::EnterScene() {
+    Battle& before = Current();
+    if (&before != this) {
+        levelTemplate = std::move(before.levelTemplate);
+        levelToLoad = before.levelToLoad;
+        personalityToLoad = before.personalityToLoad;
+        levelLoadError = std::move(before.levelLoadError);
+        before.levelToLoad = nullptr;
+        before.personalityToLoad = nullptr;
+        before.levelLoadError.clear();
+    }
+    scene_ = this;
+    match_->battle_ = this;
 }
 
 Battle& Battle::Process() {
@@ -26,26 +51,6 @@ bool Battle::inited() const {
         case LevelType::DEFENCE: return FriendlyTeam->statue != nullptr;
         default: return FriendlyTeam->statue != nullptr && EnemyTeam->statue != nullptr;
     }
-}
-
-void Battle::ClearForNextScene() {
-    FriendlyTeam = EnemyTeam = WinningTeam = nullptr;
-    barricades = nullptr;
-    screenEdgeLeft = screenEdgeRight = screenSpaceCanvas = nullptr;
-    BattleReward = nullptr;
-    memoryManager = std::make_unique<MemoryManager>();
-    extraPopulation = 0;
-    canStart = false;
-    frameid = totalFrames = 0;
-    totalTime = 0.0f;
-    hasSetup = isGameStarted = preStartDone = false;
-    dieUnit.clear();
-    hudUnitButtons.clear();
-    analogPhysics.clear();
-    spells.clear();
-    unitFixedPass = 0;
-    RandomTimes = UnitId = arrowsShot = 0;
-    lastHealthRegenTime = 0.0f;
 }
 
 void Battle::StartGame() {

@@ -1,14 +1,24 @@
 #pragma once
 // One battle: its two sides and structures, what the battle code reads of the controller
-// and the level, the lists and counters of the match loop, and the match manager with its
-// clock, timed actions and random state. A new battle is a new object, so nothing of one
-// battle is left for the next to reset.
+// and the level, the lists and counters of the match loop, what it plays and what its
+// result leaves for the result screens.
 //
-// Battle code reaches the running battle through Battle::Current(). A BattleScope switches
-// it, so two battles can live in one process and be advanced in turn; outside every scope
-// the process's own battle runs.
+// Every battle scene makes its own battle (the scene's controller does, when it is made
+// outside every BattleScope) and it goes when the controller goes, so nothing of one battle
+// is there for the next: there is nothing to reset. Before a battle scene exists the menus
+// write on the waiting battle (the process's own): the level to play and its opponent,
+// which the scene's battle takes over when it wakes. The match manager (the room's state,
+// the clock, timed actions and random state) is the waiting battle's: a scene's battle
+// drives it while it runs and hands it back when it goes. A battle made by code (headless
+// battles, tests) has a match manager of its own.
+//
+// Battle code reaches the running battle through Battle::Current(): the innermost
+// BattleScope's, else the awake battle scene's, else the waiting battle. Scopes let two
+// battles live in one process and be advanced in turn.
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/core/fwd.h"
@@ -16,6 +26,10 @@
 #include "startup/fwd.h"
 
 namespace ardenfall {
+
+// The level and opponent classes of the battle's controller, held here by pointer only.
+class Level;
+class Personality;
 
 // The timed battle challenge of the first campaign levels; kill achievements and the
 // castle archers raise its count.
@@ -44,8 +58,20 @@ public:
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
-    // The running battle: the innermost scope's, else the process's own.
-    static Battle& Current() { return current_ ? *current_ : Process(); }
+    // A battle scene's battle: it drives the waiting battle's match manager. Not running
+    // until EnterScene.
+    static std::unique_ptr<Battle> ForScene();
+    // The scene's battle becomes the running one (outside scopes) and takes what the menus
+    // left on the battle running until now: the level to play and its opponent. The last
+    // scene's battle, if still there, stops being the running one.
+    void EnterScene();
+
+    // The running battle: the innermost scope's, else the scene's, else the waiting one.
+    static Battle& Current() { return current_ ? *current_ : scene_ ? *scene_ : Process(); }
+    // Whether a BattleScope is open.
+    static bool InScope() { return current_ != nullptr; }
+    // The battle the menus prepare the next scene on.
+    static Battle& Waiting() { return Process(); }
     // The running battle while a controller drives it, else null.
     static Battle* Controlled() {
         Battle& b = Current();
@@ -98,6 +124,21 @@ public:
     // battle's clock.
     float lastHealthRegenTime = 0.0f;
 
+    // --- what the battle plays: the level template the loader fetched (its root carries the
+    // level) and the tournament opponent (none elsewhere); the loader's last failure
+    std::shared_ptr<const engine::Template> levelTemplate;
+    Level* levelToLoad = nullptr;
+    Personality* personalityToLoad = nullptr;
+    std::string levelLoadError;
+
+    // --- what the result leaves for the result screens: gems granted, the "Summon Tul"
+    // progress, whether the battle is a first clear, and the unlock popup's queue (its own
+    // numbers of the units a win unlocked, first in first out)
+    std::int32_t rewardGems = 0;
+    float tulProgress = 0.0f;
+    bool isFirstClear = true;
+    std::deque<std::int32_t> unitsToUnlock;
+
     // The match loop's state: clock, relay frames, timed actions and the players' loadouts.
     MatchManager& match() { return *match_; }
     const MatchManager& match() const { return *match_; }
@@ -108,20 +149,21 @@ public:
     // Set up: the controller's own flag, both sides and the level, and the statues the
     // level kind needs.
     bool inited() const;
-    // A battle scene starting on a battle that an earlier scene used (the process's own):
-    // everything of that battle goes but the controller, the level and the match manager,
-    // which the new scene registers or the room has set up before it.
-    void ClearForNextScene();
     void StartGame();
     void UpdateLogic();
     void FixedUpdateLogic();
 
 private:
     friend class BattleScope;
+    struct SceneTag {};
+    explicit Battle(SceneTag);
     static Battle& Process();
     static inline Battle* current_ = nullptr;
+    static inline Battle* scene_ = nullptr;
 
-    std::unique_ptr<MatchManager> match_;
+    // Owned by a battle made by code and by the waiting battle; a scene's borrows the waiting one's.
+    std::unique_ptr<MatchManager> ownMatch_;
+    MatchManager* match_;
     std::unique_ptr<StatusSynchronization> sync_;
 };
 

@@ -28,20 +28,26 @@ enum class AvatarType : std::int32_t {
 };
 
 // The achievements a battle can unlock, numbered as the achievement record numbers them.
+// One list: the enumeration below and the check of every number where the hooks cast it.
+#define ARDENFALL_BATTLE_ACHIEVEMENTS(X) \
+    X(FIRST_KILL_AS_ZAZEVOVARO, 3) \
+    X(FIRST_KILL_AS_ARCHER, 4) \
+    X(FIRST_KILL_AS_RARUZEZE, 5) \
+    X(FIRST_KILL_AS_DORURURU, 6) \
+    X(FIRST_KILL_AS_GIANT, 7) \
+    X(DAMAGE_FROM_BEHIND, 8) \
+    X(THROW_A_SPEAR, 9) \
+    X(SWORD_JUMP, 10) \
+    X(DROP_OFF_GOLD, 11) \
+    X(MAX_POPULATION, 12) \
+    X(EIGHT_MINERS, 13) \
+    X(PHALANX, 14) \
+    X(ARCHER_CLAN, 15) \
+    X(ENDLESS_DEAD_KILL_TUL_WITH_USER, 38)
 enum class BattleAchievement : std::int32_t {
-    FIRST_KILL_AS_ZAZEVOVARO = 3,
-    FIRST_KILL_AS_ARCHER = 4,
-    FIRST_KILL_AS_RARUZEZE = 5,
-    FIRST_KILL_AS_DORURURU = 6,
-    FIRST_KILL_AS_GIANT = 7,
-    DAMAGE_FROM_BEHIND = 8,
-    THROW_A_SPEAR = 9,
-    SWORD_JUMP = 10,
-    DROP_OFF_GOLD = 11,
-    MAX_POPULATION = 12,
-    EIGHT_MINERS = 13,
-    PHALANX = 14,
-    ARCHER_CLAN = 15,
+#define ARDENFALL_ACHIEVEMENT_ENTRY_(name, number) name = number,
+    ARDENFALL_BATTLE_ACHIEVEMENTS(ARDENFALL_ACHIEVEMENT_ENTRY_)
+#undef ARDENFALL_ACHIEVEMENT_ENTRY_
 };
 
 // Which HUD display a refused build points at.

@@ -5,12 +5,12 @@
 #include <limits>
 #include <typeinfo>
 
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/vint3.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"

@@ -2,52 +2,43 @@
 
 #include <memory>
 
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/core/match/match_handle.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit_components.h"
 #include "battle/kinds/charge_indicator.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "battle/kinds/spells/spell_catalogue.h"
 // sword
 #include "battle/kinds/units/special_moves.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 // spear
-#include "battle/ai/raruzeze_ai.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 // archer
-#include "battle/kinds/units/archer_registration.h"
+#include "battle/kinds/archer/archer_registration.h"
 // giant
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 // mage
-#include "battle/kinds/units/dorururu.h"
-// raider
-#include "battle/kinds/units/ripprider.h"
+#include "battle/kinds/dorururu/dorururu.h"
 // stealth
-#include "battle/kinds/units/brammokan.h"
-#include "battle/kinds/units/king.h"
-#include "battle/kinds/units/vesparo.h"
-// noktaris
-#include "battle/kinds/units/noktaris.h"
+#include "battle/kinds/brammokan/brammokan.h"
+#include "battle/kinds/king/king.h"
+#include "battle/kinds/vesparo/vesparo.h"
 // arrows
 #include "battle/kinds/projectiles/arrow_projectile.h"
 #include "battle/kinds/projectiles/arrow_rules.h"
 // ashen
 #include "battle/kinds/projectiles/other_projectiles.h"
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 // elements
-#include "battle/kinds/units/element_kinds.h"
-// lusemi
-#include "battle/kinds/units/element_fire_storm.h"
-#include "battle/kinds/units/lusemi.h"
+#include "battle/kinds/element/element_kinds.h"
 // bomber
-#include "battle/kinds/bomber.h"
 #include "battle/kinds/units/conversion_channel.h"
-#include "battle/kinds/units/crawler.h"
 #include "battle/kinds/voltaic_defence.h"
 // undead
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/component_registry.h"
 
 namespace ardenfall {
@@ -55,11 +46,9 @@ namespace ardenfall {
 void RegisterKindUnitComponents() {
     registerUnitComponents();
     Miner::registerComponents();
-    // A miner made from its template works the mines under its own AI.
-    Miner::InstallAiFactory(&MinerAi::Make);
     // A steered miner's held second button mines at its current mine (nothing with a full
     // bag), and blocks away from one, in a match as offline.
-    MatchHandle::kindActions[UnitType::MINER].secondary = [](Unit& u) {
+    Kinds::Describe(UnitType::MINER).actions.secondary = [](Unit& u) {
         auto* miner = dynamic_cast<Miner*>(&u);
         const auto* worker = miner ? dynamic_cast<const MineWorker*>(u.ai.get()) : nullptr;
         Mine* mine = worker ? worker->CurrentMine() : nullptr;
@@ -78,7 +67,6 @@ void RegisterKindUnitComponents() {
     RegisterSwordMoves();
     // spear: the spear fighters under their own AI, and their head butt and spear throw.
     Raruzeze::registerComponents();
-    Raruzeze::InstallAiFactory(&RaruzezeAi::Make);
     RegisterSpearMoves();
     // archer: the bowmen and castle archers under their own AI, and their bow draws from frame commands.
     RegisterArcherKind();
@@ -91,8 +79,6 @@ void RegisterKindUnitComponents() {
     Dorururu::registerComponents();
     Minion::registerComponents();
     RegisterMageMoves();
-    // raider: the mounted raider, under the base AI.
-    Ripprider::registerComponents();
     // stealth: the stealth swordsman, the king and the charging knight, and the steered
     // swordsman's parry and stealth and the steered knight's charge.
     Vesparo::registerComponents();
@@ -100,8 +86,6 @@ void RegisterKindUnitComponents() {
     Brammokan::registerComponents();
     RegisterStealthMoves();
     RegisterChargeMoves();
-    // noktaris: the flying archer under its own AI, and the steered flyer's buttons.
-    RegisterNoktarisKind();
     // arrows: the flying arrow of every bow, spear thrower and volley.
     ArrowProjectile::registerComponents();
     // ashen: the homing shots, fireballs, catapult stones, shock zones and thrown guts, and the
@@ -110,24 +94,20 @@ void RegisterKindUnitComponents() {
     RegisterAshenGiantKind();
     // elements: the elementals (plain, air and fire), their skins and their merging.
     RegisterElementKinds();
-    // lusemi: the healer under its own AI, and the fire-storm dragon with the steered dragon's
-    // breath and storm on its skill buttons.
-    Lusemi::registerComponents();
-    ElementFireStorm::registerComponents();
-    RegisterFireStormMoves();
-    // bomber: the bomber and the crawler (under its own AI), the undead's reaping channel and
-    // the statues' lightning defence.
-    Bomber::registerComponents();
-    Crawler::registerComponents();
+    // The kinds that register themselves from their own folders.
+    RegisterKindFolders();
+    // bomber: the undead's reaping channel and the statues' lightning defence.
     ConversionChannel::registerComponents();
     VoltaicDefence::registerComponents();
     // undead: every undead kind under its own AI; in a match arrows never stick in them.
     Zombie::registerComponents();
     ArrowQueries().arrowsDoNotStick = [](const Unit& u) { return dynamic_cast<const Zombie*>(&u) != nullptr; };
-    // undeadgiant: a steered giant Tul calls up a riser wave on its secondary button when it can.
-    MatchHandle::kindActions[UnitType::ZOMBIE_TUL_GIANT].secondary = [](Unit& u) {
-        if (auto* tul = dynamic_cast<Zombie*>(&u); tul && tul->CanGiantTulSummon()) tul->GiantTulSummon();
-    };
+    // Kinds named by the tables and the interface that have no figure here yet.
+    Kinds::Describe(UnitType::THERA).roleName = "希拉";
+    Kinds::Describe(UnitType::VELSHARA).roleName = "维尔莎拉";
+    Kinds::Describe(UnitType::SELUVARI).With(KindTrait::NoBlockButton);
+    Kinds::Describe(UnitType::THERA).skillButtons.label = "FLIGHT";
+    Kinds::Describe(UnitType::OSSEN_TUL).skillButtons.label = "FIST";
 }
 
 void RegisterKindComponents() {

@@ -9,5 +9,8 @@ void RegisterKindUnitComponents();
 // Everything of the kinds: their unit classes and the components of their figures (the
 // voltaic charge gauge).
 void RegisterKindComponents();
+// The kinds whose folder registers itself (battle/kinds/<kind>/register_<kind>.cpp), in folder
+// order; the list is generated from the folders.
+void RegisterKindFolders();
 
 }  // namespace ardenfall

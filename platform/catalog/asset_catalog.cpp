@@ -63,6 +63,7 @@ std::shared_ptr<SceneLoad> AssetCatalog::loadScene(engine::SceneManager& scenes,
         file->release();  // the engine keeps what it built; the file's bytes are not needed
         auto engineLoad = scenes.loadSceneAsync(address, mode, activateOnLoad);
         op->pump_ = [&scenes] { scenes.update(); };
+        op->activation_ = engineLoad;
         engineLoad->completed += [op](engine::SceneLoadOperation& done) {
             op->scene_ = done.scene();
             op->pump_ = nullptr;

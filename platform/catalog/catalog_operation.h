@@ -18,6 +18,10 @@
 #include "platform/catalog/asset.h"
 #include "platform/catalog/fwd.h"
 
+namespace engine {
+class SceneLoadOperation;
+}
+
 namespace platform {
 
 enum class OperationStatus { Running, Succeeded, Failed };
@@ -147,6 +151,9 @@ public:
     // The loaded scene once succeeded.
     engine::Scene* result() const { return scene_; }
     const std::string& address() const { return address_; }
+    // The engine's load once the file is read (null before): a load started without
+    // activation on load waits there, built, until its activation is allowed.
+    std::shared_ptr<engine::SceneLoadOperation> activation() const { return activation_.lock(); }
 
 private:
     friend class AssetCatalog;
@@ -154,6 +161,7 @@ private:
     void waitForParts() override;
     std::string address_;
     engine::Scene* scene_ = nullptr;
+    std::weak_ptr<engine::SceneLoadOperation> activation_;  // the engine's load holds this one
     std::function<void()> pump_;  // advances the engine's scene loads during wait()
 };
 

@@ -91,6 +91,14 @@ struct ChannelSettings {
     std::int32_t onlineProtocolVersion = 31;
     std::string versionText = "2024.1.5";
     bool developerBuild = false;  // plain ws:// to the development server, diagnostics
+    // What the store's host would answer, until a host reports its own.
+    bool unlockModesWithGems = false;  // saga, tower and online opened with gems
+    bool supportsPay = true;           // purchases offered
+    bool channelGift = false;          // the channel-gift button
+    bool reviewState = false;          // the store's review state
+    std::string adControlWord;         // the host's ad control word
+    // The web address the mode panel's two channel links name (this edition opens none).
+    std::string linkUrl;
 };
 
 struct AdSettings {
@@ -153,7 +161,8 @@ ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecre
                  roomNumberMatchRule, storageFolder)
 ARDENFALL_RECORD(ContentSettings, catalogUrl)
 ARDENFALL_RECORD(StoreSettings, serverUrl, wallet)
-ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtocolVersion, versionText, developerBuild)
+ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtocolVersion, versionText, developerBuild,
+                 unlockModesWithGems, supportsPay, channelGift, reviewState, adControlWord, linkUrl)
 ARDENFALL_RECORD(AdSettings, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
                  defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
                  wechatBannerAdUnit, wechatNativeAdUnit)

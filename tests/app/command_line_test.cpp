@@ -71,7 +71,7 @@ protected:
 TEST_F(CommandLine, HelpListsTheWindowAndTheSettingsOptions) {
     const Outcome r = run("--help");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    for (const char* flag : {"--width", "--fps", "--showcase", "--level", "--watch", "--settings", "--set", "--print-settings", "--data-dir"})
+    for (const char* flag : {"--width", "--fps", "--showcase", "--level", "--scene", "--watch", "--settings", "--set", "--print-settings", "--data-dir"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag << " missing from\n" << r.out;
 }
 
@@ -175,6 +175,30 @@ TEST_F(CommandLine, LevelOpensTheNamedBattleOrSaysThereIsNone) {
         const bool refused = output.find(std::string("no level named \"") + c.level + "\"") != std::string::npos;
         EXPECT_EQ(refused, !c.battle) << output;
         EXPECT_EQ(output.find("no level to play"), std::string::npos) << output;
+    }
+}
+
+// --scene opens a named screen straight after the start-up; a screen still to come opens as
+// its stand-in, and a name with no screen behind it is said plainly.
+TEST_F(CommandLine, SceneOpensTheNamedScreenOrSaysThereIsNone) {
+    struct Case {
+        const char* scene;
+        const char* said;
+    };
+    for (const Case& c : {Case{"GameGuide", "opening the scene GameGuide asked for at launch"},
+                          Case{"Armory", "scene Armory is still to come; loading its stand-in"},
+                          Case{"NoSuchScene", "no scene named \"NoSuchScene\" to open"}}) {
+        SCOPED_TRACE(c.scene);
+        const Outcome r = run(std::string("--software --fps 0 --frames 150 --scene ") + c.scene,
+                              "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        const std::string output = r.out + r.err;
+        EXPECT_EQ(r.signal, 0) << "the game crashed\n" << output;
+        EXPECT_EQ(r.exitCode, 0) << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    }
+    for (const char* other : {"--level Level1", "--watch", "--match", "--showcase"}) {
+        const Outcome both = run(std::string("--scene GameGuide ") + other);
+        EXPECT_NE(both.exitCode, 0) << "a scene and " << other << " at once are refused";
     }
 }
 

@@ -1,13 +1,18 @@
 // The Achievements screen: a card per achievement with the mark of its state, the filters
 // close the shown cards up, a card's claim button pays a waiting reward once, and the back
 // button leaves for the main menu. Cards take the icons when they are held.
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
@@ -38,12 +43,22 @@ protected:
         AchievementsData::Reset();
         ShopStores::TearDown();
     }
+    // The screen's object of the game's own scene file (its camera is not this test's).
     AchievementsMenu& Open() {
-        engine::Object& go = world.createObject("AchievementsMenu");
-        go.addComponent<engine::ui::CanvasComponent>();
-        auto& menu = go.addComponent<AchievementsMenu>();
+        AchievementsMenu::registerComponent();
+        std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/scenes/Achievements.scene");
+        nlohmann::json scene = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        nlohmann::json screen = nlohmann::json::array();
+        for (const auto& object : scene["objects"])
+            if (object.value("name", "") == "AchievementsMenu") screen.push_back(object);
+        scene["objects"] = screen;
+        auto loaded = world.scenes().loadSceneFromJson(scene, "scenes/Achievements.scene", engine::LoadSceneMode::Single);
+        if (!loaded) throw std::runtime_error(loaded.error());
         driver.run(1);
-        return menu;
+        engine::Object* go = engine::Object::find("AchievementsMenu");
+        auto* menu = go ? go->getComponent<AchievementsMenu>() : nullptr;
+        if (!menu) throw std::runtime_error("the scene has no achievements screen");
+        return *menu;
     }
     static std::vector<std::string> Shown(const AchievementsMenu& menu) {
         std::vector<std::string> out;
@@ -90,6 +105,23 @@ TEST_F(AchievementsScreen, CardsShowTheirStatesAndTheFiltersCloseThemUp) {
         << "the one shown card takes the first place";
     menu.ShowAchievementType(1);
     EXPECT_EQ(Shown(menu).size(), 14u);  // 0, 1, 2, 24, 25, 26 and 41 to 48
+}
+
+// Every widget the screen binds by name is in the scene: the header in its canvas, the parts of
+// a card in every card made from the scene's card widgets.
+TEST_F(AchievementsScreen, EveryBoundWidgetIsInTheScene) {
+    AchievementsMenu& menu = Open();
+    const auto paths = [](const auto& lacking) {
+        std::vector<std::string> out;
+        for (const auto* b : lacking) out.push_back(b->path + " (" + b->kind + ")");
+        return out;
+    };
+    auto* canvas = menu.getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(paths(AchievementsMenu::Widgets().missing(canvas->canvas())), std::vector<std::string>{});
+    ASSERT_FALSE(menu.achievementlist.empty());
+    for (const AchievementCard& card : menu.achievementlist)
+        EXPECT_EQ(paths(AchievementsMenu::CardWidgets().missing(*card.root)), std::vector<std::string>{}) << card.code;
 }
 
 TEST_F(AchievementsScreen, AClaimPaysOnceAndBackLeavesForTheMainMenu) {

@@ -4,6 +4,8 @@
 #include "progress/campaign_data.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -160,6 +162,35 @@ TEST_F(UnitOwnership, EveryKindIsOwnedInADeveloperBuild) {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// What the game writes for the stored records below.
+constexpr const char* kWrittenFull =
+    R"({"NeedrepairHis":0,"repairstate":1,"dailyvsstate":2,"channelgiftcode":"abc","channelextraflag":0,)"
+    R"("gradeid":3,"gradescore":0,"gold":40,"star":5,"levelstar":"2220000","gamefreemaxtimes":"999999999999",)"
+    R"("avatartype":0,"vipid":1,"skillpiece":"1|2|3","skinpiece":"","membertry":"0|0","finishedlevelnum":7,)"
+    R"("towerfinishedlevelnum":0,"havecompensate":0,"consumetype":0,"amusetype":0,"qvfreetype":-1,)"
+    R"("UnitUnlockedState":"990000000000000000000000000000000000000000000000000",)"
+    R"("StatueUnlockedState":"900000000000000000000000000000000000000000000000000","battlenumlist":"0#1#2#3#4#5",)"
+    R"("havePurchasedSku":{"sku0":3,"sku1":881},"newer":{"kept":[1,2]}})";
+constexpr const char* kWrittenWrongKinds =
+    R"({"NeedrepairHis":0,"repairstate":0,"dailyvsstate":0,"channelgiftcode":"","channelextraflag":0,"gradeid":0,)"
+    R"("gradescore":0,"gold":2147483647,"star":0,"levelstar":"200000000000000000000000000000000000",)"
+    R"("gamefreemaxtimes":"999999999999","avatartype":0,"vipid":0,"skillpiece":"0|0|0|0",)"
+    R"("skinpiece":"0|0|0|0|0|0|0|0|0|0|0|0","membertry":"0|0|0|0|0|0","finishedlevelnum":0,)"
+    R"("towerfinishedlevelnum":0,"havecompensate":1,"consumetype":0,"amusetype":0,"qvfreetype":-1,)"
+    R"("UnitUnlockedState":"0900009000000000000000000000000000000000",)"
+    R"("StatueUnlockedState":"900000000000000000000000000000000000000000000000000",)"
+    R"("battlenumlist":"0#0#0#0#0#0#0#0","havePurchasedSku":{"sku0":0}})";
+constexpr const char* kWrittenDated =
+    R"({"NeedrepairHis":0,"repairstate":0,"dailyvsstate":0,"channelgiftcode":"","channelextraflag":0,"gradeid":0,)"
+    R"("gradescore":0,"gold":0,"star":0,"levelstar":"200000000000000000000000000000000000",)"
+    R"("gamefreemaxtimes":"999999999999","avatartype":0,"vipid":2,"skillpiece":"0|0|0|0",)"
+    R"("skinpiece":"0|0|0|0|0|0|0|0|0|0|0|0","membertry":"0|0|0|0|0|0","finishedlevelnum":4,)"
+    R"("towerfinishedlevelnum":0,"havecompensate":0,"consumetype":0,"amusetype":0,"qvfreetype":-1,)"
+    R"("UnitUnlockedState":"0900009000000000000000000000000000000000",)"
+    R"("StatueUnlockedState":"900000000000000000000000000000000000000000000000000",)"
+    R"("battlenumlist":"0#0#0#0#0#0#0#0","havePurchasedSku":{},"SagaBeginStr":"2026-01-04",)"
+    R"("hasRodurivuTutorial":true})";
 
 class SavedProgress : public ProgressOnFile {
 protected:
@@ -399,6 +430,35 @@ TEST_F(SavedProgress, OlderGlobalRecordsAreRepairedOnLoad) {
         EXPECT_EQ(record.GameModeBattlennummList, c.battleList) << c.stored;
         EXPECT_EQ(record.SkillPieceNum, c.skillPieces) << c.stored;
         EXPECT_EQ(record.UnitUnlockedState, "0900009000000000000000000000000000000000") << "absent digits keep the default";
+    }
+}
+
+// Stored records, read and written again: the text is pinned, key order and all.
+TEST_F(SavedProgress, StoredGlobalRecordsWriteBackByteForByte) {
+    const auto corpus = [](const char* name) {
+        std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/fuzz/corpus/gdata/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        std::string stored;
+        bool dated;  // the saga dates a record without a start date
+        const char* written;
+    };
+    const Case cases[] = {
+        {corpus("full.json"), false, kWrittenFull},
+        {corpus("wrong_kinds.json"), false, kWrittenWrongKinds},
+        {R"({"hasRodurivuTutorial":true,"vipid":2,"finishedlevelnum":4})", true, kWrittenDated},
+    };
+    for (const Case& c : cases) {
+        if (c.dated) GlobalData::sagaBeginDate = [](std::int32_t n) { return "2026-01-0" + std::to_string(n); };
+        const auto writeBack = [&](const std::string& text) {
+            Store("gdata", text);
+            Reopen();
+            GlobalData::GD().Saveglobalkey(true);
+            return OnDisk("gdata");
+        };
+        EXPECT_EQ(writeBack(c.stored), c.written) << c.stored;
+        GlobalData::sagaBeginDate = nullptr;
     }
 }
 

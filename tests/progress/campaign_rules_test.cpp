@@ -1,20 +1,20 @@
 // The campaign's rules on the active slot: open levels, what a win gives, completion,
 // grades, difficulty modifiers, upgrades and unit unlocks.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "battle/ports/progress_port.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
 #include "progress/global_record.h"
-#include "progress/ports/progress_port.h"
 
 using namespace ardenfall;
 

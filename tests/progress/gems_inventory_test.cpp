@@ -1,21 +1,21 @@
 // The gem balance and the inventory: one record "items" in the sealed and the plain store,
 // read once, written whole after every change; amounts are checked, nothing given early is
 // lost, a purchase and its price land together.
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/ports/progress_port.h"
 #include "platform/prefs/secret_key.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
-#include "progress/ports/progress_port.h"
 #include "progress/shop_data.h"
 #include "tests/platform/write_lock.h"
 #include "tests/progress/shop_fixture.h"

@@ -66,6 +66,7 @@ protected:
         MatchManager::instance().loadoutLimits = {};
         StatusSynchronization::instance().limits = {};
         platform::setMaxDecompressedBytes(platform::kDefaultMaxDecompressedBytes);
+        QvCallback::Reset();
         QvCallback::Channel = channel_;
         QvCallback::onlineVesion = onlineVersion_;
         GConfigdata::versionId = versionId_;
@@ -101,7 +102,9 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
                  "maxSnapshotBytes": 64},
       "log": {"level": "debug", "console": false, "file": ")" + (dir / "logs/game.log").string() + R"("},
       "content": {"catalogUrl": "http://127.0.0.1:8123/content/"},
-      "channel": {"channel": "vivo", "versionText": "2025.2.0", "onlineProtocolVersion": 32}
+      "channel": {"channel": "vivo", "versionText": "2025.2.0", "onlineProtocolVersion": 32,
+                  "unlockModesWithGems": true, "supportsPay": false, "channelGift": true, "reviewState": true,
+                  "adControlWord": "a1"}
     })");
     auto options = parse({"--settings", settingsFile.string()});
     ASSERT_TRUE(options.ok()) << options.error();
@@ -152,6 +155,12 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     EXPECT_FALSE(UnitTableServices::Current().isDeveloperBuild());
     EXPECT_EQ(QvCallback::onlineVesion, 32);
     EXPECT_EQ(GConfigdata::versionId, "2025.2.0");
+    // What the store's host would answer, until a host reports its own.
+    EXPECT_TRUE(QvCallback::IsGamemodeOfUnlockUseGems(4));
+    EXPECT_FALSE(QvCallback::IsSupportPay());
+    EXPECT_TRUE(QvCallback::NeedChannelGift);
+    EXPECT_TRUE(QvCallback::isReview);
+    EXPECT_EQ(QvCallback::qvControlPara, "a1");
     EXPECT_EQ(UnitTablesDirectory(), fs::path(ARDENFALL_SOURCE_DIR) / "assets" / "tables");
     engine::logger("battle")->debug("a debug line for the file");
     spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });

@@ -21,8 +21,6 @@ namespace {
 class PoolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The counters belong to the process's battle; start from a clean one as a new scene does.
-        Battle::Current().ClearForNextScene();
         arrow.setActive(true);
         Pools::templateSource = [this] {
             Pools::Templates t;

@@ -12,9 +12,10 @@
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/archer/archer.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
@@ -92,21 +93,7 @@ engine::Object* ArcherControls::ArrowToFollow() {
     return instance->arrow;
 }
 
-bool ArcherControls::IsArcherKind(UnitType type) {
-    switch (type) {
-        case UnitType::ARCHER:
-        case UnitType::ARCHER_ELITE:
-        case UnitType::ARCHER_GOLDEN:
-        case UnitType::NOKTARIS:
-        case UnitType::ARCHIS:
-        case UnitType::ZOZODO:
-        case UnitType::FESTER_DEAD:
-        case UnitType::ASHEN_GIANT:
-            return true;
-        default:
-            return false;
-    }
-}
+bool ArcherControls::IsArcherKind(UnitType type) { return Kinds::Has(type, KindTrait::Aims); }
 
 bool ArcherControls::IsArcher() {
     const Unit* u = Selected();

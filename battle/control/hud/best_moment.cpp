@@ -20,6 +20,9 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/wait.h"
@@ -32,9 +35,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/widget_reader.h"
-#include "modes/ports/modes_port.h"
-#include "online/ports/online_port.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "startup/sound/sound_manager.h"
@@ -449,29 +449,31 @@ std::string ScreenShotOverlayVictoryText() {
     if (!level) return "";
     ProgressPort& progress = Progress();
     const std::string mapLevel = std::to_string(progress.CampaignMapLevelSelected());
-    switch (level->GetGameType()) {
-        case GameType::CAMPAIGN: {
+    using Kind = GameRules::WinCaption;
+    switch (Modes().Rules(level->GetGameType()).caption) {
+        case Kind::CAMPAIGN: {
             const Difficulty d = progress.CampaignDifficulty();
             if (d != Difficulty::NORMAL)
                 return Caption("best_moment_campaign_difficulty", "I won level {0} of the campaign on {1}!", mapLevel,
                                DifficultyName(d));
             return Caption("best_moment_campaign", "I won level {0} of the campaign!", mapLevel);
         }
-        case GameType::ENDLESS_GHOULS:
+        case Kind::ENDLESS_NIGHTS:
             return Caption("best_moment_endless", "I survived {0} nights of the undead!",
                            std::to_string(Modes().EndlessCurrentDay()));
-        case GameType::TOURNAMENT:
+        case Kind::TOURNAMENT_OPPONENT:
             if (!level->personality) return "";
             return Caption("best_moment_tournament", "I beat {0} in the tournament!", level->personality->name);
-        case GameType::TOWER: return Caption("best_moment_tower", "I took the tower of level {0}!", mapLevel);
-        case GameType::MATCH: {
+        case Kind::TOWER: return Caption("best_moment_tower", "I took the tower of level {0}!", mapLevel);
+        case Kind::MATCH: {
             const OnlineProfile* profile = Online().Profile();
             const std::int32_t wins = profile ? profile->winTimes : 0;
             if (wins < 2) return Caption("best_moment_first_match", "My first match won!");
             return Caption("best_moment_match", "Another match won: {0} wins so far!", std::to_string(wins));
         }
-        default: return Caption("best_moment_win", "Victory!");
+        case Kind::PLAIN: break;
     }
+    return Caption("best_moment_win", "Victory!");
 }
 
 void RegisterBestMoment() {

@@ -1,6 +1,5 @@
 #include "battle/control/hud/controls.h"
 
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -13,20 +12,21 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/selected_unit.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
-#include "battle/kinds/units/brammokan.h"
-#include "battle/kinds/units/dorururu.h"
-#include "battle/kinds/units/element_fire_storm.h"
-#include "battle/kinds/units/giant.h"
-#include "battle/kinds/units/lusemi.h"
-#include "battle/kinds/units/raruzeze.h"
-#include "battle/kinds/units/vesparo.h"
+#include "battle/kinds/miner/miner.h"
+#include "battle/kinds/brammokan/brammokan.h"
+#include "battle/kinds/dorururu/dorururu.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm.h"
+#include "battle/kinds/giant/giant.h"
+#include "battle/kinds/lusemi/lusemi.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
+#include "battle/kinds/vesparo/vesparo.h"
 #include "battle/kinds/units/special_moves.h"
-#include "battle/kinds/units/zazevovaro.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -57,9 +57,9 @@ void SetLabel(engine::ui::Text* label, const char* text) {
 }
 
 // The kind's action registered for the match (later kinds plug in there); nothing without one.
-void KindAction(Unit& unit, std::function<void(Unit&)> MatchHandle::KindActions::*slot) {
-    const auto it = MatchHandle::kindActions.find(unit.type);
-    if (it != MatchHandle::kindActions.end() && it->second.*slot) (it->second.*slot)(unit);
+void KindAction(Unit& unit, std::function<void(Unit&)> KindActions::*slot) {
+    const KindActions& actions = Kinds::Of(unit.type).actions;
+    if (actions.*slot) (actions.*slot)(unit);
 }
 
 Mine* CurrentMineOf(const Unit& unit) {
@@ -82,23 +82,6 @@ bool IsSpearKind(UnitType k) {
 
 bool IsGiantKind(UnitType k) { return k == T::GIANT || k == T::GIANT_LEADER; }
 
-constexpr std::array<UnitType, 11> kNoBlockButton = {
-    T::KING,        T::BOMBER,       T::BRAMMOKAN,   T::RIPPRIDER,          T::KORUVES, T::CRAWLER, T::SELUVARI,
-    T::ASHEN_GIANT, T::ELEMENT_FIRE, T::ELEMENT_AIR, T::ELEMENT_FIRE_STORM,
-};
-
-constexpr std::array<Controls::SkillRow, 10> kSkillRows = {{
-    {T::VESPARO, "隐身", nullptr, false, 0, 0},
-    {T::BRAMMOKAN, "Charge", nullptr, false, 0, 0},
-    {T::ARCHIS, "ROLL", nullptr, false, 0, 0},
-    {T::ZOZODO, "翻滚", "集火", false, 0, 0},
-    {T::KORUVES, "激励", "群殴", true, -4, -2},
-    {T::DERAROV, "方阵", nullptr, false, 0, 0},
-    {T::SPEAROS, "ICE PATH", "DEEP FREEZING", false, 0, 0},
-    {T::THERA, "FLIGHT", nullptr, false, 0, 0},
-    {T::OSSEN_TUL, "FIST", nullptr, false, 0, 0},
-    {T::ELEMENT_FIRE_STORM, "火流星", "火龙", true, -2, -4},
-}};
 
 }  // namespace
 
@@ -111,11 +94,7 @@ void Controls::registerComponents() {
 
 // ---------------------------------------------------------------- tables
 
-bool Controls::KindHasBlockButton(UnitType kind) {
-    for (UnitType k : kNoBlockButton)
-        if (k == kind) return false;
-    return true;
-}
+bool Controls::KindHasBlockButton(UnitType kind) { return !Kinds::Has(kind, KindTrait::NoBlockButton); }
 
 bool Controls::UnitHasBlockButton() {
     const Unit* u = Selected();
@@ -123,9 +102,8 @@ bool Controls::UnitHasBlockButton() {
 }
 
 const Controls::SkillRow* Controls::SkillRowOf(UnitType kind) {
-    for (const SkillRow& row : kSkillRows)
-        if (row.kind == kind) return &row;
-    return nullptr;
+    const SkillRow& row = Kinds::Of(kind).skillButtons;
+    return row.label || row.label2 ? &row : nullptr;
 }
 
 Unit* Controls::Selected() {
@@ -531,7 +509,7 @@ void Controls::ActOffline(Unit& unit) {
                 if (auto* giant = dynamic_cast<Giant*>(&unit)) giant->CastStun();
                 break;
             case T::ZOMBIE_TUL_GIANT:
-            case T::VESPARO: KindAction(unit, &MatchHandle::KindActions::secondary); break;
+            case T::VESPARO: KindAction(unit, &KindActions::secondary); break;
             case T::LUSEMI:
             case T::THERA:
             case T::OSSEN_TUL: break;
@@ -548,14 +526,14 @@ void Controls::ActOffline(Unit& unit) {
             case T::BRAMMOKAN:
             case T::DERAROV:
             case T::SPEAROS:  // its ice path, as in a match
-            case T::ELEMENT_FIRE_STORM: KindAction(unit, &MatchHandle::KindActions::firstSkill); break;
+            case T::ELEMENT_FIRE_STORM: KindAction(unit, &KindActions::firstSkill); break;
             default: break;
         }
         return;
     }
     if (_skillButtonIsDown2) {
         if (kind == T::ELEMENT_FIRE_STORM || kind == T::SPEAROS) {
-            KindAction(unit, &MatchHandle::KindActions::secondSkill);
+            KindAction(unit, &KindActions::secondSkill);
         } else if (kind == T::KORUVES && unit.CanGeneralCommanSelectTarget() && unit.selectedUnit) {
             unit.selectedUnit->Init();
         }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
@@ -119,14 +120,8 @@ public:
 
     // Skill-button rows of the kinds: labels, and placement relative to the attack button
     // (offsets in layout units; `placed` false keeps the buttons where they are).
-    struct SkillRow {
-        UnitType kind;
-        const char* label;   // nullptr: the first skill button stays hidden
-        const char* label2;  // nullptr: the second stays hidden
-        bool placed;
-        float offset;   // first skill button's x
-        float offset2;  // second skill button's x
-    };
+    // A kind's skill buttons, as its descriptor gives them.
+    using SkillRow = KindSkillButtons;
     // The row of `kind`, nullptr for kinds without skill buttons.
     static const SkillRow* SkillRowOf(UnitType kind);
 

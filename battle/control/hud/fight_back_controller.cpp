@@ -17,6 +17,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/units/skin.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "frontend/ports/frontend_port.h"
 
 namespace ardenfall {
 

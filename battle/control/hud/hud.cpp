@@ -20,11 +20,14 @@
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
-#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/structures/tower.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -37,9 +40,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widget_reader.h"
-#include "online/ports/online_port.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/sound/sound_manager.h"
 
@@ -381,7 +382,7 @@ void Hud::UpdateHudForLockedUnits() {
     const std::vector<UnitType>& levelKinds = level->friendlyTeam->unitTypes;
 
     OnlinePort::HudUnitTeam* team = Online().CurUnitTeam();
-    const Level* stored = GameController::LevelPrefabToLoad;
+    const Level* stored = GameController::LevelPrefabToLoad();
     const bool restricted = Progress().IsInSagaMode() && stored && stored->friendlyTeam &&
                             stored->friendlyTeam->unitTypes.size() < 6;
     MatchHandle::hudUnitButtons().clear();
@@ -726,23 +727,14 @@ void Hud::AttackTower() {
 // --- control panels
 
 void Hud::ActivateUnitControls(UnitType type) {
-    using T = UnitType;
     Controls* panel = zazevovaroControls;
-    switch (type) {
-        case T::ARCHER: case T::ARCHER_ELITE: case T::ARCHER_GOLDEN: case T::NOKTARIS: case T::ARCHIS:
-        case T::ZOZODO: case T::ASHEN_GIANT:
-            panel = archerControls;
-            break;
-        case T::RARUZEZE: case T::RARUZEZE_GOLD: case T::RARUZEZE_ELITE: case T::RARUZEZE_DERAROV:
-        case T::BRAMMOKAN: case T::DERAROV: case T::SPEAROS:
-            panel = raruzezeControls;
-            break;
-        case T::DORURURU: panel = dorururuControls; break;
-        case T::GIANT: case T::GIANT_BOSS: case T::GIANT_LEADER: case T::ZOMBIE_TUL_GIANT:
-            panel = giantControls;
-            break;
-        case T::MINER: panel = minerControls; break;
-        default: break;
+    switch (Kinds::Of(type).panel) {
+        case ControlPanel::Bow: panel = archerControls; break;
+        case ControlPanel::Spear: panel = raruzezeControls; break;
+        case ControlPanel::Mage: panel = dorururuControls; break;
+        case ControlPanel::Giant: panel = giantControls; break;
+        case ControlPanel::Miner: panel = minerControls; break;
+        case ControlPanel::Sword: break;
     }
     const Unit* selected = UserInterface::instance ? UserInterface::instance->UnitSelected() : nullptr;
     const bool steered = selected && !selected->shouldTeamController();

@@ -10,6 +10,8 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
 #include "battle/core/spells/spell.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
-#include "online/ports/online_port.h"
-#include "progress/ports/progress_port.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/sound/sound_manager.h"
 

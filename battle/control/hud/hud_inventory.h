@@ -18,9 +18,9 @@
 
 #include "battle/control/hud/inventory_card.h"
 #include "battle/core/match/item_type.h"
+#include "battle/ports/store_items.h"
 #include "engine/core/component.h"
 #include "engine/ui/fwd.h"
-#include "progress/ports/store_items.h"
 
 namespace engine {
 class Animator;

@@ -72,16 +72,23 @@ void HudUnitButton::SetUnitTypeName(const std::string& name) {
     if (auto kind = ParseUnitType(name)) unitType = *kind;
 }
 
+const engine::ui::WidgetBindings<HudUnitButton>& HudUnitButton::Widgets() {
+    static const engine::ui::WidgetBindings<HudUnitButton> bindings{{
+        {"Picture", &HudUnitButton::typeImage},
+        {"Spinner", &HudUnitButton::buildTimer},
+        {"Count", &HudUnitButton::queueCount},
+        {"Cancel", &HudUnitButton::cancelButton},
+        {"Cost", &HudUnitButton::cost},
+        {"Star", &HudUnitButton::generalStar},
+    }};
+    return bindings;
+}
+
 void HudUnitButton::Bind(engine::ui::Button* widget, bool wireClick) {
     button = widget;
     bound_ = true;
     if (!widget) return;
-    typeImage = widget->findAs<engine::ui::Image>("Picture");
-    buildTimer = widget->findAs<engine::ui::Image>("Spinner");
-    queueCount = widget->findAs<engine::ui::Text>("Count");
-    cancelButton = widget->findAs<engine::ui::Button>("Cancel");
-    cost = widget->findAs<engine::ui::Text>("Cost");
-    generalStar = widget->findAs<engine::ui::Image>("Star");
+    Widgets().bind(*widget, *this);
     _outline = widget;
     _outline->outline.enabled = false;
     faceColor_ = widget->color;

@@ -16,6 +16,7 @@
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/fwd.h"
+#include "engine/ui/widget_bindings.h"
 
 namespace engine::ui {
 class Button;
@@ -79,6 +80,8 @@ public:
     // BuildUnit when wireClick (the HUD wires its fixed buttons itself); also run at start
     // from `canvas` and `path`.
     void Bind(engine::ui::Button* widget, bool wireClick = true);
+    // The widgets a unit button holds.
+    static const engine::ui::WidgetBindings<HudUnitButton>& Widgets();
 
     void BuildUnit();
     void CancelButton();

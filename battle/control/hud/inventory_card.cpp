@@ -8,14 +8,23 @@
 
 namespace ardenfall {
 
+const engine::ui::WidgetBindings<InventoryCard>& InventoryCard::Widgets() {
+    // The picture is an icon on the spell bar's cards and a plain picture, which takes only a
+    // colour, elsewhere: a card holds one of the two.
+    static const engine::ui::WidgetBindings<InventoryCard> bindings{{
+        {"Picture", &InventoryCard::picture, false},
+        {"Picture", &InventoryCard::icon, false},
+        {"Name", &InventoryCard::name},
+        {"Count", &InventoryCard::count},
+        {"Cooldown", &InventoryCard::cooldownImage},
+        {"Activated", &InventoryCard::activated},
+    }};
+    return bindings;
+}
+
 void InventoryCard::Bind(engine::ui::Button& widget) {
     button = &widget;
-    picture = widget.findAs<engine::ui::Image>("Picture");
-    icon = widget.findAs<engine::ui::Icon>("Picture");
-    name = widget.findAs<engine::ui::Text>("Name");
-    count = widget.findAs<engine::ui::Text>("Count");
-    cooldownImage = widget.findAs<engine::ui::Image>("Cooldown");
-    activated = widget.find("Activated");
+    Widgets().bind(widget, *this);
 }
 
 void InventoryCard::OnEnable() {

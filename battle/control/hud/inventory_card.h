@@ -9,6 +9,7 @@
 
 #include "battle/core/match/item_type.h"
 #include "engine/ui/fwd.h"
+#include "engine/ui/widget_bindings.h"
 
 namespace engine::ui {
 class Button;
@@ -36,6 +37,8 @@ public:
 
     // Finds the widgets under the card's button.
     void Bind(engine::ui::Button& widget);
+    // The widgets a card's button holds.
+    static const engine::ui::WidgetBindings<InventoryCard>& Widgets();
     // Each time the card is shown: no marker, an empty fill.
     void OnEnable();
     void AttachSpell(Spell& spell);

@@ -7,6 +7,7 @@
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/level.h"
 #include "battle/core/battle.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -68,7 +69,7 @@ void StartOfGameScroll::Load() {
     const auto* level = dynamic_cast<const Level*>(Battle::CurrentLevel());
     if (!level) level = Level::Instance;
     if (endlessDeadSurvivorsDisplay)
-        endlessDeadSurvivorsDisplay->active = level && level->GetGameType() == GameType::ENDLESS_GHOULS;
+        endlessDeadSurvivorsDisplay->active = level && Modes().Rules(level->GetGameType()).showsSurvivorsOnScroll;
     hud_widgets::TranslateLabel(gameObject(), "FightLabel", "Fight!");
     if (!level) return;
     if (title) title->text = Translated(level->title);

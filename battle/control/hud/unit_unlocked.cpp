@@ -54,10 +54,23 @@ std::vector<engine::ui::Widget*>& UnitUnlocked::StuffOf(UnitType type) {
     return unlockedArcherStuff;
 }
 
+std::deque<UnitUnlocked::UnitType> UnitUnlocked::unitsToUnlock() {
+    std::deque<UnitType> queued;
+    for (std::int32_t n : Battle::Current().unitsToUnlock) queued.push_back(static_cast<UnitType>(n));
+    return queued;
+}
+
+void UnitUnlocked::AddUnitToUnlock(UnitType type) {
+    Battle::Current().unitsToUnlock.push_back(static_cast<std::int32_t>(type));
+}
+
+void UnitUnlocked::ClearUnitsToUnlock() { Battle::Current().unitsToUnlock.clear(); }
+
 void UnitUnlocked::onEnable() {
+    std::deque<std::int32_t>& queue = Battle::Current().unitsToUnlock;
     hud_widgets::TranslateLabel(gameObject(), "Heading", "New unit unlocked!");
     hud_widgets::TranslateLabel(gameObject(), "ContinueLabel", "Continue");
-    if (unitsToUnlock.empty()) {
+    if (queue.empty()) {
         // The HUD's popup object is the one the HUD opens; without a HUD, this one.
         const Hud* hud = Hud::Instance;
         engine::Object* popup = hud && hud->unitUnlockedMenu ? hud->unitUnlockedMenu : &gameObject();
@@ -68,15 +81,15 @@ void UnitUnlocked::onEnable() {
                        &unlockedRaruzezeStuff, &unlockedDorururuStuff, &unlockedGiantStuff})
         for (engine::ui::Widget* w : *list)
             if (w) w->active = false;
-    const UnitType next = unitsToUnlock.front();
-    unitsToUnlock.pop_front();
+    const auto next = static_cast<UnitType>(queue.front());
+    queue.pop_front();
     for (engine::ui::Widget* w : StuffOf(next))
         if (w) w->active = true;
     shown = static_cast<std::int32_t>(next);
 }
 
 void UnitUnlocked::Close() {
-    if (unitsToUnlock.empty()) {
+    if (Battle::Current().unitsToUnlock.empty()) {
         if (GameController::Instance) GameController::Instance->Quit();
         return;
     }

@@ -18,9 +18,11 @@ class UnitUnlocked : public engine::Component {
 public:
     enum class UnitType : std::int32_t { ARCHER = 0, CASTLE_ARCHER = 1, ZAZEVOVARO = 2, RARUZEZE = 3, DORURURU = 4, GIANT = 5 };
 
-    // Queued and not shown yet; kept across scenes, shown first in first out.
-    static inline std::deque<UnitType> unitsToUnlock;
-    static void AddUnitToUnlock(UnitType type) { unitsToUnlock.push_back(type); }
+    // Queued on the running battle and not shown yet, first in first out; they go with
+    // the battle.
+    static std::deque<UnitType> unitsToUnlock();
+    static void AddUnitToUnlock(UnitType type);
+    static void ClearUnitsToUnlock();
 
     // The "UnitUnlocked" scene component; idempotent.
     static void registerComponents();

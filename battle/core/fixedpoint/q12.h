@@ -57,6 +57,12 @@ inline std::int64_t FloatToFix64OrMin(float x) {
     return static_cast<std::int64_t>(v);
 }
 
+// The two conversions the rules compare in, both widened to 64 bits so products of them
+// cannot overflow: Q32 converts as a 32-bit Q12 value is stored (FloatToQ12), Q64 as a
+// battle time or a product is (FloatToFix64). They differ only beyond the 32-bit range.
+inline std::int64_t Q32(float v) { return FloatToQ12(v); }
+inline std::int64_t Q64(float v) { return FloatToFix64(v); }
+
 // n × 2^-12.
 inline float Q12ToFloat(std::int64_t n) { return static_cast<float>(n) * (1.0f / 4096.0f); }
 

@@ -18,6 +18,7 @@
 #include "battle/core/team/stance_control.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/bow_state.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/selected_unit.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
@@ -83,50 +84,10 @@ void LogRefused(const FrameCommand& c, std::string_view why) {
                                   why);
 }
 
-bool IsAimingKind(UnitType t) {
-    switch (t) {
-        case UnitType::ARCHER:
-        case UnitType::ARCHER_ELITE:
-        case UnitType::ARCHER_GOLDEN:
-        case UnitType::NOKTARIS:
-        case UnitType::ARCHIS:
-        case UnitType::ZOZODO:
-        case UnitType::ASHEN_GIANT:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The special move a kind makes for the moves a command names; none when it has none.
 std::optional<SpecialMove> MoveOfKind(UnitType t, std::uint8_t moves) {
-    auto has = [&](SpecialMove m) { return (moves & Bit(m)) != 0; };
-    switch (t) {
-        case UnitType::ZAZEVOVARO:
-        case UnitType::KORUVES:
-            if (has(SpecialMove::JumpAttack)) return SpecialMove::JumpAttack;
-            break;
-        case UnitType::RARUZEZE:
-        case UnitType::RARUZEZE_GOLD:
-        case UnitType::RARUZEZE_DERAROV:
-        case UnitType::DERAROV:
-        case UnitType::SPEAROS:
-            if (has(SpecialMove::HeadButt)) return SpecialMove::HeadButt;
-            if (has(SpecialMove::ThrowSpear)) return SpecialMove::ThrowSpear;
-            break;
-        case UnitType::GIANT:
-        case UnitType::GIANT_LEADER:
-            if (has(SpecialMove::CastStun)) return SpecialMove::CastStun;
-            break;
-        case UnitType::VESPARO:
-            if (has(SpecialMove::Slash)) return SpecialMove::Slash;
-            break;
-        case UnitType::ZOZODO:
-            if (has(SpecialMove::Roll)) return SpecialMove::Roll;
-            if (has(SpecialMove::ZozodoTarget)) return SpecialMove::ZozodoTarget;
-            break;
-        default:
-            break;
+    for (SpecialMove m : Kinds::Of(t).specialMoves) {
+        if ((moves & Bit(m)) != 0) return m;
     }
     return std::nullopt;
 }
@@ -284,7 +245,7 @@ private:
             if (fx_.specialMove) fx_.specialMove(*u, *move);
             return;
         }
-        if (IsAimingKind(u->type)) return Aim(*u);
+        if (Kinds::Has(u->type, KindTrait::Aims)) return Aim(*u);
         if (!c_.button) return;
         const bool down = c_.buttonDown;
         switch (*c_.button) {

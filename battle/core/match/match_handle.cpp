@@ -24,13 +24,13 @@
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
 
 namespace ardenfall {
 
 std::function<void(const std::string&)> MatchHandle::commandReader;
-std::map<UnitType, MatchHandle::KindActions> MatchHandle::kindActions;
 
 namespace {
 
@@ -73,9 +73,6 @@ std::array<Team*, 2> Sides() {
 }
 
 Tower* LevelTower() { return Battle::CurrentLevel() ? Battle::CurrentLevel()->towers : nullptr; }
-
-// A dead bomber that has not exploded yet still runs its logic and late steps.
-bool IsUnexplodedBomber(const Unit& u);
 
 }  // namespace
 
@@ -173,11 +170,6 @@ float MatchHandle::Range(float min, float max) {
 
 namespace {
 
-bool IsUnexplodedBomber(const Unit& u) {
-    if (u.type != UnitType::BOMBER) return false;
-    return u.HasYetToExplode();
-}
-
 using engine::Present;
 
 void AdvanceTimeline(Unit& u) {
@@ -200,7 +192,8 @@ void MatchHandle::RenderFrame() {
         if (!side) continue;
         for (Unit* u : UnitSnapshot(side->units)) {
             if (!Present(u) || !u->IsMatchController()) continue;
-            if (u->IsDead() && !IsUnexplodedBomber(*u)) continue;
+            // A dead unit that has yet to explode still runs its logic and late steps.
+            if (u->IsDead() && !u->HasYetToExplode()) continue;
             u->UpdateLogic();
             AdvanceTimeline(*u);
         }
@@ -248,7 +241,7 @@ void MatchHandle::LateRenderFrame() {
         for (std::size_t i = 0; i < units.size(); ++i) {
             Unit* u = units[i];
             if (!Present(u) || !u->IsMatchController()) continue;
-            if (u->IsDead() && !IsUnexplodedBomber(*u)) continue;
+            if (u->IsDead() && !u->HasYetToExplode()) continue;
             u->LateUpdateLogic();
         }
     }
@@ -333,8 +326,7 @@ void MatchHandle::SteerSelectedUnit(Unit* unit, std::int32_t player) {
     const engine::Vec3 move = p1 ? t.unitSelectedShouldMove : t.unitSelectedShouldMove2;
     unit->Run(move.x, move.y, true);
     if (p1 ? t._primaryButtonIsDown : t._primaryButtonIsDown2) unit->Attack();
-    const auto it = kindActions.find(unit->type);
-    const KindActions* actions = it != kindActions.end() ? &it->second : nullptr;
+    const KindActions* actions = &Kinds::Of(unit->type).actions;
     if (p1 ? t._secondaryButtonIsDown : t._secondaryButtonIsDown2) {
         if (actions && actions->secondary) {
             actions->secondary(*unit);

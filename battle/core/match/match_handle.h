@@ -71,16 +71,6 @@ public:
     static void DebugInfo(std::int64_t value);
     static void DebugInfo(bool flag);
 
-    // The special moves a steered unit of a kind makes on its player's buttons: the
-    // secondary button (default: block), the side's first skill button and the player's
-    // second skill button. Each unit kind registers its own.
-    struct KindActions {
-        std::function<void(Unit&)> secondary;
-        std::function<void(Unit&)> firstSkill;
-        std::function<void(Unit&)> secondSkill;
-    };
-    static std::map<UnitType, KindActions> kindActions;
-
 private:
     static void SteerSelectedUnit(Unit* unit, std::int32_t player);
 };

@@ -45,7 +45,7 @@ bool MatchManager::TweenMoveMatch::Update() {
 // ---------------------------------------------------------------- state
 
 MatchManager::MatchManager(Battle& battle)
-    : fightBack(std::make_unique<FightBack>()), battle_(battle), relay_(&FromServer::instance()) {}
+    : fightBack(std::make_unique<FightBack>()), battle_(&battle), relay_(&FromServer::instance()) {}
 MatchManager::~MatchManager() = default;
 
 void MatchManager::UseOwnRelayCache() {
@@ -76,7 +76,7 @@ void MatchManager::AddInvok(std::int32_t delay, std::function<void()> action) {
 }
 
 void MatchManager::StartGame() {
-    if (isStart && battle_.controller) return;
+    if (isStart && battle_->controller) return;
     surrender = false;
     canEndGame = false;
     mineOffline = false;
@@ -89,7 +89,7 @@ void MatchManager::StartGame() {
     frameTime = 0;
     frameid = 0;
     Relay().destroy();
-    battle_.StartGame();
+    battle_->StartGame();
     MatchHandle::dieUnit() = {};
     if (!fightBack) fightBack = std::make_unique<FightBack>();
     fightBack->map = map;
@@ -210,7 +210,7 @@ void MatchManager::RenderFrame() {
 // ---------------------------------------------------------------- per-mode events
 
 void MatchManager::RenderEvent() {
-    Battle* gc = battle_.controller ? &battle_ : nullptr;
+    Battle* gc = battle_->controller ? battle_ : nullptr;
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     Team* enemy = gc ? gc->EnemyTeam : nullptr;
     const LevelMode mode = Transport().RoomLevelMode();

@@ -207,7 +207,8 @@ private:
     LoadoutReadOptions LoadoutOptions(const PlayerData& player) const;
     static void ApplyGoldRushZone(Team& friendly, Team& enemy);
 
-    Battle& battle_;
+    // The battle this manager drives: a scene's battle while one runs.
+    Battle* battle_;
     std::unique_ptr<FromServer> ownRelay_;
     FromServer* relay_;
 };

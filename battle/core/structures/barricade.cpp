@@ -8,6 +8,7 @@
 #include "battle/core/field/render_layer.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
+#include "battle/core/level/game_rules.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/statue.h"
@@ -165,7 +166,7 @@ void Barricades::InitBarricades() {
     Battle& battle = battle_ ? *battle_ : Battle::Current();
     BattleLevel* level = battle.level;
     // The run's barricade is spent on the night that finds it, whether or not it can stand.
-    if (level && level->GetGameType() == GameType::ENDLESS_GHOULS && Hooks().EndlessGhoulsHasBarricade()) {
+    if (level && GameRulesOf(level->GetGameType()).undeadNights && Hooks().EndlessGhoulsHasBarricade()) {
         level->hasBarricades = true;
         Hooks().ClearEndlessGhoulsBarricade();
     }

@@ -7,6 +7,7 @@
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/battle_level.h"
+#include "battle/core/level/game_rules.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_transport.h"
 #include "battle/core/team/formation.h"
@@ -24,7 +25,9 @@ using FixedPoint::FloatToQ12;
 
 float WallX(const Team& team) { return team.wall ? team.wall->transform().position().x : 0.0f; }
 
-bool IsEndlessGhouls() { return Battle::CurrentLevel() && Battle::CurrentLevel()->GetGameType() == GameType::ENDLESS_GHOULS; }
+bool IsEndlessGhouls() {
+    return Battle::CurrentLevel() && GameRulesOf(Battle::CurrentLevel()->GetGameType()).undeadNights;
+}
 
 bool IsEnemySide(const Team& team) {
     const Battle* gc = Battle::Controlled();

@@ -8,6 +8,7 @@
 #include "battle/core/structures/statue_shield_view.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/tower.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit_components.h"
 #include "engine/core/component_registry.h"
 
@@ -28,6 +29,8 @@ void registerStructureComponents() {
     reg.add<StatueShieldView>("StatueShieldView").field("dome", &StatueShieldView::dome);
     reg.add<BurnDamageStatueRadius>("BurnDamageStatueRadius");
     reg.add<GlacialStatueRadius>("GlacialStatueRadius").field("timeBetweenSlows", &GlacialStatueRadius::timeBetweenSlows);
+    Kinds::Describe(UnitType::STATUE).With(KindTrait::Structure).roleName = "雕像";
+    Kinds::Describe(UnitType::Tower).roleName = "中心塔";
 }
 
 }  // namespace ardenfall

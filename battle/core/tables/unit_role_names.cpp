@@ -1,65 +1,17 @@
-// Display names of unit kinds and categories. The two role-name lookups are separate tables on
-// purpose: three kinds read differently by kind and by English name, and each keeps its own.
+// Display names of unit kinds and categories. A kind's own name is its descriptor's; the lookup
+// by English name keeps its table on purpose: three kinds read differently by kind and by name.
 
 #include <string_view>
 #include <utility>
 
 #include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/units/kind_descriptor.h"
 
 namespace ardenfall {
 namespace {
 
 constexpr std::string_view kDefaultKindName = "僵尸";
 constexpr std::string_view kDefaultEnglishName = "缓行僵尸";
-
-constexpr std::pair<UnitType, std::string_view> kChineseByKind[] = {
-    {UnitType::MINION, "仆从"},
-    {UnitType::ZAZEVOVARO, "剑士"},
-    {UnitType::RARUZEZE, "矛士"},
-    {UnitType::DORURURU, "法师"},
-    {UnitType::GIANT, "巨人"},
-    {UnitType::MINER, "矿工"},
-    {UnitType::STATUE, "雕像"},
-    {UnitType::ZAZEVOVARO_GENERAL, "剑士统领"},
-    {UnitType::GIANT_BOSS, "银甲巨人"},
-    {UnitType::GIANT_LEADER, "巨灵大帝"},
-    {UnitType::RARUZEZE_GOLD, "黄金矛士"},
-    {UnitType::RARUZEZE_ELITE, "精英矛士"},
-    {UnitType::ARCHER_ELITE, "精英弓箭手"},
-    {UnitType::ZOMBIE_RISER, "地灵僵尸"},
-    {UnitType::ZOMBIE_TANK, "矛士僵尸"},
-    {UnitType::ZOMBIE_THROWER, "掷毒僵尸"},
-    {UnitType::ZOMBIE_RUNNER, "快跳僵尸"},
-    {UnitType::ZOMBIE_TUL, "图尔骑士"},
-    {UnitType::LUSEMI, "卢瑟米"},
-    {UnitType::ZOMBIE_LEADER, "巨灵僵尸"},
-    {UnitType::ZOMBIE_TANK_LEADER, "矛僵首领"},
-    {UnitType::RARUZEZE_DERAROV, "矛士德拉罗夫"},
-    {UnitType::ZAZEVOVARO_ENDLESS_GHOULS, "无尽僵尸剑士"},
-    {UnitType::ZOMBIE_TUL_GIANT, "图尔骑士巨人"},
-    {UnitType::ZOMBIE_STONE_GIANT, "盔甲巨人僵尸"},
-    {UnitType::KING, "国王"},
-    {UnitType::ARCHER_GOLDEN, "黄金弓箭手"},
-    {UnitType::Tower, "中心塔"},
-    {UnitType::VESPARO, "忍者"},
-    {UnitType::NOKTARIS, "诺克塔"},
-    {UnitType::BOMBER, "炸弹人"},
-    {UnitType::BRAMMOKAN, "强悍骑士"},
-    {UnitType::RIPPRIDER, "开膛骑士"},
-    {UnitType::ARCHIS, "阿奇斯"},
-    {UnitType::ZOZODO, "佐佐多"},
-    {UnitType::KORUVES, "科鲁维斯"},
-    {UnitType::DERAROV, "德拉罗夫"},
-    {UnitType::SPEAROS, "斯皮尔斯"},
-    {UnitType::THERA, "希拉"},
-    {UnitType::CRAWLER, "爬行者"},
-    {UnitType::ASHEN_GIANT, "奴隶巨人"},
-    {UnitType::VELSHARA, "维尔莎拉"},
-    {UnitType::ELEMENT_FIRE, "火元素"},
-    {UnitType::ELEMENT_AIR, "风元素"},
-    {UnitType::ELEMENT_FIRE_STORM, "火焰领主"},
-    {UnitType::ARCHER, "弓箭手"},  // the castle's archer is handled before the lookup
-};
 
 constexpr std::pair<std::string_view, std::string_view> kChineseByName[] = {
     {"Minion", "仆从"},
@@ -117,11 +69,9 @@ std::string UnitLockData::GetRoleName(UnitType type, bool isCastle, bool chinese
     // A value outside the enumeration has no member name; show its number.
     return name.empty() ? std::to_string(ToInt(type)) : std::string(name);
   }
-  if (type == UnitType::ARCHER && isCastle) return "城堡弓箭手";
-  for (const auto& [kind, text] : kChineseByKind) {
-    if (kind == type) return std::string(text);
-  }
-  return std::string(kDefaultKindName);
+  const KindDescriptor& kind = Kinds::Of(type);
+  if (isCastle && !kind.castleRoleName.empty()) return kind.castleRoleName;
+  return kind.roleName.empty() ? std::string(kDefaultKindName) : kind.roleName;
 }
 
 std::string UnitLockData::GetRoleName(const std::string& rolename, bool isCastle, bool chinese) {

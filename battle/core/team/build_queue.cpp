@@ -14,6 +14,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
@@ -55,20 +56,6 @@ void ShowRefusal(BuildRefusal what, std::int32_t id) {
     if (MatchManager::instance().playerId != id) return;
     Hooks().ShowBuildRefusal(what);
     SoundManager::PlaySoundUserInterface("Error", 1.0f);
-}
-
-bool IsQueuedZombieKind(UnitType t) {
-    switch (t) {
-        case UnitType::ZOMBIE:
-        case UnitType::ZOMBIE_TANK:
-        case UnitType::ZOMBIE_THROWER:
-        case UnitType::ZOMBIE_RISER_CRAWLER:
-        case UnitType::ZOMBIE_TUL:
-        case UnitType::ZOMBIE_LEADER:
-        case UnitType::ZOMBIE_TANK_LEADER:
-        case UnitType::ZOMBIE_STONE_GIANT: return true;
-        default: return false;
-    }
 }
 
 // Skins apply and team player `player`'s skin of the kind carries the flag.
@@ -131,8 +118,8 @@ const std::vector<UnitType>* Team::GetUnitFitTypes(UnitType type) {
 }
 
 bool Team::ShouldCountAsMilitaryPopulation(UnitType type) const {
-    if (type == UnitType::MINER) return false;
-    if (type == UnitType::KING) return tower == nullptr;
+    if (Kinds::Has(type, KindTrait::Worker)) return false;
+    if (Kinds::Has(type, KindTrait::MilitaryOnlyWithoutTower)) return tower == nullptr;
     return true;
 }
 
@@ -171,8 +158,8 @@ bool Team::QueueUnit(UnitType unitType, bool generalRise, std::int32_t id) {
     }
 
     std::int32_t cost = conf->buildMinenum;
-    if (unitType == UnitType::CRAWLER) {
-        const auto it = buildUnitNums.find(UnitType::CRAWLER);
+    if (Kinds::Has(unitType, KindTrait::CostRisesPerBuild)) {
+        const auto it = buildUnitNums.find(unitType);
         const std::int32_t built = it == buildUnitNums.end() ? 0 : it->second;
         cost = std::min(cost + 5 * built, 150);
     }
@@ -295,13 +282,13 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
     queue->erase(queue->begin());
     if (id == 1 || id == 2) CountOut(id == 1 ? numberOfUnitsInBuildQueues : numberOfUnitsInBuildQueues2, kind);
 
-    if (kind != UnitType::ZOMBIE_RISER) {
+    if (!Kinds::Has(kind, KindTrait::RisesAtEnemy)) {
         Unit* unit = BuildUnit(kind, false, nullptr, nullptr, id);
         if (!unit) {
             GiveBackUnbuilt(kind, id);
             return;
         }
-        if (MatchManager::instance().isOnMatch && IsQueuedZombieKind(kind)) {
+        if (MatchManager::instance().isOnMatch && Kinds::Has(kind, KindTrait::KeepsFormationWhenQueued)) {
             unit->SetIsController(true);
         }
         return;
@@ -316,7 +303,7 @@ void Team::UpdateBuildQueues(std::int32_t id, std::vector<UnitBuildQueue>* build
             const std::int64_t d = static_cast<std::int64_t>(Q12(enemyTeam->GetDefendPositionX())) * direction;
             std::int64_t best = 0;
             for (Unit* u : enemyTeam->units) {
-                if (!u || u->type == UnitType::MINER || u->type == UnitType::STATUE) continue;
+                if (!u || Kinds::Has(u->type, KindTrait::Worker) || Kinds::Has(u->type, KindTrait::Structure)) continue;
                 const std::int64_t ux = static_cast<std::int64_t>(Q12(u->Position().x)) * direction;
                 if (ux < d && (!around || ux > best)) {
                     around = u;

@@ -6,6 +6,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_detail.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 
 namespace ardenfall {
@@ -76,7 +77,7 @@ void Team::MoveInFormation(float goalX, bool /*garrison*/, bool /*isFollowTheLea
                 const std::int64_t o = Q12(Formation::GetFormationXOffset(u));
                 std::int64_t x = columnX - c * 4096 * dir - (o * m * dir) / 4096;
                 if (generalSeen && g != Formation::Group::GENERALS) x -= dir * 8192;
-                if (g == Formation::Group::GENERALS && (u->type == UnitType::ARCHIS || u->type == UnitType::ZOZODO)) {
+                if (g == Formation::Group::GENERALS && Kinds::Has(u->type, KindTrait::BowGeneral)) {
                     x -= dir * 4096;
                     y = kTop + (kDiff / 2) / n + (generalSeen ? kDiff / n : 0);
                     generalSeen = true;

@@ -51,6 +51,152 @@ std::string NamedById(std::string name, std::int32_t id) {
     return name;
 }
 
+// A general exists once per side: building it again brings the same unit back, whole.
+Unit* BringGeneralBack(Team& side, UnitType unitType) {
+    auto it = std::find_if(side.units.begin(), side.units.end(),
+                           [unitType](const Unit* u) { return u && u->type == unitType; });
+    if (it == side.units.end()) return nullptr;
+    Unit* existing = *it;
+    existing->health = existing->MaxHealth();
+    existing->SettAllCollider(true);
+    AddToFormation(side.formations, existing);
+    return existing;
+}
+
+// The new unit takes the side's stance, unless units of its kind were given their own.
+void TakeStance(Team& side, Unit& unit, UnitType unitType, std::int32_t id) {
+    const float playerLastPosition = id == 1 ? side.lastPosition : side.lastPosition2;
+    unit.stance = side.stance;
+    unit.isCenter = side.tower != nullptr && playerLastPosition == side.tower->Position().x;
+    unit.lastPosition(playerLastPosition);
+    for (const Unit* other : PlayerUnits(side, id)) {
+        if (other == &unit || !other || other->type != unitType || other->isAlone) continue;
+        unit.stance = other->stance;
+        unit.isCenter = other->isCenter;
+        unit.lastPosition(other->lastPosition());
+    }
+}
+
+// Spawn point: at the tower for its holder's lucky draws, else up to 2 units ahead of the
+// spawn line and up to 2 units above the middle of the field (two match draws).
+engine::Vec3 SpawnPoint(Team& side, UnitType unitType) {
+    Tower* tower = side.tower;
+    if (tower && unitType != UnitType::MINER && tower->captrueTeam == &side && tower->UseCreateUnitByTower())
+        return tower->Position();
+    const std::int64_t c = MatchHandle::Range(0, 4096);
+    const std::int64_t e = MatchHandle::Range(0, 4096);
+    const float spawnXOffset = Battle::CurrentLevel() ? Battle::CurrentLevel()->spawnXOffset : 0.0f;
+    const std::int64_t x = static_cast<std::int64_t>(Q12(X(side.castle))) + side.direction * Q12(spawnXOffset) +
+                           2 * c - side.direction * 2048;
+    const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + 2 * (4096 - e);
+    return {FromQ12(x), FromQ12(y), 0.0f};
+}
+
+// A spawn group's overrides, else (offline, in a level) the level's own for the kind; the
+// player's side never keeps a scale or health multiplier of its own.
+void ApplyOverrides(Team& side, Unit& unit, UnitType unitType, const UnitOverrides* fromSpawnGroup) {
+    unit.customAttackSpeedModifier = 1.0f;
+    unit.scaleModifier = 1.0f;
+    unit.runOverrideModifier = 1.0f;
+    unit._isBoss = false;
+    unit.isAbleToUseAbilities = true;
+    unit.shouldTeamLoseIfThisUnitDies = false;
+
+    Battle* gc = Battle::Controlled();
+    if (const UnitOverrides* o = fromSpawnGroup) {
+        unit.scaleModifier = o->scaleModifier;
+        unit.runOverrideModifier = o->runOverrideModifier;
+        unit.SetMultipliers(o);
+        unit.SetCustomSlots(unit.skeletonRenderer, *o);
+        unit.isAbleToUseAbilities = o->isAbleToUseAbilities;
+        unit._isBoss = o->isBoss;
+        unit.shouldTeamLoseIfThisUnitDies = o->teamLosesIfThisOverrideTypeDies;
+        unit.customAttackSpeedModifier = o->attackSpeedModifier;
+        if (o->skin) unit.SetSkin(o->skin, Team::DetermineSkinLevel(o));
+        unit.SetMiningOverrides(o->minerBagSizeMultiplier, o->minerMiningRateMultiplier);
+        unit.canNotBeStunned = o->canNotBeStunned;
+    } else if (!MatchManager::instance().isOnMatch && gc) {
+        const bool enemySide = gc->EnemyTeam == &side;
+        if (!enemySide) {
+            unit.scaleModifier = 1.0f;
+            unit.healthMutliplier = 1.0f;
+            unit.health = unit.MaxHealth();
+        }
+        if (const BattleLevel* level = Battle::CurrentLevel()) {
+            const TeamVariables* vars = enemySide ? level->enemyTeam : level->friendlyTeam;
+            if (vars) {
+                for (const UnitOverrides& entry : vars->customUnits) {
+                    if (entry.unit == unitType) side.SetOverridesForUnit(&unit, &entry);
+                }
+            }
+        }
+    }
+}
+
+// The unit joins the side and its team player's list under the next unit id.
+void Enlist(Team& side, Unit& unit, std::int32_t id) {
+    unit.teamPlayerId = id;
+    unit.team = &side;
+    unit.SetSkin(nullptr, -1);
+    unit.id = Team::UnitId()++;
+    side.units.push_back(&unit);
+    PlayerUnits(side, id).push_back(&unit);
+}
+
+// A unit that always attacks, the element scorpion and a king on its tower keep out of the
+// formations.
+void JoinFormations(Team& side, Unit& unit, UnitType unitType, std::int32_t id, bool alwaysAttacks) {
+    if (alwaysAttacks || unitType == UnitType::ELEMENT_SCORPION || (unitType == UnitType::KING && side.tower)) return;
+    AddToFormation(side.formations, &unit);
+    AddToFormation(PlayerFormations(side, id), &unit);
+}
+
+// The unit goes to its spawn point (a king to just below its tower) and the position is returned.
+engine::Vec3 Place(Team& side, Unit& unit, UnitType unitType) {
+    engine::Vec3 position = SpawnPoint(side, unitType);
+    unit.Position(position);
+    unit.SyncPositionToPhysics(true);
+    if (unitType == UnitType::KING && side.tower) {
+        const engine::Vec3 t = side.tower->Position();
+        position = {t.x, FromQ12(static_cast<std::int64_t>(Q12(t.y)) - 1024), t.z};
+        unit.Position(position);
+    }
+    return position;
+}
+
+// A pooled figure may come back posed from its last life: it starts from its setup pose.
+void PoseFromSetup(Unit& unit) {
+    if (!unit.skeletonAnimation || !unit.skeletonAnimation->hasSkeleton()) return;
+    platform::Skeleton& skeleton = unit.skeletonAnimation->skeleton();
+    skeleton.setToSetupPose();
+    if (!unit.skin.empty()) skeleton.setSkin(unit.skin);
+}
+
+// A queued unit paid its team player's population when it was queued; the side's military
+// count is of units on the field, so every built unit joins it, as RemoveUnit takes every
+// removed one off it again.
+void CountPopulation(Team& side, const Unit& unit, UnitType unitType, std::int32_t id, bool includePopulation) {
+    if (includePopulation) PlayerPopulation(side, id) += unit.population();
+    if (side.ShouldCountAsMilitaryPopulation(unitType)) side.militaryPopulation += unit.population();
+}
+
+void UnlockBuildAchievements(const Team& side, UnitType unitType, std::int32_t id) {
+    const auto unlockAt = [&](UnitType kind, std::int32_t count, BattleAchievement achievement) {
+        if (unitType == kind && side.NumberOfUnitsOfType(kind, id) == count) Hooks().UnlockAchievement(achievement);
+    };
+    unlockAt(UnitType::ARCHER, 12, BattleAchievement::ARCHER_CLAN);
+    unlockAt(UnitType::RARUZEZE, 8, BattleAchievement::PHALANX);
+    unlockAt(UnitType::MINER, 8, BattleAchievement::EIGHT_MINERS);
+}
+
+// The enemy's AI paces its builds from the last one.
+void NoteEnemyBuild(const Team& side) {
+    const Battle* gc = Battle::Controlled();
+    if (gc && gc->EnemyTeam == &side && !side.isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
+        Battle::CurrentLevel()->enemyAi->lastBuildUnitTime = engine_clock::Time();
+    }
+}
+
 }  // namespace
 
 Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGroup* group,
@@ -59,17 +205,8 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     if (!AcceptKind(unitType, "BuildUnit")) return nullptr;
 
     const bool general = IsGeneralKind(unitType);
-    if (general) {
-        // A general exists once per side: building it again brings the same unit back.
-        auto it = std::find_if(units.begin(), units.end(), [unitType](const Unit* u) { return u && u->type == unitType; });
-        if (it != units.end()) {
-            Unit* existing = *it;
-            existing->health = existing->MaxHealth();
-            existing->SettAllCollider(true);
-            AddToFormation(formations, existing);
-            return existing;
-        }
-    }
+    if (general)
+        if (Unit* existing = BringGeneralBack(*this, unitType)) return existing;
 
     engine::Object* object = Unit::CreateUnit(unitType);
     Unit* unit = object ? object->getComponent<Unit>() : nullptr;
@@ -79,59 +216,15 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     }
     if (!general) ++buildUnitNums[unitType];
 
-    unit->teamPlayerId = id;
-    unit->team = this;
-    unit->SetSkin(nullptr, -1);
-    unit->id = UnitId()++;
-    units.push_back(unit);
-    std::vector<Unit*>& playerUnits = PlayerUnits(*this, id);
-    playerUnits.push_back(unit);
-
-    // The new unit takes the side's stance, unless units of its kind were given their own.
-    const float playerLastPosition = id == 1 ? lastPosition : lastPosition2;
-    unit->stance = stance;
-    unit->isCenter = tower != nullptr && playerLastPosition == tower->Position().x;
-    unit->lastPosition(playerLastPosition);
-    for (const Unit* other : playerUnits) {
-        if (other == unit || !other || other->type != unitType || other->isAlone) continue;
-        unit->stance = other->stance;
-        unit->isCenter = other->isCenter;
-        unit->lastPosition(other->lastPosition());
-    }
-
+    // The steps keep this order: the spawn point draws from the match's random source and
+    // the sort below fixes every device's unit order.
+    Enlist(*this, *unit, id);
+    TakeStance(*this, *unit, unitType, id);
     const bool alwaysAttacks = group && group->doesAlwaysAttack;
-    if (!alwaysAttacks && unitType != UnitType::ELEMENT_SCORPION && !(unitType == UnitType::KING && tower)) {
-        AddToFormation(formations, unit);
-        AddToFormation(PlayerFormations(*this, id), unit);
-    }
+    JoinFormations(*this, *unit, unitType, id, alwaysAttacks);
+    const engine::Vec3 position = Place(*this, *unit, unitType);
+    PoseFromSetup(*unit);
 
-    // Spawn point: at the tower for its holder's lucky draws, else up to 2 units ahead of the
-    // spawn line and up to 2 units above the middle of the field.
-    engine::Vec3 position{};
-    if (tower && unitType != UnitType::MINER && tower->captrueTeam == this && tower->UseCreateUnitByTower()) {
-        position = tower->Position();
-    } else {
-        const std::int64_t c = MatchHandle::Range(0, 4096);
-        const std::int64_t e = MatchHandle::Range(0, 4096);
-        const float spawnXOffset = Battle::CurrentLevel() ? Battle::CurrentLevel()->spawnXOffset : 0.0f;
-        const std::int64_t x = static_cast<std::int64_t>(Q12(X(castle))) + direction * Q12(spawnXOffset) + 2 * c -
-                               direction * 2048;
-        const std::int64_t y = (BattlefieldPresenter::top + BattlefieldPresenter::bot) / 2 + 2 * (4096 - e);
-        position = {FromQ12(x), FromQ12(y), 0.0f};
-    }
-    unit->Position(position);
-    unit->SyncPositionToPhysics(true);
-    if (unitType == UnitType::KING && tower) {
-        const engine::Vec3 t = tower->Position();
-        position = {t.x, FromQ12(static_cast<std::int64_t>(Q12(t.y)) - 1024), t.z};
-        unit->Position(position);
-    }
-
-    if (unit->skeletonAnimation && unit->skeletonAnimation->hasSkeleton()) {
-        platform::Skeleton& skeleton = unit->skeletonAnimation->skeleton();
-        skeleton.setToSetupPose();
-        if (!unit->skin.empty()) skeleton.setSkin(unit->skin);
-    }
     ApplyRiserOverrideForZombies(unitOverridesFromSpawnGroup, unit);
     unit->Init(this);
     unit->doesAlwaysAttack(alwaysAttacks);
@@ -146,65 +239,13 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return a->type < b->type; });
 
     UpdateFormation(false, id);
+    CountPopulation(*this, *unit, unitType, id, includePopulation);
 
-    // A queued unit paid its team player's population when it was queued; the side's military
-    // count is of units on the field, so every built unit joins it, as RemoveUnit takes every
-    // removed one off it again.
-    if (includePopulation) PlayerPopulation(*this, id) += unit->population();
-    if (ShouldCountAsMilitaryPopulation(unitType)) militaryPopulation += unit->population();
-
-    unit->customAttackSpeedModifier = 1.0f;
-    unit->scaleModifier = 1.0f;
-    unit->runOverrideModifier = 1.0f;
-    unit->_isBoss = false;
-    unit->isAbleToUseAbilities = true;
-    unit->shouldTeamLoseIfThisUnitDies = false;
-
-    const MatchManager& mm = MatchManager::instance();
-    Battle* gc = Battle::Controlled();
-    if (const UnitOverrides* o = unitOverridesFromSpawnGroup) {
-        unit->scaleModifier = o->scaleModifier;
-        unit->runOverrideModifier = o->runOverrideModifier;
-        unit->SetMultipliers(o);
-        unit->SetCustomSlots(unit->skeletonRenderer, *o);
-        unit->isAbleToUseAbilities = o->isAbleToUseAbilities;
-        unit->_isBoss = o->isBoss;
-        unit->shouldTeamLoseIfThisUnitDies = o->teamLosesIfThisOverrideTypeDies;
-        unit->customAttackSpeedModifier = o->attackSpeedModifier;
-        if (o->skin) unit->SetSkin(o->skin, DetermineSkinLevel(o));
-        unit->SetMiningOverrides(o->minerBagSizeMultiplier, o->minerMiningRateMultiplier);
-        unit->canNotBeStunned = o->canNotBeStunned;
-    } else if (!mm.isOnMatch && gc) {
-        const bool enemySide = gc->EnemyTeam == this;
-        if (!enemySide) {
-            unit->scaleModifier = 1.0f;
-            unit->healthMutliplier = 1.0f;
-            unit->health = unit->MaxHealth();
-        }
-        if (const BattleLevel* level = Battle::CurrentLevel()) {
-            const TeamVariables* vars = enemySide ? level->enemyTeam : level->friendlyTeam;
-            if (vars) {
-                for (const UnitOverrides& entry : vars->customUnits) {
-                    if (entry.unit == unitType) SetOverridesForUnit(unit, &entry);
-                }
-            }
-        }
-    }
-
+    ApplyOverrides(*this, *unit, unitType, unitOverridesFromSpawnGroup);
     unit->UpdateBattleFieldScale();
 
-    if (OwnSide()) {
-        const auto unlockAt = [&](UnitType kind, std::int32_t count, BattleAchievement achievement) {
-            if (unitType == kind && NumberOfUnitsOfType(kind, id) == count) Hooks().UnlockAchievement(achievement);
-        };
-        unlockAt(UnitType::ARCHER, 12, BattleAchievement::ARCHER_CLAN);
-        unlockAt(UnitType::RARUZEZE, 8, BattleAchievement::PHALANX);
-        unlockAt(UnitType::MINER, 8, BattleAchievement::EIGHT_MINERS);
-    }
-
-    if (gc && gc->EnemyTeam == this && !isAiDisabled && Battle::CurrentLevel() && Battle::CurrentLevel()->enemyAi) {
-        Battle::CurrentLevel()->enemyAi->lastBuildUnitTime = engine_clock::Time();
-    }
+    if (OwnSide()) UnlockBuildAchievements(*this, unitType, id);
+    NoteEnemyBuild(*this);
     return unit;
 }
 

@@ -14,6 +14,7 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/kinds/projectiles/arrow_rules.h"
 #include "battle/kinds/projectiles/match_box.h"
 #include "engine/core/component_registry.h"
@@ -50,11 +51,6 @@ void Show(engine::Object* o, bool on) {
 bool IsGiantFront(UnitType t) {
     return t == UnitType::GIANT || t == UnitType::STATUE || t == UnitType::GIANT_BOSS ||
            t == UnitType::GIANT_LEADER || t == UnitType::ZOMBIE_TUL_GIANT;
-}
-
-bool IsArcherKind(UnitType t) {
-    return t == UnitType::ARCHER || t == UnitType::ARCHER_ELITE || t == UnitType::ARCHER_GOLDEN ||
-           t == UnitType::NOKTARIS;
 }
 
 bool StuckTag(const std::string& tag) {
@@ -406,7 +402,7 @@ void ArrowProjectile::StopProjectile(engine::Object* stuckInto, Unit* unit, bool
         for (Team* side : {gc->FriendlyTeam, gc->EnemyTeam}) {
             if (!side) continue;
             for (const Unit* u : side->units)
-                if (u && IsArcherKind(u->type)) ++archers;
+                if (u && Kinds::Has(u->type, KindTrait::ArrowCrowd)) ++archers;
         }
         waiting = ArrowRules::CrowdWaitingTime(waiting, archers, gc->memoryManager->arrows, gc->memoryManager->arrowsActives);
     }

@@ -11,7 +11,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/core/spells/spell.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "battle/kinds/spells/cast_step.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battle/ai/raruzeze_ai.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"

@@ -4,8 +4,8 @@
 // the fighters read them through SwordRage and RaruzezeMadnessBoost. The cast's work (extra
 // fighters, the granted spear throw) runs at a logic frame in a match (CastStep).
 #include "battle/kinds/spells/cast_step.h"
-#include "battle/kinds/units/raruzeze.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 
 namespace ardenfall {
 

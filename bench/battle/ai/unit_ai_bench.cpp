@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/control/battle_simulation.h"
 #include "battle/core/battle.h"

@@ -12,8 +12,8 @@
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/hud/hud_unit_button.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/progress_port.h"
 #include "bench/battle/control/battle_scene_harness.h"
-#include "progress/ports/progress_port.h"
 
 namespace ardenfall::bench {
 

@@ -13,7 +13,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/dorururu.h"
+#include "battle/kinds/dorururu/dorururu.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

@@ -15,7 +15,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

@@ -12,8 +12,8 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/brammokan.h"
-#include "battle/kinds/units/vesparo.h"
+#include "battle/kinds/brammokan/brammokan.h"
+#include "battle/kinds/vesparo/vesparo.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 

@@ -2,7 +2,7 @@
 // 3891/4096 near, a narrow spread far and 2047/4096 for a draw outside the window), the
 // ballistic launch angle, archers led by a selected general copying its draw and release,
 // and the castle archers' posts.
-#include "battle/ai/archer_ai.h"
+#include "battle/kinds/archer/archer_ai.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/transform.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effects_registry.h"

@@ -1,7 +1,7 @@
 // The catapult giant's AI on a headless battle: targets kept at least 1.5 units away, the
 // short random run after a wasted throw in a match (never for a FESTER_DEAD), the tower
 // standoff each range test reads from its own fronts, and the shot randomness around 0.8.
-#include "battle/ai/ashen_giant_ai.h"
+#include "battle/kinds/ashen_giant/ashen_giant_ai.h"
 
 #include <cstdint>
 #include <string>
@@ -17,17 +17,17 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 #include "engine/core/object.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 AshenGiant& Giant(UnitBattle& b, float x = -10.0f) {
     return static_cast<AshenGiant&>(b.SpawnFriendly(UnitType::ASHEN_GIANT, {x, -3.5f, 0.0f}));

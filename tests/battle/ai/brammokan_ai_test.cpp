@@ -1,6 +1,6 @@
 // The charging knight's AI in a loop-back match: it charges whenever it runs to a target with
 // its charge ready, not while turned to stone, and it has no guard of its own before that.
-#include "battle/ai/brammokan_ai.h"
+#include "battle/kinds/brammokan/brammokan_ai.h"
 
 #include <memory>
 #include <ostream>
@@ -12,7 +12,7 @@
 #include "battle/control/level.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/units/brammokan.h"
+#include "battle/kinds/brammokan/brammokan.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

@@ -1,6 +1,6 @@
 // The mage's AI in a loop-back match: its two-sided agro range, its attack test without facing,
 // the reach it stands off at (half against a statue), and when it summons.
-#include "battle/ai/dorururu_ai.h"
+#include "battle/kinds/dorururu/dorururu_ai.h"
 
 #include <cstdint>
 #include <ostream>
@@ -13,7 +13,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/dorururu.h"
+#include "battle/kinds/dorururu/dorururu.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

@@ -1,6 +1,6 @@
 // The giants' AI in a loop-back match: the quake once the giant has been hit and its target's
 // attack spot lies under 2.5 units away, and the common guard before that.
-#include "battle/ai/giant_ai.h"
+#include "battle/kinds/giant/giant_ai.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

@@ -2,7 +2,7 @@
 // the side's strength calls for, recruiting up to four spear fighters and letting the extra go
 // at the next step, the guards' places around the king, and every guard going back to the
 // army once the king no longer holds the tower.
-#include "battle/ai/king_ai.h"
+#include "battle/kinds/king/king_ai.h"
 
 #include <algorithm>
 #include <cstdint>

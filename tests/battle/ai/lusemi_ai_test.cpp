@@ -1,7 +1,7 @@
 // The healer's AI in a loop-back match, where the frame id picks the ally weighed each step:
 // which ally it takes or keeps, when it lets go of one, its attack test, and a healer that
 // heals a wounded fighter through its own step.
-#include "battle/ai/lusemi_ai.h"
+#include "battle/kinds/lusemi/lusemi_ai.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/lusemi.h"
+#include "battle/kinds/lusemi/lusemi.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/zazevovaro_ai.h"
+#include "battle/kinds/zazevovaro/zazevovaro_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -17,7 +17,7 @@
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"

@@ -1,7 +1,7 @@
 // The miner AI on a headless battle: which mine it picks and reserves, when it is close enough
 // to dig, the trip home with a full bag and back, and that a match step draws only from the
 // match's own random source.
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 
 #include <memory>
 #include <ostream>
@@ -15,13 +15,15 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -397,7 +399,7 @@ TEST_P(TemplateMinerCycle, DigsFourSwingsAndDropsTheBagAtTheWall) {
     InstallBattleMines(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TemplateMinerCycle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, TemplateMinerCycle, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace

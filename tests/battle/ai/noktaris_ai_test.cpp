@@ -3,7 +3,7 @@
 // before the bow has turned, that it kites a pro opponent only while reloading, the tower
 // standoff of each of its range tests, the launch angle from its hand up in the air, a
 // match spread drawn exactly as the archers' is, and a first arrow that lands on target.
-#include "battle/ai/noktaris_ai.h"
+#include "battle/kinds/noktaris/noktaris_ai.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/archer_ai.h"
+#include "battle/kinds/archer/archer_ai.h"
 #include "battle/core/battle.h"
 #include "battle/core/level/battle_level.h"
 #include "battle/core/match/match_manager.h"
@@ -22,8 +22,8 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
-#include "battle/kinds/units/noktaris.h"
+#include "battle/kinds/archer/archer.h"
+#include "battle/kinds/noktaris/noktaris.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "startup/cache/pools.h"

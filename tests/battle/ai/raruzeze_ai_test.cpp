@@ -1,6 +1,6 @@
 // The spear fighters' AI in a loop-back match: the throwing band of the single spear throw,
 // the head butt that replaces one attack in twenty, and the shield raised against arrows.
-#include "battle/ai/raruzeze_ai.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
 
 #include <cstdint>
 #include <ostream>
@@ -18,7 +18,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

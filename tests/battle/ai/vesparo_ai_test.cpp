@@ -1,7 +1,7 @@
 // The stealth swordsman's AI in a loop-back match: it fights like any unit (finds and strikes
 // its enemy) but never parries or hides, which are the player's alone; and it does nothing
 // before the battle is set up or while turned to stone.
-#include "battle/ai/vesparo_ai.h"
+#include "battle/kinds/vesparo/vesparo_ai.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/units/vesparo.h"
+#include "battle/kinds/vesparo/vesparo.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

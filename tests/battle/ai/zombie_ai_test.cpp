@@ -2,7 +2,7 @@
 // its power, the attack and aggression tests, the target weights of runners and tuls, who may
 // fall back or counts as in formation, and the step itself: the march at the enemy wall, the
 // defence line, the pounce and the giant Tul's summon.
-#include "battle/ai/zombie_ai.h"
+#include "battle/kinds/zombie/zombie_ai.h"
 
 #include <memory>
 #include <optional>
@@ -19,7 +19,7 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -28,15 +28,13 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
-
-std::string ModeName(const ::testing::TestParamInfo<BattleMode>& info) {
-    return info.param == BattleMode::Match ? "Match" : "Offline";
-}
 
 // The undead AI with the attack spot on the target itself, so the pounce rule is seen alone.
 class SpotOnTargetAi : public ZombieAi {
@@ -383,6 +381,6 @@ TEST_P(ZombieAiBattle, TheGiantTulSummonsItsWaveWheneverItCan) {
     EXPECT_GT(tul.lastSummonTime, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ZombieAiBattle, ::testing::Values(BattleMode::Offline, BattleMode::Match), ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, ZombieAiBattle, ::testing::ValuesIn(kBothModes), BothModesName);
 
 }  // namespace

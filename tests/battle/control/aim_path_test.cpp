@@ -12,7 +12,7 @@
 #include "battle/control/archer_predicted_arrow_path.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/shape_renderer.h"

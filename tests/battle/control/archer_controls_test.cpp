@@ -14,7 +14,7 @@
 #include "battle/control/user_interface.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/headless/headless_input_script.h"
 #include "engine/headless/headless_render_device.h"

@@ -16,7 +16,7 @@
 #include "battle/core/match/from_server.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/pointer_event.h"

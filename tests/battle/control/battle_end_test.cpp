@@ -85,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, BattleEndOnce,
 TEST(BattleEndRewardState, AWinResetsTheGemsAndEarnsTulProgress) {
     ResultPorts ports;
     ResultBattle b(GameType::FIGHT_BACK);
-    GameController::rewardgems = 55;
-    GameController::tulprocess = 0.0f;
+    GameController::rewardgems() = 55;
+    GameController::tulprocess() = 0.0f;
     b.gc().Win();
-    EXPECT_EQ(GameController::rewardgems, 0);
-    EXPECT_FLOAT_EQ(GameController::tulprocess, 0.1f);
+    EXPECT_EQ(GameController::rewardgems(), 0);
+    EXPECT_FLOAT_EQ(GameController::tulprocess(), 0.1f);
 }
 
 // ---------------------------------------------------------------- online outcome by team
@@ -157,14 +157,14 @@ TEST_P(BattleWinResults, HandTheResultOnAndFillThePanel) {
     ResultBattle b(c.type);
     // 72.4 s of battle at the win, 75.5 s at its result 3 s later.
     b.gc().sceneLoadedAt = b.battle.world.time().time() - 72.4f;
-    GameController::_isfirst = true;
+    GameController::_isfirst() = true;
     b.gc().Win();
     RunFor(b, 3.1f);
     EXPECT_EQ(b.Shown(b.hud->winScreen), c.screen);
     if (c.screen) {
         ASSERT_EQ(ports.progress.gemTypes.size(), 1u);
         EXPECT_EQ(ports.progress.gemTypes[0], c.type);
-        EXPECT_EQ(GameController::rewardgems, ports.progress.generated);
+        EXPECT_EQ(GameController::rewardgems(), ports.progress.generated);
         EXPECT_EQ(b.battle.world.time().timeScale(), 0.0f);
     } else {
         EXPECT_TRUE(ports.progress.gemTypes.empty());

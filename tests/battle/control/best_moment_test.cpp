@@ -2,25 +2,26 @@
 // capture rectangle, the rating's factors (nothing on screen rates 0, an open spell bar
 // divides by 10), that only a better rating captures and what is captured, and the win
 // screen's card: hidden without a capture, shown and animated in with one.
-#include <gtest/gtest.h>
+#include "battle/control/hud/best_moment.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "battle/control/hud/best_moment.h"
+#include <gtest/gtest.h>
+
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/user_interface.h"
 #include "battle/control/win_menu.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "platform/loc/localizer.h"
-#include "progress/ports/progress_port.h"
 #include "tests/battle/control/widgets_fixture.h"
 
 namespace ardenfall {

@@ -188,10 +188,10 @@ TEST(CampaignWin, TheComputerWinsLevelOneAndTheNextStartReadsTheProgressBack) {
         EXPECT_FLOAT_EQ(CampaignData::time(), finish);
 
         // The gems of the grade the finish time earns on a first win, paid to the gem record.
-        EXPECT_TRUE(GameController::_isfirst);
+        EXPECT_TRUE(GameController::_isfirst());
         const std::int32_t grade = CampaignData::GetFinishedGrade(seconds, true);
         const std::int32_t least = ShopData::LevelRewardGemsForGrade(grade, 0.0f);
-        const std::int32_t rewarded = GameController::rewardgems;
+        const std::int32_t rewarded = GameController::rewardgems();
         EXPECT_GE(rewarded, least) << "grade " << grade << " after " << seconds << " s";
         EXPECT_LT(rewarded, least + 10) << "grade " << grade << " after " << seconds << " s";
         EXPECT_EQ(GemController::Gems(), gemsBefore + rewarded);

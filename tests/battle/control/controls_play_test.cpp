@@ -19,7 +19,7 @@
 #include "battle/core/match/from_server.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 #include "engine/headless/headless_input_script.h"
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/font.h"

@@ -60,6 +60,9 @@ void StartAndFight(PlayedBattle& play, const std::string& level, std::uint32_t s
     if (scrollText && scroll->description) *scrollText = scroll->description->text;
     const engine::ui::Widget* fight = scroll->title->parent()->find("Fight");
     ASSERT_NE(fight, nullptr);
+    // The loading takes more frames on a busy machine, and its frames draw from the generator
+    // too: the battle starts from the seed whatever the loading took.
+    play.world.random().setSeed(seed);
     play.Clicked(*fight);
     ASSERT_TRUE(GameController::Instance->HasStarted());
 }

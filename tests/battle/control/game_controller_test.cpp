@@ -6,6 +6,10 @@
 // readiness by level kind, the start-of-battle presentation and the online start. The frame
 // hooks: the one-off actions of a match's first frames, the opening camera pan, the
 // alternating side order, the online result step and the pause gesture.
+#include "battle/control/game_controller.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,15 +21,13 @@
 #include <tuple>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/root/game_wiring.h"
 #include "battle/control/game_camera.h"
-#include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
+#include "battle/control/hud/unit_unlocked.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/mines.h"
@@ -38,6 +40,10 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -46,13 +52,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
 #include "platform/prefs/preferences_store.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
-#include "social/ports/social_port.h"
 #include "startup/ardenfall_analytics.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -466,7 +468,7 @@ TEST(GameControllerStartUpFailure, ALevelThatDoesNotLoadLeavesTheBattleWaiting) 
     ControllerScene scene(BattleMode::Offline, ControllerScene::Contents::Bare);
     // Nothing handed over and the default level is unknown to this scene's catalog.
     scene.levelsByAddress["levels/Level3RodurivuTutorial"] = "levels/none";
-    GameController::LevelPrefabToLoad = nullptr;
+    GameController::LevelPrefabToLoad() = nullptr;
     scene.controller->StartUp();
     EXPECT_FALSE(scene.controller->canStart);
     EXPECT_FALSE(scene.controller->inited());
@@ -1040,34 +1042,74 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BackKeyCase>& i) { return std::string(i.param.name); });
 
 
-// The battle scene's controller starts on the process's battle, which the last battle scene
-// used: nothing of that battle may carry over into the next one (a restart, or another level
-// from the menu), neither its flags and counts nor its lists of objects that scene destroyed.
-TEST(GameControllerNextScene, StartsOnAClearedBattle) {
+// Every battle scene makes a battle of its own and it goes with the scene: two battles in a
+// row in one process, the second a restart of the first, share nothing but what the menus
+// left for the next one (the level to play) and the room's match state, which stays.
+TEST(GameControllerNextScene, TwoBattlesInARowShareNothing) {
     engine::World world;
     engine::HeadlessDriver driver{world};
-    Battle& battle = Battle::Current();
-    battle.isGameStarted = battle.preStartDone = battle.hasSetup = battle.canStart = true;
-    battle.frameid = 977;
-    battle.UnitId = 41;
-    int gone = 0;
-    battle.dieUnit.push_back(reinterpret_cast<Unit*>(&gone));  // stands for a destroyed unit
-    battle.spells.push_back(reinterpret_cast<Spell*>(&gone));
+    Battle& waiting = Battle::Current();
+    MatchManager& room = waiting.match();
     const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
-        {"name": "GameController", "components": [{"type": "GameController", "fields": {"runStartUp": false}}]},
-        {"name": "SceneController", "components": [{"type": "GameController", "fields": {"runStartUp": true}}]}]})");
+        {"name": "SceneController", "components": [{"type": "GameController", "fields": {"runStartUp": false}}]}]})");
     world.scenes().registerScene("NextBattle", "Assets/_Scenes/NextBattle.scene",
                                  [doc]() -> engine::Result<nlohmann::json> { return doc; });
+    Level::registerComponents();
+    LevelLoader::source = [](const std::string& address) { return Shipped(address); };
+    ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/SandboxLevel", nullptr)) << LevelLoader::lastError();
+    Level* chosen = GameController::LevelPrefabToLoad();
+
     ASSERT_TRUE(world.scenes().loadScene("NextBattle").ok());
-    EXPECT_FALSE(battle.isGameStarted);
-    EXPECT_FALSE(battle.preStartDone);
-    EXPECT_FALSE(battle.hasSetup);
-    EXPECT_EQ(battle.frameid, 0);
-    EXPECT_EQ(battle.UnitId, 0);
-    EXPECT_TRUE(battle.dieUnit.empty());
-    EXPECT_TRUE(battle.spells.empty());
     ASSERT_NE(GameController::Instance, nullptr);
-    EXPECT_TRUE(GameController::Instance->runStartUp);
+    Battle& first = Battle::Current();
+    ASSERT_NE(&first, &waiting);
+    EXPECT_EQ(&first, &GameController::Instance->battle());
+    EXPECT_EQ(GameController::LevelPrefabToLoad(), chosen) << "the scene plays what the menu chose";
+    EXPECT_EQ(waiting.levelToLoad, nullptr);
+    EXPECT_EQ(&first.match(), &room);
+    // What a battle leaves behind: flags, counts, lists of objects its scene destroyed, results.
+    first.isGameStarted = first.preStartDone = first.hasSetup = first.canStart = true;
+    first.frameid = 977;
+    first.UnitId = 41;
+    first.arrowsShot = 12;
+    int gone = 0;
+    first.dieUnit.push_back(reinterpret_cast<Unit*>(&gone));  // stands for a destroyed unit
+    first.spells.push_back(reinterpret_cast<Spell*>(&gone));
+    first.WinningTeam = reinterpret_cast<Team*>(&gone);
+    GameController::rewardgems() = 55;
+    GameController::tulprocess() = 0.5f;
+    UnitUnlocked::AddUnitToUnlock(UnitUnlocked::UnitType::GIANT);
+    const std::int32_t firstId = first.match().teamId = 1;
+
+    ASSERT_TRUE(world.scenes().loadScene("NextBattle").ok());  // the restart
+    world.step(1.0f / 60.0f);  // the last scene's objects are gone
+    ASSERT_NE(GameController::Instance, nullptr);
+    Battle& second = Battle::Current();
+    EXPECT_EQ(&second, &GameController::Instance->battle());
+    EXPECT_FALSE(second.isGameStarted || second.preStartDone || second.hasSetup || second.canStart);
+    EXPECT_EQ(second.frameid, 0);
+    EXPECT_EQ(second.UnitId, 0);
+    EXPECT_EQ(second.arrowsShot, 0);
+    EXPECT_TRUE(second.dieUnit.empty());
+    EXPECT_TRUE(second.spells.empty());
+    EXPECT_EQ(second.WinningTeam, nullptr);
+    EXPECT_EQ(GameController::rewardgems(), 0);
+    EXPECT_FLOAT_EQ(GameController::tulprocess(), 0.0f);
+    EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
+    EXPECT_EQ(GameController::LevelPrefabToLoad(), chosen) << "a restart plays the same level";
+    EXPECT_EQ(&second.match(), &room);
+    EXPECT_EQ(second.match().teamId, firstId) << "the room's state is the process's";
+
+    // Back to a menu: the waiting battle runs again, with the room's match state.
+    ASSERT_TRUE(world.scenes()
+                    .loadSceneFromJson(nlohmann::json::parse(R"({"objects": []})"), "Menu",
+                                       engine::LoadSceneMode::Single)
+                    .ok());
+    world.step(1.0f / 60.0f);
+    EXPECT_EQ(GameController::Instance, nullptr);
+    EXPECT_EQ(&Battle::Current(), &waiting);
+    EXPECT_EQ(&waiting.match(), &room);
+    LevelLoader::source = nullptr;
 }
 
 }  // namespace

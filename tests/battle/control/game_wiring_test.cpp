@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "app/root/game_battle_hooks.h"
-#include "battle/ai/miner_ai.h"
-#include "battle/ai/raruzeze_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/user_interface.h"
@@ -29,16 +29,17 @@
 #include "battle/core/match/match_transport.h"
 #include "battle/core/match/status_synchronization.h"
 #include "battle/core/tables/unit_table_services.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/kinds/projectiles/arrow_rules.h"
-#include "battle/kinds/units/archer.h"
-#include "battle/kinds/zombie.h"
-#include "frontend/ports/frontend_port.h"
-#include "modes/ports/modes_port.h"
-#include "online/ports/online_port.h"
+#include "battle/kinds/archer/archer.h"
+#include "battle/kinds/zombie/zombie.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/modes_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "progress/campaign_data.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
-#include "social/ports/social_port.h"
 #include "tests/battle/control/play_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -181,7 +182,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
          "the friends' connection that makes a room"},
         {"MatchHandle::commandReader", bool(MatchHandle::commandReader), Answer::BATTLE_RULE,
          "the frame-command reader"},
-        {"MatchHandle::kindActions", !MatchHandle::kindActions.empty(), Answer::INSTALLED, ""},
+        {"Kinds::Of(MINER).actions", bool(Kinds::Of(UnitType::MINER).actions.secondary), Answer::INSTALLED, ""},
         {"StatusSynchronization::giveMinions", bool(StatusSynchronization::giveMinions), Answer::INSTALLED, ""},
         // The kinds' reports to the interface and the interface's answers to the battle.
         {"Archer::selectedArrowLaunched", bool(Archer::selectedArrowLaunched), Answer::INSTALLED, ""},
@@ -328,9 +329,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(FrontendPort, LoadingResources)},
                 {MEMBER(FrontendPort, IncStep)},
                 {MEMBER(FrontendPort, LoadScene)},
-                {MEMBER(FrontendPort, ShowLoadingOverlay), Answer::NOT_BUILT,
-                 "the loading screen's overlay shown ahead of a load"},
-                {MEMBER(FrontendPort, StartFadeOut), Answer::NOT_BUILT, "the scenes' fade object"},
+                {MEMBER(FrontendPort, ShowLoadingOverlay)},
+                {MEMBER(FrontendPort, StartFadeOut)},
                 {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory), Answer::NOT_BUILT, "the endless nights' shop"},
             });
     }

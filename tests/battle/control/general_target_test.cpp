@@ -18,6 +18,8 @@ namespace ardenfall {
 namespace {
 
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::InterfaceBattle;
 
 // A battle with a selected general of the local player and a small enemy side.
@@ -76,8 +78,8 @@ TEST_P(TargetButtonTest, StartsOnThePreferredEnemyAndEndsWhileTheTargetLives) {
     EXPECT_FALSE(b.general->isInCommandSelectTarget);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TargetButtonTest, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Offline ? "Offline" : "Match"; });
+INSTANTIATE_TEST_SUITE_P(Modes, TargetButtonTest, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 TEST(GeneralTarget, ADeadTargetMakesTheButtonStartAgain) {
     GeneralBattle b(BattleMode::Offline);

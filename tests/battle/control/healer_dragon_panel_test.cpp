@@ -5,8 +5,8 @@
 
 #include "battle/control/hud/controls.h"
 #include "battle/core/match/match_handle.h"
-#include "battle/kinds/units/element_fire_storm.h"
-#include "battle/kinds/units/lusemi.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm.h"
+#include "battle/kinds/lusemi/lusemi.h"
 #include "engine/ui/image.h"
 #include "tests/battle/control/panel_fixture.h"
 

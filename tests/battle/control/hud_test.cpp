@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,8 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -43,9 +45,7 @@
 #include "engine/ui/toggle.h"
 #include "online/match_config.h"
 #include "platform/loc/localizer.h"
-#include "online/ports/online_port.h"
 #include "progress/campaign_data.h"
-#include "progress/ports/progress_port.h"
 #include "progress/skin_shop_controller.h"
 #include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/battle_harness.h"
@@ -623,7 +623,7 @@ protected:
     void TearDown() override {
         InstallOnlinePort(previousOnline);
         InstallProgressPort(previousProgress);
-        GameController::LevelPrefabToLoad = nullptr;
+        GameController::LevelPrefabToLoad() = nullptr;
     }
     static std::vector<bool> Shown(const Hud& hud) {
         std::vector<bool> shown;
@@ -717,7 +717,7 @@ TEST_F(HudLockedUnits, RestrictedSagaAndClassicTeamsPlayTheFixedButtons) {
         online.team.types = {UnitType::ARCHER};
         online.team.useClassic = !saga;
         progress.saga = saga;
-        GameController::LevelPrefabToLoad = saga ? &stored : nullptr;
+        GameController::LevelPrefabToLoad() = saga ? &stored : nullptr;
         b.battle.level->friendlyTeam->unitTypes = {UnitType::MINER, UnitType::ZAZEVOVARO};
         b.hud->UpdateHudForLockedUnits();
         EXPECT_TRUE(b.hud->teamUnitButtons.empty());

@@ -2,6 +2,8 @@
 // gives back the time it found (at once when there is no shop to show), the population
 // limit grows with the controller's extra population, and the battle music follows the
 // offline pause but not a match's still time.
+#include "battle/control/in_game_shop.h"
+
 #include <memory>
 #include <string>
 
@@ -10,10 +12,10 @@
 #include "battle/control/game_background_music.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
-#include "battle/control/in_game_shop.h"
 #include "battle/core/battle_setup.h"
 #include "battle/core/field/game_constants.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
@@ -22,7 +24,6 @@
 #include "engine/headless/headless_audio_device.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
-#include "frontend/ports/frontend_port.h"
 #include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 

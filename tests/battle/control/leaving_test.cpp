@@ -335,9 +335,10 @@ TEST(LeavingAfterADefeat, RetryReloadsTheBattleAndQuitLeaves) {
 namespace ardenfall {
 namespace {
 
-// Leaving for a scene the content lacks (several menus are still to come) lands on the main
-// menu, with a line in the log, instead of a battle frozen behind its result screen.
-TEST(LeavingForAMissingScene, LandsOnTheMainMenu) {
+// Leaving for a scene the content lacks and no stand-in covers (a broken name) keeps the
+// player where they were, with a line in the log and the overlay gone, instead of a screen
+// frozen behind the loading overlay.
+TEST(LeavingForAMissingScene, StaysInTheSceneItCameFrom) {
     // The game's own loading screen answers (a test before may have put the inert one back).
     InstallGamePorts();
     testing_support::StartupContent content;
@@ -346,13 +347,12 @@ TEST(LeavingForAMissingScene, LandsOnTheMainMenu) {
     testing_support::CapturedLog log;
     testing_support::StartupWorld game(content);
     game.start();
-    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 900));
-    ASSERT_NE(LoadingScreen::instance, nullptr);
-    LoadingScreen::currentSceneName.clear();
-    Frontend().LoadScene("SagaMenu");
-    ASSERT_TRUE(game.runUntil([] { return LoadingScreen::currentSceneName == "MainMenu"; }, 900));
+    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu" && LoadingScreen::instance; }, 900));
+    Frontend().LoadScene("NoSuchScreen");
+    EXPECT_TRUE(LoadingScreen::instance->IsShown() || !log.atLeast(spdlog::level::err).empty());
+    ASSERT_TRUE(game.runUntil([] { return !LoadingScreen::instance->IsShown(); }, 60));
     EXPECT_EQ(game.activeScene(), "MainMenu");
-    EXPECT_NE(log.atLeast(spdlog::level::warn).find("scene SagaMenu is not in the catalog"), std::string::npos)
+    EXPECT_NE(log.atLeast(spdlog::level::err).find("scene NoSuchScreen did not load"), std::string::npos)
         << log.atLeast(spdlog::level::warn);
 }
 

@@ -17,6 +17,27 @@ namespace {
 using nlohmann::json;
 using Codec = engine::FieldCodec<TeamVariables>;
 
+// What a full side writes, key by key in the stored form.
+constexpr const char* kWrittenFullSide =
+    R"({"aiAttackMilitaryPopulationTarget":8,"buildTargets":[{"numberOfUnit":4,"unitType":6},{"numberOfUnit":2,)"
+    R"("unitType":3}],"customUnits":[{"attackSpeedModifier":0.0,"canNotBeStunned":false,"costModifier":0.5,)"
+    R"("damageMultiplier":2.0,"hardOverrides":{"damageMultiplier":1.5,"healthMultiplier":2.5},)"
+    R"("healthMultiplier":3.0,"insaneOverrides":null,"isAbleToUseAbilities":true,"isBoss":true,)"
+    R"("minerBagSizeMultiplier":0.0,"minerMiningRateMultiplier":0.0,"runOverrideModifier":0.0,"scaleModifier":0.0,)"
+    R"("shouldRise":false,"skinUpgradeLevel":2,"skinUpgradeLevelHard":3,"skinUpgradeLevelInsane":4,"slot_arrow":"",)"
+    R"("slot_bag":"","slot_helm":"crown","slot_quiver":"","slot_weapon":"","teamLosesIfThisOverrideTypeDies":true,)"
+    R"("unit":5}],"hasCastleArchers":true,"sash":"red","spawnGroups":[{"doesAlwaysAttack":true,)"
+    R"("doesAlwaysAttackStatue":false,"hasWarning":true,"message":"Here they come","onlyOnHard":true,)"
+    R"("onlyOnInsane":false,"spawnGroupOverrides":[{"attackSpeedModifier":0.0,"canNotBeStunned":false,)"
+    R"("costModifier":0.0,"damageMultiplier":0.0,"hardOverrides":null,"healthMultiplier":0.0,)"
+    R"("insaneOverrides":null,"isAbleToUseAbilities":true,"isBoss":false,"minerBagSizeMultiplier":0.0,)"
+    R"("minerMiningRateMultiplier":0.0,"runOverrideModifier":0.0,"scaleModifier":1.2000000476837158,)"
+    R"("shouldRise":true,"skinUpgradeLevel":0,"skinUpgradeLevelHard":-1,"skinUpgradeLevelInsane":-1,)"
+    R"("slot_arrow":"","slot_bag":"","slot_helm":"","slot_quiver":"","slot_weapon":"",)"
+    R"("teamLosesIfThisOverrideTypeDies":false,"unit":1}],"spawnSound":"","time":30.0,"units":[1,1,3],)"
+    R"("warningMessage":"Enemy reinforcements are about to arrive!","warningSeconds":10.0}],"startingGold":250,)"
+    R"("startingUnits":[6,6],"statue":null,"statueHealth":900.0,"unitTypes":[6,1,2]})";
+
 json FullSide() {
     return json::parse(R"({
       "statue": null, "statueHealth": 900, "startingGold": 250, "aiAttackMilitaryPopulationTarget": 8,
@@ -79,6 +100,14 @@ TEST(LevelCodecs, AFullSideReadsAndWritesBackUnchanged) {
     }
     ASSERT_NE(copy.hardOverrides, nullptr);
     EXPECT_FLOAT_EQ(copy.hardOverrides->damageMultiplier, 1.5f);
+}
+
+// The text a full side writes is pinned: every key, in the form levels store it.
+TEST(LevelCodecs, AFullSideWritesThePinnedText) {
+    engine::FieldContext ctx;
+    TeamVariables side;
+    ASSERT_TRUE(Codec::read(FullSide(), side, ctx));
+    EXPECT_EQ(Codec::write(side).dump(), kWrittenFullSide);
 }
 
 TEST(LevelCodecs, UnitKindsReadAsNumbersOrNames) {

@@ -2,13 +2,13 @@
 // difficulty filters, risers coming out of the ground later, the desperation groups under
 // 30 % statue health, the win condition (a last-man-standing level not in its first second)
 // and the stance tips, shown once.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/team/team_ai.h"
 #include "battle/core/units/unit.h"
+#include "battle/ports/progress_port.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -33,7 +34,6 @@
 #include "platform/loc/localizer.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/prefs/prefs_database.h"
-#include "progress/ports/progress_port.h"
 #include "startup/sound/sound_manager.h"
 #include "tests/battle/core/unit_fixture.h"
 

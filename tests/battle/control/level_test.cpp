@@ -2,6 +2,8 @@
 // through the loader under their exact names, an unknown name leaves nothing to play, both
 // statues and walls stand at fixed distances inside the screen edges, a missing wall
 // stops the load, and the battle is ready only with the statues its level kind needs.
+#include "battle/control/level.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
-#include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "battle/control/personality.h"
 #include "battle/core/battle.h"
@@ -22,11 +23,11 @@
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/skin.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
-#include "progress/ports/progress_port.h"
 #include "tests/battle/control/level_fixture.h"
 #include "tests/battle/core/unit_fixture.h"
 
@@ -50,7 +51,7 @@ TEST_P(LevelLoaderByName, LoadsTheShippedTemplateOfTheExactName) {
     LevelBattle battle;
     EXPECT_EQ(LevelLoader::LevelPath(*c.name ? c.name : LevelLoader::kDefaultLevel), c.path);
     ASSERT_TRUE(LevelLoader::SetLevelToLoad(c.name, nullptr)) << LevelLoader::lastError();
-    Level* level = GameController::LevelPrefabToLoad;
+    Level* level = GameController::LevelPrefabToLoad();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level, LevelLoader::LoadLevel());
     EXPECT_EQ(level->levelType, c.levelType);
@@ -90,28 +91,28 @@ TEST(LevelLoaderFailure, AnUnknownNameHandsOverNothingInsteadOfThePreviousLevel)
     LevelBattle battle;
     Personality* opponent = reinterpret_cast<Personality*>(&battle);  // only passed through
     ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/DefenceLevel", opponent));
-    EXPECT_EQ(GameController::PersonalityToLoad, opponent);
-    ASSERT_NE(GameController::LevelPrefabToLoad, nullptr);
+    EXPECT_EQ(GameController::PersonalityToLoad(), opponent);
+    ASSERT_NE(GameController::LevelPrefabToLoad(), nullptr);
 
     EXPECT_FALSE(LevelLoader::SetLevelToLoad("NoSuchLevel", nullptr));
-    EXPECT_EQ(GameController::LevelPrefabToLoad, nullptr);
+    EXPECT_EQ(GameController::LevelPrefabToLoad(), nullptr);
     EXPECT_EQ(LevelLoader::LoadLevel(), nullptr);
     EXPECT_EQ(LevelLoader::LevelTemplate(), nullptr);
-    EXPECT_EQ(GameController::PersonalityToLoad, nullptr);
+    EXPECT_EQ(GameController::PersonalityToLoad(), nullptr);
     EXPECT_NE(LevelLoader::lastError().find("NoSuchLevel"), std::string::npos) << LevelLoader::lastError();
 
     // A later level asked for without a personality plays without one.
     ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/DefenceLevel", opponent));
     ASSERT_TRUE(LevelLoader::SetLevelToLoad("Level3", nullptr));
-    EXPECT_EQ(GameController::PersonalityToLoad, nullptr);
-    EXPECT_EQ(GameController::LevelPrefabToLoad->levelType, Level::LEVEL_TYPE::STANDARD);
+    EXPECT_EQ(GameController::PersonalityToLoad(), nullptr);
+    EXPECT_EQ(GameController::LevelPrefabToLoad()->levelType, Level::LEVEL_TYPE::STANDARD);
 
     // The battle's own fall-back when it was handed nothing: the default, no personality.
     ASSERT_TRUE(LevelLoader::SetLevelToLoad("fixtures/ArenaLevel", opponent));
     ASSERT_TRUE(LevelLoader::LoadDefaultLevelPrefab());
-    EXPECT_EQ(GameController::PersonalityToLoad, nullptr);
-    ASSERT_NE(GameController::LevelPrefabToLoad, nullptr);
-    EXPECT_EQ(GameController::LevelPrefabToLoad->title, "Archers");
+    EXPECT_EQ(GameController::PersonalityToLoad(), nullptr);
+    ASSERT_NE(GameController::LevelPrefabToLoad(), nullptr);
+    EXPECT_EQ(GameController::LevelPrefabToLoad()->title, "Archers");
 }
 
 TEST(LevelLoading, StatuesAndWallsStandAtFixedDistancesInsideTheScreenEdges) {
@@ -520,12 +521,12 @@ TEST_P(LevelStatueSkins, SkinsAndTheOpponentChooseTheStatues) {
     }
     Level* level = battle.Play("fixtures/StandardLevel");
     ASSERT_NE(level, nullptr);
-    GameController::PersonalityToLoad = opponent;
+    GameController::PersonalityToLoad() = opponent;
     InstallBattleHooks(&hooks);
     Level::TeamBuildings b;
     const bool loaded = level->LoadLevel([&](const Level::TeamBuildings& got) { b = got; });
     InstallBattleHooks(nullptr);
-    GameController::PersonalityToLoad = nullptr;
+    GameController::PersonalityToLoad() = nullptr;
     ASSERT_TRUE(loaded) << level->loadError;
     ASSERT_NE(b.FriendlyStatue, nullptr) << c.what;
     ASSERT_NE(b.EnemyStatue, nullptr) << c.what;

@@ -15,7 +15,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/units/ai.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/widget.h"

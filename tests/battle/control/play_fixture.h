@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/root/game_wiring.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/headless/headless_input_script.h"
@@ -20,7 +21,6 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/widget.h"
 #include "frontend/main_menu.h"
-#include "frontend/ports/frontend_port.h"
 #include "platform/prefs/preferences_store.h"
 #include "startup/game_start.h"
 #include "tests/platform/temp_dir.h"
@@ -53,6 +53,11 @@ private:
 };
 
 class PlayedBattle {
+    static FrontendPort& GameFrontend() {
+        InstallGamePorts();
+        return Frontend();
+    }
+
 public:
     PlayedBattle() {
         device.setRasterize(false);  // only the layout and the pointer matter here
@@ -131,7 +136,8 @@ public:
     float frameSeconds = kFrame;
 
 private:
-    FrontendPort& game_ = Frontend();
+    // The game's own port, whatever a test before left installed.
+    FrontendPort& game_ = GameFrontend();
 
 public:
     ScenesAskedFor scenes{game_};

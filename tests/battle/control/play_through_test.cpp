@@ -2,7 +2,7 @@
 // engine's input script closes the start scroll, taps the sword button and the attack toggle,
 // the swordsmen march and bring the enemy statue down, the win screen follows 3 s after the
 // fall, its Continue button brings up the unit the win unlocked, and the popup's Continue
-// leaves for the campaign's next screen (the main menu while that screen does not exist).
+// leaves for the campaign's next screen (its labelled stand-in while that screen does not exist).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +37,6 @@ using play_test::PlayedBattle;
 
 TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     PlayedBattle play;
-    UnitUnlocked::unitsToUnlock.clear();  // the queue outlives scenes
     play.Start("Level1");
     ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
@@ -104,9 +103,9 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     const engine::ui::Widget* next = hud_widgets::Find(*hud.unitUnlockedMenu, "Continue");
     ASSERT_NE(next, nullptr);
     play.Clicked(*next);
-    EXPECT_TRUE(UnitUnlocked::unitsToUnlock.empty());
+    EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
     ASSERT_FALSE(play.scenes.asked.empty());
-    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "MainMenu"; }, 600))
+    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "StandIn"; }, 600))
         << "asked for " << play.scenes.asked.back();
 }
 

@@ -9,12 +9,12 @@
 
 #include "app/root/game_wiring.h"
 #include "battle/control/hud/unit_unlocked.h"
-#include "frontend/ports/frontend_port.h"
-#include "online/ports/online_port.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/online_port.h"
+#include "battle/ports/progress_port.h"
+#include "battle/ports/social_port.h"
 #include "progress/campaign_data.h"
-#include "progress/ports/progress_port.h"
 #include "services/publisher_port.h"
-#include "social/ports/social_port.h"
 
 namespace ardenfall {
 namespace {
@@ -91,14 +91,14 @@ TEST(BattlePorts, TheGameQueuesTheUnitTheReachedLevelUnlocksForThePopup) {
     const Case cases[] = {{1, std::nullopt},    {2, Shown::CASTLE_ARCHER}, {3, Shown::ARCHER}, {4, std::nullopt},
                           {5, Shown::RARUZEZE}, {7, Shown::DORURURU},      {10, Shown::GIANT}, {12, std::nullopt}};
     for (const Case& c : cases) {
-        UnitUnlocked::unitsToUnlock.clear();
+        UnitUnlocked::ClearUnitsToUnlock();
         CampaignData::level(c.level);
         EXPECT_EQ(Progress().HasUnitUnlocksToShow(), c.shown.has_value()) << "level " << c.level;
         Progress().QueueUnitUnlocks();
         const std::deque<Shown> expected = c.shown ? std::deque<Shown>{*c.shown} : std::deque<Shown>{};
-        EXPECT_EQ(UnitUnlocked::unitsToUnlock, expected) << "level " << c.level;
+        EXPECT_EQ(UnitUnlocked::unitsToUnlock(), expected) << "level " << c.level;
     }
-    UnitUnlocked::unitsToUnlock.clear();
+    UnitUnlocked::ClearUnitsToUnlock();
     CampaignData::Reset();
 }
 

@@ -12,6 +12,8 @@
 
 #include "battle/control/level.h"
 #include "battle/core/match/item_type.h"
+#include "battle/ports/frontend_port.h"
+#include "battle/ports/progress_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -19,11 +21,9 @@
 #include "engine/render/text_renderer.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
-#include "frontend/ports/frontend_port.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
-#include "progress/ports/progress_port.h"
 #include "services/gconfig_data.h"
 #include "tests/battle/core/unit_fixture.h"
 

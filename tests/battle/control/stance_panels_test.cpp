@@ -17,6 +17,8 @@ namespace ardenfall {
 namespace {
 
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::InterfaceBattle;
 using Stance = Team::Stance;
 
@@ -317,8 +319,8 @@ TEST_P(JoystickToggleTest, OnShowsTheStickOffHidesItAndTheButtons) {
     EXPECT_TRUE(b.controls->attackButton->active) << "buttons refreshed for the unit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, JoystickToggleTest, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Offline ? "Offline" : "Match"; });
+INSTANTIATE_TEST_SUITE_P(Modes, JoystickToggleTest, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace
 }  // namespace ardenfall

@@ -17,6 +17,7 @@
 #include "battle/control/hud/start_of_game_scroll.h"
 #include "battle/control/hud/unit_unlocked.h"
 #include "battle/control/level.h"
+#include "battle/ports/frontend_port.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
-#include "frontend/ports/frontend_port.h"
 #include "platform/loc/localizer.h"
 #include "tests/battle/core/unit_fixture.h"
 #include "tests/startup/startup_fixture.h"
@@ -198,11 +198,11 @@ class UnlockPopup : public ::testing::Test {
 protected:
     UnlockPopup() : popupTemplate(ShippedTemplate("hud/UnitUnlocked")), previousFrontend(&Frontend()) {
         UnitUnlocked::registerComponents();
-        UnitUnlocked::unitsToUnlock.clear();
+        UnitUnlocked::ClearUnitsToUnlock();
         InstallFrontendPort(&frontend);
     }
     ~UnlockPopup() override {
-        UnitUnlocked::unitsToUnlock.clear();
+        UnitUnlocked::ClearUnitsToUnlock();
         InstallFrontendPort(previousFrontend);
     }
 
@@ -238,7 +238,7 @@ TEST_F(UnlockPopup, ShowsQueuedUnitsOneAtATimeThenLeavesTheBattle) {
 
     popup.setActive(true);
     EXPECT_EQ(Shown(popup), std::vector<std::string>{"UnlockedCastleArcher"});
-    EXPECT_EQ(UnitUnlocked::unitsToUnlock.size(), 1u);
+    EXPECT_EQ(UnitUnlocked::unitsToUnlock().size(), 1u);
 
     Press(popup, "Continue");
     EXPECT_TRUE(popup.activeSelf());
@@ -268,20 +268,26 @@ TEST_F(UnlockPopup, PlacedBesideTheHudItIsTheHudsPopup) {
     EXPECT_EQ(Shown(popup), std::vector<std::string>{"UnlockedDorururu"});
 }
 
-TEST(UnitUnlockQueue, UnitsQueuedInOneBattleAreShownAfterTheSceneChanges) {
+// The queue is the battle's: a unit a won battle queued and never showed is not shown by the
+// next battle's popup, which opens on its own units only.
+TEST(UnitUnlockQueue, UnitsQueuedInOneBattleAreNotShownInTheNext) {
     UnitUnlocked::registerComponents();
-    UnitUnlocked::unitsToUnlock.clear();
     engine::TemplateRef popupTemplate = ShippedTemplate("hud/UnitUnlocked");
     ASSERT_NE(popupTemplate, nullptr);
     { UnitBattle won; UnitUnlocked::AddUnitToUnlock(UnitUnlocked::UnitType::RARUZEZE); }
     UnitBattle next;
+    EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
+    UnitUnlocked::AddUnitToUnlock(UnitUnlocked::UnitType::GIANT);
     engine::Object& popup = next.world.instantiate(*popupTemplate);
     next.Frame();
     popup.setActive(true);
     const engine::ui::Widget* spear = Find(popup, "UnlockedRaruzeze");
+    const engine::ui::Widget* giant = Find(popup, "UnlockedGiant");
     ASSERT_NE(spear, nullptr);
-    EXPECT_TRUE(spear->active);
-    EXPECT_TRUE(UnitUnlocked::unitsToUnlock.empty());
+    ASSERT_NE(giant, nullptr);
+    EXPECT_FALSE(spear->active);
+    EXPECT_TRUE(giant->active);
+    EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
 }
 
 // The battle scene as the game opens it: the scroll is up over the prepared battle with the

@@ -121,8 +121,8 @@ TEST_F(WatchedBattle, ChangesNoSavedProgress) {
         game.EnemyTeam->statue->SetHealth(0.0f);
         Hud& hud = *Hud::Instance;
         ASSERT_TRUE(play.RunUntil([&] { return hud.winScreen && hud.winScreen->activeInHierarchy(); }, 60 * 6));
-        EXPECT_GT(GameController::rewardgems, 0);
-        EXPECT_EQ(GemController::Gems(), savedGems + GameController::rewardgems) << "paid, in this run";
+        EXPECT_GT(GameController::rewardgems(), 0);
+        EXPECT_EQ(GemController::Gems(), savedGems + GameController::rewardgems()) << "paid, in this run";
         EXPECT_EQ(CampaignData::level(), levelBefore + 1);
         EXPECT_TRUE(CampaignData::HasUnitUnlocksToShow());
         for (int i = 0; i < 120; ++i) play.Frame();

@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "battle_harness.h"
 #include "engine/core/random.h"
 
@@ -54,9 +54,17 @@ constexpr int kPinnedLoserDirection = 1;
 constexpr std::uint64_t kPinnedFinalHash = 0xc252d6e8d271107cull;
 // ----------------------------------------------------------------
 
-constexpr const char* kSecondProcess = "HeadlessBattleHashes";
 constexpr int kMaxLogicFrames = 20 * 60 * 6;  // six minutes of battle
+// Fifty scripts in groups of ten, each group a case with a second process of its own, so that no
+// case comes near ctest's time limit in a sanitizer build on a busy machine.
 constexpr int kSeeds = 50;
+constexpr int kSeedGroups = 5;
+constexpr std::uint32_t kSeedsPerGroup = kSeeds / kSeedGroups;
+constexpr const char* kSecondProcesses[kSeedGroups] = {"HeadlessBattleHashes1", "HeadlessBattleHashes2",
+                                                       "HeadlessBattleHashes3", "HeadlessBattleHashes4",
+                                                       "HeadlessBattleHashes5"};
+std::uint32_t FirstSeed(int group) { return static_cast<std::uint32_t>(group) * kSeedsPerGroup + 1; }
+std::uint32_t LastSeed(int group) { return FirstSeed(group) + kSeedsPerGroup - 1; }
 
 // One line per script: its logic frames, the side that lost and a digest of every logic
 // frame's hash, in order.
@@ -76,12 +84,17 @@ BattleOutcome RunMatch(std::uint32_t seed, int unitsPerSide = 8) {
     return b.Run(kMaxLogicFrames);
 }
 
-// The second process of FiftySeedsRepeatInThisProcessAndAnother: every script once, the last
-// first.
-[[maybe_unused]] const bool kSecondProcessRegistered = RegisterSecondProcess(kSecondProcess, [] {
-    for (std::uint32_t seed = kSeeds; seed >= 1; --seed) std::fputs(DigestLine(seed, RunMatch(seed)).c_str(), stdout);
-    std::fflush(stdout);
-});
+// The second processes of FiftySeeds: every script of the group once, the last first.
+[[maybe_unused]] const bool kSecondProcessRegistered = [] {
+    bool registered = false;
+    for (int group = 0; group < kSeedGroups; ++group)
+        registered |= RegisterSecondProcess(kSecondProcesses[group], [group] {
+            for (std::uint32_t seed = LastSeed(group); seed >= FirstSeed(group); --seed)
+                std::fputs(DigestLine(seed, RunMatch(seed)).c_str(), stdout);
+            std::fflush(stdout);
+        });
+    return registered;
+}();
 
 TEST(HeadlessBattle, OfflineBattleEndsWhenAStatueFalls) {
     HeadlessBattle b(BattleMode::Offline, 7);
@@ -102,28 +115,30 @@ TEST(HeadlessBattle, MatchBattleEndsAndRepeatsFrameByFrame) {
     EXPECT_EQ(first.loserDirection, second.loserDirection);
 }
 
-// Fifty scripts, each here and in a second process that plays them in the opposite order, so
-// that every battle follows other battles in each process: the same hash in every logic frame.
-// The first script plays once more here, after all the others.
-TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
-    // The second process runs alongside this one; each plays every script once, which keeps
-    // the case well inside ctest's limit in a sanitizer build on a busy machine.
+// Fifty scripts, each here and in a second process that plays its group in the opposite order,
+// so that every battle follows other battles in each process: the same hash in every logic
+// frame. The group's first script plays once more here, after the others.
+class FiftySeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(FiftySeeds, RepeatInThisProcessAndAnother) {
+    const int group = GetParam();
+    // The second process runs alongside this one; each plays every script of the group once.
     int status = 0;
-    std::future<std::string> child =
-        std::async(std::launch::async, [&status] { return RunSecondProcess(kSecondProcess, &status); });
+    std::future<std::string> child = std::async(
+        std::launch::async, [&status, group] { return RunSecondProcess(kSecondProcesses[group], &status); });
     std::map<std::uint32_t, std::string> here;
     std::vector<std::uint64_t> first;
-    int decided = 0;
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    std::uint32_t decided = 0;
+    for (std::uint32_t seed = FirstSeed(group); seed <= LastSeed(group); ++seed) {
         const BattleOutcome o = RunMatch(seed);
-        if (seed == 1) first = o.hashes;
+        if (seed == FirstSeed(group)) first = o.hashes;
         decided += o.loserDirection != 0 ? 1 : 0;
         here[seed] = DigestLine(seed, o);
     }
-    const BattleOutcome again = RunMatch(1);
+    const BattleOutcome again = RunMatch(FirstSeed(group));
     ASSERT_EQ(again.hashes.size(), first.size()) << "the first script again, after the others";
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(again.hashes[i], first[i]) << "frame " << i;
-    EXPECT_GE(decided, kSeeds * 9 / 10) << "most scripted battles end with a fallen statue";
+    EXPECT_GE(decided, kSeedsPerGroup * 9 / 10) << "most scripted battles end with a fallen statue";
 
     const std::string childOut = child.get();
     EXPECT_EQ(status, 0);
@@ -133,9 +148,15 @@ TEST(HeadlessBattle, FiftySeedsRepeatInThisProcessAndAnother) {
         unsigned seed = 0;
         if (l.rfind("SEED ", 0) == 0 && std::sscanf(l.c_str(), "SEED %u", &seed) == 1) there[seed] = l + "\n";
     }
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
+    for (std::uint32_t seed = FirstSeed(group); seed <= LastSeed(group); ++seed)
         EXPECT_EQ(there[seed], here[seed]) << "script " << seed << " in the second process";
 }
+
+INSTANTIATE_TEST_SUITE_P(HeadlessBattle, FiftySeeds, ::testing::Range(0, kSeedGroups),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Seeds" + std::to_string(FirstSeed(info.param)) + "To" +
+                                    std::to_string(LastSeed(info.param));
+                         });
 
 // The pinned match is a real battle: both sides build through their queues, take every
 // stance, and their units fight under the unit rules until a statue falls. Its hashes at
@@ -310,8 +331,8 @@ TEST_P(HeadlessEconomy, MinersChooseDigCarryHomeAndFillThePurse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HeadlessEconomy, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, HeadlessEconomy, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // A match decides only from the match random source: the world's own generator, which
 // offline battles draw from, is never touched from the first build to the fallen statue.

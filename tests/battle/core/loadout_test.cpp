@@ -12,7 +12,7 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "engine/core/reset_registry.h"
 #include "online/match_config.h"
-#include "online/match_data.h"
+#include "online/profile/match_data.h"
 #include "tests/support/log_capture.h"
 #include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
@@ -418,7 +418,7 @@ TEST_F(MatchPlayerInfoTest, LoadoutComesFromTheOnlineSlotAndTheCampaignSlotRetur
   auto& profile = MatchData::Instance();
   profile.name = "Tarn";
   profile.score = 1234;
-  profile.unitTeams[LevelMode::NORMAL] = {{UnitType::MINER, UnitType::ZAZEVOVARO}, 3};
+  profile.unitTeams["team6"] = {.types = {UnitType::MINER, UnitType::ZAZEVOVARO}, .statueType = 3};
   GameLoadoutSource::currentSkinName = [](UnitType kind) -> std::optional<std::string> {
     if (kind == UnitType::ZAZEVOVARO) return "Lava Zazevovaro";
     return std::nullopt;
@@ -463,14 +463,14 @@ TEST_F(MatchPlayerInfoTest, SkinsComeFromTheSkinShopByDefault) {
   shop.skinsByUnit[lava.unitType] = {&lava};
   shop.skinsByUnit[leaf.unitType] = {&leaf};
   shop.skinSaveData.currentSkinForEachUnit = {{lava.unitType, "Lava Zazevovaro"}, {leaf.unitType, "Missing Archer"}};
-  MatchData::Instance().unitTeams[LevelMode::NORMAL] = {{UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER}, 0};
+  MatchData::Instance().unitTeams["team6"] = {.types = {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER}};
   const auto j = json::parse(MatchManager::instance().GetPlayerInfo());
   EXPECT_EQ(j["skins"], json({{"ZAZEVOVARO", "Lava Zazevovaro"}}));
   SkinShopController::Reset();
 }
 
 TEST_F(MatchPlayerInfoTest, NothingUnlockedIsPointLevelZero) {
-  MatchData::Instance().unitTeams[LevelMode::NORMAL] = {{UnitType::MINER}, 0};
+  MatchData::Instance().unitTeams["team6"] = {.types = {UnitType::MINER}};
   const auto j = json::parse(MatchManager::instance().GetPlayerInfo());
   EXPECT_EQ(j["upgrades"], json({{"statue_health", 0}}));
   EXPECT_EQ(MatchConfig::instance().pointLevel, 0);

@@ -11,7 +11,8 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/bomber.h"
+#include "battle/core/units/kind_descriptor.h"
+#include "battle/kinds/bomber/bomber.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "tests/battle/core/recording_hooks.h"
@@ -139,12 +140,12 @@ TEST_F(MatchPassesTest, SelectedUnitsSteerByTheirOwnPlayersInput) {
     friendly.unitSelectedShouldMove2 = {-2, 0, 0};
     friendly._primaryButtonIsDown2 = true;
     int secondary = 0, first = 0;
-    MatchHandle::kindActions[UnitType::BOMBER] = {
+    Kinds::Describe(UnitType::BOMBER).actions = {
         [&](Unit&) { ++secondary; }, [&](Unit&) { ++first; }, nullptr};
     friendly._secondaryButtonIsDown = true;
     friendly._skillButtonIsDown = true;  // the shared first skill button
     MatchHandle::FixedRenderFrame();
-    MatchHandle::kindActions.clear();
+    Kinds::Describe(UnitType::BOMBER).actions = {};
     EXPECT_EQ(calls, (std::vector<std::string>{"p1.run3", "p1.fixed", "p2.run-2", "p2.attack", "p2.fixed"}));
     EXPECT_EQ(secondary, 1);  // only team player 1 holds the secondary button
     EXPECT_EQ(first, 2);      // both selected units use the first skill

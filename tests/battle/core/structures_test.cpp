@@ -16,7 +16,7 @@
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/structures/structure_components.h"
 #include "battle/core/structures/tower.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_renderer.h"

@@ -14,7 +14,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/units/ai.h"
-#include "battle/kinds/element.h"
+#include "battle/kinds/element/element.h"
 #include "progress/campaign_data.h"
 #include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"

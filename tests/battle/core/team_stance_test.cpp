@@ -8,6 +8,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/field/battlefield_presenter.h"
+#include "battle/core/fixedpoint/q12.h"
 #include "battle/core/level/level_settings.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/structures/tower.h"
@@ -22,7 +23,7 @@ using namespace ardenfall;
 
 namespace {
 
-std::int64_t Q(float v) { return static_cast<std::int64_t>(v * 4096.0f); }
+using FixedPoint::Q64;
 
 // Defend line of a side whose castle stands at x 10: 16.5 units forward.
 constexpr std::int64_t kDefendLine = 10 * 4096 + 67584;
@@ -61,8 +62,8 @@ protected:
         (id == 1 ? t.formations1 : t.formations2)[group]->Add(&u);
         return u;
     }
-    static std::int64_t WaypointX(const Unit& u) { return Q(u.ai->waypointX); }
-    static std::int64_t WaypointY(const Unit& u) { return Q(u.ai->waypointY); }
+    static std::int64_t WaypointX(const Unit& u) { return Q64(u.ai->waypointX); }
+    static std::int64_t WaypointY(const Unit& u) { return Q64(u.ai->waypointY); }
 
     engine::World world;
     TeamVariables vars;
@@ -96,7 +97,7 @@ TEST_P(SixUnitPlaceTest, ColumnsOfFourRowsAcrossTheDepth) {
     EXPECT_EQ(u.ai->rowInFormation, c.row);
     EXPECT_EQ(u.ai->unitsInColumn, c.unitsInColumn);
     EXPECT_EQ(WaypointY(u), c.y);
-    EXPECT_EQ(Q(u.ai->formationY), c.y);
+    EXPECT_EQ(Q64(u.ai->formationY), c.y);
     EXPECT_FLOAT_EQ(u.ai->formationY, Team::GetYPositionFromRow(c.row, c.unitsInColumn));
     EXPECT_EQ(WaypointX(u), kDefendLine - kGeneralsGap + c.dx);
     EXPECT_EQ(u.ai->isAtFrontOfFormation, c.col == 0);
@@ -132,7 +133,7 @@ TEST_P(ColumnCountTest, LastColumnHoldsTheRest) {
     // The next group's column numbers continue after this group's.
     EXPECT_EQ(caster.ai->colInFormation, c.cols);
     // ...and it starts cols x 0.9 units further back (a lone unit mid-field leans 1 unit forward).
-    EXPECT_EQ(WaypointX(caster), kDefendLine - kGeneralsGap - Q(static_cast<float>(c.cols) * 0.9f) + 4096);
+    EXPECT_EQ(WaypointX(caster), kDefendLine - kGeneralsGap - Q64(static_cast<float>(c.cols) * 0.9f) + 4096);
     EXPECT_EQ(caster.ai->unitToStayBehind, list.back());
 }
 
@@ -303,7 +304,7 @@ TEST_F(StanceTest, TowerRuleHoldsTheArmyAtTheCentreTower) {
     EXPECT_TRUE(u.isCenter);
     EXPECT_FLOAT_EQ(side->lastPosition, 35.0f);
     EXPECT_FLOAT_EQ(u.lastPosition(), 35.0f);
-    EXPECT_EQ(WaypointX(u), Q(35.0f) - 6144 - kGeneralsGap + 4096);
+    EXPECT_EQ(WaypointX(u), Q64(35.0f) - 6144 - kGeneralsGap + 4096);
     // Already attacking: on to the enemy.
     side->Attack(1, {}, true);
     EXPECT_FALSE(u.isCenter);

@@ -14,7 +14,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/castle_archers.h"
 #include "battle/core/units/ai.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/battle/core/unit_fixture.h"
 

@@ -780,6 +780,8 @@ TEST_F(DamageTest, OfflineEnemyReleasesAtFullCharge) {
 namespace battle_runs {
 
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 class DamageShown : public ::testing::TestWithParam<BattleMode> {
@@ -900,8 +902,8 @@ TEST_P(DamageShown, StructuresThrowNoBlood) {
     EXPECT_TRUE(Shown<DirectionalBlood>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DamageShown, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, DamageShown, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // A match starts its clock at 0: a unit fresh from the pool was never caught by a
 // hurricane nor is it mid-block, so the first blows of a battle land in full.
@@ -922,8 +924,8 @@ TEST_P(FreshUnits, FirstBlowsOfABattleLandInFull) {
     EXPECT_TRUE(attacker.IsInHurricanTornado());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FreshUnits, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, FreshUnits, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace battle_runs
 

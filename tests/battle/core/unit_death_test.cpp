@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/root/game_wiring.h"
-#include "battle/ai/king_ai.h"
+#include "battle/kinds/king/king_ai.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -23,7 +23,7 @@
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "online/rank_config.h"
+#include "online/profile/rank_config.h"
 #include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "progress/skin_shop_controller.h"
@@ -500,6 +500,8 @@ TEST_F(UnitDeathTest, RisingWithoutASideOrAsCastleArcherLeavesTheBody) {
 // ---------------------------------------------------------------- rising in a battle
 
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 Unit* FindRisen(Team& side, UnitType kind) {
@@ -520,13 +522,46 @@ void SteerInBattle(Unit& u) {
     u._shouldTeamController = false;
 }
 
+// A swordsman at the left and an enemy swordsman for it to kill. When the killer raises, it
+// is steered by its player and wears a raising skin (skins on, as in a match); otherwise the
+// victim wears it.
+enum class Raiser { Killer, Victim };
+
+class RisingBattle {
+public:
+    explicit RisingBattle(BattleMode mode, Raiser raiser = Raiser::Killer, float victimY = -3.5f)
+        : battle(mode),
+          raiser_(SkinsFor(raiser)),
+          killer(battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f})),
+          victim(battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, victimY, 0.0f})) {
+        if (raiser_ == Raiser::Victim) {
+            victim.currentSkin = &RaisingSkin(battle);
+            return;
+        }
+        killer.currentSkin = &RaisingSkin(battle);
+        SteerInBattle(killer);
+    }
+
+    UnitBattle battle;
+
+private:
+    // Skins are switched on before the units come.
+    static Raiser SkinsFor(Raiser raiser) {
+        if (raiser == Raiser::Killer) MatchManager::instance().canUseSkin = true;
+        return raiser;
+    }
+    Raiser raiser_;
+
+public:
+    Unit& killer;
+    Unit& victim;
+};
+
 TEST(UnitRisingTest, SteeredKillersSkinRaisesTheBodyOnTheKillersSideTwoSecondsLater) {
-    UnitBattle battle(BattleMode::Match);
-    MatchManager::instance().canUseSkin = true;
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.25f, 0.0f});
-    killer.currentSkin = &RaisingSkin(battle);
-    SteerInBattle(killer);
+    RisingBattle r(BattleMode::Match, Raiser::Killer, -3.25f);
+    UnitBattle& battle = r.battle;
+    Unit& killer = r.killer;
+    Unit& victim = r.victim;
     victim.deadToSpawn = UnitType::ZOMBIE_RUNNER;
     victim.deadHealthModifier = 0.5f;
     victim.deadDamageMultiplier = 1.5f;
@@ -569,13 +604,11 @@ class KilledTwice : public ::testing::TestWithParam<BattleMode> {};
 
 TEST_P(KilledTwice, ListedOnceCountedOnceAndRisesOnce) {
     InstallGameWiring();
-    UnitBattle battle(GetParam());
+    RisingBattle r(GetParam());
     RankConfig::Reset();
-    MatchManager::instance().canUseSkin = true;
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
-    killer.currentSkin = &RaisingSkin(battle);
-    SteerInBattle(killer);
+    UnitBattle& battle = r.battle;
+    Unit& killer = r.killer;
+    Unit& victim = r.victim;
     ASSERT_FALSE(victim.deathAnimations.empty());  // the death animation is a draw in a match
     if (battle.onMatch()) {
         battle.LogicFrames(1);
@@ -603,16 +636,14 @@ TEST_P(KilledTwice, ListedOnceCountedOnceAndRisesOnce) {
     RankConfig::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KilledTwice, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, KilledTwice, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 TEST(UnitRisingTest, ABodyHandedOutAgainBeforeItRisesStaysTheNewUnit) {
-    UnitBattle battle(BattleMode::Match);
-    MatchManager::instance().canUseSkin = true;
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
-    killer.currentSkin = &RaisingSkin(battle);
-    SteerInBattle(killer);
+    RisingBattle r(BattleMode::Match);
+    UnitBattle& battle = r.battle;
+    Unit& killer = r.killer;
+    Unit& victim = r.victim;
     battle.LogicFrames(1);
     victim.Kill(false, 1, false, &killer);
     battle.LogicFrames(10);
@@ -650,10 +681,10 @@ TEST(UnitRisingTest, ABodyGoesAfterItsOwnDelayNotAnEarlierLifes) {
 }
 
 TEST(UnitRisingTest, OwnSkinRaisesTheBodyOnItsOwnSideOffline) {
-    UnitBattle battle(BattleMode::Offline);
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
-    victim.currentSkin = &RaisingSkin(battle);
+    RisingBattle r(BattleMode::Offline, Raiser::Victim);
+    UnitBattle& battle = r.battle;
+    Unit& killer = r.killer;
+    Unit& victim = r.victim;
     victim.deadScaleModifier = 1.5f;
     battle.Frame();
 
@@ -671,12 +702,10 @@ TEST(UnitRisingTest, OwnSkinRaisesTheBodyOnItsOwnSideOffline) {
 }
 
 TEST(UnitRisingTest, WithoutItsKillerNothingRisesAndTheBodyIsStillRemoved) {
-    UnitBattle battle(BattleMode::Match);
-    MatchManager::instance().canUseSkin = true;
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& victim = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.5f, 0.0f});
-    killer.currentSkin = &RaisingSkin(battle);
-    SteerInBattle(killer);
+    RisingBattle r(BattleMode::Match);
+    UnitBattle& battle = r.battle;
+    Unit& killer = r.killer;
+    Unit& victim = r.victim;
     battle.LogicFrames(1);
     victim.Kill(false, 1, false, &killer);
     // The killer leaves the battle for good (a scene change in the middle of the match).
@@ -716,13 +745,11 @@ struct DeathReplay {
 };
 
 DeathReplay PlayDeaths() {
-    UnitBattle battle(BattleMode::Match);
-    MatchManager::instance().canUseSkin = true;
-    Unit& killer = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {-20.0f, -3.5f, 0.0f});
-    Unit& raised = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {12.0f, -3.25f, 0.0f});
+    RisingBattle rising(BattleMode::Match, Raiser::Killer, -3.25f);
+    UnitBattle& battle = rising.battle;
+    Unit& killer = rising.killer;
+    Unit& raised = rising.victim;
     Unit& fallen = battle.SpawnEnemy(UnitType::ARCHER, {14.0f, -4.0f, 0.0f});
-    killer.currentSkin = &RaisingSkin(battle);
-    SteerInBattle(killer);
     battle.LogicFrames(3);
     fallen.Kill(true, 1, false, nullptr);
     raised.Kill(true, -1, true, &killer);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,23 @@ inline void LoadSwordOnlyTable(std::int32_t gold = 100) {
     LoadUnitTable(data);
 }
 
+// The unit as its kind's class. Thrown when it is of another kind, so the test stops there
+// (gtest reports it as a failure) instead of going on with a null unit.
+template <class Kind>
+Kind& As(Unit& u) {
+    auto* kind = dynamic_cast<Kind*>(&u);
+    if (!kind)
+        throw std::runtime_error("unit kind " + std::to_string(static_cast<int>(u.type)) + " (" + std::string(to_string(u.type)) +
+                                 ") is not of the class asked for");
+    return *kind;
+}
+
 enum class BattleMode { Offline, Match };
+
+// Rules that must hold offline and in a match run over both, named "Offline" and "Match".
+inline const std::vector<BattleMode> kBothModes{BattleMode::Offline, BattleMode::Match};
+inline const char* ModeName(BattleMode mode) { return mode == BattleMode::Match ? "Match" : "Offline"; }
+inline std::string BothModesName(const ::testing::TestParamInfo<BattleMode>& info) { return ModeName(info.param); }
 
 // Skeletons by catalog address ("Assets/Skeletons/<file>"), read from assets/skeletons.
 inline std::shared_ptr<const platform::SkeletonData> LoadTestSkeleton(std::string_view address) {

@@ -19,7 +19,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

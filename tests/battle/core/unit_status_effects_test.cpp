@@ -630,6 +630,8 @@ TEST_F(ChainLightning, NoArcsWithoutJumpsOrSide) {
 namespace battle_runs {
 
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 class StatusInBattle : public ::testing::TestWithParam<BattleMode> {
@@ -678,7 +680,7 @@ TEST_P(StatusInBattle, FreezeStopsTheFigureAtOnceInAMatchAndGraduallyOffline) {
     EXPECT_FLOAT_EQ(u.skeletonAnimation->state().timeScale, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StatusInBattle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, StatusInBattle, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace battle_runs

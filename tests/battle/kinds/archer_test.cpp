@@ -24,7 +24,7 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/projectiles/arrow.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -33,7 +33,9 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 
 namespace {
@@ -63,13 +65,7 @@ private:
     BattleHooks* previous_;
 };
 
-Archer& AsArcher(Unit& u) {
-    auto* a = dynamic_cast<Archer*>(&u);
-    EXPECT_NE(a, nullptr) << "the pool's archer is not of the archer kind";
-    return *a;
-}
 
-std::string Name(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // --- release at 0.29 lowers the bow, at 0.3 shoots ---
 
@@ -78,14 +74,14 @@ struct ReleaseCase {
     float power;
     bool shoots;
 };
-void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << Name(c.mode) << "_" << c.power; }
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << ModeName(c.mode) << "_" << c.power; }
 
 class ArcherRelease : public ::testing::TestWithParam<ReleaseCase> {};
 
 TEST_P(ArcherRelease, ShootsOnlyFromThreeTenthsOfADraw) {
     const ReleaseCase& c = GetParam();
     UnitBattle battle(c.mode);
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
     a.Attack();
     ASSERT_TRUE(a.IsDrawingBowBack());
     a.drawPower = c.power;
@@ -132,7 +128,7 @@ struct SpawnCase {
     BattleMode mode;
     bool castle;
 };
-void PrintTo(const SpawnCase& c, std::ostream* os) { *os << Name(c.mode) << (c.castle ? "_Castle" : "_Field"); }
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << ModeName(c.mode) << (c.castle ? "_Castle" : "_Field"); }
 
 class ArcherShot : public ::testing::TestWithParam<SpawnCase> {};
 
@@ -142,7 +138,7 @@ TEST_P(ArcherShot, TheArrowCarriesTheShot) {
     const SpawnCase& c = GetParam();
     UnitBattle battle(c.mode);
     ShippedShots shots;
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
     a.isCastleArcher = c.castle;
     a.castleArcherAttackDamage = 20.0f;
     a.FaceDirection(-1.0f);
@@ -184,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, ArcherShot,
 // A lowered bow in a match is back in its hold at once; a new draw starts from nothing.
 TEST(ArcherBow, LoweringReturnsToTheHoldAndTheNextDrawStartsFresh) {
     UnitBattle battle(BattleMode::Match);
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
     a.Attack();
     a.drawPower = 0.2f;
     a.UnDrawBow();
@@ -226,7 +222,7 @@ TEST_P(ArcherDamage, UpgradesRaiseTheArrowsDamage) {
     mm.players.Slot(1, 1).upgrades["castle_archer"] = c.level;
     mm.players.Slot(-1, 1).upgrades["rodurivu_arrow"] = c.level;
 
-    Archer& a = AsArcher(c.friendly ? battle.SpawnFriendly(UnitType::ARCHER) : battle.SpawnEnemy(UnitType::ARCHER));
+    Archer& a = As<Archer>(c.friendly ? battle.SpawnFriendly(UnitType::ARCHER) : battle.SpawnEnemy(UnitType::ARCHER));
     a.attackDamage = c.damage;
     a.castleArcherAttackDamage = c.damage;
     a.isCastleArcher = c.castle;
@@ -264,7 +260,7 @@ class ArcherAim : public ::testing::TestWithParam<AimCase> {};
 TEST_P(ArcherAim, OneStepOfTheAim) {
     const AimCase& c = GetParam();
     UnitBattle battle(c.mode);
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER));
     a.isCastleArcher = c.castle;
     if (!c.released) a.Attack();
     a.timeReleased = c.released ? -10.0f : 0.0f;
@@ -289,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArcherRoll, TenSecondCooldownAndARollingGeneralTakesNoDamage) {
     UnitBattle battle(BattleMode::Match);
-    Archer& plain = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
-    Archer& general = AsArcher(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
+    Archer& plain = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+    Archer& general = As<Archer>(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
     ASSERT_TRUE(plain.CanRoll()) << "a new archer may roll once the battle clock passes 0";
     battle.LogicFrames(1);
     plain.Roll();
@@ -310,8 +306,8 @@ TEST(ArcherRoll, TenSecondCooldownAndARollingGeneralTakesNoDamage) {
 TEST(ArcherVolley, CommandOncePerTwentySecondsWithShotsByLevel) {
     UnitBattle battle(BattleMode::Match);
     MatchManager::instance().players.Slot(1, 1).upgrades["zozodo_leader_time"] = 1;
-    Archer& led = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
-    Archer& general = AsArcher(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
+    Archer& led = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+    Archer& general = As<Archer>(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
     general.generalLeadList = {&led};
     battle.LogicFrames(1);
     general.ZozodoTarget();
@@ -327,8 +323,8 @@ TEST(ArcherVolley, CommandOncePerTwentySecondsWithShotsByLevel) {
 TEST(ArcherVolley, TheTwentiethSecondIsStillWithinTheCooldown) {
     for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
         UnitBattle battle(mode);
-        Archer& led = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
-        Archer& general = AsArcher(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
+        Archer& led = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        Archer& general = As<Archer>(battle.SpawnFriendly(UnitType::ZOZODO, {-12.0f, kGround, 0.0f}));
         general.generalLeadList = {&led};
         if (battle.onMatch()) battle.LogicFrames(1);
         else battle.Frames(2, 1.0f / 64.0f);  // the clock stays on the 1/4096 s grid
@@ -366,7 +362,7 @@ TEST_P(ArcherMatchController, DeepInsideAGarrisonedCastleAnArcherStandsStill) {
     const ControllerCase& c = GetParam();
     UnitBattle battle(BattleMode::Match);
     battle.friendly->stance = c.stance;
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-34.0f - c.behindWall, kGround, 0.0f}));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-34.0f - c.behindWall, kGround, 0.0f}));
     EXPECT_EQ(a.IsMatchController(), c.expected);
 }
 
@@ -400,7 +396,7 @@ std::string AttachmentIn(Unit& u, const std::string& slot) {
 TEST(ArcherAttachments, ACastleArcherReadsEachListWithinItsOwnLength) {
     UnitBattle battle(BattleMode::Match);
     MatchManager::instance().players.Slot(1, 1).upgrades["castle_archer"] = 3;
-    Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER));
+    Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER));
     a.isCastleArcher = true;
     a.castleArcherHelmentUpgrades = {"CastleHelm1", "CastleHelm2", "CastleHelm3", "CastleHelm4"};
     a.castleArcherQuiverUpgrades = {"Quiver1", "Quiver2"};
@@ -421,7 +417,7 @@ TEST(CastleArcherWall, TheArchersOnTheWallShootWhileTheOthersWait) {
     castle.Update(1);
 
     std::vector<Archer*> archers;
-    for (Unit* u : castle.archers) archers.push_back(&AsArcher(*u));
+    for (Unit* u : castle.archers) archers.push_back(&As<Archer>(*u));
     // Four sheltering units: two archers step up, one unit inside the wall line.
     for (std::size_t k = 0; k < archers.size(); ++k) {
         EXPECT_EQ(archers[k]->isCastleArcherActivated, k < 2) << k;
@@ -476,7 +472,7 @@ TEST_P(ArcherDrag, ByTheLastRunCommandWithoutTheSlow) {
     for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
         SCOPED_TRACE(mode == BattleMode::Match ? "match" : "offline");
         UnitBattle battle(mode);
-        Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
         a.runningDrag = 2.5f;
         a.stoppingDrag = 8.5f;
         a.staticDrag = 10.5f;
@@ -523,8 +519,8 @@ TEST(ArcherPushApart, TwoDrawingArchersPartByTheFactorInSteps) {
     };
     for (const Case& c : cases) {
         UnitBattle battle(BattleMode::Match);
-        Archer& a = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
-        Archer& b = AsArcher(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f + c.other.x, kGround + c.other.y, 0.0f}));
+        Archer& a = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f, kGround, 0.0f}));
+        Archer& b = As<Archer>(battle.SpawnFriendly(UnitType::ARCHER, {-10.0f + c.other.x, kGround + c.other.y, 0.0f}));
         ASSERT_FLOAT_EQ(a.pushAwayFactor, 20.0f) << c.name;
         a.Attack();
         if (c.otherDraws) b.Attack();

@@ -21,7 +21,7 @@
 #include "battle/kinds/projectiles/arrow_projectile.h"
 #include "battle/kinds/projectiles/arrow_rules.h"
 #include "battle/kinds/projectiles/match_box.h"
-#include "battle/kinds/units/archer.h"
+#include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 // 0.3 draw and not below, the stone half a second after the release at 1.25 times the draw,
 // the stone's damage and its upgrade, the aim's first step, what the giant takes no notice
 // of, and its figure's throw against the match's event table.
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ashen_giant_ai.h"
+#include "battle/kinds/ashen_giant/ashen_giant_ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
@@ -30,12 +30,12 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 struct Pooled {
     Pooled() {

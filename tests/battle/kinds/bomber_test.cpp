@@ -1,7 +1,7 @@
 // The bomber: its upgraded blast, an explosion that reaches every enemy in range (also the ones
 // the blast kills on the way down the list), and the blow that sets it off three quarters into
 // its attack with the killer named as the inflictor.
-#include "battle/kinds/bomber.h"
+#include "battle/kinds/bomber/bomber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -33,7 +35,6 @@ namespace {
 
 constexpr float kGround = -3.5f;
 
-std::string ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 class BomberBattle {
 public:
@@ -46,9 +47,7 @@ public:
     Bomber& MakeBomber(float x) {
         Unit& u = battle.SpawnFriendly(UnitType::BOMBER, {x, kGround, 0.0f});
         u.IsAiDisabled(true);
-        auto* b = dynamic_cast<Bomber*>(&u);
-        EXPECT_NE(b, nullptr);
-        return *b;
+        return testing_support::As<Bomber>(u);
     }
     Unit& Foe(float x, float health) {
         Unit& u = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {x, kGround, 0.0f});
@@ -120,8 +119,8 @@ TEST(BomberInitOffline, TheComputersBomberKeepsItsTemplateBlast) {
     EXPECT_FLOAT_EQ(enemy.attackDamage, enemy.originalAttackDamage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BomberInit, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, BomberInit, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // ---------------------------------------------------------------- the explosion
 
@@ -229,8 +228,8 @@ TEST_P(BomberBlast, ItsOwnAttackExplodes) {
     EXPECT_EQ(bomber.inflictor, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BomberBlast, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, BomberBlast, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // three in one step end it), the same charge length whatever the frame rate offline, an
 // attack ending the charge, the knight's drag rule, the steered knight's skill button, and a
 // match of the special fighters run twice.
-#include "battle/kinds/units/brammokan.h"
+#include "battle/kinds/brammokan/brammokan.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/brammokan_ai.h"
+#include "battle/kinds/brammokan/brammokan_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -29,6 +29,9 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -36,8 +39,6 @@ namespace {
 constexpr float kGround = -3.5f;
 constexpr std::int32_t kFrame = 204;  // one logic frame, 1/4096 s
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
-std::string ModeParamName(const ::testing::TestParamInfo<BattleMode>& info) { return ModeName(info.param); }
 
 Brammokan& AsKnight(Unit& u) {
     auto* k = dynamic_cast<Brammokan*>(&u);
@@ -169,7 +170,7 @@ TEST_P(Contacts, EveryEnemyWithinOneUnitIsStunnedAndCostsTwoSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Contacts,
-    ::testing::Combine(::testing::Values(BattleMode::Offline, BattleMode::Match),
+    ::testing::Combine(::testing::ValuesIn(kBothModes),
                        ::testing::Values(ContactCase{"NobodyNear", {1.2f}, {false}, 0, true},
                                          ContactCase{"OneAtOneUnit", {1.0f, 1.3f}, {true, false}, 8192, true},
                                          ContactCase{"TwoLeaveOneSecond", {0.2f, -0.6f}, {true, true}, 16384, true},
@@ -321,6 +322,6 @@ TEST(SpecialFightersLockstep, AMatchOfKnightsSwordsmenAndKingsRunsTheSameTwice) 
     EXPECT_EQ(first, second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KnightInMode, ::testing::Values(BattleMode::Offline, BattleMode::Match), ModeParamName);
+INSTANTIATE_TEST_SUITE_P(Modes, KnightInMode, ::testing::ValuesIn(kBothModes), BothModesName);
 
 }  // namespace

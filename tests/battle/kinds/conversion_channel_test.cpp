@@ -17,7 +17,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_scene.h"
@@ -28,6 +28,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -151,8 +153,8 @@ TEST_P(ReapingByMode, WithoutACasterThereIsNoReaping) {
     EXPECT_FALSE(r.victim->IsBeingReaped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReapingByMode, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, ReapingByMode, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // ---------------------------------------------------------------- lockstep
 

@@ -1,14 +1,14 @@
 // The crawler: its health upgrade (whole points in a match, rounded down offline, the
 // player's side only offline), its own AI, and the lunge: a heavier running drag in the middle
 // fifth of each run cycle.
-#include "battle/kinds/units/crawler.h"
+#include "battle/kinds/crawler/crawler.h"
 
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/crawler_ai.h"
+#include "battle/kinds/crawler/crawler_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
@@ -22,7 +22,10 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -30,11 +33,6 @@ namespace {
 
 constexpr float kGround = -3.5f;
 
-Crawler& AsCrawler(Unit& u) {
-    auto* c = dynamic_cast<Crawler*>(&u);
-    EXPECT_NE(c, nullptr);
-    return *c;
-}
 
 struct HealthCase {
     std::string name;
@@ -53,7 +51,7 @@ TEST_P(CrawlerHealth, GrowsByAFifthPerLevel) {
     hooks.levels["crawel_health"] = c.level;
     UnitBattle battle(c.mode);
     if (battle.onMatch()) MatchManager::instance().players.Slot(c.playersSide ? 1 : -1, 1).upgrades["crawel_health"] = c.level;
-    Crawler& crawler = AsCrawler(c.playersSide ? battle.SpawnFriendly(UnitType::CRAWLER) : battle.SpawnEnemy(UnitType::CRAWLER));
+    Crawler& crawler = As<Crawler>(c.playersSide ? battle.SpawnFriendly(UnitType::CRAWLER) : battle.SpawnEnemy(UnitType::CRAWLER));
     crawler.originalMaxHealth = 200.0f;
     crawler.Init(crawler.team);
     crawler.Init(crawler.team);  // a later life starts from the template again
@@ -80,7 +78,7 @@ TEST_P(CrawlerHealth, StartsAtItsMaximumWhateverItsMultipliers) {
     UnitBattle battle(c.mode);
     if (battle.onMatch()) MatchManager::instance().players.Slot(c.playersSide ? 1 : -1, 1).upgrades["crawel_health"] = c.level;
     battle.level->difficultyModifiers.health = 1.5f;
-    Crawler& crawler = AsCrawler(c.playersSide ? battle.SpawnFriendly(UnitType::CRAWLER) : battle.SpawnEnemy(UnitType::CRAWLER));
+    Crawler& crawler = As<Crawler>(c.playersSide ? battle.SpawnFriendly(UnitType::CRAWLER) : battle.SpawnEnemy(UnitType::CRAWLER));
     crawler.originalMaxHealth = 200.0f;
     crawler.healthMutliplier = 2.0f;
     crawler.Init(crawler.team);
@@ -109,7 +107,7 @@ TEST_P(CrawlerStride, DragsHardInTheMiddleOfEachStride) {
     if (!battle.onMatch()) physics = std::make_unique<engine::PhysicsScene>(battle.world, engine::Vec2{0.0f, 0.0f});
     battle.controller->hasSetup = true;
     battle.level->levelType = LevelType::SANDBOX;
-    Crawler& crawler = AsCrawler(battle.SpawnFriendly(UnitType::CRAWLER));
+    Crawler& crawler = As<Crawler>(battle.SpawnFriendly(UnitType::CRAWLER));
     crawler.IsAiDisabled(true);
     ASSERT_FALSE(crawler.runAnimations.empty());
     const std::string& run = crawler.runAnimations.front();
@@ -143,7 +141,7 @@ TEST_P(CrawlerStride, DragsHardInTheMiddleOfEachStride) {
     EXPECT_FLOAT_EQ(drag, crawler.staticDrag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CrawlerStride, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, CrawlerStride, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 }  // namespace

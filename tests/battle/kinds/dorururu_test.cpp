@@ -1,7 +1,7 @@
 // The mage on a headless battle, offline and in a loop-back match: the blast (who it strikes,
 // push, stun, damage by upgrade and direct control), its cooldown edge, the summon and its
 // limits, the drag rules of the mage and the minion, and a match of mages that replays equal.
-#include "battle/kinds/units/dorururu.h"
+#include "battle/kinds/dorururu/dorururu.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/dorururu_ai.h"
+#include "battle/kinds/dorururu/dorururu_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -35,7 +35,11 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::ModeName;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -44,17 +48,11 @@ namespace {
 constexpr float kGround = -3.5f;
 constexpr std::int64_t kBlastWait = 6 * 4096;  // 1/4096 s
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
-std::int64_t NowQ() { return Q(MatchHandle::time()); }
+using FixedPoint::Q64;
+std::int64_t NowQ() { return Q64(MatchHandle::time()); }
 // A match-time stamp `ticks` 1/4096 s before now, exact on the grid.
 float TicksAgo(std::int64_t ticks) { return static_cast<float>(NowQ() - ticks) / 4096.0f; }
 
-Dorururu& AsMage(Unit& u) {
-    auto* mage = dynamic_cast<Dorururu*>(&u);
-    // Thrown so the test stops there; gtest reports it as a failure.
-    if (!mage) throw std::runtime_error("kind " + std::to_string(static_cast<int>(u.type)) + " is not a mage");
-    return *mage;
-}
 
 // Upgrade hooks that also choose the campaign difficulty.
 class CampaignHooks : public UpgradeLevelHooks {
@@ -78,7 +76,7 @@ public:
         Unit& u = friendly ? battle.SpawnFriendly(kind, {x, kGround, 0.0f}) : battle.SpawnEnemy(kind, {x, kGround, 0.0f});
         u.stance = Team::Stance::ATTACK;
         u.IsAiDisabled(true);
-        return AsMage(u);
+        return As<Dorururu>(u);
     }
     Unit& Foe(float x) {
         Unit& u = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {x, kGround, 0.0f});
@@ -119,8 +117,6 @@ public:
     Barricades barricades;
 };
 
-const std::vector<BattleMode> kBothModes{BattleMode::Offline, BattleMode::Match};
-std::string ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // --- the templates ---
 
@@ -142,7 +138,7 @@ TEST(MageTemplates, SummonersAreMagesWithTheirOwnAiAndCastsTimedByTheTable) {
             const std::int32_t event = UnitStatus::AnimationEventTime(cast, kind);
             // The hit lands before the state ends at 90 % of the animation.
             EXPECT_GT(event, 0);
-            EXPECT_LT(event, Q(animation->duration) * 9 / 10);
+            EXPECT_LT(event, Q64(animation->duration) * 9 / 10);
         }
     }
     Unit& minion = b.battle.SpawnFriendly(UnitType::MINION, {2.0f, kGround, 0.0f});
@@ -225,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
             // Barricades are struck besides the three and do not count against them.
             BlastCase{"BarricadesBesidesTheThree", {1.0f, 2.0f, 3.0f, 4.0f}, {2.5f, -2.0f, 6.0f},
                       {true, true, true, false, true, false, false}})),
-    [](const auto& info) { return ModeName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& info) { return std::string(ModeName(std::get<0>(info.param))) + std::get<1>(info.param).name; });
 
 class BlastByMode : public ::testing::TestWithParam<BattleMode> {};
 
@@ -246,7 +242,7 @@ TEST_P(BlastByMode, PushesAwayUnlessFallingAndStunsForTheStunDuration) {
     }
     m.StunOpponents();
 
-    EXPECT_EQ(Q(standing.timeStunnedTill) - NowQ(), Q(2.5f));
+    EXPECT_EQ(Q64(standing.timeStunnedTill) - NowQ(), Q64(2.5f));
     EXPECT_FALSE(right.IsStunned());
     if (match) {
         const std::int64_t fx = standing.analogPhysics->Force().x;
@@ -263,7 +259,7 @@ TEST_P(BlastByMode, PushesAwayUnlessFallingAndStunsForTheStunDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BlastByMode, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 struct DamageCase {
     std::string name;
@@ -326,7 +322,7 @@ TEST(MageUpgrades, StunLevelsCutTheRunningDragAndPooledMagesDoNotCompound) {
         Dorururu& ours = b.Mage(0.0f);
         const float d = ours.originalRunningDrag;
         const std::int64_t q24 = static_cast<std::int64_t>(static_cast<double>(d) * 16777216.0);
-        EXPECT_FLOAT_EQ(ours.runningDrag, static_cast<float>(static_cast<double>(q24 - 81 * Q(d) * 2) / 16777216.0));
+        EXPECT_FLOAT_EQ(ours.runningDrag, static_cast<float>(static_cast<double>(q24 - 81 * Q64(d) * 2) / 16777216.0));
     }
 }
 
@@ -482,7 +478,7 @@ TEST_P(MinionPlaces, APooledMageStartsItsNextLifeWithoutTheOldMinions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MinionPlaces, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 // --- the summon ---
 

@@ -2,7 +2,7 @@
 // edges, the breath's five pulses at one spot, the storm's two blasts (radii, damage, stun and
 // the "dragon" skin's bounty), what a hit becomes once the ability's animation is gone, the
 // steered dragon's skill buttons and its AI's breath band.
-#include "battle/kinds/units/element_fire_storm.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/element_fire_storm_ai.h"
+#include "battle/kinds/element_fire_storm/element_fire_storm_ai.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -22,8 +22,9 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/units/element_skin.h"
-#include "battle/kinds/units/lusemi.h"
+#include "battle/core/units/kind_descriptor.h"
+#include "battle/kinds/element/element_skin.h"
+#include "battle/kinds/lusemi/lusemi.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -31,14 +32,16 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
-std::int64_t NowQ() { return Q(MatchHandle::time()); }
+using FixedPoint::Q64;
+std::int64_t NowQ() { return Q64(MatchHandle::time()); }
 float TicksAgo(std::int64_t ticks) { return static_cast<float>(NowQ() - ticks) / 4096.0f; }
 
 // An enemy that only records what reaches it: no burn ticks, no pipeline modifiers, so the
@@ -85,8 +88,7 @@ public:
 
     ElementFireStorm& Dragon(float x = 0.0f, bool aiOff = true) {
         Unit& u = battle.SpawnFriendly(UnitType::ELEMENT_FIRE_STORM, {x, kGround, 0.0f});
-        auto* dragon = dynamic_cast<ElementFireStorm*>(&u);
-        if (!dragon) throw std::runtime_error("the ELEMENT_FIRE_STORM template is not a dragon");
+        auto* dragon = &testing_support::As<ElementFireStorm>(u);
         u.stance = Team::Stance::ATTACK;
         u.IsAiDisabled(aiOff);
         dragon->directionFacing = 1.0f;
@@ -112,8 +114,6 @@ public:
     int spies = 0;
 };
 
-const std::vector<BattleMode> kBothModes{BattleMode::Offline, BattleMode::Match};
-std::string ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // --- the template and its figure
 
@@ -137,7 +137,7 @@ TEST(DragonTemplate, IsADragonUnderItsOwnAiWithAbilitiesThatOutlastTheOfflineRel
         ASSERT_NE(animation, nullptr) << claw;
         const std::int32_t event = UnitStatus::AnimationEventTime(claw, d.type);
         EXPECT_GT(event, 0);
-        EXPECT_LT(event, Q(animation->duration) * 8 / 10);
+        EXPECT_LT(event, Q64(animation->duration) * 8 / 10);
     }
     EXPECT_NE(b.battle.AddEffectTemplate("FireBreath2"), nullptr);
 }
@@ -232,7 +232,7 @@ TEST_P(Breath, TheSpotIsWhereTheDragonStoodAtTheRelease) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Breath, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 TEST(BreathRelease, AHitAfterTheAnimationWasReplacedIsAPlainBlowAndTheCooldownStillRuns) {
     DragonBattle b(BattleMode::Offline);
@@ -326,7 +326,7 @@ TEST_P(Storm, BlastsComeOneAndThreeSecondsAfterTheReleaseFromWhereItWasCast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Storm, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 TEST(StormUpgrade, TheFirstBlastStunsTwoSecondsAtLevelZeroAndThreeAtLevelTwoButNeverTheDragon) {
     for (std::int32_t level : {0, 2}) {
@@ -338,7 +338,7 @@ TEST(StormUpgrade, TheFirstBlastStunsTwoSecondsAtLevelZeroAndThreeAtLevelTwoButN
         Unit& foe = b.battle.SpawnEnemy(UnitType::ZAZEVOVARO, {3.0f, kGround, 0.0f});
         foe.IsAiDisabled(true);
         d.FireStormHit({0.0f, kGround, 0.0f}, 1, 1);
-        EXPECT_EQ(Q(foe.timeStunnedTill) - NowQ(), Q(level == 0 ? 2.0f : 3.0f));
+        EXPECT_EQ(Q64(foe.timeStunnedTill) - NowQ(), Q64(level == 0 ? 2.0f : 3.0f));
         d.Stun(5.0f, true);
         EXPECT_FALSE(d.IsStunned());
     }
@@ -386,7 +386,7 @@ TEST_P(SteeredDragon, TheFirstSkillBreathesAndTheSecondStorms) {
             (first ? side._skillButtonIsDown : side._skillButtonIsDown2) = false;
         } else {
             // What the control panel calls offline.
-            const auto& actions = MatchHandle::kindActions.at(UnitType::ELEMENT_FIRE_STORM);
+            const auto& actions = Kinds::Of(UnitType::ELEMENT_FIRE_STORM).actions;
             (first ? actions.firstSkill : actions.secondSkill)(d);
         }
     };
@@ -403,7 +403,7 @@ TEST_P(SteeredDragon, TheFirstSkillBreathesAndTheSecondStorms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SteeredDragon, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 // --- the AI
 

@@ -3,7 +3,7 @@
 // merged unit), merges that cannot be paid or lose a partner, the air elemental's lightning
 // and the fire elemental's homing fireball, the plain elementals' blows, and the figures'
 // hit events against the match's event-time table.
-#include "battle/kinds/element.h"
+#include "battle/kinds/element/element.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "battle/ai/element_ai.h"
+#include "battle/kinds/element/element_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/field/battlefield_presenter.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -31,8 +31,8 @@
 #include "battle/core/tables/unit_lock_data.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/projectiles/other_projectiles.h"
-#include "battle/kinds/units/element_kinds.h"
-#include "battle/kinds/units/element_skin.h"
+#include "battle/kinds/element/element_kinds.h"
+#include "battle/kinds/element/element_skin.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_scene.h"
@@ -44,6 +44,7 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -51,7 +52,6 @@ namespace {
 
 using T = UnitType;
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 // The hooks of these tests: campaign levels, a chosen skin for the player's side and the
 // refusals the battle shows.
@@ -107,9 +107,7 @@ void Step(UnitBattle& b) {
 
 Element& SpawnElement(UnitBattle& b, T kind, float x, int player = 1) {
     Unit& u = b.SpawnFriendly(kind, {x, -3.5f, 0.0f}, player);
-    auto* e = dynamic_cast<Element*>(&u);
-    EXPECT_NE(e, nullptr) << "kind " << static_cast<int>(kind) << " is no elemental";
-    return *e;
+    return testing_support::As<Element>(u);
 }
 
 std::vector<Unit*> OfKind(const std::vector<Unit*>& list, T kind) {

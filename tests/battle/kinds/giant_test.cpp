@@ -2,7 +2,7 @@
 // the ground blow and its reach, the earthquake's five timed points, the 20 s clock of the
 // quake, what a giant takes no notice of, the tournament avatar's block, the health upgrade,
 // the boss's body, the ways a player's giant quakes, and a match of giants run twice.
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/giant_ai.h"
+#include "battle/kinds/giant/giant_ai.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/analog_physics.h"
@@ -39,7 +39,11 @@
 
 using namespace ardenfall;
 using FixedPoint::VInt3;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::ModeName;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -49,11 +53,6 @@ constexpr float kGround = -3.5f;
 // One logic frame of a match, 1/4096 s.
 constexpr std::int32_t kFrame = 204;
 
-Giant& AsGiant(Unit& u) {
-    auto* g = dynamic_cast<Giant*>(&u);
-    if (!g) throw std::runtime_error("kind " + std::to_string(static_cast<int>(u.type)) + " is not a giant");
-    return *g;
-}
 
 // A unit that stands where it is put: no AI step moves, turns or attacks with it.
 Unit& Hold(Unit& u) {
@@ -65,7 +64,6 @@ Unit& Hold(Unit& u) {
 std::int64_t Q12(float v) { return FixedPoint::FloatToFix64(v); }
 float FromQ12(std::int64_t v) { return FixedPoint::Q12ToFloat(v); }
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 class GiantBattle : public ::testing::Test {
 protected:
@@ -73,7 +71,7 @@ protected:
 
     Giant& SpawnGiant(UnitType kind = UnitType::GIANT, float x = 0.0f, bool friendly = true) {
         Unit& u = friendly ? battle.SpawnFriendly(kind, {x, kGround, 0.0f}) : battle.SpawnEnemy(kind, {x, kGround, 0.0f});
-        return AsGiant(Hold(u));
+        return As<Giant>(Hold(u));
     }
     Unit& Enemy(float x, UnitType kind = UnitType::ZAZEVOVARO, float y = kGround) {
         return Hold(battle.SpawnEnemy(kind, {x, y, 0.0f}));
@@ -116,7 +114,6 @@ protected:
     GiantInMode() : GiantBattle(GetParam()) {}
 };
 
-std::string ModeParamName(const ::testing::TestParamInfo<BattleMode>& info) { return ModeName(info.param); }
 
 // --- the kinds and their figure ---
 
@@ -279,7 +276,7 @@ TEST_P(GiantInMode, AQuakeStrikesAUnitOnceAndEachPointAtMostSixUnits) {
     EXPECT_EQ(between.HitNumber(), 1) << "struck by two points of one quake";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GiantInMode, ::testing::Values(BattleMode::Offline, BattleMode::Match), ModeParamName);
+INSTANTIATE_TEST_SUITE_P(Modes, GiantInMode, ::testing::ValuesIn(kBothModes), BothModesName);
 
 // --- the ground blow ---
 
@@ -313,7 +310,7 @@ TEST_P(GroundBlowReach, StrikesAtMostThreeAheadWithinReach) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroundBlowReach,
     ::testing::Combine(
-        ::testing::Values(BattleMode::Offline, BattleMode::Match),
+        ::testing::ValuesIn(kBothModes),
         ::testing::Values(BlowCase{"FiveAheadTheFirstThreeListed", {0.5f, 0.6f, 0.7f, 0.8f, 0.9f},
                                    {true, true, true, false, false}},
                           BlowCase{"NeverBehind", {-0.3f, -1.0f, 0.5f}, {false, false, true}},
@@ -427,7 +424,7 @@ TEST_P(QuakeClock, RefusedUntilStrictlyMoreThanTwentySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuakeClock,
-    ::testing::Combine(::testing::Values(BattleMode::Offline, BattleMode::Match),
+    ::testing::Combine(::testing::ValuesIn(kBothModes),
                        ::testing::Values(ClockCase{"NineteenSeconds", 19 * 4096, false},
                                          ClockCase{"ExactlyTwenty", 20 * 4096, false},
                                          ClockCase{"OneTickPastTwenty", 20 * 4096 + 1, true})),
@@ -549,21 +546,21 @@ TEST(GiantUpgrade, GiantHealthAddsAFifthPerLevelTheSameOfflineAndInAMatch) {
             UpgradeLevelHooks hooks;
             hooks.levels["giant_health"] = level;
             UnitBattle battle(BattleMode::Offline);
-            Giant& g = AsGiant(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
+            Giant& g = As<Giant>(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
             template_ = g.originalMaxHealth;
             offline = g.maxHealth;
             EXPECT_FLOAT_EQ(g.health, g.MaxHealth());
             // Offline only the player's plain giant is upgraded.
-            EXPECT_EQ(AsGiant(battle.SpawnEnemy(UnitType::GIANT, {5.0f, kGround, 0.0f})).maxHealth, template_);
-            Giant& leader = AsGiant(battle.SpawnFriendly(UnitType::GIANT_LEADER, {1.0f, kGround, 0.0f}));
+            EXPECT_EQ(As<Giant>(battle.SpawnEnemy(UnitType::GIANT, {5.0f, kGround, 0.0f})).maxHealth, template_);
+            Giant& leader = As<Giant>(battle.SpawnFriendly(UnitType::GIANT_LEADER, {1.0f, kGround, 0.0f}));
             EXPECT_EQ(leader.maxHealth, leader.originalMaxHealth);
         }
         UnitBattle battle(BattleMode::Match);
         auto& mm = MatchManager::instance();
         mm.players.Slot(1, 1).upgrades["giant_health"] = level;
         mm.players.Slot(-1, 1).upgrades["giant_health"] = level;
-        Giant& g = AsGiant(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
-        Giant& enemyLeader = AsGiant(battle.SpawnEnemy(UnitType::GIANT_LEADER, {5.0f, kGround, 0.0f}));
+        Giant& g = As<Giant>(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
+        Giant& enemyLeader = As<Giant>(battle.SpawnEnemy(UnitType::GIANT_LEADER, {5.0f, kGround, 0.0f}));
         EXPECT_FLOAT_EQ(offline, UpgradedHealth(template_, level));
         EXPECT_FLOAT_EQ(g.maxHealth, offline);
         // In a match every giant kind of either side takes its loadout's level.
@@ -605,7 +602,7 @@ TEST(GiantLooks, AMatchGiantGrowsWithItsLevelAndWearsItsSkinsNearestClub) {
     for (const std::int32_t level : {0, 1, 9}) {
         SCOPED_TRACE(level);
         MatchManager::instance().players.Slot(1, 1).upgrades["giant_health"] = level;
-        Giant& g = AsGiant(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
+        Giant& g = As<Giant>(battle.SpawnFriendly(UnitType::GIANT, {0.0f, kGround, 0.0f}));
         ASSERT_EQ(g.currentSkin, &skin);
         EXPECT_EQ(WeaponOf(g), level == 0 ? "club" : "spear");
         // (Q24(1) + Q12(1) x Q12(0.1) x level) / 2^24.

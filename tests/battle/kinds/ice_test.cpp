@@ -17,14 +17,17 @@
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "engine/core/object.h"
 #include "startup/cache/pools.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -42,7 +45,6 @@ void Hold(Unit& u) {
     u.stance = Team::Stance::ATTACK;
 }
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 class Ice : public ::testing::TestWithParam<BattleMode> {
 protected:
@@ -189,8 +191,8 @@ TEST_P(Ice, EachAbilityIsReadyOnceTheClockPassesZeroThenAfterItsCooldown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Ice, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, Ice, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Other spear fighters have no ice.
 TEST(IceKinds, OnlyTheSpearosLaysIce) {
@@ -259,7 +261,7 @@ GeneralsRun GeneralsFight() {
     for (int i = 0; i < 6; ++i) battle.SpawnEnemy(UnitType::ZAZEVOVARO, {2.0f + 0.7f * i, kGround + 0.2f * (i % 3), 0.0f});
     GeneralsRun run;
     for (int frame = 0; frame < 300; ++frame) {
-        if (frame == 40) MatchHandle::kindActions[UnitType::DERAROV].firstSkill(rally);
+        if (frame == 40) Kinds::Describe(UnitType::DERAROV).actions.firstSkill(rally);
         battle.LogicFrames(1);
         run.hashes.push_back(MatchStateHash());
         run.iced = run.iced || !ice.icePathPoint.empty();

@@ -13,12 +13,12 @@
 #include "battle/core/units/bow_state.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/archer.h"
-#include "battle/kinds/bomber.h"
-#include "battle/kinds/element.h"
-#include "battle/kinds/miner.h"
-#include "battle/kinds/units/raruzeze.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/archer/archer.h"
+#include "battle/kinds/bomber/bomber.h"
+#include "battle/kinds/element/element.h"
+#include "battle/kinds/miner/miner.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -134,13 +134,17 @@ TEST_F(KindHooks, SpawnGroupOverridesReachOnlyTheirKinds) {
     o.shouldRise = true;
     o.scaleModifier = 1.25f;
     o.isBoss = true;
+    const bool controllerBefore = plain.IsMatchController();
     side.ApplyRiserOverrideForZombies(&o, &plain);
     side.SetOverridesForUnit(&plain, &o);
-    plain.SetIsController(true);
+    plain.SetIsController(!controllerBefore);
     EXPECT_FLOAT_EQ(plain.scaleModifier, 1.25f);
     EXPECT_TRUE(plain._isBoss);
+    EXPECT_EQ(plain.IsMatchController(), controllerBefore);
     EXPECT_EQ(plain.Bow(), nullptr);
     EXPECT_FALSE(plain.CanFit());
+    EXPECT_FALSE(plain.ScalesFigureHolder());
+    EXPECT_FALSE(plain.HasYetToExplode());
     EXPECT_FALSE(plain.IsInStandIn());
 }
 

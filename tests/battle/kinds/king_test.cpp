@@ -1,7 +1,7 @@
 // The king on a headless battle: never stunned, the pose table of a tower king (by the own
 // and enemy lines around the tower, both directions), the poses it takes in a match, its
 // guards turned on whoever hurts it, and its death giving the tower up and the guards back.
-#include "battle/kinds/units/king.h"
+#include "battle/kinds/king/king.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/king_ai.h"
+#include "battle/kinds/king/king_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -23,6 +23,7 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
 using testing_support::UnitBattle;
 
@@ -31,11 +32,6 @@ namespace {
 constexpr float kGround = -3.5f;
 using Pose = King::Pose;
 
-King& AsKing(Unit& u) {
-    auto* k = dynamic_cast<King*>(&u);
-    if (!k) throw std::runtime_error("kind " + std::to_string(static_cast<int>(u.type)) + " is not a king");
-    return *k;
-}
 
 // --- the pose table ---
 
@@ -89,7 +85,7 @@ protected:
         return t;
     }
     King& SpawnKing(Team& side, float x) {
-        King& k = AsKing(battle.Spawn(UnitType::KING, side, {x, kGround, 0.0f}));
+        King& k = As<King>(battle.Spawn(UnitType::KING, side, {x, kGround, 0.0f}));
         k.IsAiDisabled(true);
         return k;
     }
@@ -146,7 +142,7 @@ TEST_F(KingBattle, TheTowerKingTakesThePoseOfTheLinesAsALongState) {
 
 TEST(KingOffline, TheOfflineLeaderPoseIsOnTheKingsFigure) {
     UnitBattle battle(BattleMode::Offline);
-    King& k = AsKing(battle.SpawnFriendly(UnitType::KING));
+    King& k = As<King>(battle.SpawnFriendly(UnitType::KING));
     ASSERT_TRUE(k.skeletonAnimation && k.skeletonAnimation->hasSkeleton());
     const auto& data = k.skeletonAnimation->skeleton().data();
     for (const std::string& name : {std::string("Zazevovaro-Leader"), k.unitSelectedAnimation, k.standAnimations.front()})

@@ -20,6 +20,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::SpellBattle;
 using testing_support::UnitBattle;
 
@@ -189,8 +191,8 @@ TEST_P(LightningStormTargets, EveryUngarrisonedEnemyIsStruckAndBurns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LightningStormTargets, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, LightningStormTargets, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Offline the pauses are 0.8 s falling to 0.2 s, each give or take 0.1 s; the spell stays
 // until the last strike (0.95 s after its thunder) has landed, then ends.

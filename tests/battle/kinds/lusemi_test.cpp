@@ -2,7 +2,7 @@
 // the first second of a life without heals, the heal by who steers it, the facing of a heal,
 // a patient killed during the swing, the steered healer's own choice, the unused defence and
 // the death that credits no killer.
-#include "battle/kinds/units/lusemi.h"
+#include "battle/kinds/lusemi/lusemi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/lusemi_ai.h"
+#include "battle/kinds/lusemi/lusemi_ai.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -29,14 +29,17 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::ModeName;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
-std::int64_t NowQ() { return Q(MatchHandle::time()); }
+using FixedPoint::Q64;
+std::int64_t NowQ() { return Q64(MatchHandle::time()); }
 float TicksAgo(std::int64_t ticks) { return static_cast<float>(NowQ() - ticks) / 4096.0f; }
 
 class HealerBattle {
@@ -49,8 +52,7 @@ public:
     Lusemi& Healer(float x = 0.0f, bool friendly = true) {
         Unit& u = friendly ? battle.SpawnFriendly(UnitType::LUSEMI, {x, kGround, 0.0f})
                            : battle.SpawnEnemy(UnitType::LUSEMI, {x, kGround, 0.0f});
-        auto* healer = dynamic_cast<Lusemi*>(&u);
-        if (!healer) throw std::runtime_error("the LUSEMI template is not a healer");
+        auto* healer = &testing_support::As<Lusemi>(u);
         u.stance = Team::Stance::ATTACK;
         u.IsAiDisabled(true);
         // Past the first second of its life.
@@ -78,8 +80,6 @@ public:
     UnitBattle battle;
 };
 
-const std::vector<BattleMode> kBothModes{BattleMode::Offline, BattleMode::Match};
-std::string ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // --- the template
 
@@ -102,7 +102,7 @@ TEST(HealerTemplate, AHealerUnderItsOwnAiWithoutHeadShotsOrDefenceAndItsSwingTim
         ASSERT_NE(animation, nullptr);
         const std::int32_t event = UnitStatus::AnimationEventTime(swing, l.type);
         EXPECT_GT(event, 0);
-        EXPECT_LT(event, Q(animation->duration) * 8 / 10);
+        EXPECT_LT(event, Q64(animation->duration) * 8 / 10);
         int hits = 0;
         for (const auto& e : animation->events) {
             if (e.name != "Hit") continue;
@@ -140,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kBothModes),
                        ::testing::Values(SpawnCase{"ExactlyOneSecond", 4096, false}, SpawnCase{"OneTickMore", 4097, true},
                                          SpawnCase{"JustSpawned", 0, false})),
-    [](const auto& info) { return ModeName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& info) { return std::string(ModeName(std::get<0>(info.param))) + std::get<1>(info.param).name; });
 
 TEST(FirstHeal, ASpawnStampsTheClock) {
     HealerBattle b(BattleMode::Match);
     Unit& u = b.battle.SpawnFriendly(UnitType::LUSEMI, {0.0f, kGround, 0.0f});
-    EXPECT_EQ(Q(dynamic_cast<Lusemi&>(u).lastHealEffectSpawn), NowQ());
+    EXPECT_EQ(Q64(dynamic_cast<Lusemi&>(u).lastHealEffectSpawn), NowQ());
 }
 
 // --- the heal
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HealAmount,
     ::testing::Combine(::testing::ValuesIn(kBothModes),
                        ::testing::Values(HealCase{"Computer", false, 40.0f}, HealCase{"Steered", true, 60.0f})),
-    [](const auto& info) { return ModeName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& info) { return std::string(ModeName(std::get<0>(info.param))) + std::get<1>(info.param).name; });
 
 TEST(HealAmount, NeverAboveTheMaximum) {
     HealerBattle b(BattleMode::Offline);
@@ -269,7 +269,7 @@ TEST_P(KilledDuringTheSwing, APatientThatChangedSidesIsNotHealed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledDuringTheSwing, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 // --- the steered healer and the unused abilities
 

@@ -8,7 +8,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/ai.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

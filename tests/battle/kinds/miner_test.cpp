@@ -13,7 +13,7 @@
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"
-#include "battle/ai/miner_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/analog_physics.h"
 #include "battle/core/match/match_handle.h"
@@ -22,9 +22,10 @@
 #include "battle/core/structures/statue_skin.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/health_bar.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -186,8 +187,8 @@ TEST_F(MinerTest, SwingTakesFromTheNearestMineWithGoldInReach) {
 // A steered miner's held second button in a match (its kind's action): it mines at its AI's
 // current mine, and with a full bag it leaves the mine alone.
 TEST_F(MinerTest, TheMatchSecondButtonMinesAtTheCurrentMineUnlessTheBagIsFull) {
-    const auto action = MatchHandle::kindActions.find(UnitType::MINER);
-    ASSERT_TRUE(action != MatchHandle::kindActions.end() && action->second.secondary);
+    const KindActions& actions = Kinds::Of(UnitType::MINER).actions;
+    ASSERT_TRUE(actions.secondary);
     for (const bool full : {false, true}) {
         Mine& mine = MakeMine(500, 1.0f);
         Miner& m = MakeMiner(0.0f);
@@ -195,7 +196,7 @@ TEST_F(MinerTest, TheMatchSecondButtonMinesAtTheCurrentMineUnlessTheBagIsFull) {
         ai->currentMine = &mine;
         m.ai = std::unique_ptr<Ai>(ai);
         if (full) m.goldInBag = m.BagSizeIncludingMinerHustle();
-        action->second.secondary(m);
+        actions.secondary(m);
         EXPECT_EQ(m.targetMine, full ? nullptr : &mine) << (full ? "full bag" : "empty bag");
     }
 }

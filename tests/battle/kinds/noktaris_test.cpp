@@ -17,9 +17,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/noktaris.h"
+#include "battle/kinds/noktaris/noktaris.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -27,17 +28,17 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::ModeName;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
 
-std::string Name(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // The pool's NOKTARIS is the flying archer (checked by each test before it is used).
-Noktaris* AsNoktaris(Unit& u) { return dynamic_cast<Noktaris*>(&u); }
 
 std::string OnTrack(const Unit& u, int track) {
     if (!u.skeletonAnimation || !u.skeletonAnimation->hasSkeleton()) return "(no figure)";
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NoktarisFigure, CarriesItsAnimationsAtTheMatchsHitTimes) {
     UnitBattle battle(BattleMode::Match);
     Unit& u = battle.SpawnFriendly(UnitType::NOKTARIS);
-    Noktaris* flyer = AsNoktaris(u);
+    Noktaris* flyer = &As<Noktaris>(u);
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     const auto data = testing_support::LoadTestSkeleton("Assets/Skeletons/noktaris.skeleton.json");
     ASSERT_NE(data, nullptr);
@@ -130,7 +131,7 @@ struct FlightCase {
     BattleMode mode;
     bool backward;
 };
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << Name(c.mode) << (c.backward ? "_Backward" : "_Forward"); }
+void PrintTo(const FlightCase& c, std::ostream* os) { *os << ModeName(c.mode) << (c.backward ? "_Backward" : "_Forward"); }
 
 class NoktarisFlight : public ::testing::TestWithParam<FlightCase> {};
 
@@ -140,7 +141,7 @@ TEST_P(NoktarisFlight, ADrawnBowFlapsForwardOrBackward) {
     const FlightCase& c = GetParam();
     UnitBattle battle(c.mode);
     testing_support::RecordingHooks hooks;
-    Noktaris* flyer = AsNoktaris(battle.SpawnFriendly(UnitType::NOKTARIS, {-10.0f, kGround, 0.0f}));
+    Noktaris* flyer = &As<Noktaris>(battle.SpawnFriendly(UnitType::NOKTARIS, {-10.0f, kGround, 0.0f}));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
     n.IsAiDisabled(true);
@@ -205,7 +206,7 @@ TEST_P(NoktarisDamage, TheArrowUpgradeRaisesTheArrowsDamage) {
     auto& mm = MatchManager::instance();
     mm.players.Slot(1, 1).upgrades["noktaris_arrow"] = c.level;
     mm.players.Slot(-1, 1).upgrades["noktaris_arrow"] = c.level;
-    Noktaris* flyer = AsNoktaris(c.friendly ? battle.SpawnFriendly(UnitType::NOKTARIS) : battle.SpawnEnemy(UnitType::NOKTARIS));
+    Noktaris* flyer = &As<Noktaris>(c.friendly ? battle.SpawnFriendly(UnitType::NOKTARIS) : battle.SpawnEnemy(UnitType::NOKTARIS));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
     n.attackDamage = 10.0f;
@@ -236,7 +237,7 @@ std::string QuiverOf(const Unit& u) {
 TEST(NoktarisQuiver, EveryLevelReadsWithinTheList) {
     UnitBattle battle(BattleMode::Match);
     auto& upgrades = MatchManager::instance().players.Slot(1, 1).upgrades;
-    Noktaris* flyer = AsNoktaris(battle.SpawnFriendly(UnitType::NOKTARIS));
+    Noktaris* flyer = &As<Noktaris>(battle.SpawnFriendly(UnitType::NOKTARIS));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
     const std::vector<std::string> shown{"Quiver1", "Quiver2", "Quiver3"};
@@ -264,7 +265,7 @@ struct ShadowCase {
     bool shown;
 };
 void PrintTo(const ShadowCase& c, std::ostream* os) {
-    *os << Name(c.mode) << (c.enemy ? "_Enemy" : "_Friendly") << (c.hidden ? "_Hidden" : "");
+    *os << ModeName(c.mode) << (c.enemy ? "_Enemy" : "_Friendly") << (c.hidden ? "_Hidden" : "");
 }
 
 class NoktarisShadow : public ::testing::TestWithParam<ShadowCase> {};
@@ -276,7 +277,7 @@ TEST_P(NoktarisShadow, StaysOnTheGroundUnderTheFlyer) {
     UnitBattle battle(c.mode);
     testing_support::RecordingHooks hooks;
     const float x0 = c.enemy ? 10.0f : -10.0f;
-    Noktaris* flyer = AsNoktaris(c.enemy ? battle.SpawnEnemy(UnitType::NOKTARIS, {x0, kGround, 0.0f})
+    Noktaris* flyer = &As<Noktaris>(c.enemy ? battle.SpawnEnemy(UnitType::NOKTARIS, {x0, kGround, 0.0f})
                                      : battle.SpawnFriendly(UnitType::NOKTARIS, {x0, kGround, 0.0f}));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
@@ -352,7 +353,7 @@ TEST(NoktarisRules, BarricadesHoldAnArcherButNotTheFlyer) {
 TEST(NoktarisRules, KilledMidDrawItDropsTheBowAndComesDown) {
     UnitBattle battle(BattleMode::Match);
     testing_support::RecordingHooks hooks;
-    Noktaris* flyer = AsNoktaris(battle.SpawnFriendly(UnitType::NOKTARIS));
+    Noktaris* flyer = &As<Noktaris>(battle.SpawnFriendly(UnitType::NOKTARIS));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
     n.PlayStandAnimation();
@@ -371,17 +372,16 @@ TEST(NoktarisRules, KilledMidDrawItDropsTheBowAndComesDown) {
 
 TEST(NoktarisRules, ItNeitherCheersNorRaisesABlockOnItsSecondButton) {
     UnitBattle battle(BattleMode::Match);
-    Noktaris* flyer = AsNoktaris(battle.SpawnFriendly(UnitType::NOKTARIS));
+    Noktaris* flyer = &As<Noktaris>(battle.SpawnFriendly(UnitType::NOKTARIS));
     ASSERT_NE(flyer, nullptr) << "the pool's NOKTARIS is not the flying archer";
     Noktaris& n = *flyer;
     EXPECT_FALSE(n.CanCheer());
     EXPECT_TRUE(n.isFlyer);
-    const auto it = MatchHandle::kindActions.find(UnitType::NOKTARIS);
-    ASSERT_NE(it, MatchHandle::kindActions.end());
-    ASSERT_TRUE(it->second.secondary);
+    const KindActions& actions = Kinds::Of(UnitType::NOKTARIS).actions;
+    ASSERT_TRUE(actions.secondary);
     battle.LogicFrames(1);
     n.blockAnimations = {"Block"};  // even a figure that could block does not
-    it->second.secondary(n);
+    actions.secondary(n);
     EXPECT_FALSE(n.IsBlocking()) << "a steered flyer's second button raises no block";
 }
 

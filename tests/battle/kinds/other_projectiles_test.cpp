@@ -24,11 +24,12 @@
 using namespace ardenfall;
 using FixedPoint::VInt3;
 using testing_support::BattleMode;
+using testing_support::ModeName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "match" : "offline"; }
 
 // A fireball of `by`'s side placed at `at`.
 FireElementAttack& Fireball(UnitBattle& b, engine::Vec3 at) {
@@ -100,7 +101,7 @@ TEST_P(TrackerHoming, ArrivesWithoutMovingWithinOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TrackerHoming,
-                         ::testing::Combine(::testing::Values(BattleMode::Offline, BattleMode::Match),
+                         ::testing::Combine(::testing::ValuesIn(kBothModes),
                                             ::testing::Values(HomingCase{"closer_than_a_step", -300, true},
                                                               HomingCase{"exactly_a_step", 0, true},
                                                               HomingCase{"on_the_aim_point", kOnAim, true},

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/raruzeze_ai.h"
+#include "battle/kinds/raruzeze/raruzeze_ai.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/structures/statue_skin.h"
@@ -16,8 +16,8 @@
 #include "battle/core/units/unit.h"
 #include "battle/kinds/spells/rage_madness.h"
 #include "battle/kinds/spells/statue_turret.h"
-#include "battle/kinds/units/raruzeze.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "tests/battle/core/unit_fixture.h"

@@ -15,13 +15,16 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/unit_status.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "tests/battle/core/recording_hooks.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -40,7 +43,6 @@ void Hold(Unit& u) {
     u.stance = Team::Stance::ATTACK;
 }
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 // A battle a little into its clock, so the first rally is ready.
 void Advance(UnitBattle& b, int steps) {
@@ -105,8 +107,8 @@ TEST_P(RallyBlock, SixFightersMakeColumnsOfFourAndTwoWithHeldSpearsInFront) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RallyBlock, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, RallyBlock, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- who joins ---
 
@@ -267,9 +269,7 @@ TEST(RallyButton, TheSteeredGeneralRalliesOnItsSidesSkillButtonInAMatch) {
     battle.LogicFrames(2);
     Raruzeze& g = SpawnSpear(battle, UnitType::DERAROV, *battle.friendly, -10.0f);
     Raruzeze& led = SpawnSpear(battle, UnitType::RARUZEZE, *battle.friendly, -12.0f);
-    const auto it = MatchHandle::kindActions.find(UnitType::DERAROV);
-    ASSERT_NE(it, MatchHandle::kindActions.end());
-    ASSERT_TRUE(it->second.firstSkill);
+    ASSERT_TRUE(Kinds::Of(UnitType::DERAROV).actions.firstSkill);
     battle.friendly->unitSelected = &g;
     g.shouldTeamController(false);
     battle.friendly->_skillButtonIsDown = true;

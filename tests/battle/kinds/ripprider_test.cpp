@@ -21,12 +21,14 @@
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/core/units/unit_tracks.h"
-#include "battle/kinds/units/ripprider.h"
+#include "battle/kinds/ripprider/ripprider.h"
 #include "engine/core/object.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -208,8 +210,8 @@ TEST_P(RiderBarricades, WithoutATargetTheNearestAheadWithinReachAndHalfItsWidth)
     EXPECT_EQ(far.health, farHealth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RiderBarricades, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, RiderBarricades, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- a blow from the saddle, offline and in a match ---
 
@@ -273,8 +275,8 @@ TEST_P(RiderBlow, NoStunHoldsTheRiderAFreezeStopsIt) {
     EXPECT_FALSE(r.CanRun());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RiderBlow, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, RiderBlow, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Lockstep: the AI-driven rider charging a crowd that stands at equal distances gives the same
 // state hash frame by frame in two loop-back runs, and its blows reach more than one enemy.

@@ -14,7 +14,7 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

@@ -10,8 +10,8 @@
 #include "battle/core/units/skin.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/raruzeze.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

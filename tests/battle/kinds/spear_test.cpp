@@ -26,9 +26,9 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/units/raruzeze.h"
+#include "battle/kinds/raruzeze/raruzeze.h"
 #include "battle/kinds/units/special_moves.h"
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "startup/cache/pools.h"
@@ -36,6 +36,7 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
 using testing_support::RecordingHooks;
 using testing_support::UpgradeLevelHooks;
@@ -47,11 +48,6 @@ constexpr float kGround = -3.5f;
 
 class MadnessSpell : public Spell, public RaruzezeMadnessBoost {};
 
-Raruzeze& AsSpear(Unit& u) {
-    auto* r = dynamic_cast<Raruzeze*>(&u);
-    if (!r) throw std::runtime_error("the spear fighter's template does not make a Raruzeze");
-    return *r;
-}
 
 // A unit that stands still: no AI step moves or turns it.
 void Hold(Unit& u) {
@@ -96,8 +92,8 @@ TEST_P(ShieldBlock, EveryBlowDrawsOnceAndOnlyABlockableOneIsBlocked) {
     const BlockCase& c = GetParam();
     UnitBattle battle(c.mode);
     Unit& attacker = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
-    Raruzeze& twin = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+    Raruzeze& twin = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
     r.raruzezeBlockChance = twin.raruzezeBlockChance = c.chance;
     const float full = r.health;
 
@@ -139,7 +135,7 @@ TEST(ShieldBlockEffect, TheTickShowsOnlyWhileEffectsAreOn) {
         battle.controller->screenSpaceCanvas = &canvas;
         MatchManager::instance().shouldUseEffect = effects;
         Unit& attacker = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
-        Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+        Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
         r.raruzezeBlockChance = 1.0f;
         const float full = r.health;
         r.Damage(10.0f, -1.0f, &attacker, false, true, DamageType::NORMAL, false, std::nullopt, true);
@@ -155,7 +151,7 @@ TEST(ShieldBlockEffect, TheTickShowsOnlyWhileEffectsAreOn) {
 // Behind the raised shield a blow that gets through shakes the shield, not the body.
 TEST(ShieldBlockReaction, ABlockingFighterPicksAShieldReaction) {
     UnitBattle battle(BattleMode::Match);
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
     Hold(r);
     const std::string open = r.SelectHitAnimation(0.1f, true, false);
     EXPECT_EQ(open, r.hitFrontMidSmall.at(0));
@@ -173,7 +169,7 @@ class SpearThrow : public ::testing::Test {
 protected:
     SpearThrow() : battle(BattleMode::Match) {
         PoolSpears(battle);
-        r = &AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
+        r = &As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
         Hold(*r);
     }
     // Spears in flight leave before their side does.
@@ -224,7 +220,7 @@ TEST(SpearFlight, TheShippedSpearFliesAheadOfTheThrower) {
     engine::TemplateRef spearTemplate = testing_support::ShippedTemplate("projectiles/Spear");
     ASSERT_NE(spearTemplate, nullptr);
     Pools::AddEffectPool(&spearTemplate->root());
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
     Hold(r);
     r.FaceDirection(1.0f);
     r.SpawnSpear();
@@ -265,7 +261,7 @@ TEST_F(SpearThrow, TheSpearComesBackOnlyBehindTheOwnWall) {
 TEST(SpearThrowOffline, TheSwordComesOutLaterAndOnlyThenCanTheSpearComeBack) {
     UnitBattle battle(BattleMode::Offline);
     PoolSpears(battle);
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
     Hold(r);
     ASSERT_TRUE(r.ThrowSpear());
     EXPECT_TRUE(r.IsThrowingSpear());
@@ -314,7 +310,7 @@ TEST_F(SpearThrow, TheCommandedMovesReachTheKind) {
     ASSERT_TRUE(special_moves::IsRegistered(SpecialMove::HeadButt));
     special_moves::Perform(*r, SpecialMove::ThrowSpear);
     EXPECT_EQ(r->unitStatus->GetState(0), UnitStatus::THROW_SPEAR);
-    Raruzeze& other = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {-12.0f, kGround, 0.0f}));
+    Raruzeze& other = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {-12.0f, kGround, 0.0f}));
     Hold(other);
     special_moves::Perform(other, SpecialMove::HeadButt);
     EXPECT_EQ(other.unitStatus->GetState(0), UnitStatus::HEAD_BUTT);
@@ -340,7 +336,7 @@ TEST_P(FieldRearm, GoldenAndAvatarSpearsReturnAfterTenSeconds) {
     hooks.avatar = c.tournamentAvatar ? AvatarType::RARUZEZE : AvatarType::NONE;
     UnitBattle battle(BattleMode::Match);
     battle.LogicFrames(300);  // a match time well past 10 s
-    Raruzeze& r = AsSpear(c.enemySide ? battle.SpawnEnemy(UnitType::RARUZEZE, {10.0f, kGround, 0.0f})
+    Raruzeze& r = As<Raruzeze>(c.enemySide ? battle.SpawnEnemy(UnitType::RARUZEZE, {10.0f, kGround, 0.0f})
                                       : battle.SpawnFriendly(UnitType::RARUZEZE, {-10.0f, kGround, 0.0f}));
     Hold(r);
     r.prefabType = c.prefab;
@@ -377,7 +373,7 @@ class HeadButtStun : public ::testing::TestWithParam<ButtCase> {};
 TEST_P(HeadButtStun, OnlyAHeadButtThatHitsStunsForTwoSecondsWithoutAFall) {
     const ButtCase& c = GetParam();
     UnitBattle battle(BattleMode::Match);
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
     Unit& enemy = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {c.enemyX, kGround, 0.0f});
     Hold(r);
     Hold(enemy);
@@ -431,7 +427,7 @@ TEST_P(SpearUpgrades, LoadoutsInAMatchCampaignForTheFriendlySideOffline) {
     UnitBattle battle(c.mode);
     for (std::int32_t side : {1, -1}) MatchManager::instance().players.Slot(side, 1).upgrades = hooks.levels;
     Unit& u = c.enemySide ? battle.SpawnEnemy(UnitType::RARUZEZE) : battle.SpawnFriendly(UnitType::RARUZEZE);
-    Raruzeze& r = AsSpear(u);
+    Raruzeze& r = As<Raruzeze>(u);
     for (int life = 0; life < 2; ++life) {  // a pooled body's next life starts from the template again
         SCOPED_TRACE(life);
         EXPECT_FLOAT_EQ(r.attackDamage, c.damage);
@@ -476,7 +472,7 @@ TEST_P(SpearKinds, EachTemplateMakesASpearFighterWithItsStatsAndLooks) {
     const KindCase& c = GetParam();
     UnitBattle battle(BattleMode::Offline);
     // The enemy side offline: the template's own values and looks, no upgrades.
-    Raruzeze& r = AsSpear(battle.SpawnEnemy(c.kind));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnEnemy(c.kind));
     EXPECT_EQ(r.type, c.type);
     EXPECT_EQ(r.prefabType, c.kind);
     EXPECT_FLOAT_EQ(r.maxHealth, c.health);
@@ -523,7 +519,7 @@ TEST(SpearLooks, TheFriendlySideShowsItsCampaignLevels) {
     UpgradeLevelHooks hooks;
     hooks.levels = {{"raruzeze_spear", 3}, {"raruzeze_helmet", 1}, {"raruzeze_shield", 7}};
     UnitBattle battle(BattleMode::Offline);
-    Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE));
+    Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE));
     EXPECT_EQ(SlotShows(r, Unit::SLOT_WEAPON), "upgrades/pikemarspear3");
     EXPECT_EQ(SlotShows(r, Unit::SLOT_HELMET), "upgrades/pikemarhelm1");
     EXPECT_EQ(SlotShows(r, Raruzeze::SLOT_SHIELD), "upgrades/pikemarshield3");
@@ -533,7 +529,7 @@ TEST(SpearLooks, TheFriendlySideShowsItsCampaignLevels) {
 TEST(SpearBlow, MadnessSpeedsUpOnlyTheDrawnAttack) {
     for (const BattleMode mode : {BattleMode::Offline, BattleMode::Match}) {
         UnitBattle battle(mode);
-        Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+        Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
         Hold(r);
         MadnessSpell& spell = battle.world.createObject("madness").addComponent<MadnessSpell>();
         spell.item = Item::RARUZEZE_MADNESS;
@@ -562,7 +558,7 @@ TEST(SpearBlow, MadnessMultipliesTheBlowWithoutWrapping) {
     for (const MadnessCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.damage << " x " << c.factor);
         UnitBattle battle(BattleMode::Match);
-        Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+        Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
         Unit& enemy = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
         Hold(r);
         Hold(enemy);
@@ -591,7 +587,7 @@ TEST(SpearBlow, TheScaledBlowKeepsItsFractionAsTheSwordsDoes) {
         EXPECT_FLOAT_EQ(Zazevovaro::ScaledDamage(damage, f), static_cast<float>(expected));
 
         UnitBattle battle(BattleMode::Match);
-        Raruzeze& r = AsSpear(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
+        Raruzeze& r = As<Raruzeze>(battle.SpawnFriendly(UnitType::RARUZEZE, {0.0f, kGround, 0.0f}));
         Unit& enemy = battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
         Hold(r);
         Hold(enemy);

@@ -13,7 +13,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/projectiles/other_projectiles.h"
-#include "battle/kinds/units/ashen_giant.h"
+#include "battle/kinds/ashen_giant/ashen_giant.h"
 #include "engine/core/object.h"
 #include "startup/cache/pools.h"
 #include "startup/effects/effects_registry.h"
@@ -21,6 +21,7 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -104,7 +105,7 @@ TEST_P(StoneSplash, TheTwoNearestWithinOneUnitAreStunnedAndTakeHalf) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StoneSplash,
     ::testing::Combine(
-        ::testing::Values(BattleMode::Offline, BattleMode::Match),
+        ::testing::ValuesIn(kBothModes),
         ::testing::Values(SplashCase{"third_neighbour_untouched", {0.5f, -0.6f, 0.9f}, 0.0f, {0.5f, -0.6f}},
                           // Nearest to the stone, not to the struck unit: the stone fell on the right.
                           SplashCase{"nearest_to_the_stone", {-0.9f, 0.7f, 0.95f}, 0.8f, {0.7f, 0.95f}},

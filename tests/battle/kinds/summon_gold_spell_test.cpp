@@ -24,7 +24,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "battle/kinds/mine.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "battle/kinds/spells/cast_step.h"
 #include "battle/kinds/spells/gold_spells.h"
 #include "battle/kinds/spells/spell_catalogue.h"

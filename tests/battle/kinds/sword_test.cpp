@@ -1,7 +1,7 @@
 // The sword fighters on a headless battle: the jump attack and its cooldown, the rage general's
 // rage window and what it does to a sword fighter (damage taken, attack speed, damage factor),
 // the area leap of the general, the upgrades by side, and the special-move dispatcher.
-#include "battle/kinds/units/zazevovaro.h"
+#include "battle/kinds/zazevovaro/zazevovaro.h"
 
 #include <map>
 #include <memory>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/zazevovaro_ai.h"
+#include "battle/kinds/zazevovaro/zazevovaro_ai.h"
 #include "battle/core/match/frame_command_effects.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
@@ -22,6 +22,7 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/spells/spell.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit_tracks.h"
 #include "battle/kinds/units/special_moves.h"
 #include "engine/core/object.h"
@@ -367,10 +368,9 @@ TEST(SwordMatch, SteeredGeneralRagesOnTheSkillButton) {
     Unit& ally = battle.SpawnFriendly(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f});
     battle.LogicFrames(5);
     ASSERT_FALSE(AsSword(ally).IsInRage());
-    const auto it = MatchHandle::kindActions.find(UnitType::KORUVES);
-    ASSERT_NE(it, MatchHandle::kindActions.end());
-    ASSERT_TRUE(static_cast<bool>(it->second.firstSkill));
-    it->second.firstSkill(u);
+    const KindActions& actions = Kinds::Of(UnitType::KORUVES).actions;
+    ASSERT_TRUE(static_cast<bool>(actions.firstSkill));
+    actions.firstSkill(u);
     EXPECT_TRUE(AsSword(u).IsInRage());
     EXPECT_TRUE(AsSword(ally).IsInRage());
     EXPECT_FALSE(AsSword(u).CanRage());

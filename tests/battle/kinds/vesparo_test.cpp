@@ -2,7 +2,7 @@
 // one target and what resets it (a new target, or the same pooled object in a new life), the
 // short stun and its restart of the parry clock, the parry and who may use it, stealth and how
 // each side sees it, the stealth blow, the steered unit's buttons in a match and the upgrade.
-#include "battle/kinds/units/vesparo.h"
+#include "battle/kinds/vesparo/vesparo.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/vesparo_ai.h"
+#include "battle/kinds/vesparo/vesparo_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
@@ -27,7 +27,10 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 using testing_support::UpgradeLevelHooks;
 
@@ -37,13 +40,7 @@ constexpr float kGround = -3.5f;
 constexpr std::int32_t kFrame = 204;  // one logic frame, 1/4096 s
 
 std::int64_t Q12(float v) { return FixedPoint::FloatToFix64(v); }
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
-Vesparo& AsVesparo(Unit& u) {
-    auto* v = dynamic_cast<Vesparo*>(&u);
-    if (!v) throw std::runtime_error("kind " + std::to_string(static_cast<int>(u.type)) + " is not a stealth swordsman");
-    return *v;
-}
 
 Unit& Hold(Unit& u) {
     u.IsAiDisabled(true);
@@ -59,8 +56,8 @@ protected:
         MatchManager::instance().teamId = 1;  // the local player holds the left side
         Run(0.5f);
     }
-    Vesparo& Ours(float x = 0.0f) { return AsVesparo(Hold(battle.SpawnFriendly(UnitType::VESPARO, {x, kGround, 0.0f}))); }
-    Vesparo& Theirs(float x = 8.0f) { return AsVesparo(Hold(battle.SpawnEnemy(UnitType::VESPARO, {x, kGround, 0.0f}))); }
+    Vesparo& Ours(float x = 0.0f) { return As<Vesparo>(Hold(battle.SpawnFriendly(UnitType::VESPARO, {x, kGround, 0.0f}))); }
+    Vesparo& Theirs(float x = 8.0f) { return As<Vesparo>(Hold(battle.SpawnEnemy(UnitType::VESPARO, {x, kGround, 0.0f}))); }
     Unit& Enemy(float x, UnitType kind = UnitType::ZAZEVOVARO) { return Hold(battle.SpawnEnemy(kind, {x, kGround, 0.0f})); }
     void Steer(Unit& u) {
         u.team->unitSelected = &u;
@@ -82,7 +79,6 @@ class VesparoInMode : public VesparoBattle, public ::testing::WithParamInterface
 protected:
     VesparoInMode() : VesparoBattle(GetParam()) {}
 };
-std::string ModeParamName(const ::testing::TestParamInfo<BattleMode>& info) { return ModeName(info.param); }
 
 // --- the kind and its figure ---
 
@@ -367,7 +363,7 @@ TEST(VesparoMatch, SecondaryButtonParriesAndSkillButtonHidesTheSteeredSwordsman)
     battle.controller->hasSetup = true;
     battle.level->levelType = LevelType::SANDBOX;
     battle.LogicFrames(80);  // past the parry clock
-    Vesparo& v = AsVesparo(Hold(battle.SpawnFriendly(UnitType::VESPARO, {0.0f, kGround, 0.0f})));
+    Vesparo& v = As<Vesparo>(Hold(battle.SpawnFriendly(UnitType::VESPARO, {0.0f, kGround, 0.0f})));
     Unit& foe = Hold(battle.SpawnEnemy(UnitType::ZAZEVOVARO, {1.0f, kGround, 0.0f}));
     battle.friendly->UnitSelected(&v);
     v.shouldTeamController(false);
@@ -402,13 +398,13 @@ TEST(VesparoMatch, BothSidesGetTheirLoadoutsSwordLevelInFixedPoint) {
     auto& mm = MatchManager::instance();
     mm.players.Slot(1, 1).upgrades["vesparo_sword"] = 1;
     mm.players.Slot(-1, 1).upgrades["vesparo_sword"] = 3;
-    Vesparo& ours = AsVesparo(battle.SpawnFriendly(UnitType::VESPARO, {0.0f, kGround, 0.0f}));
-    Vesparo& theirs = AsVesparo(battle.SpawnEnemy(UnitType::VESPARO, {5.0f, kGround, 0.0f}));
+    Vesparo& ours = As<Vesparo>(battle.SpawnFriendly(UnitType::VESPARO, {0.0f, kGround, 0.0f}));
+    Vesparo& theirs = As<Vesparo>(battle.SpawnEnemy(UnitType::VESPARO, {5.0f, kGround, 0.0f}));
     ASSERT_FLOAT_EQ(ours.originalAttackDamage, 22.0f);
     EXPECT_FLOAT_EQ(ours.attackDamage, 26.0f);    // 22 + 819/4096 of it = 26.4, cut
     EXPECT_FLOAT_EQ(theirs.attackDamage, 35.0f);  // 22 + 3 x 819/4096 of it = 35.2, cut
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VesparoInMode, ::testing::Values(BattleMode::Offline, BattleMode::Match), ModeParamName);
+INSTANTIATE_TEST_SUITE_P(Modes, VesparoInMode, ::testing::ValuesIn(kBothModes), BothModesName);
 
 }  // namespace

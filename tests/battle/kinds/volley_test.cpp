@@ -28,12 +28,13 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::SpellBattle;
 using testing_support::UnitBattle;
 
 namespace {
 
-const char* ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 class VolleyModes : public ::testing::TestWithParam<BattleMode> {
 protected:
@@ -127,8 +128,8 @@ TEST_P(VolleyModes, ArrowsByCastingSide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VolleyModes, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, VolleyModes, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // Offline over the same battle time the volley drops the same arrows at 30, 60 and 120
 // frames a second (as many as a match's logic frames would).

@@ -22,6 +22,8 @@
 
 using namespace ardenfall;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -123,8 +125,8 @@ TEST_P(DefenceByMode, WithoutAnEnemySideItStops) {
     EXPECT_FLOAT_EQ(Defence::Lost(near), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DefenceByMode, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         [](const auto& info) { return info.param == BattleMode::Match ? "Match" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Modes, DefenceByMode, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // A match that starts after the statue was set up drops every queued action: the defence looks
 // again all the same.

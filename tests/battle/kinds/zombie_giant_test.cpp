@@ -20,9 +20,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
+#include "battle/core/units/kind_descriptor.h"
 #include "battle/core/units/unit.h"
 #include "battle/core/units/unit_skeleton.h"
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
 #include "modes/center_tower_level.h"
@@ -31,6 +32,8 @@
 using namespace ardenfall;
 using FixedPoint::VInt3;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
@@ -39,10 +42,6 @@ constexpr float kGround = -3.5f;
 constexpr float kTough = 100000.0f;
 // One logic frame of a match, 1/4096 s.
 constexpr std::int32_t kFrame = 204;
-
-std::string ModeName(const ::testing::TestParamInfo<BattleMode>& info) {
-    return info.param == BattleMode::Match ? "Match" : "Offline";
-}
 
 // A unit that stands where it is put and takes many blows.
 Unit& Hold(Unit& u) {
@@ -450,7 +449,7 @@ TEST_P(ZombieGiantBattle, TheGiantTulSummonsAFullCooldownAfterItRoseAndItsWaveCo
 TEST_P(ZombieGiantBattle, ASteeredGiantTulSummonsOnItsSecondaryButtonOnlyWhenItCan) {
     Zombie& tul = Giant(-10.0f, UnitType::ZOMBIE_TUL_GIANT);
     tul.summonCooldown = 1.0f;
-    const auto& press = MatchHandle::kindActions[UnitType::ZOMBIE_TUL_GIANT].secondary;
+    const auto& press = Kinds::Describe(UnitType::ZOMBIE_TUL_GIANT).actions.secondary;
     ASSERT_TRUE(press);
     press(tul);
     EXPECT_FALSE(tul.IsInGiantSummonAnimation()) << "the cooldown runs from its rise";
@@ -498,8 +497,8 @@ TEST_P(ZombieGiantBattle, TheFiguresMovesHitWhereTheMatchTimesThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ZombieGiantBattle, ::testing::Values(BattleMode::Offline, BattleMode::Match),
-                         ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, ZombieGiantBattle, ::testing::ValuesIn(kBothModes),
+                         BothModesName);
 
 // --- lockstep ---
 

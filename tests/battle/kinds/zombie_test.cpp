@@ -2,7 +2,7 @@
 // figures, run power upright and crawling, falling into crawling and dying, the rise (its damage
 // rule, its knock-back), the summoner's shrinking cooldown, one throw per throw animation, the
 // groan timer left over from an earlier battle, and which battles count endless kills.
-#include "battle/kinds/zombie.h"
+#include "battle/kinds/zombie/zombie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/zombie_ai.h"
+#include "battle/kinds/zombie/zombie_ai.h"
 #include "battle/control/level.h"
 #include "battle/core/battle.h"
 #include "battle/core/fixedpoint/q12.h"
@@ -26,10 +26,10 @@
 #include "battle/core/match/unit_status.h"
 #include "battle/core/projectiles/arrow.h"
 #include "battle/core/team/team.h"
+#include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_scene.h"
-#include "modes/ports/modes_port.h"
 #include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_renderer.h"
@@ -39,22 +39,19 @@
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
+using testing_support::As;
 using testing_support::BattleMode;
+using testing_support::BothModesName;
+using testing_support::kBothModes;
 using testing_support::UnitBattle;
 
 namespace {
 
 constexpr float kGround = -3.5f;
 
-std::int64_t Q(float v) { return FixedPoint::FloatToFix64(v); }
-std::int64_t NowQ() { return Q(MatchHandle::time()); }
+using FixedPoint::Q64;
+std::int64_t NowQ() { return Q64(MatchHandle::time()); }
 
-Zombie& AsZombie(Unit& u) {
-    auto* z = dynamic_cast<Zombie*>(&u);
-    // Thrown so the test stops there; gtest reports it as a failure.
-    if (!z) throw std::runtime_error("kind " + std::to_string(static_cast<int>(u.type)) + " is not undead");
-    return *z;
-}
 
 // A battle of either mode that counts as set up, with helpers for undead and their foes.
 class UndeadBattle {
@@ -70,7 +67,7 @@ public:
         Unit& u = friendly ? battle.SpawnFriendly(kind, {x, kGround, 0.0f}) : battle.SpawnEnemy(kind, {x, kGround, 0.0f});
         u.stance = Team::Stance::ATTACK;
         u.IsAiDisabled(true);
-        return AsZombie(u);
+        return As<Zombie>(u);
     }
     Unit& Foe(float x, UnitType kind = UnitType::ZAZEVOVARO) {
         Unit& u = battle.SpawnEnemy(kind, {x, kGround, 0.0f});
@@ -97,8 +94,6 @@ public:
     engine::TemplateRef guts;
 };
 
-const std::vector<BattleMode> kBothModes{BattleMode::Offline, BattleMode::Match};
-std::string ModeName(BattleMode m) { return m == BattleMode::Match ? "Match" : "Offline"; }
 
 const UnitType kUndeadKinds[] = {
     UnitType::ZOMBIE,         UnitType::ZOMBIE_RISER,      UnitType::ZOMBIE_TANK,       UnitType::ZOMBIE_THROWER,
@@ -259,7 +254,7 @@ TEST_P(UndeadModes, ABodyKillLeavesACrawlerAtFullHealthAndAHeadShotKills) {
         EXPECT_EQ(z.IsDead(), !c.survivesCrawling);
         if (c.survivesCrawling) {
             EXPECT_TRUE(z.isInCrawlMode);
-            EXPECT_EQ(Q(z.health), Q(z.MaxHealth()));
+            EXPECT_EQ(Q64(z.health), Q64(z.MaxHealth()));
             EXPECT_NE(std::find(z.team->units.begin(), z.team->units.end(), &z), z.team->units.end());
         }
         z.RemoveWithoutKilling();
@@ -278,9 +273,9 @@ TEST_P(UndeadModes, ARisingZombieIgnoresABlowAboveItsHealthAndCannotBeStunnedOrP
     z.health = 20.0f;
     // Blows from the front (a blow in the back would count double).
     z.Damage(30.0f, -1.0f, &attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
-    EXPECT_EQ(Q(z.health), Q(20.0f));
+    EXPECT_EQ(Q64(z.health), Q64(20.0f));
     z.Damage(10.0f, -1.0f, &attacker, false, false, DamageType::NORMAL, false, std::nullopt, true);
-    EXPECT_EQ(Q(z.health), Q(10.0f));
+    EXPECT_EQ(Q64(z.health), Q64(10.0f));
     z.Stun(2.0f, true);
     EXPECT_FALSE(z.IsStunned());
     EXPECT_FALSE(z.CanBePushed());
@@ -314,7 +309,7 @@ TEST_P(UndeadModes, ANewRiserKnocksDownOnlyTheFirstEnemyWithinOneUnit) {
         for (std::size_t i = 0; i < foes.size(); ++i) {
             SCOPED_TRACE(i);
             const bool struck = static_cast<int>(i) == c.struck;
-            EXPECT_EQ(Q(foes[i]->health) < Q(foes[i]->MaxHealth()), struck);
+            EXPECT_EQ(Q64(foes[i]->health) < Q64(foes[i]->MaxHealth()), struck);
             EXPECT_EQ(foes[i]->IsStunned(), struck);
         }
     }
@@ -392,7 +387,7 @@ TEST_P(UndeadModes, AConverterReapsOnlyATargetOnTheFieldAndNotBeforeItsCooldown)
     UndeadBattle b(GetParam());
     Zombie& z = b.Undead(UnitType::ZOMBIE_TUL, 14.0f);
     ASSERT_TRUE(z.isAbleToConvert);
-    z.lastConvertEndTime = static_cast<float>(NowQ() - Q(z.convertCooldown) - 1) / 4096.0f;
+    z.lastConvertEndTime = static_cast<float>(NowQ() - Q64(z.convertCooldown) - 1) / 4096.0f;
     EXPECT_FALSE(z.HasConversionTarget());  // no target yet
     EXPECT_FALSE(z.CanAttack());
     for (const Case& c : cases) {
@@ -408,7 +403,7 @@ TEST_P(UndeadModes, AConverterReapsOnlyATargetOnTheFieldAndNotBeforeItsCooldown)
     // Within the cooldown since the last reaping ended it waits.
     Unit& target = b.Foe(20.0f);
     z.ai->target = &target;
-    z.lastConvertEndTime = static_cast<float>(NowQ() - Q(z.convertCooldown)) / 4096.0f;
+    z.lastConvertEndTime = static_cast<float>(NowQ() - Q64(z.convertCooldown)) / 4096.0f;
     EXPECT_FALSE(z.CanConvert());
     EXPECT_FALSE(z.CanAttack());
 }
@@ -421,7 +416,7 @@ TEST_P(UndeadModes, APounceLeapsAtItsTargetOncePerCooldown) {
     Zombie& z = b.Undead(UnitType::ZOMBIE_RUNNER, -20.0f);
     ASSERT_TRUE(z.canPounce);
     z.ai->target = &target;
-    z.lastPounceAttack = static_cast<float>(NowQ() - Q(z.POUNCE_ATTACK_COOLDOWN) - 1) / 4096.0f;
+    z.lastPounceAttack = static_cast<float>(NowQ() - Q64(z.POUNCE_ATTACK_COOLDOWN) - 1) / 4096.0f;
     z.pouncePower = 160.0f;
     const float startX = z.Position().x;
     z.PounceAttack();
@@ -440,7 +435,7 @@ TEST_P(UndeadModes, APounceLeapsAtItsTargetOncePerCooldown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, UndeadModes, ::testing::ValuesIn(kBothModes),
-                         [](const auto& info) { return ModeName(info.param); });
+                         BothModesName);
 
 // --- the groan timer across battles ---
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/render/demo_scene.h"
+#include "engine/demo/demo_scene.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mobile_blur.h"
 #include "engine/render/render_system.h"

@@ -7,7 +7,7 @@
 
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/camera.h"
-#include "engine/render/demo_scene.h"
+#include "engine/demo/demo_scene.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"

@@ -69,7 +69,7 @@ TEST(RewardFlightsOnScreen, GemsAndStarsFlyIntoTheirCountersAfterAWin) {
     game.EnemyTeam->statue->SetHealth(0.0f);
     for (int i = 0; i < 400 && !(hud.winScreen && hud.winScreen->activeInHierarchy()); ++i) screen.Frames(1);
     ASSERT_TRUE(hud.winScreen && hud.winScreen->activeInHierarchy());
-    ASSERT_GT(GameController::rewardgems, 0);
+    ASSERT_GT(GameController::rewardgems(), 0);
     // From here the flights draw their directions: the same ones on every run.
     world.random().setSeed(0x5eed);
 
@@ -94,7 +94,7 @@ TEST(RewardFlightsOnScreen, GemsAndStarsFlyIntoTheirCountersAfterAWin) {
     ASSERT_NE(panel, nullptr);
     auto* gems = dynamic_cast<engine::ui::Text*>(panel->gemsText);
     ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->text, std::to_string(GameController::rewardgems));
+    EXPECT_EQ(gems->text, std::to_string(GameController::rewardgems()));
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "reward_flight_landed.png",
                                      "ardenfall_reward_flight_landed.png", 8);
 }

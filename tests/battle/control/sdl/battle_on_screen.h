@@ -19,6 +19,8 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui/widget.h"
 #include "frontend/main_menu.h"
+#include "platform/prefs/game_prefs.h"
+#include "startup/game_settings.h"
 #include "startup/game_start.h"
 #include "tests/platform/temp_dir.h"
 
@@ -68,6 +70,10 @@ public:
             world.reset();
         }
         engine::ResetAll();
+        // The game's stores go last: the world's objects may still save as they go.
+        if (gameSettings_ && ardenfall::GamePrefs::store() == &gameSettings_->prefs())
+            ardenfall::GamePrefs::setStore(nullptr);
+        gameSettings_.reset();
     }
     BattleOnScreen(const BattleOnScreen&) = delete;
     BattleOnScreen& operator=(const BattleOnScreen&) = delete;
@@ -79,6 +85,24 @@ public:
         ardenfall::MainMenu::levelOnStart = level;
         session_ = ardenfall::startGame(*world, options);
     }
+    // The game's start-up as the app starts it: the settings put in force over the temporary
+    // data folder (the preferences database among them), then the start with their options.
+    // False (with `error`) when the settings are refused.
+    bool StartAsThePlayer() {
+        platform::Settings settings;
+        settings.paths.dataDir = home_.path().string();
+        settings.log.console = false;
+        auto applied = ardenfall::ApplySettings(settings);
+        if (!applied) {
+            error = applied.error();
+            return false;
+        }
+        gameSettings_ = std::move(*applied);
+        session_ = ardenfall::startGame(*world, gameSettings_->startOptions());
+        return true;
+    }
+    // The settings StartAsThePlayer put in force (null before).
+    ardenfall::GameSettings* gameSettings() { return gameSettings_.get(); }
     engine::RenderDevice& device() { return window_->device(); }
     engine::SdlWindow& window() { return *window_; }
     void Frames(int n, float dt = kScreenFrame) {
@@ -135,6 +159,7 @@ private:
     std::unique_ptr<engine::PhysicsScene> physics_;
     std::unique_ptr<engine::RenderSystem> render_;
     std::unique_ptr<ardenfall::GameSession> session_;
+    std::unique_ptr<ardenfall::GameSettings> gameSettings_;
 };
 
 }  // namespace testing_support

@@ -57,6 +57,9 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
     // has gone).
     for (int i = 0; i < 60; ++i) world.step(kFrame);
     EXPECT_FALSE(game.HasStarted());
+    // The loading's frames draw from the generator too, more of them on a busy machine: the
+    // miners start from one seed whatever the loading took.
+    world.random().setSeed(0x1ef7);
     screen.ClickAt({640.0f, 720.0f - 545.0f});  // the button, 545 px down the screen
     ASSERT_TRUE(game.HasStarted()) << "the scroll's button did not start the battle";
     const std::int32_t goldAtStart = game.FriendlyTeam->Gold();

@@ -15,7 +15,7 @@
 #include "battle/control/hud/joystick.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/units/giant.h"
+#include "battle/kinds/giant/giant.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

@@ -12,7 +12,7 @@
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/start_of_game_scroll.h"
 #include "battle/core/team/team.h"
-#include "battle/kinds/miner.h"
+#include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_renderer.h"

@@ -52,7 +52,7 @@ TEST_P(UnitUnlockedOnScreen, EachUnlockedUnitStandsAsItsFigureAboveItsName) {
         {U::DORURURU, "UnlockedDorururu", "Mage", "dorururu", nullptr},
         {U::GIANT, "UnlockedGiant", "Giant", "giant", "unit_unlocked_giant"},
     };
-    UnitUnlocked::unitsToUnlock.clear();
+    UnitUnlocked::ClearUnitsToUnlock();
     for (const Shown& s : order) UnitUnlocked::AddUnitToUnlock(s.type);
     hud.unitUnlockedMenu->setActive(true);
     auto* canvas = hud.unitUnlockedMenu->getComponent<engine::ui::CanvasComponent>();
@@ -80,7 +80,7 @@ TEST_P(UnitUnlockedOnScreen, EachUnlockedUnitStandsAsItsFigureAboveItsName) {
         }
         if (s.type != U::GIANT) screen.Click(*next);
     }
-    UnitUnlocked::unitsToUnlock.clear();
+    UnitUnlocked::ClearUnitsToUnlock();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UnitUnlockedOnScreen, ::testing::Values(Size{1280, 720}, Size{1920, 1080}),

@@ -1,7 +1,0 @@
-#include "battle/ai/crawler_ai.h"
-
-namespace ardenfall {
-
-void CrawlerAi::Update() { UnitAi::Update(); }
-
-}  // namespace ardenfall
