@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/root/game_wiring.h"
+#include "bench/support/headless_game.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
@@ -25,40 +25,15 @@ namespace {
 
 using namespace ardenfall;
 
-struct MenuGame {
-    engine::World world;
-    engine::AudioSystem audio{std::make_unique<engine::HeadlessAudioDevice>()};
-    engine::HeadlessRenderDevice device{1280, 720};
-    engine::BoxFont font;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<GameSession> session;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "ardenfall-bench-menu";
-
-    MenuGame() {
-        InstallGameWiring();
-        engine::ResetAll();
-        world.makeCurrent();
-        engine::AudioSystem::setCurrent(&audio);
-        world.addFrameHooks(&audio);
-        render = std::make_unique<engine::RenderSystem>(world, device, font);
-        GameStartOptions options;
-        options.dataDir = data.string();
-        options.analyticsEnabled = false;
-        session = startGame(world, options);
-    }
-    ~MenuGame() {
-        session.reset();
-        world.removeFrameHooks(&audio);
-        engine::AudioSystem::setCurrent(nullptr);
-        engine::ResetAll();
-    }
+struct MenuGame : bench_support::HeadlessGame {
+    MenuGame() : bench_support::HeadlessGame(1280, 720, "ardenfall-bench-menu") { start(); }
     // The main menu with its schedule run out.
     bool settle() {
         for (int i = 0; i < 20000; ++i) {
             if (world.scenes().activeScene().name() == "MainMenu" && MainMenu::instance && MainMenu::FrameCount >= 60 &&
                 MainMenu::instance->isSetUp)
                 return true;
-            world.step(1.0f / 60.0f);
+            step();
             std::this_thread::yield();
         }
         return false;

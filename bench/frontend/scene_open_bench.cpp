@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/root/game_wiring.h"
+#include "bench/support/headless_game.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -24,40 +24,14 @@ namespace {
 
 using namespace ardenfall;
 
-struct MenuGame {
+struct MenuGame : bench_support::HeadlessGame {
     platform_test::TempDir home;
-    engine::World world;
-    engine::HeadlessRenderDevice device{1280, 720};
-    engine::BoxFont font;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<GameSession> session;
-
-    MenuGame() {
-        InstallGameWiring();
-        engine::ResetAll();
-        world.makeCurrent();
-        render = std::make_unique<engine::RenderSystem>(world, device, font);
-        GameStartOptions options;
-        options.dataDir = home.path().string();
-        options.analyticsEnabled = false;
-        session = startGame(world, options);
+    MenuGame() : bench_support::HeadlessGame(1280, 720, "ardenfall-bench-guide") {
+        data = home.path();
+        start();
     }
-    ~MenuGame() {
-        session.reset();
-        render.reset();
-        engine::ResetAll();
-    }
-    // Frames stepped until `scene` is active; -1 when it does not come within the bound.
-    int reach(const std::string& scene, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (world.scenes().activeScene().name() == scene) return i;
-            world.step(1.0f / 60.0f);
-        }
-        return -1;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
-    }
+    // The session goes before its folder does.
+    ~MenuGame() { session.reset(); }
 };
 
 void BM_OpenGuideFromMainMenu(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/root/game_wiring.h"
+#include "bench/support/headless_game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reset_registry.h"
@@ -24,43 +24,11 @@ namespace {
 
 using namespace ardenfall;
 
-struct HeadlessGame {
-    engine::World world;
-    engine::AudioSystem audio{std::make_unique<engine::HeadlessAudioDevice>()};
-    engine::HeadlessRenderDevice device{320, 180};
-    engine::BoxFont font;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<GameSession> session;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "ardenfall-bench-startup";
-
-    HeadlessGame() {
-        InstallGameWiring();
-        engine::ResetAll();
-        world.makeCurrent();
-        engine::AudioSystem::setCurrent(&audio);
-        world.addFrameHooks(&audio);
-        render = std::make_unique<engine::RenderSystem>(world, device, font);
-    }
-    ~HeadlessGame() {
-        session.reset();
-        world.removeFrameHooks(&audio);
-        engine::AudioSystem::setCurrent(nullptr);
-        engine::ResetAll();
-    }
-    void start() {
-        GameStartOptions options;
-        options.dataDir = data.string();
-        options.analyticsEnabled = false;
-        session = startGame(world, options);
-    }
-    bool runToMainMenu(int maxFrames = 20000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (world.scenes().activeScene().name() == "MainMenu") return true;
-            world.step(1.0f / 60.0f);
-            std::this_thread::yield();
-        }
-        return false;
-    }
+// The start-up's own view of the shared headless game: a small window, and the main menu as
+// the end of the start.
+struct HeadlessGame : bench_support::HeadlessGame {
+    HeadlessGame() : bench_support::HeadlessGame(320, 180, "ardenfall-bench-startup") {}
+    bool runToMainMenu(int maxFrames = 20000) { return reach("MainMenu", maxFrames) >= 0; }
 };
 
 void BM_ColdStartupToMainMenu(benchmark::State& state) {
