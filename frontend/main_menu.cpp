@@ -25,6 +25,7 @@
 #include "frontend/scene_change.h"
 #include "battle/ports/frontend_port.h"
 #include "modes/tournament/tournament_data.h"
+#include "platform/loc/localizer.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 #include "progress/global_record.h"
@@ -348,7 +349,9 @@ void MainMenu::OnPreviewClip(BaseAnimation::AnimationName clip) {
     auto* canvas = rolePreview_->getComponent<engine::ui::CanvasComponent>();
     if (!canvas) return;
     if (auto* label = canvas->canvas().findAs<engine::ui::Text>(Widgets::roleName))
-        label->text = kNewHeroPrefix + UnitLockData::GetRoleName(static_cast<UnitType>(unit), false);
+        // The caption follows the interface language, as the kind's name does.
+        label->text = platform::Localizer::global().translate("mainmenu_new_hero", kNewHeroPrefix) +
+                      UnitLockData::GetRoleName(static_cast<UnitType>(unit), false);
 }
 
 void MainMenu::StartRolePreview() {
