@@ -1,0 +1,170 @@
+#pragma once
+// What the game passes to the multiplayer service and relies on. Every operation reports an
+// integer result code, 0 = success. Results and events may arrive on the service's own
+// threads (relay frames on a worker thread); the match configuration hands them to the main
+// thread in order, so nothing here may touch game state directly.
+//
+// Two implementations: the relay client (online/relay_client, our relay over WebSocket) and,
+// in tests of the layers above, whatever the test installs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log/secret.h"
+
+namespace ardenfall {
+
+// Result codes the game reacts to. The service may answer others; they are reported as is.
+namespace service_code {
+inline constexpr int kOk = 0;
+inline constexpr int kFrameGap = 10002;             // a requested frame is beyond the history
+inline constexpr int kReconnectRoomGone = 90002;    // room gone or the grace time is over
+inline constexpr int kNetworkFailure = 91001;       // no connection to the service
+inline constexpr int kPlayerInRoom = 101106;        // matchmaking while still in a room
+inline constexpr int kMatchTimeout = 104203;        // matchmaking found no one in time
+inline constexpr int kMatchCancelled = 104205;      // matchmaking cancelled by the player
+}  // namespace service_code
+
+// Room status of a player, as the room reports it.
+inline constexpr int kPlayerDisconnected = 3;
+// Room status of a room whose frame sync runs.
+inline constexpr int kRoomFrameSyncRunning = 1;
+
+struct ServiceClientConfig {
+    std::string appId;
+    std::string clientId;
+    platform::Secret clientSecret;  // 64 upper-case hexadecimal digits
+    std::string openId;             // the online user id
+};
+
+struct PlayerConfig {
+    std::string customPlayerProperties;  // the player's loadout JSON
+    int customPlayerStatus = 0;
+};
+
+struct MatchPlayerConfig {
+    std::string matchCode;  // the matching-rule code
+    std::string playerId;
+    std::map<std::string, std::string> matchParams;  // the one key "rankLevel"
+    // The client's protocol version, sent as its own field so that the room-number rule can
+    // refuse rooms across versions.
+    int protocolVersion = 0;
+};
+
+struct JoinRoomConfig {
+    std::string roomId;    // join by id: only a former member
+    std::string roomCode;  // join by the 8-character code
+};
+
+struct RoomPlayer {
+    std::string playerId;
+    int status = 0;  // kPlayerDisconnected after missed heartbeats or a closed socket
+    std::string customPlayerProperties;
+};
+
+struct RoomInfo {
+    std::string roomId;
+    std::string roomCode;
+    std::string ownerId;
+    int roomStatus = 0;  // kRoomFrameSyncRunning while frames are relayed
+    std::string customRoomProperties;
+    int maxPlayers = 0;
+    std::vector<RoomPlayer> players;  // in seat order
+};
+
+// One player's input in a relay frame, stamped by the relay with the sender: the side of a
+// command is its sender's seat, never what the command's own text says.
+struct RelayFrameEntry {
+    std::string playerId;
+    int seat = 0;
+    std::vector<std::string> data;
+};
+
+struct RelayFrame {
+    std::int32_t frameId = 0;  // numbered from 1, consecutive, empty frames included
+    std::vector<RelayFrameEntry> entries;
+};
+
+struct MatchResult {
+    int code = 0;
+    std::string message;
+    std::string roomId;
+};
+
+struct RoomResult {
+    int code = 0;
+    std::string message;
+    RoomInfo room;
+};
+
+// The room's events. Unset handlers are skipped.
+struct RoomEvents {
+    std::function<void()> onFrameSyncStarted;
+    std::function<void()> onFrameSyncStopped;
+    std::function<void(const std::vector<RelayFrame>&)> onRelayFrames;
+    std::function<void(const std::string& senderId, const std::string& text)> onClientMessage;
+    std::function<void(const std::string& text)> onServerMessage;
+    std::function<void(const std::string& playerId)> onPlayerJoined;
+    std::function<void(const std::string& playerId)> onPlayerLeft;
+    std::function<void(const std::string& playerId)> onConnected;
+    std::function<void(const std::string& playerId)> onDisconnected;
+    std::function<void()> onRoomDismissed;
+    std::function<void(const std::string& requestId, int code, const std::string& message)> onFrameRequestError;
+    std::function<void(const std::string& playerId, int status)> onPlayerStatusChanged;
+    std::function<void(const std::string& properties)> onRoomPropertiesChanged;
+    std::function<void(const std::string& requestId, int code, const std::string& message)> onSendToClientsFailed;
+    std::function<void(const std::string& requestId, int code, const std::string& message)> onSendToServerFailed;
+};
+
+// The room a client is in.
+class ServiceRoom {
+public:
+    virtual ~ServiceRoom() = default;
+    virtual std::string RoomId() const = 0;
+    // The room as last refreshed (or as joined).
+    virtual RoomInfo Info() const = 0;
+    // Replaces the event handlers.
+    virtual void SetEvents(RoomEvents events) = 0;
+    virtual void Refresh(std::function<void(const RoomResult&)> done) = 0;
+    // Only the owner may write; `ownerId` is checked against the session by the service.
+    virtual void UpdateProperties(const std::string& properties, const std::string& ownerId,
+                                  std::function<void(int code)> done) = 0;
+    virtual int StartFrameSync() = 0;
+    virtual int StopFrameSync() = 0;
+    virtual int SendFrame(const std::vector<std::string>& texts) = 0;
+    // Recipient kind 1: everyone in the room but the sender. Failures come as an event.
+    virtual int SendToClients(const std::string& text) = 0;
+    // Relaying restarts from frame `frameId` for this client.
+    virtual int ResetRoomFrameId(std::int32_t frameId) = 0;
+};
+
+class ServiceClient {
+public:
+    virtual ~ServiceClient() = default;
+    virtual void Init(std::function<void(int code)> done) = 0;
+    virtual std::string PlayerId() const = 0;
+    virtual std::string RoomId() const = 0;      // "" outside a room
+    virtual std::string LastRoomId() const = 0;  // the room of an earlier run, or ""
+    virtual std::shared_ptr<ServiceRoom> Room() const = 0;
+    virtual void MatchPlayer(const MatchPlayerConfig& match, const PlayerConfig& player,
+                             std::function<void(const MatchResult&, std::shared_ptr<ServiceRoom>)> done) = 0;
+    virtual void CancelMatch() = 0;
+    virtual void CreateRoom(int maxPlayers, const PlayerConfig& player,
+                            std::function<void(const RoomResult&, std::shared_ptr<ServiceRoom>)> done) = 0;
+    virtual void JoinRoom(const JoinRoomConfig& join, const PlayerConfig& player,
+                          std::function<void(const RoomResult&, std::shared_ptr<ServiceRoom>)> done) = 0;
+    virtual int LeaveRoom() = 0;
+    virtual int DismissRoom() = 0;
+    // 0 once back in the room; kReconnectRoomGone, kNetworkFailure or another code otherwise.
+    virtual void Reconnect(std::function<void(int code)> done) = 0;
+    // Called at application quit.
+    virtual void Destroy() = 0;
+};
+
+// Makes the client the game uses (the relay client at the address in settings).
+using ServiceClientFactory = std::function<std::unique_ptr<ServiceClient>(const ServiceClientConfig&)>;
+
+}  // namespace ardenfall
