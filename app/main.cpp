@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/root/game_wiring.h"
+#include "app/headless_loop.h"
 #include "app/window_loop.h"
 #include "platform/settings/settings.h"
 #include "startup/game_settings.h"
@@ -44,8 +45,21 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_option("--replay", options.replay, "Play a stored replay: its id, or latest")
         ->excludes("--match")
         ->excludes("--watch");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window, frames as fast as they go, until --frames or a battle's end (for drivers)");
+    cli.add_option("--script", options.script,
+                   "With --headless: frame commands to send in a match, lines '<logic frame> <command JSON>'")
+        ->needs("--headless");
+    cli.add_option("--logic-frames", options.logicFrames,
+                   "With --headless: stop once a match has run this many logic frames")
+        ->check(CLI::NonNegativeNumber)
+        ->needs("--headless");
+    cli.add_option("--hash-log", options.hashLog,
+                   "With --headless: write each logic frame's number and state hash of a match to this file")
+        ->needs("--headless");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
+    cli.get_option("--headless")->excludes("--showcase")->excludes("--fullscreen");
     cli.get_option("--scene")->excludes("--watch")->excludes("--match")->excludes("--replay")->excludes("--showcase");
 }
 
@@ -70,5 +84,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardenfall: %s\n", game.error().c_str());
         return 2;
     }
-    return ardenfall::runWindowLoop(options, **game);
+    return options.headless ? ardenfall::runHeadlessLoop(options, **game) : ardenfall::runWindowLoop(options, **game);
 }

@@ -23,6 +23,10 @@ struct LoopOptions {
     bool roster = false;         // with watch: both sides build every fighting kind in turn (RosterLevel without --level)
     bool match = false;          // a loop-back match against the computer side, kept as a replay
     std::string replay;          // a stored replay to play: its id or "latest" ("" = none)
+    bool headless = false;       // no window: the headless devices, frames as fast as they go
+    std::string script;          // frame commands to send at fixed logic frames ("" = none)
+    std::string hashLog;         // a line per logic frame of a match: its number and state hash
+    int logicFrames = 0;         // headless: stop once a match has run this many logic frames (0 = no bound)
 };
 
 // Runs the game's start-up with the stores and folders the settings gave. Returns the

@@ -4,6 +4,7 @@
 // window of SDL's dummy video driver with each kind of settings file.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,58 @@ TEST_F(CommandLine, WatchLetsTheComputerPlayBothSides) {
         EXPECT_EQ(r.exitCode, 0) << output;
         EXPECT_NE(output.find("the computer plays both sides"), std::string::npos) << output;
     }
+}
+
+// The lines "<frame> <hash>" of a hash log.
+std::vector<std::string> hashLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(CommandLine, HeadlessMatchWithAScriptRepeatsFrameByFrameInASecondProcess) {
+    const std::string script = writeSettings(
+        "# a miner, a sword fighter, then attack\n"
+        "5 {\"HandType\":0,\"UnitType\":0}\n"
+        "60 {\"HandType\":0,\"UnitType\":1}\n"
+        "\n"
+        "400 {\"HandType\":3,\"State\":2}\n",
+        dir / "script.txt");
+    std::vector<std::string> logs[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        const Outcome r = run("--headless --match --logic-frames 600 --log-level warn --script " + shellQuoted(script) +
+                              " --hash-log " + shellQuoted((dir / ("hash" + n)).string()) + " --data-dir " +
+                              shellQuoted((dir / ("data" + n)).string()));
+        const std::string output = r.out + r.err;
+        EXPECT_EQ(r.signal, 0) << "the game crashed\n" << output;
+        ASSERT_EQ(r.exitCode, 0) << output;
+        EXPECT_EQ(output.find("dropped"), std::string::npos) << "a scripted command was refused\n" << output;
+        logs[i] = hashLines(dir / ("hash" + n));
+    }
+    ASSERT_EQ(logs[0].size(), 600u) << "the run stops at the logic frame asked for";
+    EXPECT_EQ(logs[0].front().substr(0, 2), "1 ");
+    for (std::size_t i = 0; i < logs[0].size(); ++i) ASSERT_EQ(logs[0][i], logs[1][i]) << "line " << i + 1;
+}
+
+TEST_F(CommandLine, HeadlessRefusesAScriptItCannotRead) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    for (const Case& c : {Case{"abc {}\n", "line 1: a logic frame from 1 comes first"},
+                          Case{"# fine\n7 {\"HandType\":3}\n0 {}\n", "line 3: a logic frame from 1 comes first"},
+                          Case{"9 [1,2]\n", "line 1: the command is not a JSON object"},
+                          Case{"9 {\"HandType\":\n", "line 1: the command is not a JSON object"}}) {
+        const std::string script = writeSettings(c.text, dir / "bad.txt");
+        const Outcome r = run("--headless --match --logic-frames 10 --script " + shellQuoted(script));
+        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    const Outcome missing = run("--headless --frames 10 --script " + shellQuoted((dir / "none.txt").string()));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

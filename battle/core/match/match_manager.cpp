@@ -205,6 +205,7 @@ void MatchManager::RenderFrame() {
     frameid += 1;
     NextGameTime += thisFrameDelta;
     frameTime += DeltaTime();
+    if (onLogicFrameDone) onLogicFrameDone(frameid);
 }
 
 // ---------------------------------------------------------------- per-mode events

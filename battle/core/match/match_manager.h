@@ -153,6 +153,8 @@ public:
     static inline std::function<void(Team&, UnitType, std::int32_t)> eventBuilder;
     static inline std::function<void(LevelMode, std::int32_t)> modeEvents;
     static inline std::function<void(std::int32_t)> onRelayExhausted;
+    // After each logic frame, with the frame's number (a driver's per-frame state hash log).
+    static inline std::function<void(std::int32_t)> onLogicFrameDone;
 
     // Loadout lookups per side and player (defined in loadout_match_manager.cpp). The layers
     // above install the local campaign's upgrade level and the friends'-room test.

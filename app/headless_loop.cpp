@@ -1,0 +1,105 @@
+#include "app/headless_loop.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/match_script.h"
+#include "app/start_request.h"
+#include "battle/control/game_controller.h"
+#include "battle/core/team/team.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/headless/headless_audio_device.h"
+#include "engine/headless/headless_render_device.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/render/font.h"
+#include "engine/render/render_fields.h"
+#include "engine/render/render_system.h"
+#include "engine/sdl/sdl_png.h"
+#include "startup/game_start.h"
+
+namespace ardenfall {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames a finished battle runs on so that its result steps (settlement, the replay) land.
+constexpr int kSettleFrames = 240;
+// Without --frames a run that never reaches a battle's end stops here (an hour of play).
+constexpr int kFrameBound = 60 * 60 * 60;
+
+}  // namespace
+
+int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
+    engine::World world;
+    world.makeCurrent();
+
+    engine::Input input;
+    world.addFrameHooks(&input);
+    engine::Input::setCurrent(&input);
+    engine::AudioSystem audio(std::make_unique<engine::HeadlessAudioDevice>());
+    engine::AudioSystem::setCurrent(&audio);
+    world.addFrameHooks(&audio);
+    engine::PhysicsScene physics(world, engine::Vec2{0.0f, 0.0f});
+
+    engine::registerRenderComponents();
+    engine::HeadlessRenderDevice device(options.width > 0 ? options.width : 1280,
+                                        options.height > 0 ? options.height : 720);
+    engine::BoxFont font;
+    engine::RenderSystem renderSystem(world, device, font);
+    // Nothing looks at the frames: the software rasteriser would cost most of each one.
+    renderSystem.setDrawing(false);
+
+    MatchScript script;
+    int status = 0;
+    if (auto opened = script.Open(options.script, options.hashLog); !opened) {
+        std::fprintf(stderr, "ardenfall: %s\n", opened.error().c_str());
+        status = 2;
+    }
+    std::unique_ptr<GameSession> game;
+    if (!status) status = BeginGame(options, gameSettings, world, game);
+
+    const int bound = options.frames > 0 ? options.frames : kFrameBound;
+    int settle = -1;
+    for (int frame = 1; !status && frame <= bound; ++frame) {
+        if (frame == bound && !options.screenshotPath.empty()) renderSystem.setDrawing(true);
+        world.step(kFrame);
+        AfterFrame(options);
+        script.AfterFrame();
+        // The catalog and the stores work on their own threads: give them a turn.
+        std::this_thread::yield();
+        if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) break;
+        GameController* gc = GameController::Instance;
+        if (options.frames == 0 && gc && gc->HasEnded()) {
+            if (settle < 0) {
+                settle = kSettleFrames;
+                const bool friendlyWon = gc->WinningTeam && gc->WinningTeam == gc->FriendlyTeam;
+                std::printf("result: %s won at logic frame %" PRId32 " hash %016" PRIx64 "\n",
+                            friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
+                std::fflush(stdout);
+            } else if (--settle == 0) {
+                break;
+            }
+        }
+        if (frame == bound && !options.screenshotPath.empty()) {
+            const engine::Vec2 size = device.targetSize();
+            engine::Image shot = device.readPixels({0, 0, int(size.x), int(size.y)});
+            if (auto saved = engine::savePng(shot, options.screenshotPath); !saved) {
+                std::fprintf(stderr, "ardenfall: %s\n", saved.error().c_str());
+                status = 1;
+            }
+        }
+    }
+    world.sendApplicationQuit();
+    game.reset();
+    engine::AudioSystem::setCurrent(nullptr);
+    engine::Input::setCurrent(nullptr);
+    world.removeFrameHooks(&audio);
+    world.removeFrameHooks(&input);
+    return status;
+}
+
+}  // namespace ardenfall
