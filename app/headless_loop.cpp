@@ -64,14 +64,15 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
 
     const int bound = options.frames > 0 ? options.frames : kFrameBound;
     int settle = -1;
-    for (int frame = 1; !status && frame <= bound; ++frame) {
-        if (frame == bound && !options.screenshotPath.empty()) renderSystem.setDrawing(true);
+    bool last = false;
+    for (int frame = 1; !status && !last; ++frame) {
+        last = frame >= bound;
         world.step(kFrame);
         AfterFrame(options);
         script.AfterFrame();
         // The catalog and the stores work on their own threads: give them a turn.
         std::this_thread::yield();
-        if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) break;
+        if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
         if (options.frames == 0 && gc && gc->HasEnded()) {
             if (settle < 0) {
@@ -81,16 +82,19 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
                             friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
                 std::fflush(stdout);
             } else if (--settle == 0) {
-                break;
+                last = true;
             }
         }
-        if (frame == bound && !options.screenshotPath.empty()) {
-            const engine::Vec2 size = device.targetSize();
-            engine::Image shot = device.readPixels({0, 0, int(size.x), int(size.y)});
-            if (auto saved = engine::savePng(shot, options.screenshotPath); !saved) {
-                std::fprintf(stderr, "ardenfall: %s\n", saved.error().c_str());
-                status = 1;
-            }
+    }
+    if (!status && !options.screenshotPath.empty()) {
+        // One more frame, drawn, for the picture.
+        renderSystem.setDrawing(true);
+        world.step(kFrame);
+        const engine::Vec2 size = device.targetSize();
+        engine::Image shot = device.readPixels({0, 0, int(size.x), int(size.y)});
+        if (auto saved = engine::savePng(shot, options.screenshotPath); !saved) {
+            std::fprintf(stderr, "ardenfall: %s\n", saved.error().c_str());
+            status = 1;
         }
     }
     world.sendApplicationQuit();
