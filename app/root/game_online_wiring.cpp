@@ -1,0 +1,59 @@
+// The online match as the game connects it: the service client's factory, the service account
+// from the settings, the per-frame drain of the multiplayer hand-over queue, and the battle's
+// answers to what the room logic asks of it.
+#include "app/root/game_wiring.h"
+#include "battle/control/game_controller.h"
+#include "battle/control/hud/tutorial_widgets.h"
+#include "engine/core/world.h"
+#include "online/match_config.h"
+#include "startup/game_settings.h"
+#include "startup/game_start.h"
+
+namespace ardenfall {
+
+namespace {
+
+// The client the game plays online with. None yet: without one the lobby stays offline
+// (Init reports the failure) rather than pretending to be matched.
+ServiceClientFactory GameServiceClientFactory() { return {}; }
+
+void ApplyOnlineSettings(const platform::Settings& settings) { MatchConfig::settings = settings.multiplayer; }
+
+// Every start's world drains the queue at the start of each frame, ahead of the components'
+// updates, so the match level's step sees what arrived.
+void DrainEveryFrame(const GameStartOptions&) {
+    if (engine::World* world = engine::World::currentOrNull()) world->addFrameHooks(&MatchConfig::instance().DrainHook());
+}
+
+OnlineMatchHooks BattleAnswers() {
+    OnlineMatchHooks hooks;
+    hooks.hasBattleController = [] { return GameController::Instance != nullptr; };
+    hooks.showTip = [](const std::string& text) {
+        if (Tip::Instance) Tip::Instance->PlayAnimayion(text);
+    };
+    hooks.endBattle = [](std::int32_t winningTeam) {
+        GameController* gc = GameController::Instance;
+        if (!gc) return;
+        if (winningTeam == 1) {
+            gc->Win();
+        } else {
+            gc->Lose();
+        }
+    };
+    return hooks;
+}
+
+}  // namespace
+
+void InstallGameOnlineWiring() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    MatchConfig::clientFactory = GameServiceClientFactory();
+    // The match level adds its messages and its loading overlay when it comes.
+    MatchConfig::hooks = BattleAnswers();
+    AddSettingsHook(ApplyOnlineSettings);
+    AddGameStartHook(DrainEveryFrame);
+}
+
+}  // namespace ardenfall
