@@ -137,7 +137,11 @@ const SeatSide* MatchConfig::SideOfPlayer(const std::string& id) const {
 void MatchConfig::Init() {
     if (isInitSuccess || isIniting) return;
     if (!clientFactory) {
-        engine::logger("online")->warn("no multiplayer service is installed: the lobby stays offline");
+        // The lobby asks every frame while it waits: said once.
+        static bool told = false;
+        if (!told) engine::logger("online")->warn("no multiplayer service is installed: the lobby stays offline");
+        told = true;
+        Debug("match 初始化失败-1msg no multiplayer service");
         return;
     }
     MatchData& profile = MatchData::Instance();

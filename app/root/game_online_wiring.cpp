@@ -1,5 +1,5 @@
-// The online match as the game connects it: the service client's factory, the service account
-// from the settings, the per-frame drain of the multiplayer hand-over queue, and the battle's
+// The online match as the game connects it (the service client's factory is installed with the
+// start-up wiring): the service account from the settings, the per-frame drain of the multiplayer hand-over queue, and the battle's
 // answers to what the room logic asks of it.
 #include "app/root/game_wiring.h"
 #include "battle/control/game_controller.h"
@@ -12,10 +12,6 @@
 namespace ardenfall {
 
 namespace {
-
-// The client the game plays online with. None yet: without one the lobby stays offline
-// (Init reports the failure) rather than pretending to be matched.
-ServiceClientFactory GameServiceClientFactory() { return {}; }
 
 void ApplyOnlineSettings(const platform::Settings& settings) { MatchConfig::settings = settings.multiplayer; }
 
@@ -49,7 +45,6 @@ void InstallGameOnlineWiring() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    MatchConfig::clientFactory = GameServiceClientFactory();
     // The match level adds its messages and its loading overlay when it comes.
     MatchConfig::hooks = BattleAnswers();
     AddSettingsHook(ApplyOnlineSettings);
