@@ -60,6 +60,12 @@ bool MatchConfig::InEndlessFriendBattle() const {
     return gameMode == GameMode::WEBSOCKET_CREATE_ROOM && levelMode == LevelMode::DEADLESS;
 }
 
+void MatchConfig::Shutdown() {
+    if (client && isInitSuccess) client->Destroy();
+    isInitSuccess = false;
+    handOver_.Clear();
+}
+
 void MatchConfig::ResetForTests() {
     room.reset();
     client.reset();
@@ -383,6 +389,20 @@ void MatchConfig::AiTakesOver() {
     if (MatchManager::onRelayExhausted && levelMode != LevelMode::DEADLESS) MatchManager::onRelayExhausted(mm.teamId);
 }
 
+bool MatchConfig::OtherTeamGone(const std::vector<RoomPlayer>& players) const {
+    const std::int32_t local = Match().teamId;
+    bool seated = false;
+    for (const auto& side : seats_) {
+        if (!side || side->team == local) continue;
+        seated = true;
+        for (const RoomPlayer& p : players) {
+            if (p.playerId == side->playerId) return false;
+        }
+    }
+    // Without seats of another team (a room not yet full, the co-operative room) the count tells.
+    return seated || players.size() < 2;
+}
+
 void MatchConfig::OnRoomRefreshedForDrop(const RoomResult& r) {
     MatchManager& mm = Match();
     if (r.code != service_code::kOk || r.room.players.empty()) {
@@ -390,7 +410,7 @@ void MatchConfig::OnRoomRefreshedForDrop(const RoomResult& r) {
         return;
     }
     const auto& players = r.room.players;
-    if (players.size() < 2) {
+    if (OtherTeamGone(players)) {
         Debug("对方掉线了");
         mm.otherOffline = true;
         if (HasBattleLevel()) {

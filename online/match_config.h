@@ -146,6 +146,9 @@ public:
     // The frame hook that drains the hand-over queue at the start of every engine frame.
     engine::FrameHooks& DrainHook();
 
+    // At application quit: the service client is destroyed when it was initialised.
+    void Shutdown();
+
     // Back to the state of a new process (tests): no client, nothing pending.
     void ResetForTests();
 
@@ -160,6 +163,8 @@ private:
     void ReconnectAttempt();
     void OnReconnect(int code);
     void OnRoomRefreshedForDrop(const RoomResult& result);
+    // Every player of the other team has left the room (in a room of two, the opponent).
+    bool OtherTeamGone(const std::vector<RoomPlayer>& players) const;
     void RejoinLastRoom();
     void ShowEndAllowed(const std::string& message);
     void AiTakesOver();

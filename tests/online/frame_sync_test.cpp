@@ -218,6 +218,24 @@ TEST_F(TwoPerTeamTest, OnlyTheTeammateLeavesAndComesBack) {
     EXPECT_EQ(shown, (std::vector<std::string>{"你的队友已经退出"}));
 }
 
+// One opponent leaving a room of four leaves its teammate playing; the computer takes the
+// other team over only when the whole team is gone.
+TEST_F(TwoPerTeamTest, TheDropCheckTakesOverOnlyAWholeTeamGone) {
+    battleLevel = true;
+    config.isSatrtFrame = true;
+    room->info.players = {{"a", 0, "{}"}, {"me", 0, "{}"}, {"d", 0, "{}"}};
+    config.CheckUserInGame();
+    Drain();
+    EXPECT_FALSE(mm.otherOffline);
+    EXPECT_TRUE(takenOverFor.empty());
+    room->info.players = {{"a", 0, "{}"}, {"me", 0, "{}"}};
+    config.CheckUserInGame();
+    Drain();
+    EXPECT_TRUE(mm.otherOffline);
+    EXPECT_TRUE(mm.canEndGame);
+    EXPECT_EQ(takenOverFor, (std::vector<std::int32_t>{1}));
+}
+
 TEST_F(OnlineRoom, OneAgainstOneJoinSeatsTheOwnerOnTeamOne) {
     InRoom("them", {"them", "me"});
     config.state = MatchState::MATCH_SUSSCES;

@@ -25,6 +25,19 @@ TEST_F(MatchConfigTest, WithoutAServiceTheClientStaysOffline) {
     EXPECT_EQ(config.state, MatchState::NO_MATCH);
 }
 
+TEST_F(MatchConfigTest, QuittingDestroysOnlyAnInitialisedClient) {
+    initCode = 7;
+    config.Init();
+    Drain();
+    config.Shutdown();
+    EXPECT_EQ(client->destroys, 0);
+    initCode = 0;
+    Ready();
+    config.Shutdown();
+    EXPECT_EQ(client->destroys, 1);
+    EXPECT_FALSE(config.isInitSuccess);
+}
+
 TEST_F(MatchConfigTest, InitialisesOnceAndRetriesAfterAFailure) {
     MatchData::Instance().score = 420;
     initCode = 7;
