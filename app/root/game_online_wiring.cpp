@@ -3,6 +3,7 @@
 // answers to what the room logic asks of it.
 #include "app/root/game_wiring.h"
 #include "battle/control/game_controller.h"
+#include "battle/control/hud/hud.h"
 #include "battle/control/hud/tutorial_widgets.h"
 #include "engine/core/world.h"
 #include "online/match_config.h"
@@ -27,6 +28,17 @@ OnlineMatchHooks BattleAnswers() {
     hooks.showTip = [](const std::string& text) {
         if (Tip::Instance) Tip::Instance->PlayAnimayion(text);
     };
+    // Until the online match level shows its own messages, the HUD's notice does.
+    hooks.showMessage = [](const std::string& text) {
+        GameController* gc = GameController::Instance;
+        if (gc && gc->hud) gc->hud->ShowNotice(text, text);
+    };
+    hooks.loadingOverlay = [](bool shown, const std::string& text) {
+        GameController* gc = GameController::Instance;
+        if (!gc || !gc->hud) return;
+        gc->hud->matchLoading.SetActive(shown);
+        if (shown) gc->hud->matchLoading.text = text;
+    };
     hooks.endBattle = [](std::int32_t winningTeam) {
         GameController* gc = GameController::Instance;
         if (!gc) return;
@@ -45,7 +57,6 @@ void InstallGameOnlineWiring() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // The match level adds its messages and its loading overlay when it comes.
     MatchConfig::hooks = BattleAnswers();
     AddSettingsHook(ApplyOnlineSettings);
     AddGameStartHook(DrainEveryFrame);

@@ -46,6 +46,11 @@ TEST(OnlineWiringTest, AStartedGameDrainsTheHandOverBeforeTheFrameUpdates) {
         EXPECT_FALSE(config.isInitSuccess);
         EXPECT_FALSE(config.isIniting);
         EXPECT_EQ(config.client, nullptr);
+
+        // What the room logic asks of the battle is answered.
+        const OnlineMatchHooks& hooks = MatchConfig::hooks;
+        EXPECT_TRUE(hooks.hasBattleController && hooks.showMessage && hooks.showTip && hooks.loadingOverlay &&
+                    hooks.endBattle);
     }
     engine::ResetAll();
 }
