@@ -382,6 +382,21 @@ const StartCheckCase kStartChecks[] = {
 INSTANTIATE_TEST_SUITE_P(Rooms, StartCheckTest, ::testing::ValuesIn(kStartChecks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Both players of the co-operative room are team 1: the undead side is the level's own and is
+// never handed to the computer player of a departed partner.
+TEST_F(MatchConfigTest, ThePartnerLeavingTheCooperativeRoomHandsNoSideOver) {
+    config.levelMode = LevelMode::DEADLESS;
+    InRoom("me", {"me", "them"});
+    battleLevel = true;
+    config.isSatrtFrame = true;
+    room->info.players = {{"me", 0, "{}"}};
+    config.CheckUserInGame();
+    Drain();
+    EXPECT_TRUE(mm.otherOffline);
+    EXPECT_TRUE(mm.canEndGame);
+    EXPECT_TRUE(takenOverFor.empty());
+}
+
 TEST_F(MatchConfigTest, MatchTasksByFightsAndRuleSet) {
     using Task = std::map<MatchTask, std::int32_t>;
     EXPECT_EQ(config.CreateTask(1, LevelMode::NORMAL), (Task{{MatchTask::CONTROLLER_KILL, 2}}));
