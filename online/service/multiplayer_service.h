@@ -43,6 +43,9 @@ struct ServiceClientConfig {
 struct PlayerConfig {
     std::string customPlayerProperties;  // the player's loadout JSON
     int customPlayerStatus = 0;
+    // The client's protocol version, sent with every match, create and join request, so that
+    // rooms reached by number or code never mix two versions.
+    int protocolVersion = 0;
 };
 
 struct MatchPlayerConfig {
