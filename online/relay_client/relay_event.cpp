@@ -55,9 +55,12 @@ struct Reader {
         auto it = j.find(key);
         if (it == j.end()) return required ? fail(std::string("missing \"") + key + "\"") : true;
         if (!it->is_number_integer()) return fail(std::string("\"") + key + "\" is not an integer");
-        if (it->is_number_unsigned() ? it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                                     : (it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi))
-            return fail(std::string("\"") + key + "\" out of range");
+        // Non-negative numbers come as unsigned: both bounds hold for them too.
+        const bool outside = it->is_number_unsigned()
+                                 ? it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ||
+                                       (lo > 0 && it->get<std::uint64_t>() < static_cast<std::uint64_t>(lo))
+                                 : it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi;
+        if (outside) return fail(std::string("\"") + key + "\" out of range");
         out = static_cast<Int>(it->get<std::int64_t>());
         return true;
     }
