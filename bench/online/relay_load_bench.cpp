@@ -1,0 +1,69 @@
+// The relay under load, as tools/relay_load plays it against the real relay process: 100 rooms
+// of two clients, commands at 2/s (Poisson), a burst of 10 every 10 s, a control text every
+// 5 s, at the 50 ms tick. A short run (ARDENFALL_RELAY_LOAD_SECONDS, default 10 s; the full
+// check is 60 s). Reported beside the run: frames per client, commands sent and received,
+// send -> receipt p50 / p99 in ms (targets 30 / 60), the relay's share of one core (target
+// 0.20) and its peak RSS in MB (target 150); "pass" is 1 when every check of the tool held.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::string Program(const char* env, const char* built) {
+    if (const char* value = std::getenv(env)) return value;
+    return built ? built : "";
+}
+
+void BM_RelayLoad100Rooms(benchmark::State& state) {
+#ifdef ARDENFALL_RELAY_LOAD
+    const std::string load = Program("ARDENFALL_RELAY_LOAD", ARDENFALL_RELAY_LOAD);
+#else
+    const std::string load = Program("ARDENFALL_RELAY_LOAD", nullptr);
+#endif
+#ifdef ARDENFALL_RELAY_SERVER
+    const std::string server = Program("ARDENFALL_RELAY_SERVER", ARDENFALL_RELAY_SERVER);
+#else
+    const std::string server = Program("ARDENFALL_RELAY_SERVER", nullptr);
+#endif
+    if (load.empty() || server.empty()) {
+        state.SkipWithError("relay_load or ardenfall-relay-server not built");
+        return;
+    }
+    const char* seconds = std::getenv("ARDENFALL_RELAY_LOAD_SECONDS");
+    const std::string command = "'" + load + "' --server '" + server + "' --rooms 100 --seconds " +
+                                (seconds ? seconds : "10") + " --tick-ms 50";
+    std::map<std::string, double> figures;
+    bool passed = false;
+    for (auto _ : state) {
+        FILE* out = ::popen(command.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("relay_load did not start");
+            return;
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            std::string text(line);
+            if (text.rfind("PASS", 0) == 0) passed = true;
+            const auto space = text.find(' ');
+            if (space == std::string::npos || text.rfind("problem", 0) == 0) continue;
+            figures[text.substr(0, space)] = std::atof(text.c_str() + space + 1);
+        }
+        ::pclose(out);
+    }
+    state.counters["rooms"] = figures["rooms"];
+    state.counters["frames_per_client"] = figures["frames_per_client"];
+    state.counters["commands_sent"] = figures["commands_sent"];
+    state.counters["command_receipts"] = figures["command_receipts"];
+    state.counters["p50_ms"] = figures["latency_p50_ms"];
+    state.counters["p99_ms"] = figures["latency_p99_ms"];
+    state.counters["relay_cpu_share"] = figures["relay_cpu_share"];
+    state.counters["relay_rss_mb"] = figures["relay_peak_rss_mb"];
+    state.counters["pass"] = passed ? 1 : 0;
+}
+BENCHMARK(BM_RelayLoad100Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
