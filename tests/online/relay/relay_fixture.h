@@ -80,8 +80,9 @@ struct Player {
     std::shared_ptr<Recorded> seen = std::make_shared<Recorded>();
 
     Player(int port, const std::string& secret, const std::string& openId, int version = kVersion,
-           const std::string& appId = "ardenfall-test") {
+           const std::string& appId = "ardenfall-test", int heartbeatMs = 2000) {
         RelayClientOptions o;
+        o.heartbeatMs = heartbeatMs;
         o.url = "ws://127.0.0.1:" + std::to_string(port) + "/";
         o.account.appId = appId;
         o.account.clientId = "client-test";
