@@ -3,7 +3,9 @@
 // 5 s, at the 50 ms tick. A short run (ARDENFALL_RELAY_LOAD_SECONDS, default 10 s; the full
 // check is 60 s). Reported beside the run: frames per client, commands sent and received,
 // send -> receipt p50 / p99 in ms (targets 30 / 60), the relay's share of one core (target
-// 0.20) and its peak RSS in MB (target 150); "pass" is 1 when every check of the tool held.
+// 0.20), its peak RSS in MB (target 150), and the time one room's tick takes inside the relay,
+// p50 / p99 in microseconds (target 1 ms p99 with 100 rooms); "pass" is 1 when every check of
+// the tool held.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -62,6 +64,8 @@ void BM_RelayLoad100Rooms(benchmark::State& state) {
     state.counters["p99_ms"] = figures["latency_p99_ms"];
     state.counters["relay_cpu_share"] = figures["relay_cpu_share"];
     state.counters["relay_rss_mb"] = figures["relay_peak_rss_mb"];
+    state.counters["relay_tick_p50_us"] = figures["relay_tick_p50_us"];
+    state.counters["relay_tick_p99_us"] = figures["relay_tick_p99_us"];
     state.counters["pass"] = passed ? 1 : 0;
 }
 BENCHMARK(BM_RelayLoad100Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

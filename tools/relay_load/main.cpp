@@ -295,7 +295,7 @@ ProcessUse usageOf(pid_t pid) {
 }
 
 // Starts the relay; its port comes from its first line.
-pid_t startRelay(const Settings& s, const std::string& secret, int& port) {
+pid_t startRelay(const Settings& s, const std::string& secret, const std::string& tokenFile, int& port) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return -1;
     const pid_t pid = ::fork();
@@ -305,7 +305,7 @@ pid_t startRelay(const Settings& s, const std::string& secret, int& port) {
         ::setenv("ARDENFALL_CLIENT_SECRET", secret.c_str(), 1);
         const std::string tick = std::to_string(s.tickMs);
         ::execl(s.server.c_str(), s.server.c_str(), "--port", "0", "--tick-ms", tick.c_str(), "--app-id", "load",
-                "--client-id", "load", static_cast<char*>(nullptr));
+                "--client-id", "load", "--control-token-file", tokenFile.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
@@ -348,7 +348,11 @@ int main(int argc, char** argv) {
     std::random_device device;
     for (int i = 0; i < 64; ++i) secret += "0123456789ABCDEF"[device() % 16];
     int port = 0;
-    const pid_t relay = startRelay(s, secret, port);
+    const std::string tokenFile = "/tmp/relay_load_token_" + std::to_string(::getpid());
+    const pid_t relay = startRelay(s, secret, tokenFile, port);
+    std::string controlToken;
+    std::getline(std::ifstream(tokenFile), controlToken);
+    ::unlink(tokenFile.c_str());
     if (relay <= 0 || port <= 0) {
         std::fprintf(stderr, "relay_load: the relay did not start\n");
         return 1;
@@ -411,6 +415,7 @@ int main(int argc, char** argv) {
     asio::steady_timer watch(io);
     const auto deadline = Clock::now() + std::chrono::seconds(s.seconds + 30);
     ProcessUse atEnd;
+    Json relayStats = Json::object();
     Clock::time_point syncEnd{};
     std::function<void()> check = [&] {
         watch.expires_after(std::chrono::milliseconds(100));
@@ -421,7 +426,15 @@ int main(int argc, char** argv) {
                 syncEnd = Clock::now();
                 atEnd = usageOf(relay);
                 for (auto& c : shared.clients) c->stop();
-                io.stop();
+                // The relay's own figures, then the end (or the end anyway, a little later).
+                shared.clients[0]->request(
+                    {{"op", "control"}, {"token", controlToken}, {"set", {{"stats", true}}}},
+                    [&](const Json& j) {
+                        if (j.contains("stats")) relayStats = j["stats"];
+                        io.stop();
+                    });
+                watch.expires_after(std::chrono::seconds(2));
+                watch.async_wait([&](beast::error_code) { io.stop(); });
                 return;
             }
             check();
@@ -464,6 +477,9 @@ int main(int argc, char** argv) {
     std::printf("commands_sent %lld\ncommand_receipts %lld\nlatency_p50_ms %.2f\nlatency_p99_ms %.2f\n",
                 static_cast<long long>(shared.commandsSent), static_cast<long long>(shared.commandsReceived), p50, p99);
     std::printf("sync_seconds %.2f\nrelay_cpu_share %.4f\nrelay_peak_rss_mb %.1f\n", wall, cpuShare, atEnd.peakRssMb);
+    std::printf("relay_frames_closed %lld\nrelay_tick_p50_us %.1f\nrelay_tick_p99_us %.1f\n",
+                relayStats.value("framesClosed", 0LL), relayStats.value("tickP50Micros", 0.0),
+                relayStats.value("tickP99Micros", 0.0));
     for (const std::string& p : shared.problems) std::printf("problem %s\n", p.c_str());
     std::printf("%s\n", shared.problems.empty() ? "PASS" : "FAIL");
     return shared.problems.empty() ? 0 : 1;

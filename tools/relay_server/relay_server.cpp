@@ -149,10 +149,13 @@ struct RelayServer::State {
     std::set<std::shared_ptr<Conn>> conns;
     std::vector<RequestRecord> records;
     Counters counters;
+    std::vector<float> tickMicros;  // a ring of the last ticks' durations
+    std::size_t tickNext = 0;
     Faults faults;
     std::int64_t matchCounter = 0;
     bool stopped = false;
 
+    Counters measured() const;
     void log(const std::string& line) {
         if (options.log)
             options.log(line);
@@ -438,7 +441,15 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (set.contains("pauseRoom") && set["pauseRoom"].is_string())
             if (auto it = rooms.find(set["pauseRoom"].get<std::string>()); it != rooms.end())
                 it->second.paused = set.value("paused", true);
-        answer(code::kOk);
+        Json stats = Json::object();
+        if (set.value("stats", false)) {
+            const Counters m = measured();
+            stats = {{"framesClosed", m.framesClosed},       {"commandsRelayed", m.commandsRelayed},
+                     {"badMessages", m.badMessages},         {"refusedCommands", m.refusedCommands},
+                     {"refusedControls", m.refusedControls}, {"tickP50Micros", m.tickP50Micros},
+                     {"tickP99Micros", m.tickP99Micros},     {"ticksMeasured", m.ticksMeasured}};
+        }
+        answer(code::kOk, stats.empty() ? Json::object() : Json{{"stats", stats}});
         if (set.value("crash", false)) std::_Exit(3);
         return;
     }
@@ -703,6 +714,7 @@ void RelayServer::State::startTicks(Room& room) {
 
 void RelayServer::State::tick(const std::string& roomId) {
     Room& room = rooms.at(roomId);
+    const auto began = Clock::now();
     if (!room.paused) {
         const std::int64_t id = room.nextFrame++;
         std::string frame = "{\"id\":" + std::to_string(id) + ",\"entries\":[";
@@ -736,6 +748,13 @@ void RelayServer::State::tick(const std::string& roomId) {
             if (s != sessions.end())
                 if (auto conn = s->second.conn.lock()) onClosed(conn);
         }
+        constexpr std::size_t kRing = 1 << 16;
+        const float micros = std::chrono::duration<float, std::micro>(Clock::now() - began).count();
+        if (tickMicros.size() < kRing)
+            tickMicros.push_back(micros);
+        else
+            tickMicros[tickNext++ % kRing] = micros;
+        ++counters.ticksMeasured;
     }
     // Ticks keep to the room's own schedule, so a late one does not push every later frame.
     auto& r = rooms.at(roomId);
@@ -938,9 +957,19 @@ std::vector<RelayServer::RequestRecord> RelayServer::requests() const {
     return state_->records;
 }
 
+RelayServer::Counters RelayServer::State::measured() const {
+    Counters out = counters;
+    if (tickMicros.empty()) return out;
+    std::vector<float> sorted = tickMicros;
+    std::sort(sorted.begin(), sorted.end());
+    out.tickP50Micros = sorted[sorted.size() / 2];
+    out.tickP99Micros = sorted[(sorted.size() - 1) * 99 / 100];
+    return out;
+}
+
 RelayServer::Counters RelayServer::counters() const {
     std::lock_guard lock(state_->mutex);
-    return state_->counters;
+    return state_->measured();
 }
 
 std::vector<std::string> RelayServer::roomIds() const {

@@ -89,6 +89,11 @@ public:
         std::int64_t refusedControls = 0;
         std::int64_t framesClosed = 0;
         std::int64_t commandsRelayed = 0;
+        // Time one room's tick takes (closing the frame and handing it to every member), over
+        // the last ticks: microseconds.
+        double tickP50Micros = 0;
+        double tickP99Micros = 0;
+        std::int64_t ticksMeasured = 0;
     };
 
     explicit RelayServer(Options options);
