@@ -19,8 +19,6 @@
 
 namespace {
 
-ardenfall_tools::RelayServer* running = nullptr;
-
 void onSignal(int) {
     // Only async-signal-safe work here: end the process; the OS closes the sockets.
     std::_Exit(0);
@@ -63,7 +61,7 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsFile,
                    "JSON settings: appId, clientId, clientSecret, the three rule codes, tickMs, matchTimeoutMs, "
                    "heartbeatTimeoutMs, reconnectGraceMs (or a game settings file with a \"multiplayer\" section); "
-                   "flags given after it win");
+                   "flags win over it");
     app.add_option("--host", options.host, "address to listen on (default 127.0.0.1)");
     app.add_option("--port", options.port, "port (0 = any free port, printed)");
     app.add_option("--tick-ms", options.tickMs, "one relay frame per this many ms (default 50)");
@@ -138,7 +136,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardenfall-relay-server: %s\n", error.c_str());
         return 1;
     }
-    running = &server;
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
     std::printf("relay server listening on %s:%d\n", options.host.c_str(), server.port());

@@ -112,6 +112,19 @@ TEST_F(RelayFixture, WrongCodesLockTheSessionOutEvenForTheRightCode) {
     EXPECT_EQ(newPlayer("y")->joinCode(code), service_code::kOk);
 }
 
+// The open id is public: knowing a player's open id gives another client nothing of theirs.
+TEST_F(RelayFixture, AnotherClientWithTheSameOpenIdCannotTakeThePlayersSeat) {
+    auto impostor = newPlayer("a2");  // a2's open id
+    EXPECT_NE(impostor->id(), a2().id());
+    EXPECT_EQ(impostor->client->LastRoomId(), "");
+    EXPECT_EQ(impostor->join({a1().room->RoomId(), ""}), service_code::kNotFormerMember);
+    EXPECT_EQ(impostor->reconnect(), service_code::kReconnectRoomGone);
+    const RoomInfo room = a1().refresh();
+    ASSERT_EQ(room.players.size(), 2u);
+    EXPECT_EQ(room.players[1].playerId, a2().id());
+    EXPECT_EQ(room.players[1].status, 0);
+}
+
 TEST_F(RelayFixture, RoomCodesAreEightSignsOfTheAlphabet) {
     const std::string alphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
     std::set<std::string> seen;
