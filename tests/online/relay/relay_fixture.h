@@ -200,8 +200,8 @@ public:
         o.appId = "ardenfall-test";
         o.clientId = "client-test";
         o.clientSecret = secret;
-        o.matchTimeoutMs = 400;
-        o.reconnectGraceMs = 600;
+        o.matchTimeoutMs = 800;
+        o.reconnectGraceMs = 1500;
         o.historyFrames = 300;
         o.log = [](const std::string&) {};
         return o;
