@@ -25,7 +25,7 @@ const DecodeCase kCases[] = {
     {"FieldOfWrongType", R"({"op":"createRoom","maxPlayers":"2","version":31})", false},
     {"IdOverItsCap", R"({"op":"reconnect","token":")" + std::string(129, 't') + R"("})", false},
     {"NestedTooDeep", R"({"op":"ping","x":[[[[[[[[[]]]]]]]]]})", false},
-    {"OverTheMessageCap", R"({"op":"send","text":")" + std::string(64 * 1024, 's') + R"("})", false},
+    {"OverTheMessageCap", R"({"op":"send","text":")" + std::string(256 * 1024, 's') + R"("})", false},
     {"JoinWithBothIdAndCode", R"({"op":"joinRoom","roomId":"r","roomCode":"ABCDEFGH","version":1})", false},
     {"JoinWithNeither", R"({"op":"joinRoom","version":1})", false},
     {"FrameWithANonText", R"({"op":"frame","data":["a",{"b":1}]})", false},

@@ -43,7 +43,8 @@ inline constexpr int kMatchCancelled = 104205;
 }  // namespace code
 
 struct Limits {
-    std::size_t maxMessageBytes = 64 * 1024;  // a whole request
+    // A whole request: room for a frame of 16 commands at their cap, escaped.
+    std::size_t maxMessageBytes = 256 * 1024;
     int maxDepth = 8;
     std::size_t maxCommandBytes = 4 * 1024;
     int maxCommandsPerFrame = 16;

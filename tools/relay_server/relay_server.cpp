@@ -680,17 +680,22 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (r.frame < oldest || r.frame > room->nextFrame)
             return answer(code::kFrameGap, {{"frame", r.frame}}, "frame beyond the history");
         answer(code::kOk);
-        // Resent in batches, so one message stays well under a client's message cap.
-        constexpr std::int64_t kBatch = 200;
-        for (std::int64_t from = r.frame; from < room->nextFrame; from += kBatch) {
-            std::string text = "{\"ev\":\"frames\",\"frames\":[";
-            for (std::int64_t f = from; f < std::min(from + kBatch, room->nextFrame); ++f) {
-                if (f != from) text += ',';
-                text += room->history[static_cast<std::size_t>(f - oldest)];
+        // Resent in batches, so one message stays well under a client's message cap (a single
+        // frame is at most a few hundred KiB even with every player at the command limits).
+        constexpr std::size_t kBatchFrames = 200, kBatchBytes = 256 * 1024;
+        const std::string head = "{\"ev\":\"frames\",\"frames\":[";
+        std::string text = head;
+        std::size_t inBatch = 0;
+        for (std::int64_t f = r.frame; f < room->nextFrame; ++f) {
+            if (inBatch) text += ',';
+            text += room->history[static_cast<std::size_t>(f - oldest)];
+            if (++inBatch == kBatchFrames || text.size() >= kBatchBytes) {
+                conn->send(text + "]}");
+                text = head;
+                inBatch = 0;
             }
-            text += "]}";
-            conn->send(std::move(text));
         }
+        if (inBatch) conn->send(text + "]}");
         return;
     }
     default: return answer(code::kBadMessage, {}, "unexpected op");

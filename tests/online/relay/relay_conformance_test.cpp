@@ -255,7 +255,9 @@ TEST_F(RelayFixture, OverLimitInputIsRefusedWithItsCodeAndCounted) {
     server->pauseRoom(a1().room->RoomId(), true);
     a1().room->SendFrame({std::string(4 * 1024 + 1, 'c')});
     EXPECT_TRUE(eventually([&] { return a1().seen->hasError(service_code::kCommandTooLarge); }));
-    a1().room->SendFrame(std::vector<std::string>(16, "c"));
+    // Sixteen commands at the size cap are one frame's worth, in one request.
+    a1().room->SendFrame(std::vector<std::string>(16, std::string(4 * 1024, 'c')));
+    EXPECT_TRUE(eventually([&] { return server->roomLog(a1().room->RoomId()).commands.size() == 16; }));
     a1().room->SendFrame({"one-too-many"});
     EXPECT_TRUE(eventually([&] { return a1().seen->hasError(service_code::kTooManyCommands); }));
     a1().room->SendToClients(std::string(1024 + 1, 't'));
