@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--match-timeout-ms", options.matchTimeoutMs, "matchmaking gives up after this long (default 30000)");
     app.add_option("--heartbeat-timeout-ms", options.heartbeatTimeoutMs, "a silent client counts as gone (default 15000)");
     app.add_option("--reconnect-grace-ms", options.reconnectGraceMs, "a dropped player may come back (default 60000)");
+    app.add_option("--room-log-dir", options.roomLogDir,
+                   "writes each room's frames and commands to DIR/room-<id>.json when its sync stops or it closes");
     app.add_option("--control-token-file", tokenFile,
                    "turns the test controls on: a fresh random token is written to FILE (mode 0600) and every control "
                    "message must carry it");

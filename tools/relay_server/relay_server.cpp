@@ -149,6 +149,8 @@ struct RelayServer::State {
     std::set<std::shared_ptr<Conn>> conns;
     std::vector<RequestRecord> records;
     Counters counters;
+    std::map<std::string, RoomLog> closedLogs;
+    std::deque<std::string> closedOrder;
     std::vector<float> tickMicros;  // a ring of the last ticks' durations
     std::size_t tickNext = 0;
     Faults faults;
@@ -197,6 +199,7 @@ struct RelayServer::State {
     void addMember(Room& room, Session& s, const std::string& properties);
     void removeMember(Room& room, const std::string& playerId);
     void deleteRoom(const std::string& id);
+    void writeLog(const Room& room);
     void startTicks(Room& room);
     void tick(const std::string& roomId);
     void sweep();
@@ -358,9 +361,38 @@ void RelayServer::State::removeMember(Room& room, const std::string& playerId) {
     event(room, {{"ev", "left"}, {"player", playerId}});
 }
 
+void RelayServer::State::writeLog(const Room& room) {
+    if (options.roomLogDir.empty()) return;
+    Json frames = Json::array(), commands = Json::array(), controls = Json::array();
+    for (const LoggedFrame& f : room.log.frames) {
+        Json entries = Json::array();
+        for (const LoggedEntry& e : f.entries) entries.push_back({{"player", e.playerId}, {"seat", e.seat}, {"data", e.data}});
+        frames.push_back({{"id", f.id}, {"entries", entries}});
+    }
+    for (const LoggedCommand& c : room.log.commands)
+        commands.push_back({{"player", c.playerId}, {"text", c.text}, {"closingFrame", c.closingFrame}});
+    for (const LoggedCommand& c : room.log.controls)
+        controls.push_back({{"player", c.playerId}, {"text", c.text}, {"openFrame", c.closingFrame}});
+    const std::string file = options.roomLogDir + "/room-" + room.id + ".json";
+    if (std::FILE* out = std::fopen(file.c_str(), "w")) {
+        const std::string text = Json{{"room", room.id}, {"frames", frames}, {"commands", commands}, {"controls", controls}}.dump();
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    } else {
+        log("cannot write the room log " + file);
+    }
+}
+
 void RelayServer::State::deleteRoom(const std::string& id) {
     auto it = rooms.find(id);
     if (it == rooms.end()) return;
+    writeLog(it->second);
+    closedLogs[id] = std::move(it->second.log);
+    closedOrder.push_back(id);
+    while (closedOrder.size() > options.keptClosedRoomLogs) {
+        closedLogs.erase(closedOrder.front());
+        closedOrder.pop_front();
+    }
     if (it->second.timer) it->second.timer->cancel();
     for (const Member& m : it->second.members)
         if (auto s = sessions.find(m.playerId); s != sessions.end() && s->second.roomId == id) s->second.roomId.clear();
@@ -633,6 +665,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (room->status == 0) return;
         room->status = 0;
         if (room->timer) room->timer->cancel();
+        writeLog(*room);
         event(*room, {{"ev", "syncStopped"}});
         return;
     case Op::Frame: {
@@ -953,8 +986,9 @@ void RelayServer::pauseRoom(const std::string& roomId, bool paused) {
 
 RelayServer::RoomLog RelayServer::roomLog(const std::string& roomId) const {
     std::lock_guard lock(state_->mutex);
-    auto it = state_->rooms.find(roomId);
-    return it == state_->rooms.end() ? RoomLog{} : it->second.log;
+    if (auto it = state_->rooms.find(roomId); it != state_->rooms.end()) return it->second.log;
+    auto closed = state_->closedLogs.find(roomId);
+    return closed == state_->closedLogs.end() ? RoomLog{} : closed->second;
 }
 
 std::vector<RelayServer::RequestRecord> RelayServer::requests() const {

@@ -39,6 +39,10 @@ public:
         int wrongCodesPerMinute = 10;
         relay::Limits limits;
         std::string controlToken;  // "" = the control message is refused
+        // Where each room's log is written as JSON (room-<id>.json) when its frame sync stops
+        // and when the room closes; "" = kept in memory only.
+        std::string roomLogDir;
+        std::size_t keptClosedRoomLogs = 100;  // logs of closed rooms kept for roomLog()
         std::size_t maxRecordedRequests = 200000;
         // Where refusals are reported (code, size and reason, never content); unset = stderr.
         std::function<void(const std::string&)> log;
@@ -114,6 +118,7 @@ public:
     // Every socket cut without a closing handshake, all state lost, nothing served any more.
     void crash();
 
+    // The log of a room, open or among the last closed ones.
     RoomLog roomLog(const std::string& roomId) const;
     std::vector<RequestRecord> requests() const;
     Counters counters() const;

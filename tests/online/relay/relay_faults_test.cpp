@@ -1,5 +1,9 @@
 // The relay's test controls as the client meets them: slow, doubled and swapped deliveries, a
 // player cut at a frame, a crash, and a player who goes silent.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "tests/online/relay/relay_fixture.h"
@@ -92,6 +96,57 @@ TEST(RelayHeartbeat, ASilentPlayerIsMarkedDisconnected) {
     std::vector<int> statuses;
     for (const RoomPlayer& p : talker.refresh().players) statuses.push_back(p.status);
     EXPECT_EQ(statuses, (std::vector<int>{0, kPlayerDisconnected}));
+}
+
+}  // namespace
+}  // namespace ardenfall::relay_test
+
+namespace ardenfall::relay_test {
+namespace {
+
+TEST(RelayRoomLog, IsWrittenWhenSyncStopsAndKeptAfterTheRoomCloses) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("relay-log-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string secret = freshSecret();
+    ardenfall_tools::RelayServer::Options o;
+    o.tickMs = 5;
+    o.appId = "ardenfall-test";
+    o.clientId = "client-test";
+    o.clientSecret = secret;
+    o.roomLogDir = dir.string();
+    o.log = [](const std::string&) {};
+    ardenfall_tools::RelayServer server(o);
+    ASSERT_EQ(server.start(), "");
+    Player a(server.port(), secret, "a"), b(server.port(), secret, "b");
+    ASSERT_EQ(a.init(), 0);
+    ASSERT_EQ(b.init(), 0);
+    ASSERT_EQ(a.create(2), 0);
+    ASSERT_EQ(b.joinCode(a.room->Info().roomCode), 0);
+    const std::string roomId = a.room->RoomId();
+    ASSERT_EQ(a.room->StartFrameSync(), 0);
+    ASSERT_TRUE(eventually([&] { return b.seen->frameCount() >= 3; }));
+    b.room->SendFrame({"build"});
+    ASSERT_TRUE(eventually([&] { return server.roomLog(roomId).commands.size() == 1; }));
+    ASSERT_TRUE(eventually([&] {
+        const auto log = server.roomLog(roomId);
+        return static_cast<std::int64_t>(log.frames.size()) > log.commands[0].closingFrame;
+    }));
+    a.room->StopFrameSync();
+    const fs::path file = dir / ("room-" + roomId + ".json");
+    ASSERT_TRUE(eventually([&] { return fs::exists(file); }));
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"text\":\"build\""), std::string::npos);
+    // Once as the frame's data, once as the command's arrival.
+    std::size_t count = 0;
+    for (auto at = text.find("\"build\""); at != std::string::npos; at = text.find("\"build\"", at + 1)) ++count;
+    EXPECT_EQ(count, 2u);
+    a.client->LeaveRoom();
+    b.client->LeaveRoom();
+    ASSERT_TRUE(eventually([&] { return server.roomIds().empty(); }));
+    EXPECT_EQ(server.roomLog(roomId).commands.size(), 1u);
+    fs::remove_all(dir);
 }
 
 }  // namespace
