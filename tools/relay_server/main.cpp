@@ -107,6 +107,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardenfall-relay-server: tick, time-outs and grace must be positive\n");
         return 2;
     }
+    // Without a usable secret every client would be refused; say so at once instead.
+    const bool secretUsable =
+        options.clientSecret.size() == 64 &&
+        options.clientSecret.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    if (!secretUsable) {
+        std::fprintf(stderr, "ardenfall-relay-server: the client secret must be 64 upper-case hexadecimal digits "
+                             "(the settings file's clientSecret or ARDENFALL_CLIENT_SECRET)\n");
+        return 2;
+    }
     if (options.host != "127.0.0.1" && options.host != "localhost" && !tokenFile.empty()) {
         std::fprintf(stderr, "ardenfall-relay-server: the test controls are for loopback only\n");
         return 2;
