@@ -3,8 +3,10 @@
 // frame now and then and a control text every few seconds. It checks that every client
 // gets frames 1..N once, in order, alike for both members; every command exactly once,
 // stamped with its sender, no later than the frame after the one open at its sending; and
-// no refusal. Reports frames, commands, send -> receipt latency (p50/p99), the relay's CPU
-// share of one core and its peak RSS, one "key value" line each, then PASS or FAIL.
+// no refusal. With --drop-every (the soak) one client after another is cut, reconnects with its
+// session token and catches up by a frame reset, and must still see every frame once.
+// Reports frames, commands, send -> receipt latency (p50/p99), the relay's CPU share of one
+// core and its peak RSS, one "key value" line each, then PASS or FAIL.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +54,8 @@ struct Settings {
     double maxP99Ms = 60;
     double maxCpuShare = 0.20;
     double maxRssMb = 150;
+    int dropEverySeconds = 0;  // soak: every this many seconds one client's socket is cut ...
+    int offlineMs = 1000;      // ... for this long, then it reconnects and catches up
 };
 
 struct Shared;
@@ -59,8 +63,12 @@ struct Shared;
 // One simulated client on the shared I/O thread.
 class Client : public std::enable_shared_from_this<Client> {
 public:
-    Client(asio::io_context& io, Shared& shared, int index) : index_(index), ws_(io), timer_(io), shared_(shared) {}
+    Client(asio::io_context& io, Shared& shared, int index)
+        : index_(index), io_(io), ws_(std::make_unique<Stream>(io)), timer_(io), shared_(shared) {}
     void start(const tcp::resolver::results_type& at);
+    // Cuts the socket, and after `offline` reconnects with the session token and asks for
+    // the frames it missed.
+    void dropAndReconnect(const tcp::resolver::results_type& at, std::chrono::milliseconds offline);
     void request(Json message, std::function<void(const Json&)> answered = nullptr);
     void startSending();
     void stop() {
@@ -80,15 +88,24 @@ public:
     bool orderBroken = false;
     std::vector<std::size_t> frameHashes;  // one per frame, in order
     std::int64_t controlsReceived = 0;
+    std::string token;
+    int reconnects = 0;
 
 private:
+    using Stream = websocket::stream<beast::tcp_stream>;
+    void process(const Json& frame, Clock::time_point now);
     void readNext();
     void onText(const std::string& text);
     void writeNext();
     void scheduleNext();
     void sendCommands(int count);
 
-    websocket::stream<beast::tcp_stream> ws_;
+    asio::io_context& io_;
+    std::unique_ptr<Stream> ws_;
+    int generation_ = 0;  // handlers of a cut socket find a newer generation and do nothing
+    bool catchingUp_ = false;
+    bool resetAnswered_ = false;
+    std::map<std::int64_t, Json> ahead_;  // frames past a gap, while catching up
     asio::steady_timer timer_;
     Shared& shared_;
     beast::flat_buffer buffer_;
@@ -124,14 +141,45 @@ struct Shared {
 };
 
 void Client::start(const tcp::resolver::results_type& at) {
-    beast::get_lowest_layer(ws_).async_connect(at, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
+    const int gen = generation_;
+    beast::get_lowest_layer(*ws_).async_connect(at, [self = shared_from_this(), gen](beast::error_code ec, const tcp::endpoint&) {
+        if (gen != self->generation_) return;
         if (ec) return self->shared_.problem("connect: " + ec.message());
-        beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true));
-        self->ws_.async_handshake("127.0.0.1", "/", [self](beast::error_code ec) {
+        beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true));
+        self->ws_->async_handshake("127.0.0.1", "/", [self, gen](beast::error_code ec) {
+            if (gen != self->generation_) return;
             if (ec) return self->shared_.problem("handshake: " + ec.message());
             self->readNext();
             if (self->onReady) self->onReady();
         });
+    });
+}
+
+void Client::dropAndReconnect(const tcp::resolver::results_type& at, std::chrono::milliseconds offline) {
+    ++generation_;
+    beast::error_code ignored;
+    beast::get_lowest_layer(*ws_).socket().close(ignored);
+    out_.clear();
+    writing_ = false;
+    pending_.clear();
+    catchingUp_ = true;
+    resetAnswered_ = false;
+    timer_.cancel();
+    auto wait = std::make_shared<asio::steady_timer>(io_, offline);
+    wait->async_wait([self = shared_from_this(), wait, at](beast::error_code) {
+        self->buffer_.consume(self->buffer_.size());
+        self->ws_ = std::make_unique<Stream>(self->io_);
+        self->onReady = [self] {
+            self->request({{"op", "reconnect"}, {"token", self->token}}, [self](const Json& j) {
+                if (j.value("code", -1) != 0) return self->shared_.problem("reconnect refused");
+                ++self->reconnects;
+                self->request({{"op", "resetFrame"}, {"frame", self->lastFrame + 1}}, [self](const Json& r) {
+                    if (r.value("code", -1) != 0) return self->shared_.problem("frame reset refused");
+                    self->resetAnswered_ = true;
+                });
+            });
+        };
+        self->start(at);
     });
 }
 
@@ -145,8 +193,10 @@ void Client::request(Json message, std::function<void(const Json&)> answered) {
 
 void Client::writeNext() {
     writing_ = true;
-    ws_.text(true);
-    ws_.async_write(asio::buffer(out_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    ws_->text(true);
+    const int gen = generation_;
+    ws_->async_write(asio::buffer(out_.front()), [self = shared_from_this(), gen](beast::error_code ec, std::size_t) {
+        if (gen != self->generation_) return;
         self->writing_ = false;
         if (ec) return self->shared_.problem("write: " + ec.message());
         self->out_.pop_front();
@@ -155,7 +205,9 @@ void Client::writeNext() {
 }
 
 void Client::readNext() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    const int gen = generation_;
+    ws_->async_read(buffer_, [self = shared_from_this(), gen](beast::error_code ec, std::size_t) {
+        if (gen != self->generation_) return;
         if (ec) {
             if (!self->stopped_) self->shared_.problem("read: " + ec.message());
             return;
@@ -189,35 +241,62 @@ void Client::onText(const std::string& text) {
     } else if (ev == "frames") {
         for (const Json& f : j["frames"]) {
             const std::int64_t id = f["id"].get<std::int64_t>();
-            if (id != lastFrame + 1) orderBroken = true;
-            lastFrame = id;
-            ++framesSeen;
-            frameHashes.push_back(std::hash<std::string>{}(f.dump()));
-            for (const Json& e : f["entries"]) {
-                const std::string player = e["player"].get<std::string>();
-                for (const Json& d : e["data"]) {
-                    const std::string command = d.get<std::string>();
-                    auto it = shared_.sent.find(command);
-                    if (it == shared_.sent.end()) {
-                        shared_.problem("a command nobody sent");
-                        continue;
-                    }
-                    SentCommand& s = it->second;
-                    if (shared_.clients[static_cast<std::size_t>(s.sender)]->playerId != player)
-                        shared_.problem("a command stamped with the wrong sender");
-                    if (id > s.openFrame + 1) shared_.problem("a command relayed later than the next frame");
-                    ++s.received;
-                    ++shared_.commandsReceived;
-                    shared_.latenciesMs.push_back(std::chrono::duration<double, std::milli>(now - s.at).count());
-                }
+            if (id <= lastFrame) {
+                // Frames asked again after a reconnect come a second time; otherwise a repeat.
+                if (!catchingUp_) orderBroken = true;
+                continue;
             }
-            if (owner && id == shared_.targetFrames) request({{"op", "stopSync"}});
-            if (id >= shared_.targetFrames) stopped_ = true;
+            if (id > lastFrame + 1) {
+                if (catchingUp_) {
+                    ahead_[id] = f;
+                    continue;
+                }
+                orderBroken = true;
+            }
+            process(f, now);
+            for (auto next = ahead_.find(lastFrame + 1); next != ahead_.end(); next = ahead_.find(lastFrame + 1)) {
+                process(next->second, now);
+                ahead_.erase(next);
+            }
+            if (catchingUp_ && resetAnswered_ && ahead_.empty()) {
+                catchingUp_ = false;
+                startSending();
+            }
         }
     }
 }
 
+void Client::process(const Json& f, Clock::time_point now) {
+    const std::int64_t id = f["id"].get<std::int64_t>();
+    lastFrame = id;
+    ++framesSeen;
+    frameHashes.push_back(std::hash<std::string>{}(f.dump()));
+    for (const Json& e : f["entries"]) {
+        const std::string player = e["player"].get<std::string>();
+        for (const Json& d : e["data"]) {
+            const std::string command = d.get<std::string>();
+            auto it = shared_.sent.find(command);
+            if (it == shared_.sent.end()) {
+                shared_.problem("a command nobody sent");
+                continue;
+            }
+            SentCommand& s = it->second;
+            if (shared_.clients[static_cast<std::size_t>(s.sender)]->playerId != player)
+                shared_.problem("a command stamped with the wrong sender");
+            if (id > s.openFrame + 1) shared_.problem("a command relayed later than the next frame");
+            ++s.received;
+            ++shared_.commandsReceived;
+            // Frames caught up on after a reconnect say nothing of the relay's own delay.
+            if (!catchingUp_)
+                shared_.latenciesMs.push_back(std::chrono::duration<double, std::milli>(now - s.at).count());
+        }
+    }
+    if (owner && id == shared_.targetFrames) request({{"op", "stopSync"}});
+    if (id >= shared_.targetFrames) stopped_ = true;
+}
+
 void Client::startSending() {
+    if (stopped_) return;
     const auto now = Clock::now();
     std::exponential_distribution<double> gap(shared_.settings.commandsPerSecond);
     random_.seed(static_cast<std::uint64_t>(index_) * 7919 + 1);
@@ -225,6 +304,7 @@ void Client::startSending() {
     // Spread bursts and controls over the clients, so they do not all fall in one tick.
     nextBurst_ = now + std::chrono::milliseconds((index_ * 97) % (shared_.settings.burstEverySeconds * 1000));
     nextControl_ = now + std::chrono::milliseconds((index_ * 53) % (shared_.settings.controlEverySeconds * 1000));
+    timer_.cancel();
     scheduleNext();
 }
 
@@ -244,7 +324,7 @@ void Client::scheduleNext() {
     const auto next = std::min({nextCommand_, nextBurst_, nextControl_});
     timer_.expires_at(next);
     timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-        if (ec || self->stopped_) return;
+        if (ec || self->stopped_ || self->catchingUp_) return;
         // Stop sending a little before the last frame, so every command is relayed in time.
         if (self->lastFrame + 4 >= self->shared_.targetFrames) return;
         const auto now = Clock::now();
@@ -339,6 +419,9 @@ int main(int argc, char** argv) {
     app.add_option("--max-p99-ms", s.maxP99Ms, "pass limit of the send -> receipt p99 (default 60)");
     app.add_option("--max-cpu", s.maxCpuShare, "pass limit of the relay's share of one core (default 0.20)");
     app.add_option("--max-rss-mb", s.maxRssMb, "pass limit of the relay's peak RSS (default 150)");
+    app.add_option("--drop-every", s.dropEverySeconds,
+                   "soak: every this many seconds cut one client's socket (rooms in turn); 0 = never");
+    app.add_option("--offline-ms", s.offlineMs, "how long a cut client stays away before it reconnects (default 1000)");
     CLI11_PARSE(app, argc, argv);
     if (s.server.empty() || s.rooms < 1 || s.seconds < 1 || s.tickMs < 1) {
         std::fprintf(stderr, "relay_load: needs --server, and positive rooms, seconds and tick\n");
@@ -373,6 +456,7 @@ int main(int argc, char** argv) {
                    {"openId", "load" + std::to_string(c.index_)}, {"version", 1}},
                   [&c, then](const Json& j) {
                       c.playerId = j.value("playerId", "");
+                      c.token = j.value("token", "");
                       then();
                   });
     };
@@ -413,6 +497,8 @@ int main(int argc, char** argv) {
     }
     // Ends when every client has every frame, or well after it should have.
     asio::steady_timer watch(io);
+    asio::steady_timer dropTimer(io);
+    int drops = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(s.seconds + 30);
     ProcessUse atEnd;
     Json relayStats = Json::object();
@@ -426,6 +512,7 @@ int main(int argc, char** argv) {
                 syncEnd = Clock::now();
                 atEnd = usageOf(relay);
                 for (auto& c : shared.clients) c->stop();
+                dropTimer.cancel();
                 // The relay's own figures, then the end (or the end anyway, a little later).
                 shared.clients[0]->request(
                     {{"op", "control"}, {"token", controlToken}, {"set", {{"stats", true}}}},
@@ -441,7 +528,28 @@ int main(int argc, char** argv) {
         });
     };
     check();
+    // Soak: one client of the rooms in turn is cut and comes back, while the rest play on.
+    std::function<void()> dropNext = [&] {
+        if (s.dropEverySeconds <= 0) return;
+        dropTimer.expires_after(std::chrono::seconds(s.dropEverySeconds));
+        dropTimer.async_wait([&](beast::error_code ec) {
+            if (ec) return;
+            // Not so close to the end that the client could not come back in time.
+            const auto left = std::chrono::milliseconds(
+                (shared.targetFrames - shared.clients[1]->lastFrame) * s.tickMs);
+            if (measuring && left > std::chrono::milliseconds(s.offlineMs + 3000)) {
+                Client& victim = *shared.clients[static_cast<std::size_t>(2 * (drops % s.rooms) + 1)];
+                victim.dropAndReconnect(at, std::chrono::milliseconds(s.offlineMs));
+                ++drops;
+            }
+            dropNext();
+        });
+    };
+    dropNext();
     io.run();
+    int reconnects = 0;
+    for (const auto& c : shared.clients) reconnects += c->reconnects;
+    if (reconnects != drops) shared.problem("not every cut client came back");
     ::kill(relay, SIGTERM);
     ::waitpid(relay, nullptr, 0);
 
@@ -477,6 +585,7 @@ int main(int argc, char** argv) {
     std::printf("commands_sent %lld\ncommand_receipts %lld\nlatency_p50_ms %.2f\nlatency_p99_ms %.2f\n",
                 static_cast<long long>(shared.commandsSent), static_cast<long long>(shared.commandsReceived), p50, p99);
     std::printf("sync_seconds %.2f\nrelay_cpu_share %.4f\nrelay_peak_rss_mb %.1f\n", wall, cpuShare, atEnd.peakRssMb);
+    std::printf("drops %d\nreconnects %d\n", drops, reconnects);
     std::printf("relay_frames_closed %lld\nrelay_tick_p50_us %.1f\nrelay_tick_p99_us %.1f\n",
                 relayStats.value("framesClosed", 0LL), relayStats.value("tickP50Micros", 0.0),
                 relayStats.value("tickP99Micros", 0.0));
