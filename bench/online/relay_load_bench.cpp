@@ -20,7 +20,7 @@ std::string Program(const char* env, const char* built) {
     return built ? built : "";
 }
 
-void BM_RelayLoad100Rooms(benchmark::State& state) {
+void RunLoad(benchmark::State& state, const std::string& arguments) {
 #ifdef ARDENFALL_RELAY_LOAD
     const std::string load = Program("ARDENFALL_RELAY_LOAD", ARDENFALL_RELAY_LOAD);
 #else
@@ -35,9 +35,7 @@ void BM_RelayLoad100Rooms(benchmark::State& state) {
         state.SkipWithError("relay_load or ardenfall-relay-server not built");
         return;
     }
-    const char* seconds = std::getenv("ARDENFALL_RELAY_LOAD_SECONDS");
-    const std::string command = "'" + load + "' --server '" + server + "' --rooms 100 --seconds " +
-                                (seconds ? seconds : "10") + " --tick-ms 50";
+    const std::string command = "'" + load + "' --server '" + server + "' " + arguments;
     std::map<std::string, double> figures;
     bool passed = false;
     for (auto _ : state) {
@@ -66,8 +64,27 @@ void BM_RelayLoad100Rooms(benchmark::State& state) {
     state.counters["relay_rss_mb"] = figures["relay_peak_rss_mb"];
     state.counters["relay_tick_p50_us"] = figures["relay_tick_p50_us"];
     state.counters["relay_tick_p99_us"] = figures["relay_tick_p99_us"];
+    state.counters["drops"] = figures["drops"];
+    state.counters["reconnects"] = figures["reconnects"];
     state.counters["pass"] = passed ? 1 : 0;
 }
+
+std::string Seconds(const char* fallback) {
+    const char* seconds = std::getenv("ARDENFALL_RELAY_LOAD_SECONDS");
+    return seconds ? seconds : fallback;
+}
+
+void BM_RelayLoad100Rooms(benchmark::State& state) {
+    RunLoad(state, "--rooms 100 --tick-ms 50 --seconds " + Seconds("10"));
+}
 BENCHMARK(BM_RelayLoad100Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The soak, short: 10 rooms, one client cut for 1 s every 4 s; every cut client must come back
+// and see every frame once ("reconnects" equal to "drops", "pass" 1). The full soak is 30 min
+// with a cut every 2 min (tools/relay_server/README.md).
+void BM_RelaySoakShort(benchmark::State& state) {
+    RunLoad(state, "--rooms 10 --tick-ms 50 --drop-every 4 --offline-ms 1000 --seconds " + Seconds("20"));
+}
+BENCHMARK(BM_RelaySoakShort)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
