@@ -125,6 +125,13 @@ TEST_F(RelayFixture, AnotherClientWithTheSameOpenIdCannotTakeThePlayersSeat) {
     EXPECT_EQ(room.players[1].status, 0);
 }
 
+TEST_F(RelayFixture, InitialisingAgainKeepsThePlayerAndNamesTheLastRoom) {
+    const std::string id = a2().id(), roomId = a1().room->RoomId();
+    ASSERT_EQ(a2().init(), 0);
+    EXPECT_EQ(a2().id(), id);
+    EXPECT_EQ(a2().client->LastRoomId(), roomId);
+}
+
 TEST_F(RelayFixture, RoomCodesAreEightSignsOfTheAlphabet) {
     const std::string alphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
     std::set<std::string> seen;
