@@ -156,6 +156,7 @@ struct RelayServer::State {
     Faults faults;
     std::int64_t matchCounter = 0;
     bool stopped = false;
+    std::function<void()> acceptLoop, sweepLoop;
 
     Counters measured() const;
     void log(const std::string& line) {
@@ -373,12 +374,17 @@ void RelayServer::State::writeLog(const Room& room) {
         commands.push_back({{"player", c.playerId}, {"text", c.text}, {"closingFrame", c.closingFrame}});
     for (const LoggedCommand& c : room.log.controls)
         controls.push_back({{"player", c.playerId}, {"text", c.text}, {"openFrame", c.closingFrame}});
+    // Written aside and renamed, so a reader never sees half a log.
     const std::string file = options.roomLogDir + "/room-" + room.id + ".json";
-    if (std::FILE* out = std::fopen(file.c_str(), "w")) {
+    const std::string part = file + ".part";
+    bool written = false;
+    if (std::FILE* out = std::fopen(part.c_str(), "w")) {
         const std::string text = Json{{"room", room.id}, {"frames", frames}, {"commands", commands}, {"controls", controls}}.dump();
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    } else {
+        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fclose(out) == 0 && written;
+    }
+    if (!written || std::rename(part.c_str(), file.c_str()) != 0) {
+        std::remove(part.c_str());
         log("cannot write the room log " + file);
     }
 }
@@ -896,10 +902,9 @@ std::string RelayServer::start() {
     if (ec) return "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " + ec.message();
     port_ = st.acceptor.local_endpoint().port();
 
-    // The accept loop lives as long as the I/O thread.
-    auto acceptLoop = std::make_shared<std::function<void()>>();
-    *acceptLoop = [&st, acceptLoop] {
-        st.acceptor.async_accept([&st, acceptLoop](beast::error_code ec, tcp::socket socket) {
+    // The loops are members of the state: they live as long as it, with no self-reference.
+    st.acceptLoop = [&st] {
+        st.acceptor.async_accept([&st](beast::error_code ec, tcp::socket socket) {
             if (ec) return;
             beast::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
@@ -909,25 +914,24 @@ std::string RelayServer::start() {
                 st.conns.insert(conn);
                 conn->start();
             }
-            (*acceptLoop)();
+            st.acceptLoop();
         });
     };
-    (*acceptLoop)();
+    st.acceptLoop();
     const int sweepMs = std::max(5, std::min(50, options_.tickMs));
-    auto sweepLoop = std::make_shared<std::function<void()>>();
-    *sweepLoop = [&st, sweepLoop, sweepMs] {
+    st.sweepLoop = [&st, sweepMs] {
         st.sweepTimer.expires_after(std::chrono::milliseconds(sweepMs));
-        st.sweepTimer.async_wait([&st, sweepLoop](beast::error_code ec) {
+        st.sweepTimer.async_wait([&st](beast::error_code ec) {
             if (ec) return;
             {
                 std::lock_guard lock(st.mutex);
                 if (st.stopped) return;
                 st.sweep();
             }
-            (*sweepLoop)();
+            st.sweepLoop();
         });
     };
-    (*sweepLoop)();
+    st.sweepLoop();
     thread_ = std::thread([&st] { st.io.run(); });
     return {};
 }
