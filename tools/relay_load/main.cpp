@@ -75,6 +75,12 @@ public:
         stopped_ = true;
         timer_.cancel();
     }
+    // Drops the callbacks, which may hold this client.
+    void forget() {
+        pending_.clear();
+        onReady = nullptr;
+        onSyncStarted = nullptr;
+    }
 
     int index_;
     std::string playerId;
@@ -169,7 +175,10 @@ void Client::dropAndReconnect(const tcp::resolver::results_type& at, std::chrono
     wait->async_wait([self = shared_from_this(), wait, at](beast::error_code) {
         self->buffer_.consume(self->buffer_.size());
         self->ws_ = std::make_unique<Stream>(self->io_);
-        self->onReady = [self] {
+        std::weak_ptr<Client> weak = self;  // the client holds this: no cycle
+        self->onReady = [weak] {
+            auto self = weak.lock();
+            if (!self) return;
             self->request({{"op", "reconnect"}, {"token", self->token}}, [self](const Json& j) {
                 if (j.value("code", -1) != 0) return self->shared_.problem("reconnect refused");
                 ++self->reconnects;
@@ -549,6 +558,7 @@ int main(int argc, char** argv) {
     io.run();
     int reconnects = 0;
     for (const auto& c : shared.clients) reconnects += c->reconnects;
+    for (const auto& c : shared.clients) c->forget();
     if (reconnects != drops) shared.problem("not every cut client came back");
     ::kill(relay, SIGTERM);
     ::waitpid(relay, nullptr, 0);
