@@ -597,6 +597,8 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
             return answer(code::kOk);
         case Op::CreateRoom: {
             if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
+            // A pending match would put the player in a second room.
+            if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
             if (r.maxPlayers != 2 && r.maxPlayers != 4)
                 return answer(code::kBadRoomSize, {}, "rooms have 2 or 4 places");
             if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
@@ -607,6 +609,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         }
         case Op::JoinRoom: {
             if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
+            if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
             Room* target = nullptr;
             if (!r.roomCode.empty()) {
                 const auto now = Clock::now();

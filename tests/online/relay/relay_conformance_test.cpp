@@ -49,6 +49,12 @@ const RefusalCase kRefusals[] = {
          return awaited(m).code;
      },
      service_code::kMatchTimeout},
+    {"CreateRoomWhileMatching",
+     [](RelayFixture& f) {
+         auto m = f.x().match("general", "3100400");
+         return f.x().create(2);
+     },
+     104202},
     {"RoomOfThreePlaces", [](RelayFixture& f) { return f.x().create(3); }, 101114},
     {"FullRoom", [](RelayFixture& f) { return f.x().joinCode(f.a1().room->Info().roomCode); }, service_code::kRoomFull},
     {"UnknownCode", [](RelayFixture& f) { return f.x().joinCode("ABCDEFGH"); }, service_code::kNoSuchRoom},
