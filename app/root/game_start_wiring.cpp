@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
+#include "online/armory/register_armory.h"
 #include "online/profile/match_data.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
@@ -121,6 +122,7 @@ void registerGameComponents() {
     RegisterControlComponents();
     RegisterProgressComponents();
     RegisterFrontendComponents();
+    RegisterArmoryCards();
 }
 
 void InstallGameStartWiring() {
