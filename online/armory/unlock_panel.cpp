@@ -112,7 +112,8 @@ void UnlockPanel::SetType(UnitType kind, MatchUnit* card) {
         if (aniBackground) aniBackground->setActive(true);
     }
     engine::ui::Widget* tip = Find(tipinfo);
-    if (!record || !record->CanUnlock()) {
+    // A kind without a record or without ways has no way to be unlocked yet.
+    if (!record || !record->unlockCondition || !record->CanUnlock()) {
         Show(tip, true);
         SetText(tip, kInDevelopment);
         for (const UnlockConditionInfo& row : unlockCondition) {
