@@ -96,8 +96,14 @@ protected:
         ShopSaveData::Load();
     }
     // A template of the game's assets, made in the test's world.
+    // Its references to other templates ("armory/UnitPreviewCard") are the files beside it.
+    static engine::Result<engine::TemplateRef> Load(const std::string& templateFile) {
+        return engine::Template::loadFile(kAssets + "templates/" + templateFile, [](std::string_view address) {
+            return Load(std::string(address) + ".template");
+        });
+    }
     engine::Object& Make(const std::string& templateFile) {
-        auto loaded = engine::Template::loadFile(kAssets + "templates/" + templateFile);
+        auto loaded = Load(templateFile);
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
         templates.push_back(*loaded);
         return world->instantiate(*templates.back());
