@@ -51,7 +51,7 @@ void ArmoryPanelHost::update() {
     engine::Camera* camera = engine::Camera::main();
     if (!input || !camera || !input->getMouseButtonDown(0)) return;
     if (unlockPanel && unlockPanel->gameObject().activeSelf()) return;
-    const engine::Vec2 w = camera->screenToWorld(input->mousePosition());
+    const engine::Vec2 w = camera->screenBottomLeftToWorld(input->mousePosition());
     // A tap on a locked card opens its unlock ways; an unlocked one is dragged instead.
     MatchUnit* card = ListCardAt({w.x, w.y, 0});
     if (card && CampaignData::GetUnitUnlockedState(card->type) == 0) SelectUnit(card->type, card);

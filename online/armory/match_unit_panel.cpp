@@ -94,7 +94,7 @@ engine::Vec3 MatchUnitPanel::PointerWorld() const {
     engine::Input* input = engine::Input::current();
     engine::Camera* camera = mainCamera ? mainCamera : engine::Camera::main();
     if (!input || !camera) return {};
-    const engine::Vec2 w = camera->screenToWorld(input->mousePosition());
+    const engine::Vec2 w = camera->screenBottomLeftToWorld(input->mousePosition());
     return {w.x, w.y, 0};
 }
 
