@@ -37,6 +37,17 @@ using namespace ardenfall;
 inline const std::string kAssets = std::string(ARDENFALL_SOURCE_DIR) + "/assets/";
 
 class ArmoryStores : public ::testing::Test {
+public:
+    // What a process keeps in memory, forgotten.
+    static void Forget() {
+        MatchData::Reset();
+        RankConfig::Reset();
+        ShopSaveData::Reset();
+        CampaignData::Reset();
+        GlobalData::Forget();
+        UnitLockData::ClearForReload();
+    }
+
 protected:
     void SetUp() override {
         engine::ResetAll();
@@ -69,14 +80,6 @@ protected:
         plain.reset();
         engine::ResetAll();
         Remove();
-    }
-    static void Forget() {
-        MatchData::Reset();
-        RankConfig::Reset();
-        ShopSaveData::Reset();
-        CampaignData::Reset();
-        GlobalData::Forget();
-        UnitLockData::ClearForReload();
     }
     // The next start: every store read again from the file, nothing loaded yet.
     void Restart() {
