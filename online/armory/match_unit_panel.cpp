@@ -113,14 +113,15 @@ void MatchUnitPanel::update() {
     engine::Input* input = engine::Input::current();
     if (!input) return;
     const engine::Vec3 pointer = PointerWorld();
-    if (!dragging_ && input->getMouseButtonDown(0)) {
-        dragging_ = CardUnderPointer(pointer);
-        if (dragging_) dragging_->BeginDrag(pointer);
-    } else if (dragging_ && input->getMouseButton(0)) {
-        dragging_->Drag(pointer);
-    } else if (dragging_) {
-        MatchUnit* card = dragging_;
-        dragging_ = nullptr;
+    MatchUnit* card = dragging_.get();
+    if (!card && input->getMouseButtonDown(0)) {
+        card = CardUnderPointer(pointer);
+        dragging_ = card;
+        if (card) card->BeginDrag(pointer);
+    } else if (card && input->getMouseButton(0)) {
+        card->Drag(pointer);
+    } else if (card) {
+        dragging_.reset();
         card->EndDrag(pointer);
     }
 }

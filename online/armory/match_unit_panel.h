@@ -8,6 +8,7 @@
 
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/core/vec3.h"
 
@@ -58,7 +59,8 @@ private:
     void Tip(const std::string& text);
     void Refresh(UnitType kind);
     MatchUnit* CardUnderPointer(engine::Vec3 pointer) const;
-    MatchUnit* dragging_ = nullptr;
+    // The card being dragged; null once it is gone with its scene.
+    engine::Ref<MatchUnit> dragging_;
 };
 
 }  // namespace ardenfall

@@ -116,6 +116,7 @@ void UnlockPanel::SetType(UnitType kind, MatchUnit* card) {
     if (!record || !record->unlockCondition || !record->CanUnlock()) {
         Show(tip, true);
         SetText(tip, kInDevelopment);
+        for (std::int32_t r = 0; r < rows; ++r) Show(Find(rowPath + std::to_string(r)), false);
         for (const UnlockConditionInfo& row : unlockCondition) {
             Show(row.conditionText, false);
             Show(row.gemsButton, false);
@@ -126,6 +127,8 @@ void UnlockPanel::SetType(UnitType kind, MatchUnit* card) {
     Show(tip, false);
     for (std::size_t r = 0; r < unlockCondition.size(); ++r) {
         const UnlockConditionInfo& row = unlockCondition[r];
+        // A row's own backdrop shows only with a way on it.
+        Show(Find(rowPath + std::to_string(r)), r < conditionList.size());
         if (r >= conditionList.size()) {
             Show(row.conditionText, false);
             Show(row.gemsButton, false);
