@@ -15,6 +15,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_component.h"
+#include "frontend/armory/armory_unit_display.h"
+#include "battle/core/units/unit_skeleton.h"
 #include "frontend/loading_screen.h"
 #include "frontend/scene_change.h"
 #include "online/armory/match_unit.h"
@@ -94,6 +96,11 @@ TEST_F(ArmoryPanelsOnScreen, ACardDraggedOntoATeamSlotJoinsTheTeam) {
     CampaignData::UpdateUnitUnlockedState(UnitType::ARCHER, 9);
     ASSERT_TRUE(Open("UnitTeamEditor"));
     ASSERT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], UnitType::NONE);
+    // The giant beside the row is dressed by the giant's own template.
+    const auto* display = engine::Object::findObjectOfType<ArmaryUnitDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(display->unitprefab, nullptr);
+    EXPECT_TRUE(display->skeleton && display->skeleton->hasSkeleton());
     Picture("team_row");
 
     // The archer's card (third of the list, at (-2.7, -1.6)) onto the third slot (-0.9, 2.6).
