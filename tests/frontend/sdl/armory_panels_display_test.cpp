@@ -51,6 +51,18 @@ protected:
         testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, 1280, 720}), kData + name + ".png",
                                          "ardenfall_armory_" + name + ".png", 5);
     }
+    // Presses at `from` (world) and moves to `to` in ten frames; the button stays down.
+    void Drag(engine::Vec2 from, engine::Vec2 to) {
+        screen.input.mouseMoved(At(from.x, from.y));
+        screen.Frames(1);
+        screen.input.mouseButton(engine::MouseButton::Left, true);
+        screen.Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            screen.input.mouseMoved(At(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10));
+            screen.Frames(1);
+        }
+        screen.Frames(5);
+    }
     const engine::ui::Widget* PanelWidget(const std::string& path) {
         UnlockPanel* panel = engine::Object::findObjectOfType<UnlockPanel>(true);
         return panel ? panel->getComponent<engine::ui::CanvasComponent>()->canvas().find(path) : nullptr;
@@ -104,15 +116,7 @@ TEST_F(ArmoryPanelsOnScreen, ACardDraggedOntoATeamSlotJoinsTheTeam) {
     Picture("team_row");
 
     // The archer's card (third of the list, at (-2.7, -1.6)) onto the third slot (-0.9, 2.6).
-    screen.input.mouseMoved(At(-2.7f, -1.6f));
-    screen.Frames(1);
-    screen.input.mouseButton(engine::MouseButton::Left, true);
-    screen.Frames(1);
-    for (int i = 1; i <= 10; ++i) {
-        screen.input.mouseMoved(At(-2.7f + 0.18f * i, -1.6f + 0.42f * i));
-        screen.Frames(1);
-    }
-    screen.Frames(5);
+    Drag({-2.7f, -1.6f}, {-0.9f, 2.6f});
     EXPECT_TRUE(MatchUnit::isDraging);
     Picture("slot_drag");
     screen.input.mouseButton(engine::MouseButton::Left, false);
@@ -121,6 +125,14 @@ TEST_F(ArmoryPanelsOnScreen, ACardDraggedOntoATeamSlotJoinsTheTeam) {
     Picture("slot_dropped");
     EXPECT_FALSE(GamePrefs::store()->hasUnsavedChanges());
     EXPECT_NE(GamePrefs::store()->getString(MatchData::kUnitTeamsKey).find("ARCHER"), std::string::npos);
+
+    // And out again: the archer's team card onto the drop zone at (6.8, 0.2).
+    Drag({-0.9f, 2.6f}, {6.8f, 0.2f});
+    Picture("slot_remove");
+    screen.input.mouseButton(engine::MouseButton::Left, false);
+    screen.Frames(30);
+    EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], UnitType::NONE);
+    EXPECT_EQ(GamePrefs::store()->getString(MatchData::kUnitTeamsKey).find("ARCHER"), std::string::npos);
 }
 
 }  // namespace
