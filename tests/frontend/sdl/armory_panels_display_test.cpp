@@ -133,6 +133,16 @@ TEST_F(ArmoryPanelsOnScreen, ACardDraggedOntoATeamSlotJoinsTheTeam) {
     screen.Frames(30);
     EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], UnitType::NONE);
     EXPECT_EQ(GamePrefs::store()->getString(MatchData::kUnitTeamsKey).find("ARCHER"), std::string::npos);
+
+    // A locked kind is not dragged: a tap on it opens its unlock ways.
+    Drag({4.5f, -1.6f}, {4.5f, 2.6f});
+    screen.input.mouseButton(engine::MouseButton::Left, false);
+    screen.Frames(10);
+    EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[5], UnitType::NONE);
+    UnlockPanel* panel = engine::Object::findObjectOfType<UnlockPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    EXPECT_EQ(panel->type, UnitType::VESPARO);
 }
 
 }  // namespace
