@@ -11,7 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
-#include "frontend/showcase/base_animation_type.h"
+#include "frontend/showcase/base_animation.h"
 
 namespace engine {
 class Object;

@@ -1,5 +1,7 @@
 #include "frontend/register_frontend.h"
 
+#include "frontend/armory/armory_unit_display.h"
+#include "frontend/armory/upgrade_box.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
@@ -15,6 +17,8 @@
 #include "frontend/platform_menu_pieces.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/rate_menu.h"
+#include "frontend/showcase/base_animation.h"
+#include "frontend/showcase/demo_animation.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
 #include "services/gconfig_data.h"
@@ -43,6 +47,11 @@ void RegisterFrontendComponents() {
     StandInScene::registerComponent();
     PersonalityMessage::registerComponent();
     RegisterPlatformMenuPieces();
+    BaseAnimation::registerComponent();
+    DemoAnimation::registerComponent();
+    FigureClip::registerComponent();
+    UpgradeBox::registerComponent();
+    ArmaryUnitDisplay::registerComponent();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
+#include "online/armory/register_armory.h"
 #include "online/match_config.h"
 #include "online/profile/match_data.h"
 #include "progress/armory_team_record.h"
@@ -126,6 +127,7 @@ void registerGameComponents() {
     RegisterControlComponents();
     RegisterProgressComponents();
     RegisterFrontendComponents();
+    RegisterArmoryCards();
 }
 
 void InstallGameStartWiring() {

@@ -1,10 +1,11 @@
 #pragma once
-// The unit showcase's clip names. Their numbers are stored by unit cards: never renumber.
+// The unit showcase's clip names and play modes. The name numbers are stored by unit cards:
+// never renumber.
 #include <cstdint>
 
 namespace ardenfall {
 
-struct BaseAnimation {
+struct BaseAnimationTypes {
     enum class AnimationName : std::int32_t {
         GIANT_ATTACK = 0,
         DEAD_TO_SPAWN = 1,
@@ -29,6 +30,15 @@ struct BaseAnimation {
         ELEMENT_FIRE_STORM = 20,
         ZOZODO_SHOT = 21,
         NONE = 22,
+    };
+    // What the player does when a clip reports its end.
+    enum class AnimationPlayMode : std::int32_t {
+        ONLY_ONE = 0,
+        REPEAT = 1,
+        ORDER = 2,
+        RANDOM = 3,
+        LIST = 4,
+        NONE = 5,
     };
 };
 

@@ -1,0 +1,157 @@
+#include "frontend/showcase/demo_animation.h"
+
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "frontend/showcase/base_animation.h"
+#include "platform/skeleton/animation.h"
+#include "platform/skeleton/skeleton_renderer.h"
+
+namespace ardenfall {
+
+namespace {
+constexpr float kClosingWait = 5.0f;
+// Every delayed step of a clip carries this prefix, so a stop can find them all.
+constexpr std::string_view kStepPrefix = "demo-step:";
+}  // namespace
+
+float DemoAnimation::Now() { return engine::World::current().time().time(); }
+
+void DemoAnimation::update() {
+    if (state) {
+        // A step may replace itself: run a copy.
+        State step = state;
+        step();
+    }
+}
+
+void DemoAnimation::WaitInit() {
+    if (Now() - changeTime <= kClosingWait) return;
+    state = nullptr;
+    if (baseAnimation && baseAnimation->playMode == BaseAnimation::AnimationPlayMode::REPEAT) Restart();
+    else if (baseAnimation) baseAnimation->EndPlay();
+}
+
+void DemoAnimation::Halt() {
+    cancelInvoke();
+    state = nullptr;
+}
+
+void DemoAnimation::Restart() {
+    Halt();
+    Init();
+}
+
+void DemoAnimation::InvokeStep(std::string_view name, float delay, std::function<void()> step) {
+    invoke(std::move(step), delay, std::string(kStepPrefix) + std::string(name));
+}
+
+std::vector<DemoAnimation::SoundPlay> DemoAnimation::SoundPlaysOf(const platform::AnimationEvent& e) {
+    if (e.name != "Sound" || e.stringValue.empty()) return {};
+    std::string sound;
+    for (char c : e.stringValue)
+        if (c != '\n' && c != '\r') sound += c;
+    const float volume = e.floatValue == 0 ? 1.0f : e.floatValue;
+    if (sound.find("Swoosh") != std::string::npos) {
+        // A swoosh sounds twice: a softer, more urgent one, then the full one.
+        return {SoundPlay{sound, volume * 0.75f, true, 200}, SoundPlay{sound, volume, true, 80}};
+    }
+    if (sound.find("Grunt") != std::string::npos || sound.find("Sound-Stomp") != std::string::npos)
+        sound = "GiantThump";
+    return {SoundPlay{sound, volume, true, 80}};
+}
+
+void DemoAnimation::PlaySoundEvent(const platform::AnimationEvent& e) {
+    const engine::Vec3 at = transform().position();
+    for (const SoundPlay& play : SoundPlaysOf(e))
+        SoundManager::PlayRandomSound(play.sound, at, play.volume, play.spatial, play.priority, play.group);
+}
+
+void DemoAnimation::AddEvent(platform::SkeletonRenderer& figure) {
+    if (!figure.hasSkeleton()) return;
+    platform::AnimationState& animations = figure.state();
+    auto earlier = std::move(animations.onEvent);
+    auto life = lifeToken();
+    animations.onEvent = [this, life, earlier = std::move(earlier)](platform::TrackEntry& entry,
+                                                                   const platform::AnimationEvent& e) {
+        if (earlier) earlier(entry, e);
+        if (*life) PlaySoundEvent(e);
+    };
+}
+
+void DemoAnimation::MoveSkel(engine::Object& object, engine::Vec3 speed, bool islocal) {
+    const float dt = engine::World::current().time().deltaTime();
+    engine::Transform& t = object.transform();
+    if (islocal) {
+        engine::Vec3 p = t.localPosition();
+        t.setLocalPosition({p.x + speed.x * dt, p.y + speed.y * dt, p.z});
+    } else {
+        engine::Vec3 p = t.position();
+        t.setPosition({p.x + speed.x * dt, p.y + speed.y * dt, p.z});
+    }
+}
+
+void DemoAnimation::MoveToTarget(engine::Object& object, const engine::Object& target, float speed, bool islocal) {
+    const engine::Vec3 from = islocal ? object.transform().localPosition() : object.transform().position();
+    const engine::Vec3 to = islocal ? target.transform().localPosition() : target.transform().position();
+    const engine::Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length <= 0.00001f) return;
+    MoveSkel(object, {d.x / length * speed, d.y / length * speed, 0}, islocal);
+}
+
+void DemoAnimation::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<DemoAnimation>("DemoAnimation")
+        .field("scale", &DemoAnimation::scale)
+        .field("baseAnimation", &DemoAnimation::baseAnimation);
+}
+
+// --- FigureClip ---
+
+void FigureClip::Init() {
+    attackTimes = 0;
+    if (!figure || animation.empty()) {
+        changeTime = Now();
+        state = [this] { WaitInit(); };
+        return;
+    }
+    if (!figure->hasSkeleton()) {
+        // The figure sets itself up when it starts, which may come after the first Init.
+        state = [this] {
+            if (figure->hasSkeleton()) Init();
+        };
+        return;
+    }
+    if (!subscribed_) {
+        // Once per object: the clip is hidden and shown, never made again.
+        subscribed_ = true;
+        AddEvent(*figure);
+    }
+    figure->skeleton().setToSetupPose();
+    figure->state().setAnimation(0, animation, false);
+    if (!idle.empty()) figure->state().addAnimation(0, idle, true, 0);
+    state = [this] { WatchAnimation(); };
+}
+
+void FigureClip::WatchAnimation() {
+    const platform::TrackEntry* current = figure && figure->hasSkeleton() ? figure->state().getCurrent(0) : nullptr;
+    if (current && current->name() == animation && current->trackTime() < current->duration() * 0.9f) return;
+    ++attackTimes;
+    changeTime = Now();
+    state = [this] { WaitInit(); };
+}
+
+void FigureClip::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<FigureClip>("FigureClip")
+        .base<DemoAnimation>()
+        .field("figure", &FigureClip::figure)
+        .field("animation", &FigureClip::animation)
+        .field("idle", &FigureClip::idle);
+}
+
+}  // namespace ardenfall

@@ -1,0 +1,97 @@
+#pragma once
+// The base of every showcase clip: a step machine that drives the clip's actors from the
+// player's Init until it reports its end back. Steps are parameterless operations kept in
+// `state` and run once a frame; delayed steps go through InvokeStep so that a stop or a
+// restart of the clip cancels them (a hidden clip never acts on a later clip's actors).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/vec3.h"
+#include "startup/sound/sound_manager.h"
+
+namespace platform {
+class SkeletonRenderer;
+struct AnimationEvent;
+}
+
+namespace ardenfall {
+
+class BaseAnimation;
+
+class DemoAnimation : public engine::Component {
+public:
+    using State = std::function<void()>;
+
+    State state;
+    float changeTime = 0;
+    std::int32_t attackTimes = 0;
+    float scale = 1;
+    BaseAnimation* baseAnimation = nullptr;
+
+    DemoAnimation() = default;
+    DemoAnimation(const DemoAnimation& o) : Component(o), scale(o.scale), baseAnimation(o.baseAnimation) {}
+
+    // Places the actors and starts the first step; the player calls it at every start.
+    virtual void Init() {}
+    // The closing step: 5 s after `changeTime` the clip restarts (REPEAT) or reports its end.
+    virtual void WaitInit();
+
+    // The player's way to (re)start the clip: pending delayed steps of the last run are dropped.
+    void Restart();
+    // Drops the clip's pending delayed steps and its current step.
+    void Halt();
+    // Runs `step` after `delay` seconds unless the clip is stopped or restarted first.
+    void InvokeStep(std::string_view name, float delay, std::function<void()> step);
+
+    void AddEvent(platform::SkeletonRenderer& figure);
+    void MoveSkel(engine::Object& object, engine::Vec3 speed, bool islocal);
+    void MoveToTarget(engine::Object& object, const engine::Object& target, float speed, bool islocal);
+
+    // One play of the shared sound handler.
+    struct SoundPlay {
+        std::string sound;
+        float volume = 1;
+        bool spatial = true;
+        int priority = 80;
+        SoundManager::MIXER_GROUP group = SoundManager::MIXER_GROUP::DEFAULT;
+        bool operator==(const SoundPlay&) const = default;
+    };
+    // What the shared sound handler plays for an animation event (nothing for most events).
+    static std::vector<SoundPlay> SoundPlaysOf(const platform::AnimationEvent& e);
+    // Plays them at the clip object's place.
+    void PlaySoundEvent(const platform::AnimationEvent& e);
+
+    static float Now();
+
+    void update() override;
+
+    static void registerComponent();
+};
+
+// A clip of one figure: it plays one animation once (sounds from its "Sound" events), then
+// holds the last pose through the closing wait. The unlock panel and the hero preview use it
+// for kinds whose own script has not been written.
+class FigureClip : public DemoAnimation {
+public:
+    platform::SkeletonRenderer* figure = nullptr;
+    std::string animation;
+    std::string idle;  // looped after `animation`; "" keeps the last pose
+
+    FigureClip() = default;
+    FigureClip(const FigureClip& o)
+        : DemoAnimation(o), figure(o.figure), animation(o.animation), idle(o.idle) {}
+
+    void Init() override;
+
+    static void registerComponent();
+
+private:
+    void WatchAnimation();
+    bool subscribed_ = false;
+};
+
+}  // namespace ardenfall
