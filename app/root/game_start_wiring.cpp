@@ -95,7 +95,7 @@ void ApplyStoreSettings(const platform::Settings& settings) {
 // when it is empty). A new address replaces the network; a video pending on the old one ends.
 void ApplyAdSettings(const platform::Settings& settings) {
     static std::unique_ptr<HttpRewardedVideo> videos;
-    if (videos && videos->options().serverUrl == settings.ads.serverUrl) return;
+    if (videos && videos->options().serverUrl == settings.ads.serverUrl) return InstallRewardedVideoPort(videos.get());
     InstallRewardedVideoPort(nullptr);
     videos.reset();
     if (settings.ads.serverUrl.empty()) return;

@@ -167,6 +167,8 @@ void ArmoryMenu::Build() {
     on("Pages/LeftButton", &ArmoryMenu::LeftButton);
     on("Pages/RightButton", &ArmoryMenu::RightButton);
     on("UpgradeButton", &ArmoryMenu::Upgrade);
+    // A press that finds no points is when the video offer is worth showing.
+    on("UpgradeButton", &ArmoryMenu::ShowUpgradego);
     on("VideoOffer", &ArmoryMenu::ClaimVideo);
     on("YouHavePointsLeftToSpend/CloseButton", &ArmoryMenu::ShowUpgradego);
     if (auto* close = root_->findAs<Button>("YouHavePointsLeftToSpend/CloseButton"))

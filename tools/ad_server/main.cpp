@@ -1,4 +1,7 @@
-// ardenfall-ad-server: the local ad network the game's rewarded videos play on.
+// ardenfall-ad-server: the local ad network the game's rewarded videos play on. Prints
+// "ad server on HOST:PORT" once it listens (with --port 0, the port it was given) and runs
+// until SIGINT or SIGTERM.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,12 +27,23 @@ int main(int argc, char** argv) {
     // The control route's token comes from the environment, never the command line (which
     // other users can read).
     if (const char* token = std::getenv("ARDENFALL_AD_CONTROL_TOKEN")) options.controlToken = token;
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the server's threads start, so only sigwait below takes them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     ardenfall_tools::AdServer server(options);
-    std::printf("ad server on %s:%d\n", options.host.c_str(), options.port);
-    std::fflush(stdout);
-    if (auto ran = server.run(); !ran) {
-        std::fprintf(stderr, "ardenfall-ad-server: %s\n", ran.error().c_str());
+    if (auto started = server.start(); !started) {
+        std::fprintf(stderr, "ardenfall-ad-server: %s\n", started.error().c_str());
         return 1;
     }
+    std::printf("ad server on %s:%d\n", options.host.c_str(), server.port());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
     return 0;
 }
