@@ -169,7 +169,8 @@ void AdServer::routes() {
         if (fault.kind == AdFault::Malformed) return Answer(res, 200, {{"status", 7}, {"video", true}});
         if (options_.outcome == VideoOutcome::NoFill) return Answer(res, 200, {{"status", "nofill"}});
         Video video;
-        video.id = "v" + std::to_string(nextVideo_++);
+        // Random, so a restarted network never hands out an id it gave before.
+        video.id = "v" + RandomToken().substr(0, 16);
         video.token = RandomToken();
         video.reward = body["reward"].get<std::int32_t>();
         video.ends = now + std::chrono::milliseconds(options_.videoLengthMs);

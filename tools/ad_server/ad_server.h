@@ -119,7 +119,6 @@ private:
     std::string pendingId_;
     std::map<std::string, Fault> faults_;
     std::vector<Record> records_;
-    std::int64_t nextVideo_ = 1;
     int rewarded_ = 0;
     std::atomic<bool> stopping_{false};
 };

@@ -85,7 +85,7 @@ def main():
     unit_buttons = [u for i, u in enumerate(UPGRADES) if not 5 <= i <= 7]
     statue_buttons = [u for i, u in enumerate(UPGRADES) if 5 <= i <= 7]
     row = [upgrade_button(u[0], (-540 + 108 * k, 0)) for k, u in enumerate(unit_buttons)]
-    statue_row = [upgrade_button(u[0], (0, 70 - 72 * k)) for k, u in enumerate(statue_buttons)]
+    statue_row = [upgrade_button(u[0], (0, 78 - 64 * k), (104, 56)) for k, u in enumerate(statue_buttons)]
     entries = []
     for i, (uid, min_level, unit) in enumerate(UPGRADES):
         parent = "StatueUpgrades" if 5 <= i <= 7 else "UpgradeRow"
@@ -99,7 +99,7 @@ def main():
                 image("Head", "#e8dcc0", {"anchor": [0.5, 1.0], "size": [22, 22], "position": [0, 10]})]),
             {"type": "Text", "name": "Name", "text": "", "color": "#f8f0dc", "raycastTarget": False,
              "rect": {"anchor": [0.5, 0.0], "size": [78, 26], "position": [0, 14]},
-             "style": {"size": 14, "align": "center", "verticalAlign": "middle", "wrap": True}},
+             "style": {"size": 12, "align": "center", "verticalAlign": "middle", "wrap": True}},
             image("Lock", "#101010", {"anchor": "stretch"}, active=False, alpha=0.82, children=[
                 text("Mark", "?", "stretch", None, 44, "#5a5a5a")]),
             {"type": "VerticalLayout", "name": "Upgrades", "raycastTarget": False, "spacing": 4,
