@@ -1,6 +1,7 @@
 // The armory in a window, reached as a player reaches it after the start-up: the card roster
 // with its page arrow, the statue's and the units' upgrade buttons with their gauges (one
-// full), the next page of cards with their own buttons, and a point spent.
+// full), the next page of cards with their own buttons, a point spent, and on the last page
+// the video offer that earns a point from the local ad network.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,9 +18,11 @@
 #include "frontend/scene_change.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
+#include "platform/settings/settings.h"
 #include "progress/campaign_data.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/support/reference_picture.h"
+#include "tools/ad_server/ad_server.h"
 
 namespace ardenfall {
 namespace {
@@ -48,11 +51,14 @@ protected:
     }
 
     testing_support::BattleOnScreen screen;
+    ardenfall_tools::AdServer ads{{}};
 };
 
 TEST_F(ArmoryOnScreen, TheRosterItsPagesAndAFullGauge) {
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartAsThePlayer()) << screen.error;
+    ads.setVideoLengthMs(200);
+    ASSERT_TRUE(ads.start());
+    ASSERT_TRUE(screen.StartAsThePlayer([&](platform::Settings& s) { s.ads.serverUrl = ads.url(); })) << screen.error;
     ASSERT_TRUE(Reach("MainMenu"));
     // A player with a finished sword upgrade and two points to spend.
     CampaignData::SetUpgradeLevel("zazevovaro_sword", CampaignData::GetUpgradeMaxLevel("zazevovaro_sword"));
@@ -80,6 +86,28 @@ TEST_F(ArmoryOnScreen, TheRosterItsPagesAndAFullGauge) {
     screen.Frames(10);
     EXPECT_EQ(menu.unitNowPage, 2);
     Look("armory_page2.png");
+
+    // The last page: the last point goes on the statue, and a press without points brings out
+    // the video offer.
+    while (menu.unitNowPage < menu.unitAllPages) {
+        screen.Click(*menu.rightButton);
+        screen.Frames(2);
+    }
+    screen.Click(Find(menu, "StatueUpgrades/statue_health"));
+    screen.Frames(2);
+    screen.Click(Find(menu, "UpgradeButton"));
+    screen.Frames(2);
+    EXPECT_EQ(CampaignData::GetUpgradeLevel("statue_health"), 1);
+    screen.Click(Find(menu, "UpgradeButton"));
+    screen.Frames(10);
+    EXPECT_EQ(CampaignData::upgradePoints(), 0);
+    ASSERT_TRUE(Find(menu, "VideoOffer").active);
+    Look("armory_video_offer.png");
+    screen.Click(Find(menu, "VideoOffer"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CampaignData::upgradePoints() == 0 && std::chrono::steady_clock::now() < deadline) screen.Frames(1);
+    EXPECT_EQ(CampaignData::upgradePoints(), 1);
+    EXPECT_EQ(ads.videosRewarded(), 1);
 }
 
 }  // namespace
