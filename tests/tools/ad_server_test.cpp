@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -210,6 +211,10 @@ TEST_F(AdServerTest, EveryRequestIsRecorded) {
     const Json video = Create();
     Result(video);
     Create(nullptr, "{}");
+    // A request is recorded as its answer leaves, which the client may see first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server->requests().size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto records = server->requests();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].path, "/videos");

@@ -85,6 +85,7 @@ public:
     void setOutcome(VideoOutcome outcome);
     void setVideoLengthMs(int ms);
     void setFault(const std::string& route, Fault fault);
+    // Every request so far, each recorded as its answer leaves.
     std::vector<Record> requests() const;
     // Videos that were started, ended in success and had their result fetched.
     int videosRewarded() const;
