@@ -13,9 +13,9 @@ namespace {
 using Json = nlohmann::json;
 
 // A reply that is too big, not JSON or not an object counts as no reply.
-Json ReadAnswer(const platform::HttpResponse& response) {
-    if (!response.ok || response.text.size() > HttpRewardedVideo::kMaxAnswerBytes) return Json();
-    Json answer = Json::parse(response.text, nullptr, false, true);
+Json ReadAnswer(const std::string& text) {
+    if (text.size() > HttpRewardedVideo::kMaxAnswerBytes) return Json();
+    Json answer = Json::parse(text, nullptr, false, true);
     if (answer.is_discarded() || !answer.is_object()) return Json();
     return answer;
 }
@@ -34,6 +34,28 @@ bool IsPlain(const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<HttpRewardedVideo::VideoStart> HttpRewardedVideo::ReadVideoAnswer(const std::string& text) {
+    const Json answer = ReadAnswer(text);
+    if (answer.is_null() || !IsText(answer, "status", 16)) return std::nullopt;
+    const std::string status = answer["status"].get<std::string>();
+    if (status == "nofill") return VideoStart{};
+    const auto length = answer.find("lengthMs");
+    if (status != "playing" || !IsText(answer, "video", 24) || !IsText(answer, "token", 64) ||
+        length == answer.end() || !length->is_number_integer() || length->get<std::int64_t>() < 0 ||
+        length->get<std::int64_t>() > 600000)
+        return std::nullopt;
+    VideoStart start{true, answer["video"].get<std::string>(), answer["token"].get<std::string>(),
+                     length->get<int>()};
+    if (!IsPlain(start.video) || !IsPlain(start.token)) return std::nullopt;
+    return start;
+}
+
+bool HttpRewardedVideo::ReadWatchedAnswer(const std::string& text, const std::string& video) {
+    const Json answer = ReadAnswer(text);
+    return !answer.is_null() && IsText(answer, "video", 24) && answer["video"].get<std::string>() == video &&
+           IsText(answer, "status", 16) && answer["status"].get<std::string>() == "completed";
+}
 
 HttpRewardedVideo::HttpRewardedVideo(Options options) : options_(std::move(options)) {
     platform::HttpClientOptions client;
@@ -72,28 +94,19 @@ bool HttpRewardedVideo::CreateVideo(std::int32_t showid, std::int32_t rewardnum,
                                         const platform::HttpResponse& response) {
         const auto live = alive.lock();
         if (!live || !*live || !pending_ || pending_->serial != serial) return;
-        const Json answer = ReadAnswer(response);
-        if (answer.is_null() || !IsText(answer, "status", 16)) {
+        const auto start = response.ok ? ReadVideoAnswer(response.text) : std::nullopt;
+        if (!start) {
             engine::logger("ads")->warn("video request refused or unreadable (status {}, {} bytes)", response.status,
                                         response.text.size());
             return finish(serial, kFailed);
         }
-        const std::string status = answer["status"].get<std::string>();
-        if (status == "nofill") {
+        if (!start->playing) {
             engine::logger("ads")->info("no video to show");
             return finish(serial, kFailed);
         }
-        const auto length = answer.find("lengthMs");
-        if (status != "playing" || !IsText(answer, "video", 24) || !IsText(answer, "token", 64) ||
-            length == answer.end() || !length->is_number_integer() || length->get<std::int64_t>() < 0 ||
-            length->get<std::int64_t>() > 600000) {
-            engine::logger("ads")->warn("video answer of the wrong shape ({} bytes)", response.text.size());
-            return finish(serial, kFailed);
-        }
-        pending_->video = answer["video"].get<std::string>();
-        pending_->token = answer["token"].get<std::string>();
-        if (!IsPlain(pending_->video) || !IsPlain(pending_->token)) return finish(serial, kFailed);
-        awaitResult(serial, length->get<int>());
+        pending_->video = start->video;
+        pending_->token = start->token;
+        awaitResult(serial, start->lengthMs);
     });
     return true;
 }
@@ -107,10 +120,7 @@ void HttpRewardedVideo::awaitResult(std::uint64_t serial, int lengthMs) {
                                         const platform::HttpResponse& response) {
         const auto live = alive.lock();
         if (!live || !*live || !pending_ || pending_->serial != serial) return;
-        const Json answer = ReadAnswer(response);
-        const bool watched = !answer.is_null() && IsText(answer, "video", 24) &&
-                             answer["video"].get<std::string>() == pending_->video && IsText(answer, "status", 16) &&
-                             answer["status"].get<std::string>() == "completed";
+        const bool watched = response.ok && ReadWatchedAnswer(response.text, pending_->video);
         if (!watched)
             engine::logger("ads")->info("video {} not watched (status {})", pending_->video, response.status);
         finish(serial, watched ? kWatched : kFailed);

@@ -6,6 +6,7 @@
 // repeats. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -26,6 +27,18 @@ public:
         int resultSlackMs = 10000;       // waited for the result beyond the video's length
     };
     static constexpr std::size_t kMaxAnswerBytes = 4096;
+
+    // What the network said to a request for a video: playing (with its id, token and length)
+    // or nothing to show; anything else is refused.
+    struct VideoStart {
+        bool playing = false;
+        std::string video;
+        std::string token;
+        int lengthMs = 0;
+    };
+    static std::optional<VideoStart> ReadVideoAnswer(const std::string& text);
+    // Whether a result answer says `video` was watched to its end.
+    static bool ReadWatchedAnswer(const std::string& text, const std::string& video);
 
     explicit HttpRewardedVideo(Options options);
     ~HttpRewardedVideo() override;

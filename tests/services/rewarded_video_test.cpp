@@ -76,6 +76,41 @@ TEST_F(RewardedVideoTest, AClosedVideoEndsAtOnceAndFreesTheNetworksSlot) {
     EXPECT_EQ(server.videosRewarded(), 1);
 }
 
+// The network's answer names a path and a header of the next request: only plain ids and
+// tokens, and a bounded length, are taken.
+TEST(RewardedVideoAnswers, OnlyAPlainVideoOfBoundedLengthIsTaken) {
+    struct Case {
+        const char* text;
+        bool taken;
+        bool playing;
+    };
+    const Case cases[] = {
+        {R"({"status":"playing","video":"v1a","token":"ab12","lengthMs":1500})", true, true},
+        {R"({"status":"nofill"})", true, false},
+        {R"({"status":"playing","video":"../admin","token":"ab12","lengthMs":1500})", false, false},
+        {R"({"status":"playing","video":"v1","token":"a
+X-Evil: 1","lengthMs":1500})", false, false},
+        {R"({"status":"playing","video":"v1","token":"ab12","lengthMs":-5})", false, false},
+        {R"({"status":"playing","video":"v1","token":"ab12","lengthMs":99999999})", false, false},
+        {R"({"status":"playing","video":"v1","token":"ab12"})", false, false},
+        {R"({"status":3})", false, false},
+        {"[1]", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto start = HttpRewardedVideo::ReadVideoAnswer(c.text);
+        EXPECT_EQ(start.has_value(), c.taken);
+        if (start) {
+            EXPECT_EQ(start->playing, c.playing);
+        }
+    }
+    EXPECT_TRUE(HttpRewardedVideo::ReadWatchedAnswer(R"({"video":"v1","status":"completed"})", "v1"));
+    EXPECT_FALSE(HttpRewardedVideo::ReadWatchedAnswer(R"({"video":"v2","status":"completed"})", "v1"))
+        << "another video's end";
+    EXPECT_FALSE(HttpRewardedVideo::ReadWatchedAnswer(R"({"video":"v1","status":"failed"})", "v1"));
+}
+
 TEST(RewardedVideoPortTest, WithoutANetworkNoVideoIsAskedFor) {
     bool called = false;
     auto callback = [&](std::int32_t, std::int32_t) { called = true; };

@@ -59,6 +59,11 @@ std::string CheckCreateBody(const std::string& body, nlohmann::ordered_json& out
 
 }  // namespace
 
+std::string AdServer::CheckVideoRequest(const std::string& body) {
+    nlohmann::ordered_json parsed;
+    return CheckCreateBody(body, parsed);
+}
+
 AdServer::AdServer(Options options) : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
     if (sodium_init() < 0) std::abort();
     routes();

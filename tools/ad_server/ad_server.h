@@ -90,6 +90,8 @@ public:
     // Videos that were started, ended in success and had their result fetched.
     int videosRewarded() const;
 
+    // Why the body of a video request is refused; "" when it is of the right shape.
+    static std::string CheckVideoRequest(const std::string& body);
     static std::optional<VideoOutcome> ParseOutcome(const std::string& text);
     static std::optional<AdFault> ParseFault(const std::string& text);
 
