@@ -137,6 +137,8 @@ const engine::ui::WidgetBindings<ArmoryMenu>& ArmoryMenu::Widgets() {
         {"UnitUnlockPanel", &ArmoryMenu::UnlockPanel, false},
         {"TipPanel", &ArmoryMenu::tipPanel, false},
         {"TipPanel/Text", &ArmoryMenu::tipText, false},
+        {"UnitTeamSlots", &ArmoryMenu::matchUnitImages, false},
+        {"TipImage", &ArmoryMenu::tipimage, false},
     }};
     return bindings;
 }
@@ -246,12 +248,12 @@ void ArmoryMenu::start() {
         }
         UpdateUpgradeProgress("");
         CreateCards();
+        if (matchUnitImages) matchUnitImages->active = profile.showChooseRole;
         ShowFirstPageUpgradebuttons();
-        if (profile.shouldShowInArmory != UnitType::NONE) {
-            Log().info("showing the unlock of {}", to_string(profile.shouldShowInArmory));
-            profile.shouldShowInArmory = UnitType::NONE;
-            profile.Save();
-        }
+        if (profile.shouldShowInArmory != UnitType::NONE)
+            ShowUnlockAnimation(profile.shouldShowInArmory, profile.maxLevel < 2);
+        else if (IsCanShowRoleSlot())
+            ShowChooseRoleSlotAnimtion();
     } else {
         ShowUnitsAndUpgradesForLevel();
         UpdateUpgradeProgress("");
@@ -287,7 +289,10 @@ void ArmoryMenu::CreateCards() {
         if (auto* lock = frame->find("Lock")) lock->active = record->isUnlock == 0;
         if (auto* button = dynamic_cast<Button*>(frame))
             button->onClick.push_back([this, &card] { SelectUnit(card.kind, &card); });
-        if (card.canUnlock) MatchUnits.push_back(&card);
+        if (card.canUnlock) {
+            card.draggable = MatchData::Instance().showChooseRole;
+            MatchUnits.push_back(&card);
+        }
         matchUnits.push_back(frame);
         Widget* upgrades = frame->find("Upgrades");
         if (i < kCardsPerPage) {
@@ -600,6 +605,39 @@ void ArmoryMenu::ShowUnitsAndUpgradesForLevel() {
     if (isMatch) return;
     for (UpgradeButton& b : upgradeButtons)
         if (b.button) b.button->active = CampaignData::IsUnlockedUnit(b.unit) && b.minLevel < CampaignData::level();
+}
+
+// --- team slots
+
+bool ArmoryMenu::IsCanShowRoleSlot() const {
+    int unlocked = 0;
+    for (const UnitType kind : UnitLockData::GetCurLockUnits()) {
+        if (kind == UnitType::NOKTARIS) continue;
+        const UnitLockData* record = UnitLockData::GetUnitConfData(kind);
+        if (record && record->isUnlock > 0) ++unlocked;
+    }
+    int filled = 0;
+    for (const UnitType kind : MatchData::Instance().GetCurUnitTeam().types)
+        if (kind != UnitType::NONE) ++filled;
+    return filled < unlocked;
+}
+
+void ArmoryMenu::ShowChooseRoleSlotAnimtion() {
+    if (matchUnitImages) matchUnitImages->active = true;
+    for (MatchUnit* card : MatchUnits) card->draggable = card->kind != UnitType::Tower;
+    MatchData& profile = MatchData::Instance();
+    if (profile.showChooseRole) return;
+    profile.showChooseRole = true;
+    profile.Save();
+    if (tipimage) tipimage->active = true;
+}
+
+void ArmoryMenu::ShowUnlockAnimation(UnitType type, bool isCastle) {
+    Log().info("showing the unlock of {}", isCastle ? std::string("展示城防弓箭手") : std::string(to_string(type)));
+    MatchData& profile = MatchData::Instance();
+    profile.shouldShowInArmory = UnitType::NONE;
+    if (IsCanShowRoleSlot()) ShowChooseRoleSlotAnimtion();
+    profile.Save();
 }
 
 // --- leaving

@@ -61,6 +61,7 @@ public:
         bool isCastle = false;
         bool canUnlock = false;
         bool canUseUpgrade = false;
+        bool draggable = false;  // into and out of the team slots
         std::vector<UpgradeButton> upgradeButtons;
     };
     // Where the screen goes when it is left: the level set first ("" none), the scene and
@@ -114,6 +115,8 @@ public:
     engine::ui::Widget* UnlockPanel = nullptr;
     engine::ui::Widget* tipPanel = nullptr;
     engine::ui::Text* tipText = nullptr;
+    engine::ui::Widget* matchUnitImages = nullptr;  // the row of team slots
+    engine::ui::Widget* tipimage = nullptr;         // the one-time hint at the slots
 
     std::int32_t UnitNowPage() const { return unitNowPage; }
     static bool JustCameFromMap() { return justCameFromMap; }
@@ -139,6 +142,10 @@ public:
     void UpgradeAchievements();
     void InitQv(std::int32_t kind);
     void ShowUnitsAndUpgradesForLevel();
+    // A slot of the current unit team can still take an unlocked kind.
+    bool IsCanShowRoleSlot() const;
+    void ShowChooseRoleSlotAnimtion();
+    void ShowUnlockAnimation(UnitType type, bool isCastle);
 
     // --- rules
     // x of a card slot on its page (0 for a slot off the page).

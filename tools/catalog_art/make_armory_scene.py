@@ -154,7 +154,12 @@ def main():
               ]),
         image("TipPanel", "#000000c0", {"anchor": [0.5, 0.5], "size": [500, 80]}, active=False,
               children=[text("Text", "", "stretch", None, 22)]),
-        # The unlock panel's widgets come with the unlock panel itself.
+        # The team slots' and the unlock panel's widgets come with the unit-team editor and the
+        # unlock panel themselves.
+        {"type": "Widget", "name": "UnitTeamSlots", "active": False, "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.28], "size": [700, 90]}},
+        text("TipImage", "Drag a card into a slot to take it into battle", [0.5, 0.36], [700, 30], 20, "#ffe08a",
+             active=False),
         {"type": "Widget", "name": "UnitUnlockPanel", "active": False, "rect": {"anchor": "stretch"}},
     ]
     for w in widgets:

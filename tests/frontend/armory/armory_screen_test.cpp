@@ -29,6 +29,7 @@
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/settings/settings.h"
+#include "online/profile/match_data.h"
 #include "progress/campaign_data.h"
 #include "progress/sku_price.h"
 #include "progress/tuning.h"
@@ -498,6 +499,33 @@ TEST_F(ArmoryScreen, TheOfferHidesFromTheFourthPoint) {
     screen->ClaimVideo();
     driver->run(30);
     EXPECT_EQ(CampaignData::upgradePoints(), 4);
+}
+
+TEST_F(ArmoryScreen, AnUnlockToShowIsShownOnceAndAFreeSlotBringsTheSlotsOut) {
+    MatchData& profile = MatchData::Instance();
+    profile.shouldShowInArmory = UnitType::ARCHER;
+    profile.showChooseRole = false;
+    // The team holds the miner alone while two kinds are open.
+    UnitTeam& team = profile.GetCurUnitTeam();
+    team.types.assign(6, UnitType::NONE);
+    team.types[0] = UnitType::MINER;
+    profile.Save();
+    ArmoryMenu* screen = Open(kSixKinds);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(profile.shouldShowInArmory, UnitType::NONE);
+    ASSERT_TRUE(screen->IsCanShowRoleSlot());
+    EXPECT_TRUE(profile.showChooseRole);
+    EXPECT_TRUE(screen->matchUnitImages->active);
+    EXPECT_TRUE(screen->tipimage->active) << "the hint, the first time";
+    for (const auto* card : screen->MatchUnits) EXPECT_TRUE(card->draggable) << to_string(card->kind);
+    const std::string saved = GamePrefs::store()->getString(MatchData::kKey);
+    EXPECT_NE(saved.find("\"showChooseRole\":true"), std::string::npos) << saved;
+
+    Restart();
+    EXPECT_EQ(MatchData::Instance().shouldShowInArmory, UnitType::NONE);
+    screen = Open(kSixKinds);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->tipimage->active) << "the hint shows once ever";
 }
 
 TEST_F(ArmoryScreen, FiveOffersPerVisit) {
