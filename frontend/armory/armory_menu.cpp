@@ -10,6 +10,7 @@
 #include "engine/core/reset_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
@@ -106,6 +107,10 @@ float ArmoryMenu::UpgradeFill(const std::string& upgrade, std::int32_t level, st
     if (upgrade == "zazevovaro_sword" && level > 0 && max > 1)
         return static_cast<float>(level - 1) / static_cast<float>(max - 1);
     return static_cast<float>(level) / static_cast<float>(max);
+}
+
+float ArmoryMenu::CameraSize(std::int32_t shapeClass, float aspect, float sceneSize) {
+    return shapeClass > 0 ? (1.4f - aspect) * 7.5f + 5.0f : sceneSize;
 }
 
 ArmoryMenu::Route ArmoryMenu::RouteOut() {
@@ -207,6 +212,19 @@ void ArmoryMenu::onEnable() {
     if (youHavePointsLeftToSpend) youHavePointsLeftToSpend->active = false;
     // Five offers per visit.
     BtnQvnum = 0;
+    SetScale();
+}
+
+void ArmoryMenu::SetScale() {
+    auto* canvas = getComponent<engine::ui::CanvasComponent>();
+    if (!canvas) return;
+    const auto cameras = world().findObjectsOfType<engine::Camera>();
+    if (cameras.empty()) return;
+    engine::Camera& camera = *cameras.front();
+    if (sceneCameraSize_ < 0) sceneCameraSize_ = camera.orthographicSize;
+    const auto screen = canvas->canvas().screenSize();
+    const auto shape = QvCallback::ActivityNeedScale(screen.x, screen.y);
+    camera.orthographicSize = CameraSize(shape.shapeClass, shape.aspect, sceneCameraSize_);
 }
 
 void ArmoryMenu::start() {

@@ -157,6 +157,8 @@ public:
     static std::string PageText(std::int32_t page, std::int32_t pages);
     // The gauge of an upgrade at level L of max M.
     static float UpgradeFill(const std::string& upgrade, std::int32_t level, std::int32_t max);
+    // The camera's size on a screen of this shape: narrower screens see more of the field.
+    static float CameraSize(std::int32_t shapeClass, float aspect, float sceneSize);
     // Where the ready and map actions lead in the current mode.
     static Route RouteOut();
 
@@ -185,11 +187,13 @@ private:
     void DevelopmentKeys();
     std::vector<UpgradeButton*> CurrentPageButtons();
     void Leave(const Route& route);
+    void SetScale();
 
     bool built_ = false;
     bool leaving_ = false;
     std::deque<MatchUnit> cards_;
     engine::ui::Widget* root_ = nullptr;
+    float sceneCameraSize_ = -1;
     // Ad answers that arrive after the screen went away find it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -30,6 +30,7 @@
 #include "platform/prefs/preferences_store.h"
 #include "platform/settings/settings.h"
 #include "online/profile/match_data.h"
+#include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
 #include "progress/sku_price.h"
 #include "progress/tuning.h"
@@ -92,6 +93,13 @@ TEST(ArmoryRules, GaugeFill) {
         SCOPED_TRACE(std::string(c.upgrade) + " " + std::to_string(c.level));
         EXPECT_FLOAT_EQ(ArmoryMenu::UpgradeFill(c.upgrade, c.level, c.max), c.fill);
     }
+}
+
+TEST(ArmoryRules, NarrowScreensSeeMore) {
+    EXPECT_FLOAT_EQ(ArmoryMenu::CameraSize(1, 1.2f, 5.0f), 6.5f);
+    EXPECT_FLOAT_EQ(ArmoryMenu::CameraSize(2, 0.75f, 5.0f), (1.4f - 0.75f) * 7.5f + 5.0f);
+    EXPECT_FLOAT_EQ(ArmoryMenu::CameraSize(0, 1.374f, 5.0f), 5.0f);
+    EXPECT_FLOAT_EQ(ArmoryMenu::CameraSize(0, 1.78f, 4.0f), 4.0f);
 }
 
 TEST(ArmoryRules, RoutesOutByMode) {
@@ -526,6 +534,20 @@ TEST_F(ArmoryScreen, AnUnlockToShowIsShownOnceAndAFreeSlotBringsTheSlotsOut) {
     screen = Open(kSixKinds);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->tipimage->active) << "the hint shows once ever";
+}
+
+TEST_F(ArmoryScreen, AllOfAKindsUpgradesAtTheirMaximumUnlockItsAchievement) {
+    ArmoryMenu* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto full = [](const char* name) { return AchievementsData::GetStateType(name) > 0; };
+    CampaignData::SetUpgradeLevel("miner_bag", 3);
+    CampaignData::SetUpgradeLevel("miner_pickaxe", 2);
+    GivePoints(1);
+    screen->SelectUpgrade("miner_pickaxe");
+    screen->Upgrade();
+    EXPECT_TRUE(full("FULL_MINER"));
+    EXPECT_FALSE(full("FULL_ZAZEVOVARO"));
+    EXPECT_FALSE(full("FULL_STATUE"));
 }
 
 TEST_F(ArmoryScreen, FiveOffersPerVisit) {
