@@ -143,6 +143,7 @@ const engine::ui::WidgetBindings<ArmoryMenu>& ArmoryMenu::Widgets() {
         {"TipPanel", &ArmoryMenu::tipPanel, false},
         {"TipPanel/Text", &ArmoryMenu::tipText, false},
         {"UnitTeamSlots", &ArmoryMenu::matchUnitImages, false},
+        {"Header/FlyText", &ArmoryMenu::flyText_},
         {"TipImage", &ArmoryMenu::tipimage, false},
     }};
     return bindings;
@@ -352,6 +353,12 @@ void ArmoryMenu::CreateCards() {
 
 void ArmoryMenu::update() {
     if (upgradePoints) upgradePoints->text = std::to_string(CampaignData::upgradePoints());
+    if (flyText_ && flyText_->active) {
+        flyTextLeft_ -= world().time().unscaledDeltaTime();
+        // The text rises as it goes.
+        flyText_->rect.anchoredPosition.y = (kFlyTextSeconds - flyTextLeft_) * 30.0f;
+        if (flyTextLeft_ <= 0) flyText_->active = false;
+    }
     if (engine::Input* input = engine::Input::current()) {
         if (input->backKeyDown()) MapButton();
         DevelopmentKeys();
@@ -462,8 +469,13 @@ void ArmoryMenu::UpdateUpgradeProgress(const std::string& selected) {
 
 void ArmoryMenu::Upgrade() {
     if (CampaignData::upgradePoints() <= 0) {
-        if (flyText) flyText(kNoPointsText);
-        else Log().info("{}", kNoPointsText);
+        if (flyText) {
+            flyText(kNoPointsText);
+        } else if (flyText_) {
+            flyText_->text = Translated(kNoPointsText);
+            flyText_->active = true;
+            flyTextLeft_ = kFlyTextSeconds;
+        }
     }
     upgradeiconhavehitednum = 0;
     // Ad pacing, by the level before this press.

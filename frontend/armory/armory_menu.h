@@ -194,6 +194,9 @@ private:
     std::deque<MatchUnit> cards_;
     engine::ui::Widget* root_ = nullptr;
     float sceneCameraSize_ = -1;
+    static constexpr float kFlyTextSeconds = 1.5f;
+    engine::ui::Text* flyText_ = nullptr;  // under the description
+    float flyTextLeft_ = 0;
     // Ad answers that arrive after the screen went away find it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

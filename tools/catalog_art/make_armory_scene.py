@@ -120,6 +120,7 @@ def main():
             text("UpgradePoints", "0", [0.96, 0.95], [80, 48], 36, "#ffe08a"),
             text("Title", "", [0.5, 0.30], [900, 36], 26, "#ecd6a0"),
             text("Description", "", [0.5, 0.245], [900, 34], 19, "#f8f0dc"),
+            text("FlyText", "", [0.5, 0.20], [600, 34], 24, "#ff9a7a", active=False),
         ]},
         image("Statue", "#8c8c96", {"anchor": [0.04, 0.62], "size": [60, 190]}, children=[
             image("Crown", "#d6aa3e", {"anchor": [0.5, 1.0], "size": [54, 18], "position": [0, 6]})]),
