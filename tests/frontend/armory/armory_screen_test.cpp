@@ -419,6 +419,39 @@ TEST_F(ArmoryScreen, EndlessReadyBacksUpTheSlotFirst) {
     EXPECT_EQ(taken.scene, "");
 }
 
+TEST_F(ArmoryScreen, ButtonsLeaveByMode) {
+    struct Case {
+        const char* name;
+        std::int32_t slot;
+        std::int32_t points;
+        void (ArmoryMenu::*button)();
+        const char* scene;  // "" stays
+    };
+    const Case cases[] = {
+        {"online ready, points or not", CampaignData::MATCH_SLOT, 3, &ArmoryMenu::ReadyButton, "MatchScene"},
+        {"campaign ready with points", 0, 3, &ArmoryMenu::ReadyButton, ""},
+        {"tournament ready", CampaignData::TOURNAMENT_SLOT, 0, &ArmoryMenu::ReadyButton, "Game"},
+        {"shop", 0, 3, &ArmoryMenu::ShopButton, "Shop"},
+        {"skins", 0, 3, &ArmoryMenu::SkinButton, "Shop"},
+        {"saga back", CampaignData::SAGA_SLOT, 0, &ArmoryMenu::BackButton, "SagaMenu"},
+        {"back outside the saga", 0, 0, &ArmoryMenu::BackButton, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CampaignData::SetSaveSlot(c.slot));
+        GivePoints(c.points);
+        ArmoryMenu* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        std::string taken;
+        ArmoryMenu::leave = [&](const ArmoryMenu::Route& route) { taken = route.scene; };
+        (screen->*c.button)();
+        ArmoryMenu::leave = nullptr;
+        EXPECT_EQ(taken, c.scene);
+        ASSERT_TRUE(ChangeSceneThroughOverlay("MainMenu"));
+        ASSERT_TRUE(RunUntil([&] { return Active() == "MainMenu"; }));
+    }
+}
+
 TEST_F(ArmoryScreen, DeveloperKeysChangeProgressOnlyInDeveloperMode) {
     ArmoryMenu* screen = Open();
     ASSERT_NE(screen, nullptr);
