@@ -134,6 +134,9 @@ AdServer::Video* AdServer::pending(Clock::time_point now) {
 
 void AdServer::routes() {
     server_->set_payload_max_length(kMaxBodyBytes);
+    // Headers and body go out as two writes: without this the body waits for the client's
+    // delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard lock(mutex_);
         records_.push_back({req.method, req.path, req.body.substr(0, kMaxBodyBytes), res.status});
