@@ -26,6 +26,7 @@
 #include "services/gconfig_data.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
+#include "services/user_data.h"
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
@@ -537,6 +538,8 @@ void ArmoryMenu::InitQv(std::int32_t kind) {
                                            : "";
     publisher.ForceCloseHisQv(true);
     if (publisher.NoNeedAdvBg()) place = 2;
+    // The "vivo" channel shows no masked ad before a player's second battle.
+    if (QvCallback::Channel == "vivo" && UserData::FinishBattleNum < 2) return;
     PublisherPort::CombinQv qv;
     qv.showId = 129;
     qv.showType = 3;
