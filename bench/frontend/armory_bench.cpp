@@ -151,3 +151,18 @@ void BM_UpgradePressToCommitted(benchmark::State& state) {
 BENCHMARK(BM_UpgradePressToCommitted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace
+
+namespace {
+
+// The main menu's frame drawn the same way, as the figure the armory's drawn frame compares to.
+void BM_MainMenuFrameForComparison(benchmark::State& state) {
+    ArmoryGame game(true);
+    if (!game.toMenu()) {
+        state.SkipWithError("the start-up did not reach the main menu");
+        return;
+    }
+    for (auto _ : state) game.step();
+}
+BENCHMARK(BM_MainMenuFrameForComparison)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

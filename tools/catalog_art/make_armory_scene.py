@@ -110,10 +110,13 @@ def main():
     card_upgrade = [upgrade_button("Upgrade", (0, 0), (96, 52))]
 
     widgets = [
-        image("StandardModeBackground", "#2b2418", {"anchor": "stretch"}),
-        image("TournamentModeBackground", "#1d2838", {"anchor": "stretch"}, active=False),
-        image("EndlessModeBackground", "#2c1622", {"anchor": "stretch"}, active=False),
-        image("Ground", "#3a2e1e", {"anchor": [0.5, 0.0], "size": [1280, 300], "position": [0, 150]}),
+        # The backgrounds end where the ground starts, so no pixel is filled twice.
+        image("StandardModeBackground", "#2b2418", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]}),
+        image("TournamentModeBackground", "#1d2838", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
+              active=False),
+        image("EndlessModeBackground", "#2c1622", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
+              active=False),
+        image("Ground", "#3a2e1e", {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, 300]}),
         text("ScreenTitle", "ARMORY", [0.5, 0.95], [600, 56], 40, "#ecd6a0"),
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
             text("PointsCaption", "Upgrade points", [0.86, 0.95], [220, 40], 22, "#c8b898", "right"),
