@@ -1,5 +1,5 @@
 #pragma once
-// Screens that later versions of the game build (the campaign map, the armory, the shop, the
+// Screens that later versions of the game build (the campaign map, the shop, the
 // saga, the tower, the endless nights, the tournament, the online lobby …) are reached
 // meanwhile as one labelled stand-in scene: it names the screen asked for and its back
 // button (or the back key) returns to the main menu, so no menu button leads nowhere. A
@@ -17,11 +17,10 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 15> kNames{"CampaignMenu",
+    static constexpr std::array<std::string_view, 14> kNames{"CampaignMenu",
                                                              "Intro",
                                                              "Map",
                                                              "EndOfGame",
-                                                             "Armory",
                                                              "Shop",
                                                              "SagaMenu",
                                                              "TowerMap",

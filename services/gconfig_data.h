@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace ardenfall {
@@ -46,6 +47,11 @@ class Gtools {
 public:
     static void PlayErrSound() { GConfigdata::PlayInterfaceSound("Error"); }
     static void PlayBuySound() { GConfigdata::PlayInterfaceSound("ShopBuy"); }
+    // A draw of 0..99 is at most `percent` (interface pacing only, never a battle's).
+    static bool IsInRandom(std::int32_t percent) {
+        static std::minstd_rand draws{std::random_device{}()};
+        return static_cast<std::int32_t>(draws() % 100) <= percent;
+    }
 };
 
 }  // namespace ardenfall

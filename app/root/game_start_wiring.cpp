@@ -5,6 +5,7 @@
 #include "app/root/game_wiring.h"
 
 #include <exception>
+#include <memory>
 
 #include "battle/control/register_control.h"
 #include "battle/control/user_interface.h"
@@ -20,6 +21,8 @@
 #include "battle/kinds/register_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "frontend/armory/armory_menu.h"
+#include "frontend/armory/register_armory.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
@@ -33,6 +36,8 @@
 #include "progress/register_progress.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
+#include "services/ads/http_rewarded_video.h"
+#include "services/ads/rewarded_video.h"
 #include "services/qv_callback.h"
 #include "startup/game_settings.h"
 #include "startup/game_start.h"
@@ -88,6 +93,21 @@ void ApplyStoreSettings(const platform::Settings& settings) {
     InAppBilling::settings.wallet = settings.store.wallet;
 }
 
+// The ad network's share: rewarded videos play on the network at the settings' address (none
+// when it is empty). A new address replaces the network; a video pending on the old one ends.
+void ApplyAdSettings(const platform::Settings& settings) {
+    static std::unique_ptr<HttpRewardedVideo> videos;
+    if (videos && videos->options().serverUrl == settings.ads.serverUrl) return InstallRewardedVideoPort(videos.get());
+    InstallRewardedVideoPort(nullptr);
+    videos.reset();
+    if (settings.ads.serverUrl.empty()) return;
+    HttpRewardedVideo::Options options;
+    options.serverUrl = settings.ads.serverUrl;
+    options.requestTimeoutMs = settings.limits.httpTimeoutMs > 0 ? settings.limits.httpTimeoutMs : 5000;
+    videos = std::make_unique<HttpRewardedVideo>(options);
+    InstallRewardedVideoPort(videos.get());
+}
+
 // The menus' share: the address the mode panel's links name.
 void ApplyMenuSettings(const platform::Settings& settings) { LinkButton::settingUrl = settings.channel.linkUrl; }
 
@@ -128,6 +148,7 @@ void registerGameComponents() {
     RegisterProgressComponents();
     RegisterFrontendComponents();
     RegisterArmoryCards();
+    RegisterArmoryComponents();
 }
 
 void InstallGameStartWiring() {
@@ -138,6 +159,9 @@ void InstallGameStartWiring() {
     AddSettingsHook(ApplyStoreSettings);
     AddSettingsHook(ApplyFrontendSettings);
     AddSettingsHook(ApplyMenuSettings);
+    AddSettingsHook(ApplyAdSettings);
+    // The armory's developer keys change saved progress: developer mode or the editor only.
+    ArmoryMenu::developerKeysAllowed = [] { return UserInterface::IsInDevMode() || QvCallback::IsEditor(); };
     AddGameStartHook(ConnectStart);
     MainMenu::loadOnlineProfile = [] { MatchData::Instance(); };
     MatchConfig::clientFactory = GameServiceClientFactory();

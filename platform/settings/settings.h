@@ -102,6 +102,9 @@ struct ChannelSettings {
 };
 
 struct AdSettings {
+    // The ad network rewarded videos play on ("http://host:port"; scripts/play
+    // --local-services starts a local one and writes its address here); "" = no videos.
+    std::string serverUrl = "http://127.0.0.1:7682";
     std::string defaultVideoAdId;
     std::string defaultInterstitialAdId;
     std::string defaultBannerAdId;
@@ -163,7 +166,7 @@ ARDENFALL_RECORD(ContentSettings, catalogUrl)
 ARDENFALL_RECORD(StoreSettings, serverUrl, wallet)
 ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtocolVersion, versionText, developerBuild,
                  unlockModesWithGems, supportsPay, channelGift, reviewState, adControlWord, linkUrl)
-ARDENFALL_RECORD(AdSettings, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
+ARDENFALL_RECORD(AdSettings, serverUrl, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
                  defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
                  wechatBannerAdUnit, wechatNativeAdUnit)
 ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)

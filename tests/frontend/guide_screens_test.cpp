@@ -413,7 +413,7 @@ TEST_F(GuideScreens, EachChangeRemembersTheSceneItLeft) {
     const Change changes[] = {
         {"GameGuide", "GameGuide", "MainMenu"}, {"Credits", "Credits", "GameGuide"},
         {"GameGuide", "GameGuide", "Credits"},  {"Map", StandInScene::kScene, "GameGuide"},
-        {"Armory", StandInScene::kScene, "Map"}, {"MainMenu", "MainMenu", "Armory"},
+        {"Armory", "Armory", "Map"}, {"MainMenu", "MainMenu", "Armory"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.to);

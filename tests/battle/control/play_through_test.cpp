@@ -2,7 +2,7 @@
 // engine's input script closes the start scroll, taps the sword button and the attack toggle,
 // the swordsmen march and bring the enemy statue down, the win screen follows 3 s after the
 // fall, its Continue button brings up the unit the win unlocked, and the popup's Continue
-// leaves for the campaign's next screen (its labelled stand-in while that screen does not exist).
+// leaves for the campaign's next screen: the armory, where the points the win gave are spent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,7 +105,9 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     play.Clicked(*next);
     EXPECT_TRUE(UnitUnlocked::unitsToUnlock().empty());
     ASSERT_FALSE(play.scenes.asked.empty());
-    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "StandIn"; }, 600))
+    // The win earned upgrade points: the armory, a screen of its own, comes up.
+    EXPECT_EQ(play.scenes.asked.back(), "Armory");
+    EXPECT_TRUE(play.RunUntil([&] { return play.world.scenes().activeScene().name() == "Armory"; }, 600))
         << "asked for " << play.scenes.asked.back();
 }
 

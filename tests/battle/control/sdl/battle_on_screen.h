@@ -4,6 +4,7 @@
 // system, the start-up over a temporary data folder, and the mouse a player moves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,10 +89,11 @@ public:
     // The game's start-up as the app starts it: the settings put in force over the temporary
     // data folder (the preferences database among them), then the start with their options.
     // False (with `error`) when the settings are refused.
-    bool StartAsThePlayer() {
+    bool StartAsThePlayer(const std::function<void(platform::Settings&)>& adjust = {}) {
         platform::Settings settings;
         settings.paths.dataDir = home_.path().string();
         settings.log.console = false;
+        if (adjust) adjust(settings);
         auto applied = ardenfall::ApplySettings(settings);
         if (!applied) {
             error = applied.error();

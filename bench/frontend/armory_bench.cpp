@@ -1,0 +1,168 @@
+// The armory, headless over the build's staged content with its records in a preferences
+// database of the benchmark's own: opening it from the main menu (the first time in a fresh
+// game, and again; the frames' logic only, with the overlay's minimum counted in game time),
+// one frame of the open screen (its logic alone, and with the headless device's software
+// drawing), a page switch, and an upgrade press until the slot is committed to the database.
+// Each reports wall time per iteration; the press also reports its 99th percentile
+// ("p99_ms") over the presses made.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/headless_game.h"
+#include "frontend/armory/armory_menu.h"
+#include "frontend/scene_change.h"
+#include "platform/prefs/game_prefs.h"
+#include "platform/prefs/preferences_store.h"
+#include "progress/campaign_data.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+using namespace ardenfall;
+
+struct ArmoryGame : bench_support::HeadlessGame {
+    platform_test::TempDir home;
+    std::unique_ptr<platform::PreferencesStore> prefs;
+    explicit ArmoryGame(bool drawn = false) : bench_support::HeadlessGame(1280, 720, "ardenfall-bench-armory") {
+        if (!drawn) render.reset();
+        data = home.path();
+        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(home.path() / "prefs.db"));
+        GameStartOptions options;
+        options.dataDir = data.string();
+        options.analyticsEnabled = false;
+        options.prefs = prefs.get();
+        session = startGame(world, options);
+    }
+    ~ArmoryGame() {
+        session.reset();
+        GamePrefs::setStore(nullptr);
+    }
+    // The armory's screen once it is up, else null.
+    ArmoryMenu* open() {
+        ChangeSceneThroughOverlay("Armory");
+        if (reach("Armory") < 0) return nullptr;
+        steps(2);
+        const auto menus = world.findObjectsOfType<ArmoryMenu>();
+        return menus.empty() ? nullptr : menus.front();
+    }
+    bool toMenu() {
+        if (reach("MainMenu", 20000) < 0) return false;
+        steps(120);  // the overlay lets go of the main menu
+        return true;
+    }
+};
+
+void BM_OpenArmoryCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<ArmoryGame>();
+        if (!game->toMenu()) {
+            state.SkipWithError("the start-up did not reach the main menu");
+            break;
+        }
+        state.ResumeTiming();
+        if (!game->open()) {
+            state.SkipWithError("the armory did not open");
+            break;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenArmoryCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_OpenArmoryWarm(benchmark::State& state) {
+    ArmoryGame game;
+    if (!game.toMenu() || !game.open()) {
+        state.SkipWithError("the armory did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeSceneThroughOverlay("MainMenu");
+        game.reach("MainMenu");
+        game.steps(30);
+        state.ResumeTiming();
+        if (!game.open()) {
+            state.SkipWithError("the armory did not open");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenArmoryWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// state.range(0): 1 with the headless drawing, 0 the frame's logic only.
+void BM_ArmoryFrame(benchmark::State& state) {
+    ArmoryGame game(state.range(0) != 0);
+    if (!game.toMenu() || !game.open()) {
+        state.SkipWithError("the armory did not open");
+        return;
+    }
+    game.steps(60);
+    for (auto _ : state) game.step();
+}
+BENCHMARK(BM_ArmoryFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ArmoryPageSwitch(benchmark::State& state) {
+    ArmoryGame game;
+    ArmoryMenu* menu = game.toMenu() ? game.open() : nullptr;
+    if (!menu || menu->unitAllPages < 2) {
+        state.SkipWithError("no armory with two pages");
+        return;
+    }
+    bool right = true;
+    for (auto _ : state) {
+        if (right) menu->RightButton();
+        else menu->LeftButton();
+        right = !right;
+    }
+}
+BENCHMARK(BM_ArmoryPageSwitch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_UpgradePressToCommitted(benchmark::State& state) {
+    ArmoryGame game;
+    ArmoryMenu* menu = game.toMenu() ? game.open() : nullptr;
+    if (!menu) {
+        state.SkipWithError("the armory did not open");
+        return;
+    }
+    menu->SelectUpgrade("miner_bag");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CampaignData::SetUpgradeLevel("miner_bag", 0);
+        CampaignData::upgradePoints(5);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        menu->Upgrade();  // the slot is saved before it returns
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["presses"] = static_cast<double>(ms.size());
+}
+BENCHMARK(BM_UpgradePressToCommitted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace
+
+namespace {
+
+// The main menu's frame drawn the same way, as the figure the armory's drawn frame compares to.
+void BM_MainMenuFrameForComparison(benchmark::State& state) {
+    ArmoryGame game(true);
+    if (!game.toMenu()) {
+        state.SkipWithError("the start-up did not reach the main menu");
+        return;
+    }
+    for (auto _ : state) game.step();
+}
+BENCHMARK(BM_MainMenuFrameForComparison)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

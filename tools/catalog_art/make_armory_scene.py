@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Armory.scene: the armory screen's layout, its upgrade buttons (the
+statue's at positions 5 to 7 of the list), the card and the card's upgrade button."""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def text(name, value, anchor, size, font, color="#f8f0dc", align="center", position=None, active=True):
+    rect = {"anchor": anchor}
+    if size:
+        rect["size"] = size
+    if position:
+        rect["position"] = position
+    w = {"type": "Text", "name": name, "text": value, "color": color, "raycastTarget": False, "rect": rect,
+         "style": {"size": font, "align": align, "verticalAlign": "middle"}}
+    if not active:
+        w["active"] = False
+    return w
+
+
+def image(name, color, rect, children=None, active=True, **extra):
+    w = {"type": "Image", "name": name, "color": color, "raycastTarget": False, "rect": rect}
+    w.update(extra)
+    if children:
+        w["children"] = children
+    if not active:
+        w["active"] = False
+    return w
+
+
+def button(name, label, anchor, size, color="#d6aa3e", label_color="#18161e", font=26, position=None, children=None,
+           active=True):
+    rect = {"anchor": anchor, "size": size}
+    if position:
+        rect["position"] = position
+    kids = [text("Label", label, "stretch", None, font, label_color)] if label is not None else []
+    kids[0:0] = children or []
+    if label is not None:
+        kids[-1]["rect"] = {"anchor": "stretch"}
+    w = {"type": "Button", "name": name, "color": color, "rect": rect, "children": kids}
+    if not active:
+        w["active"] = False
+    return w
+
+
+def upgrade_button(name, position, size=(104, 64)):
+    w, h = size
+    return {
+        "type": "Button", "name": name, "color": "#5a4630",
+        "colors": {"normal": "#ffffff", "highlighted": "#fff2c8", "pressed": "#d8c8a0", "disabled": "#9fe07a"},
+        "rect": {"anchor": [0.5, 0.5], "size": [w, h], "position": list(position)},
+        "children": [
+            image("Highlight", "#ffe08a", {"anchor": "stretch", "offsetMin": [-3, -3], "offsetMax": [3, 3]},
+                  active=False),
+            image("Select", "#ffe08a", {"anchor": [0.5, 1.0], "size": [16, 6], "position": [0, 4]}),
+            {"type": "Text", "name": "Label", "text": name, "color": "#f8f0dc", "raycastTarget": False,
+             "rect": {"anchor": "stretch", "offsetMin": [2, 16], "offsetMax": [-2, -2]},
+             "style": {"size": 15, "align": "center", "verticalAlign": "middle", "wrap": True}},
+            image("Gauge", "#241a10", {"anchor": [0.5, 0.0], "size": [w - 12, 10], "position": [0, 9]},
+                  children=[image("UpgradeFill", "#7ed957", {"anchor": "stretch", "offsetMin": [1, 1],
+                                                             "offsetMax": [-1, -1]},
+                                  fillMethod="horizontal", fillAmount=0)]),
+            {"type": "Widget", "name": "UpgradeBox", "raycastTarget": False,
+             "rect": {"anchor": [1.0, 1.0], "size": [34, 18], "position": [-14, -6]},
+             "children": [text("Full", "MAX", "stretch", None, 13, "#ffe08a", active=False)]},
+        ],
+    }
+
+
+# The armory's own upgrade buttons in list order; positions 5 to 7 are the statue's.
+UPGRADES = [
+    ("miner_bag", 0, "MINER"), ("miner_pickaxe", 0, "MINER"),
+    ("zazevovaro_speed", 0, "ZAZEVOVARO"), ("zazevovaro_sword", 1, "ZAZEVOVARO"),
+    ("rodurivu_arrow", 1, "ARCHER"),
+    ("statue_health", 0, "STATUE"), ("statue_income", 1, "STATUE"), ("castle_archer", 2, "STATUE"),
+    ("raruzeze_helmet", 3, "RARUZEZE"), ("raruzeze_shield", 3, "RARUZEZE"), ("raruzeze_spear", 4, "RARUZEZE"),
+    ("dorururu_stun", 5, "DORURURU"), ("dorururu_summon", 6, "DORURURU"),
+    ("giant_health", 7, "GIANT"),
+]
+
+
+def main():
+    unit_buttons = [u for i, u in enumerate(UPGRADES) if not 5 <= i <= 7]
+    statue_buttons = [u for i, u in enumerate(UPGRADES) if 5 <= i <= 7]
+    row = [upgrade_button(u[0], (-540 + 108 * k, 0)) for k, u in enumerate(unit_buttons)]
+    statue_row = [upgrade_button(u[0], (0, 78 - 64 * k), (104, 56)) for k, u in enumerate(statue_buttons)]
+    entries = []
+    for i, (uid, min_level, unit) in enumerate(UPGRADES):
+        parent = "StatueUpgrades" if 5 <= i <= 7 else "UpgradeRow"
+        entries.append({"button": parent + "/" + uid, "upgrade": uid, "minLevel": min_level, "unit": unit})
+
+    card = [{
+        "type": "Button", "name": "Card", "color": "#6b5234",
+        "rect": {"anchor": [0.5, 0.5], "size": [80, 120]},
+        "children": [
+            image("Figure", "#e8dcc0", {"anchor": [0.5, 0.62], "size": [12, 56]}, children=[
+                image("Head", "#e8dcc0", {"anchor": [0.5, 1.0], "size": [22, 22], "position": [0, 10]})]),
+            {"type": "Text", "name": "Name", "text": "", "color": "#f8f0dc", "raycastTarget": False,
+             "rect": {"anchor": [0.5, 0.0], "size": [78, 26], "position": [0, 14]},
+             "style": {"size": 12, "align": "center", "verticalAlign": "middle", "wrap": True}},
+            image("Lock", "#101010", {"anchor": "stretch"}, active=False, alpha=0.82, children=[
+                text("Mark", "?", "stretch", None, 44, "#5a5a5a")]),
+            {"type": "VerticalLayout", "name": "Upgrades", "raycastTarget": False, "spacing": 4,
+             "childAlignment": "upperCenter",
+             "rect": {"anchor": [0.5, 0.0], "pivot": [0.5, 1.0], "size": [96, 220], "position": [0, -8]}},
+        ],
+    }]
+    card_upgrade = [upgrade_button("Upgrade", (0, 0), (96, 52))]
+
+    widgets = [
+        # The backgrounds end where the ground starts, so no pixel is filled twice.
+        image("StandardModeBackground", "#2b2418", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]}),
+        image("TournamentModeBackground", "#1d2838", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
+              active=False),
+        image("EndlessModeBackground", "#2c1622", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
+              active=False),
+        image("Ground", "#3a2e1e", {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, 300]}),
+        text("ScreenTitle", "ARMORY", [0.5, 0.95], [600, 56], 40, "#ecd6a0"),
+        {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
+            text("PointsCaption", "Upgrade points", [0.86, 0.95], [220, 40], 22, "#c8b898", "right"),
+            text("UpgradePoints", "0", [0.96, 0.95], [80, 48], 36, "#ffe08a"),
+            text("Title", "", [0.5, 0.30], [900, 36], 26, "#ecd6a0"),
+            text("Description", "", [0.5, 0.245], [900, 34], 19, "#f8f0dc"),
+            text("FlyText", "", [0.5, 0.20], [600, 34], 24, "#ff9a7a", active=False),
+        ]},
+        image("Statue", "#8c8c96", {"anchor": [0.04, 0.62], "size": [60, 190]}, children=[
+            image("Crown", "#d6aa3e", {"anchor": [0.5, 1.0], "size": [54, 18], "position": [0, 6]})]),
+        {"type": "Widget", "name": "StatueUpgrades", "raycastTarget": False,
+         "rect": {"anchor": [0.04, 0.62], "size": [110, 220], "position": [82, -20]}, "children": statue_row},
+        button("CastleArcherCard", None, [0.5, 0.5], [70, 100], "#4d5a6b", position=[-400, 110], children=[
+            text("Name", "Castle Archer", [0.5, 0.0], [70, 30], 12, "#f8f0dc", position=[0, 16])]),
+        {"type": "Widget", "name": "MatchPanel", "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.5], "size": [620, 170], "position": [80, 120]}},
+        {"type": "Widget", "name": "Pages", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
+            text("UnitText", "", [0.55, 0.53], [300, 30], 22, "#ecd6a0"),
+            button("LeftButton", "<", [0.5, 0.5], [50, 90], "#7a5a2e", "#f8f0dc", 36, position=[-310, 120]),
+            button("RightButton", ">", [0.5, 0.5], [50, 90], "#7a5a2e", "#f8f0dc", 36, position=[400, 120]),
+        ]},
+        {"type": "Widget", "name": "UpgradeRow", "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.40], "size": [1200, 70]}, "children": row},
+        button("UpgradeButton", "Upgrade", [0.5, 0.14], [240, 66], "#b8452f", "#f8f0dc", 30),
+        button("VideoOffer", "Watch a video: +1 point", [0.80, 0.14], [260, 56], "#3f7a4a", "#f8f0dc", 20),
+        {"type": "Widget", "name": "Footer", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
+            button("BackButton", "Back", [0.08, 0.05], [130, 48], "#7a5a2e", "#f8f0dc", 24, active=False),
+            button("MapButton", "Map", [0.26, 0.05], [150, 48], "#7a5a2e", "#f8f0dc", 24),
+            button("ShopButton", "Shop", [0.40, 0.05], [150, 48], "#7a5a2e", "#f8f0dc", 24),
+            button("SkinButton", "Skins", [0.54, 0.05], [150, 48], "#7a5a2e", "#f8f0dc", 24),
+            button("ReadyButton", "Ready", [0.90, 0.05], [200, 56], "#d6aa3e", "#18161e", 30),
+        ]},
+        image("YouHavePointsLeftToSpend", "#000000b0", {"anchor": "stretch"}, active=False, raycastTarget=True,
+              children=[
+                  image("Frame", "#3d2a18", {"anchor": [0.5, 0.5], "size": [620, 240]}),
+                  text("Text", "You still have upgrade points to spend!", [0.5, 0.5], [600, 60], 28, "#ecd6a0",
+                       position=[0, 40]),
+                  button("CloseButton", "OK", [0.5, 0.5], [180, 60], "#d6aa3e", "#18161e", 28, position=[0, -60]),
+              ]),
+        image("TipPanel", "#000000c0", {"anchor": [0.5, 0.5], "size": [500, 80]}, active=False,
+              children=[text("Text", "", "stretch", None, 22)]),
+        # The team slots' and the unlock panel's widgets come with the unit-team editor and the
+        # unlock panel themselves.
+        {"type": "Widget", "name": "UnitTeamSlots", "active": False, "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.28], "size": [700, 90]}},
+        text("TipImage", "Drag a card into a slot to take it into battle", [0.5, 0.36], [700, 30], 20, "#ffe08a",
+             active=False),
+        {"type": "Widget", "name": "UnitUnlockPanel", "active": False, "rect": {"anchor": "stretch"}},
+    ]
+    for w in widgets:
+        if w.get("raycastTarget") is True and w["type"] == "Image":
+            pass
+    placeholders = [
+        ("UnitUnlockPanel", "note: the unit unlock panel's component is added with the panel"),
+        ("UpgradeBox", "note: the upgrade boxes' component is added with the upgrade box"),
+        ("ArmoryUnitDisplay", "note: the armory unit display's component is added with the display"),
+        ("UnitPreviewCard", "note: the unit preview card's component is added with the card"),
+        ("UnitTeamEditor", "note: the unit-team editor's component is added with the editor"),
+    ]
+    scene = {
+        "name": "Armory",
+        "objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "components": [
+                {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.17, 0.14, 0.09, 1]}}]},
+            {"name": "Armory", "components": [
+                {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
+                {"type": "ArmoryMenu", "fields": {"upgradeButtons": entries, "matchUnitObject": card,
+                                                  "cardUpgradeButtonObject": card_upgrade}},
+            ]},
+        ] + [{"name": n, "children": [{"name": note}]} for n, note in placeholders],
+    }
+    out = ROOT / "assets" / "scenes" / "Armory.scene"
+    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
