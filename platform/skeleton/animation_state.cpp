@@ -335,8 +335,15 @@ bool AnimationState::boneSteps(std::vector<BoneStep>& out) const {
     // Assigned in place, so a figure's list stops allocating once it has held its most.
     std::size_t n = 0;
     forEachStep([&](const std::shared_ptr<const Animation>& a, float time, float alpha) {
-        if (n < out.size()) out[n] = {a, time, alpha};
-        else out.push_back({a, time, alpha});
+        if (n < out.size()) {
+            // The same animation as the last pose keeps its reference: no count to change.
+            BoneStep& step = out[n];
+            if (step.animation != a) step.animation = a;
+            step.time = time;
+            step.alpha = alpha;
+        } else {
+            out.push_back({a, time, alpha});
+        }
         ++n;
     });
     out.resize(n);
