@@ -39,7 +39,9 @@ std::unique_ptr<BattleSimulation> Fielded(int unitsPerSide) {
         vars.unitTypes = {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::RARUZEZE, UnitType::ARCHER};
         // Targets never met and an empty purse: the side saves what its miners bring, and
         // the field keeps about the size it was given, less the fallen.
-        vars.buildTargets = {{UnitType::MINER, 10000}, {UnitType::ZAZEVOVARO, 10000}, {UnitType::RARUZEZE, 10000},
+        vars.buildTargets = {{UnitType::MINER, 10000},
+                             {UnitType::ZAZEVOVARO, 10000},
+                             {UnitType::RARUZEZE, 10000},
                              {UnitType::ARCHER, 10000}};
         vars.aiAttackMilitaryPopulationTarget = 1;
         for (int i = 0; i < unitsPerSide; ++i)
@@ -60,8 +62,7 @@ void BM_LogicFrameAtFieldSize(benchmark::State& state) {
         state.PauseTiming();
         auto battle = Fielded(perSide);
         BattleOutcome out;
-        for (int f = 0; f < kWarmUpFrames && battle->Step(out); ++f) {
-        }
+        for (int f = 0; f < kWarmUpFrames && battle->Step(out); ++f) {}
         std::size_t alive = 0;
         battle->onFrame = [&](int) {
             alive = battle->friendly->units.size() + battle->enemy->units.size();

@@ -82,8 +82,15 @@ void ExpectSamePose(const Skeleton& eager, const Skeleton& lazy, int frame) {
     for (std::size_t i = 0; i < eager.bones().size(); ++i) {
         const Bone& e = eager.bones()[i];
         const Bone& l = lazy.bones()[i];
-        for (auto [x, y] : {std::pair{e.a, l.a}, {e.b, l.b}, {e.c, l.c}, {e.d, l.d}, {e.worldX, l.worldX},
-                            {e.worldY, l.worldY}, {e.rotation, l.rotation}, {e.x, l.x}, {e.scaleX, l.scaleX}})
+        for (auto [x, y] : {std::pair{e.a, l.a},
+                            {e.b, l.b},
+                            {e.c, l.c},
+                            {e.d, l.d},
+                            {e.worldX, l.worldX},
+                            {e.worldY, l.worldY},
+                            {e.rotation, l.rotation},
+                            {e.x, l.x},
+                            {e.scaleX, l.scaleX}})
             EXPECT_TRUE(SameBits(x, y)) << "frame " << frame << " bone " << e.data->name << ": " << x << " vs " << y;
     }
     for (std::size_t i = 0; i < eager.slots().size(); ++i) {
@@ -150,25 +157,56 @@ using A = Act;
 INSTANTIATE_TEST_SUITE_P(
     Table, PoseOnDemand,
     testing::Values(
-        Script{"LookedAtEveryStep", {{A::Run, true}, {A::None, true}, {A::Hit, true}, {A::None, true}, {A::None, true}}},
+        Script{"LookedAtEveryStep",
+               {{A::Run, true}, {A::None, true}, {A::Hit, true}, {A::None, true}, {A::None, true}}},
         Script{"LookedAtSometimes",
-               {{A::Run, false}, {A::None, false}, {A::Hit, false}, {A::None, true}, {A::None, false}, {A::Aim, false},
-                {A::None, false}, {A::None, true}, {A::Run, false}, {A::None, false}}},
+               {{A::Run, false},
+                {A::None, false},
+                {A::Hit, false},
+                {A::None, true},
+                {A::None, false},
+                {A::Aim, false},
+                {A::None, false},
+                {A::None, true},
+                {A::Run, false},
+                {A::None, false}}},
         // The overlay fades out and its track ends: the body track alone poses the bones again.
         Script{"OverlayMixedOut",
-               {{A::Run, false}, {A::Hit, false}, {A::None, false}, {A::Empty, false}, {A::None, false}, {A::None, false},
-                {A::None, false}, {A::None, false}, {A::None, true}}},
+               {{A::Run, false},
+                {A::Hit, false},
+                {A::None, false},
+                {A::Empty, false},
+                {A::None, false},
+                {A::None, false},
+                {A::None, false},
+                {A::None, false},
+                {A::None, true}}},
         // With nothing playing the bones keep the last pose made, turns included.
         Script{"NothingPlaysAfterUnreadSteps",
-               {{A::Run, false}, {A::None, false}, {A::Turn, false}, {A::Clear, false}, {A::None, false}, {A::None, true},
-                {A::Face, false}, {A::None, true}}},
+               {{A::Run, false},
+                {A::None, false},
+                {A::Turn, false},
+                {A::Clear, false},
+                {A::None, false},
+                {A::None, true},
+                {A::Face, false},
+                {A::None, true}}},
         // A turn of the figure between the step and the look shows from the next pose on.
-        Script{"FacingChangedBeforeTheLook",
-               {{A::Run, false}, {A::Face, false}, {A::None, false}, {A::Face, true}, {A::Face, false}, {A::None, true}}},
+        Script{
+            "FacingChangedBeforeTheLook",
+            {{A::Run, false}, {A::Face, false}, {A::None, false}, {A::Face, true}, {A::Face, false}, {A::None, true}}},
         // The bow's bone set after each step, looked at some steps and not others.
         Script{"BowBoneTurnedAfterEachStep",
-               {{A::Aim, false}, {A::Turn, false}, {A::Turn, true}, {A::Turn, false}, {A::Face, false}, {A::Turn, false},
-                {A::Turn, true}, {A::Hit, false}, {A::Turn, false}, {A::None, true}}}),
+               {{A::Aim, false},
+                {A::Turn, false},
+                {A::Turn, true},
+                {A::Turn, false},
+                {A::Face, false},
+                {A::Turn, false},
+                {A::Turn, true},
+                {A::Hit, false},
+                {A::Turn, false},
+                {A::None, true}}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 }  // namespace
