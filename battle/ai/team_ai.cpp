@@ -42,15 +42,17 @@ std::int32_t BuyIndex(UnitType kind) {
     return it == order.end() ? -1 : static_cast<std::int32_t>(it - order.begin());
 }
 
+// The kind is looked at before the health: most units are of another kind, and the frame's
+// stance rule asks these of every unit of the side.
 bool HasGiant(const Team& side) {
     return std::any_of(side.units.begin(), side.units.end(), [](const Unit* u) {
-        return u && !u->IsDead() && (u->type == UnitType::GIANT || u->type == UnitType::GIANT_BOSS);
+        return u && (u->type == UnitType::GIANT || u->type == UnitType::GIANT_BOSS) && !u->IsDead();
     });
 }
 
 bool HasKind(const Team& side, UnitType kind) {
     return std::any_of(side.units.begin(), side.units.end(),
-                       [kind](const Unit* u) { return u && !u->IsDead() && u->type == kind; });
+                       [kind](const Unit* u) { return u && u->type == kind && !u->IsDead(); });
 }
 
 bool BarricadeStands() {

@@ -60,6 +60,11 @@ Color sampleColor(const std::vector<ColorKey>& keys, float time) {
 }  // namespace
 
 void Animation::apply(Skeleton& skeleton, float time, float alpha) const {
+    applyBones(skeleton, time, alpha);
+    applySlots(skeleton, time, alpha);
+}
+
+void Animation::applyBones(Skeleton& skeleton, float time, float alpha) const {
     if (alpha <= 0) return;
     auto& bones = skeleton.bones();
     for (const RotateTimeline& line : rotates) {
@@ -82,6 +87,10 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha) const {
         bone.scaleX = lerp(bone.scaleX, bone.data->scaleX * factor.x, alpha);
         bone.scaleY = lerp(bone.scaleY, bone.data->scaleY * factor.y, alpha);
     }
+}
+
+void Animation::applySlots(Skeleton& skeleton, float time, float alpha) const {
+    if (alpha <= 0) return;
     auto& slots = skeleton.slots();
     for (const SlotColorTimeline& line : colors) {
         if (line.keys.empty()) continue;

@@ -69,6 +69,10 @@ public:
     // Poses the skeleton at `time` (already wrapped into the animation), blended over the
     // current pose by alpha in [0, 1]. Attachments and draw order switch when alpha >= 0.5.
     void apply(Skeleton& skeleton, float time, float alpha) const;
+    // The two independent halves of apply(): the bones' local transforms, and the slots'
+    // colours, attachments and draw order. Bones may be posed later than slots.
+    void applyBones(Skeleton& skeleton, float time, float alpha) const;
+    void applySlots(Skeleton& skeleton, float time, float alpha) const;
 
     // A step that wraps a loop more often than this fires one pass of events (and one
     // completion) instead of replaying each pass: replaying would cost time and memory in

@@ -302,10 +302,12 @@ void AnimationState::update(float dt) {
     drain();
 }
 
-bool AnimationState::apply(Skeleton& skeleton) const {
-    const bool any = std::any_of(tracks_.begin(), tracks_.end(), [](const auto& e) { return e && e->delay <= 0; });
-    if (!any) return false;
-    skeleton.setBonesToSetupPose();
+bool AnimationState::anyPlays() const {
+    return std::any_of(tracks_.begin(), tracks_.end(), [](const auto& e) { return e && e->delay <= 0; });
+}
+
+template <class Step>
+void AnimationState::forEachStep(Step&& step) const {
     for (size_t track = 0; track < tracks_.size(); ++track) {
         const TrackEntry* current = tracks_[track].get();
         if (!current || current->delay > 0) continue;
@@ -315,11 +317,42 @@ bool AnimationState::apply(Skeleton& skeleton) const {
             // The body track has nothing under it to fade to, so it blends old into new;
             // overlays fade the old pose out towards what lies beneath.
             const float fromAlpha = (track == 0 && !current->isEmptyAnimation()) ? 1 : 1 - mix;
-            from->animation_->apply(skeleton, from->animationTime(), fromAlpha * from->alpha);
+            step(from->animation_, from->animationTime(), fromAlpha * from->alpha);
         }
-        current->animation_->apply(skeleton, current->animationTime(), mix * current->alpha);
+        step(current->animation_, current->animationTime(), mix * current->alpha);
     }
+}
+
+bool AnimationState::apply(Skeleton& skeleton) const {
+    if (!anyPlays()) return false;
+    skeleton.setBonesToSetupPose();
+    forEachStep([&](const std::shared_ptr<const Animation>& a, float time, float alpha) { a->apply(skeleton, time, alpha); });
     return true;
+}
+
+bool AnimationState::boneSteps(std::vector<BoneStep>& out) const {
+    if (!anyPlays()) return false;
+    // Assigned in place, so a figure's list stops allocating once it has held its most.
+    std::size_t n = 0;
+    forEachStep([&](const std::shared_ptr<const Animation>& a, float time, float alpha) {
+        if (n < out.size()) {
+            // The same animation as the last pose keeps its reference: no count to change.
+            BoneStep& step = out[n];
+            if (step.animation != a) step.animation = a;
+            step.time = time;
+            step.alpha = alpha;
+        } else {
+            out.push_back({a, time, alpha});
+        }
+        ++n;
+    });
+    out.resize(n);
+    return true;
+}
+
+void AnimationState::applySlots(Skeleton& skeleton) const {
+    if (!anyPlays()) return;
+    forEachStep([&](const std::shared_ptr<const Animation>& a, float time, float alpha) { a->applySlots(skeleton, time, alpha); });
 }
 
 void AnimationState::queue(Notice notice, std::shared_ptr<TrackEntry> entry, const AnimationEvent* event) {

@@ -112,6 +112,17 @@ public:
     // Poses the skeleton from the tracks; false when no track plays anything.
     bool apply(Skeleton& skeleton) const;
 
+    // apply() in two halves, for a figure whose bones are posed only when someone looks:
+    // the animations, times and weights that pose the bones from the set-up pose (false,
+    // and `out` untouched, when no track plays anything), and the slots' half at once.
+    struct BoneStep {
+        std::shared_ptr<const Animation> animation;
+        float time;
+        float alpha;
+    };
+    bool boneSteps(std::vector<BoneStep>& out) const;
+    void applySlots(Skeleton& skeleton) const;
+
     float timeScale = 1;
     const AnimationStateData& data() const { return *data_; }
 
@@ -120,6 +131,11 @@ public:
     TrackEventCallback onEvent;
 
 private:
+    bool anyPlays() const;
+    // Calls step(animation, time, alpha) in the order apply() blends them.
+    template <class Step>
+    void forEachStep(Step&& step) const;
+
     enum class Notice { Start, End, Complete, Event };
     struct Pending {
         Notice notice;

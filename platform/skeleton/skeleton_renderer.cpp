@@ -2,6 +2,8 @@
 
 #include "platform/skeleton/shape_icon.h"
 
+#include <algorithm>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -60,6 +62,7 @@ void registerSkeletonComponents() {
 void SkeletonRenderer::setSkeletonData(std::shared_ptr<const SkeletonData> data,
                                        std::shared_ptr<AnimationStateData> mixes) {
     if (!mixes) mixes = std::make_shared<AnimationStateData>(data);
+    dropPendingPose();
     skeleton_ = std::make_unique<Skeleton>(std::move(data));
     state_ = std::make_unique<AnimationState>(std::move(mixes));
     overlays_.clear();  // they name slots of the old skeleton
@@ -74,8 +77,54 @@ void SkeletonRenderer::step(float dt) {
 
 void SkeletonRenderer::refreshPose() {
     if (!skeleton_) return;
-    state_->apply(*skeleton_);
-    skeleton_->updateWorldTransform();
+    // With nothing playing the bones keep what they had, turns included.
+    if (state_->boneSteps(boneSteps_)) {
+        state_->applySlots(*skeleton_);
+        stepsPosed_ = false;
+        turns_.clear();
+    }
+    poseRoot_ = rootOf(*skeleton_);
+    posePending_ = true;
+    dirty_ = true;
+}
+
+void SkeletonRenderer::poseBones() {
+    posePending_ = false;
+    Skeleton& s = *skeleton_;
+    if (!stepsPosed_) {
+        s.setBonesToSetupPose();
+        for (const AnimationState::BoneStep& step : boneSteps_) step.animation->applyBones(s, step.time, step.alpha);
+        stepsPosed_ = true;
+    }
+    for (const BoneTurn& turn : turns_) s.bones()[static_cast<std::size_t>(turn.bone)].rotation = turn.rotation;
+    turns_.clear();
+    // Made with the root as it stood then; a turn since (setFacing) shows from the next pose.
+    const Root now = rootOf(s);
+    s.x = poseRoot_.x, s.y = poseRoot_.y, s.scaleX = poseRoot_.scaleX, s.scaleY = poseRoot_.scaleY;
+    s.updateWorldTransform();
+    s.x = now.x, s.y = now.y, s.scaleX = now.scaleX, s.scaleY = now.scaleY;
+}
+
+void SkeletonRenderer::dropPendingPose() {
+    posePending_ = false;
+    stepsPosed_ = true;
+    boneSteps_.clear();
+    turns_.clear();
+}
+
+void SkeletonRenderer::setBoneRotation(int bone, float rotation) {
+    if (!skeleton_ || bone < 0 || bone >= static_cast<int>(skeleton_->bones().size())) return;
+    if (!posePending_) {
+        skeleton_->bones()[static_cast<std::size_t>(bone)].rotation = rotation;
+        skeleton_->updateWorldTransform();
+        dirty_ = true;
+        return;
+    }
+    auto same = std::find_if(turns_.begin(), turns_.end(), [bone](const BoneTurn& t) { return t.bone == bone; });
+    if (same != turns_.end()) same->rotation = rotation;
+    else turns_.push_back({bone, rotation});
+    // The world transforms are now those of this moment's root.
+    poseRoot_ = rootOf(*skeleton_);
     dirty_ = true;
 }
 
@@ -103,6 +152,7 @@ void SkeletonRenderer::clearSlotOverlays() {
 }
 
 const engine::Mesh& SkeletonRenderer::mesh() {
+    if (posePending_) poseBones();
     if (!dirty_ || !skeleton_) return mesh_;
     dirty_ = false;
     drawList_.clear();

@@ -296,7 +296,7 @@ void Unit::SetAnAnimationIfNoneSet() {
 void Unit::DirectionFacingUpdate() {
     if (!IsAttacking(false) && Speed(*this) >= 820 && SinceFix(lastRunCommand) < 2048)
         directionFacing = intendedRunDirection;
-    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->skeleton().scaleX = directionFacing;
+    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->setFacing(directionFacing);
 }
 
 void Unit::SetRenderLayer() {
@@ -426,12 +426,11 @@ void Unit::AnimationStep(float dt) {
 
 void Unit::PoseBowBone(float aim) {
     if (!skeletonAnimation || !skeletonAnimation->hasSkeleton()) return;
-    platform::Skeleton& skeleton = skeletonAnimation->skeleton();
-    platform::Bone* bone = skeleton.findBone("bone3");
-    if (!bone) return;
+    // Set on top of the pose without making it: a headless bow poses only when looked at.
+    const int bone = skeletonAnimation->skeletonData().findBone("bone3");
+    if (bone < 0) return;
     const std::int64_t q = FixedPoint::DoubleToFix64(aim);
-    bone->rotation = static_cast<float>(static_cast<double>(q - 16384) / 4096.0);
-    skeleton.updateWorldTransform();
+    skeletonAnimation->setBoneRotation(bone, static_cast<float>(static_cast<double>(q - 16384) / 4096.0));
 }
 
 }  // namespace ardenfall

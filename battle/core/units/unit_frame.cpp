@@ -332,7 +332,7 @@ bool Unit::EndOfGameAnimationUpdate() {
             rigidbody2d->addForce({runPower * static_cast<float>(-direction), 0.0f});
         }
         if (!HasSkeleton(*this)) return true;
-        skeletonAnimation->skeleton().scaleX = static_cast<float>(-direction);
+        skeletonAnimation->setFacing(static_cast<float>(-direction));
         if (runAnimations.empty()) return true;
         auto& state = skeletonAnimation->state();
         // In a match the timeline, not the figure (stepped by the rendered frames), says

@@ -552,7 +552,7 @@ void Archer::PushApart() {
 void Archer::DirectionFacingUpdate() {
     // A drawing or aiming archer keeps facing its shot.
     if (IsDrawingBowBack() || IsAiming()) {
-        if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->skeleton().scaleX = directionFacing;
+        if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->setFacing(directionFacing);
         return;
     }
     Unit::DirectionFacingUpdate();

@@ -288,7 +288,7 @@ void AshenGiant::UpdateLogic() {
             directionFacing = intendedRunDirection;
         }
         if (skeletonAnimation && skeletonAnimation->hasSkeleton())
-            skeletonAnimation->skeleton().scaleX = directionFacing;
+            skeletonAnimation->setFacing(directionFacing);
         UpdateBattleFieldScale();
         SetRenderLayer();
         // A dead giant keeps its death animation: no stand or run over it.

@@ -231,7 +231,7 @@ void Noktaris::UpdateLogic() {
     const bool recentRun = Since(lastRunCommand) <= 2047;
     const bool drawing = IsAttacking() && !hasReleased;
     if (speed >= 820 && recentRun && !drawing && !IsAiming()) directionFacing = intendedRunDirection;
-    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->skeleton().scaleX = directionFacing;
+    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->setFacing(directionFacing);
     UpdateBattleFieldScale();
     SetRenderLayer();
 

@@ -92,7 +92,7 @@ void Ripprider::DirectionFacingUpdate() {
     const std::int64_t sinceRun =
         FixedPoint::FloatToFix64(MatchHandle::time()) - FixedPoint::FloatToFix64(lastRunCommand);
     if (velocity.magnitude() >= 820 && sinceRun < 2048) directionFacing = intendedRunDirection;
-    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->skeleton().scaleX = directionFacing;
+    if (skeletonAnimation && skeletonAnimation->hasSkeleton()) skeletonAnimation->setFacing(directionFacing);
 }
 
 // ---------------------------------------------------------------- queries

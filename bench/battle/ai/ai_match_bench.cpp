@@ -1,6 +1,7 @@
 // A whole match the computer plays on both sides, 2 x 100 units, from the first miner to the
 // fall of a statue, with no rendering: with the state hash after every logic frame (as the
 // tests check it) and without (as a second device or a replay runs it).
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/team/team.h"
+#include "bench/support/match_report.h"
 
 using namespace ardenfall;
 
@@ -45,14 +47,12 @@ std::unique_ptr<BattleSimulation> AiMatch(bool hashFrames) {
 
 void BM_AiMatch(benchmark::State& state) {
     const bool hashFrames = state.range(0) != 0;
-    double simulated = 0.0, wall = 0.0, decided = 0.0, most = 0.0;
+    double simulated = 0.0, wall = 0.0, decided = 0.0;
+    bench_support::UnitsAlive units;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = AiMatch(hashFrames);
-        std::size_t mostUnits = 0;
-        battle->onFrame = [&](int) {
-            mostUnits = std::max(mostUnits, battle->friendly->units.size() + battle->enemy->units.size());
-        };
+        battle->onFrame = [&](int) { units.Sample(battle->friendly->units.size() + battle->enemy->units.size()); };
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const BattleOutcome o = battle->Run(kMaxLogicFrames);
@@ -61,7 +61,6 @@ void BM_AiMatch(benchmark::State& state) {
         simulated += o.seconds;
         wall += std::chrono::duration<double>(t1 - t0).count();
         decided += o.loserDirection != 0 ? 1.0 : 0.0;
-        most += static_cast<double>(mostUnits);
         battle.reset();
         state.ResumeTiming();
     }
@@ -69,8 +68,13 @@ void BM_AiMatch(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["battle_s"] = simulated / n;
     state.counters["statue_fell"] = decided / n;
-    state.counters["most_units"] = most / n;
+    bench_support::ReportUnitsAndLoad(state, units);
 }
-BENCHMARK(BM_AiMatch)->ArgName("hash")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AiMatch)
+    ->ArgName("hash")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench_support::RepeatedMatch<5>);
 
 }  // namespace

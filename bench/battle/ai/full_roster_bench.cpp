@@ -22,6 +22,7 @@
 #include "battle/control/level.h"
 #include "bench/battle/control/battle_scene_harness.h"
 #include "bench/support/counting_allocator.h"
+#include "bench/support/match_report.h"
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/font.h"
 #include "startup/cache/asset_cache.h"
@@ -58,14 +59,13 @@ std::size_t UnitsOnField(const BattleSimulation& b) { return b.friendly->units.s
 
 // Arg: 0 without the state hash, 1 with it.
 void BM_FullRosterMatch_2x100(benchmark::State& state) {
-    double simulated = 0.0, wall = 0.0, decided = 0.0, most = 0.0, worst = 0.0, frames = 0.0, kinds = 0.0;
+    double simulated = 0.0, wall = 0.0, decided = 0.0, worst = 0.0, frames = 0.0, kinds = 0.0;
+    bench_support::UnitsAlive units;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = std::make_unique<RosterBattle>(HundredASide(true, state.range(0) != 0));
         BattleSimulation::Scope running(*battle);
-        std::size_t mostUnits = 0;
-        FightLog log;
-        battle->onFrame = [&](int) { mostUnits = std::max(mostUnits, UnitsOnField(*battle)); };
+        battle->onFrame = [&](int) { units.Sample(UnitsOnField(*battle)); };
         state.ResumeTiming();
         BattleOutcome out;
         const auto t0 = Clock::now();
@@ -81,7 +81,6 @@ void BM_FullRosterMatch_2x100(benchmark::State& state) {
         wall += std::chrono::duration<double>(t1 - t0).count();
         frames += out.frames;
         decided += out.loserDirection != 0 ? 1.0 : 0.0;
-        most += static_cast<double>(mostUnits);
         kinds += static_cast<double>(battle->roster.fighters.size());
         state.ResumeTiming();
     }
@@ -91,10 +90,15 @@ void BM_FullRosterMatch_2x100(benchmark::State& state) {
     state.counters["frame_worst_us"] = worst;
     state.counters["battle_s"] = simulated / n;
     state.counters["statue_fell"] = decided / n;
-    state.counters["most_units"] = most / n;
     state.counters["roster_kinds"] = kinds / n;
+    bench_support::ReportUnitsAndLoad(state, units);
 }
-BENCHMARK(BM_FullRosterMatch_2x100)->ArgName("hash")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullRosterMatch_2x100)
+    ->ArgName("hash")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench_support::RepeatedMatch<5>);
 
 // Allocations of each logic frame after two minutes of warm-up, to ten minutes of battle.
 // Arg: 0 offline (engine clock, Box2D), 1 a match.

@@ -81,6 +81,9 @@ void BM_TeamAiFrame(benchmark::State& state) {
         teams[i]->gold = gold[i];
     }
     state.SetItemsProcessed(thinks);
+    // One side's think of one frame: the figure the per-side budget speaks of.
+    state.counters["ns_per_side_think"] =
+        benchmark::Counter(static_cast<double>(thinks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["units"] = static_cast<double>(teams[0]->units.size() + teams[1]->units.size());
 }
 BENCHMARK(BM_TeamAiFrame)->ArgName("build_decision")->Arg(0)->Arg(1);

@@ -2,6 +2,7 @@
 // eight units a side cast every catalogue item (44 spells). The three spell passes of one
 // logic frame (targets: 0.3 ms), one walk of the match's timed-action list (30 us), and whole
 // one-minute matches with every spell cast, as multiples of real time (at least 1000).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "battle/core/spells/spell.h"
 #include "battle/core/team/team.h"
 #include "battle/kinds/spells/spell_catalogue.h"
+#include "bench/support/match_report.h"
 #include "tests/battle/kinds/spell_cache_fixture.h"
 
 using namespace ardenfall;
@@ -115,6 +117,7 @@ void BM_HeadlessMatchWithEverySpell(benchmark::State& state) {
     const bool withSummons = state.range(0) == 1;
     double simulated = 0.0;
     double wall = 0.0;
+    bench_support::UnitsAlive units;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = std::make_unique<BattleSimulation>(MatchOptions());
@@ -122,6 +125,11 @@ void BM_HeadlessMatchWithEverySpell(benchmark::State& state) {
         auto cache = std::make_unique<SpellCacheScope>(battle->world(), shipped.templates);
         auto mines = std::make_unique<MineMakerScope>(battle->controller);
         if (withSpells) ScriptEverySpell(*battle, kFirstCast, withSummons);
+        BattleSimulation* b = battle.get();
+        battle->onFrame = [b, &units, script = std::move(battle->onFrame)](int frame) {
+            if (script) script(frame);
+            units.Sample(b->friendly->units.size() + b->enemy->units.size());
+        };
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const BattleOutcome out = battle->Run(kMatchFrames);
@@ -137,7 +145,17 @@ void BM_HeadlessMatchWithEverySpell(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["x_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    bench_support::ReportUnitsAndLoad(state, units);
 }
-BENCHMARK(BM_HeadlessMatchWithEverySpell)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessMatchWithEverySpell)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -149,6 +149,8 @@ struct RosterOptions {
     float statueHealth = 0.0f;
     // The game's physics scene in a match too (BattleSimulation::Options::physicsScene).
     bool physicsScene = false;
+    // An engine frame after every this many logic frames (BattleSimulation::Options::renderEvery).
+    int renderEvery = 0;
 };
 
 // A headless battle of the whole roster, the computer on both sides, castle archers on the
@@ -193,6 +195,7 @@ private:
         options.hashFrames = o.hashFrames;
         options.castleArchers = true;
         options.physicsScene = o.physicsScene;
+        options.renderEvery = o.renderEvery;
         return options;
     }
     Scope running_;

@@ -15,7 +15,12 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/headless/headless_render_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/render_system.h"
 #include "platform/log/log_setup.h"
+#include "platform/skeleton/skeleton_renderer.h"
 #include "tests/battle/ai/full_roster_battle.h"
 #include "tests/battle/core/battle_harness.h"
 
@@ -117,6 +122,53 @@ TEST(FullRosterMatch, RepeatsFrameByFrameHereAndInAnotherProcess) {
     const std::string other = HashLinesIn(RunSecondProcess(kSecondProcess, &status));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(other == first) << "the second process differs";
+}
+
+// Figures of both sides: how many there are, and how many stand unposed since their last step.
+struct Figures {
+    long long seen = 0, unposed = 0;
+    void Look(const BattleSimulation& b) {
+        for (const Team* side : {b.friendly.get(), b.enemy.get()})
+            for (const Unit* u : side->units)
+                if (u && u->skeletonAnimation && u->skeletonAnimation->hasSkeleton()) {
+                    ++seen;
+                    unposed += u->skeletonAnimation->posePending() ? 1 : 0;
+                }
+    }
+};
+
+// A figure is posed when it is drawn or a rule reads one of its bones, not at every step: a
+// match drawn through the render system after every logic frame and one never drawn give every
+// logic frame the same hash, and only the undrawn one leaves figures unposed between frames.
+TEST(FullRosterMatch, PosesOnlyWhatIsDrawnOrReadAndPlaysTheSameEitherWay) {
+    constexpr int kFrames = 20 * 60 * 3;
+    RosterOptions o;
+    o.seed = kMatchSeed;
+    o.physicsScene = true;
+    Figures headlessFigures, drawnFigures;
+    std::vector<std::uint64_t> headless, drawn;
+    {
+        TestRosterBattle b(o);
+        b.onFrame = [&](int) { headlessFigures.Look(b); };
+        headless = b.Run(kFrames).hashes;
+    }
+    o.renderEvery = 1;
+    {
+        TestRosterBattle b(o);
+        engine::HeadlessRenderDevice device{1280, 720};
+        engine::BoxFont font;
+        engine::RenderSystem render{b.world(), device, font};
+        engine::Object& eye = b.world().createObject("BattleCamera");
+        eye.transform().setPosition({0.0f, 0.0f, -10.0f});
+        eye.addComponent<engine::Camera>().orthographicSize = 20.0f;
+        b.onFrame = [&](int) { drawnFigures.Look(b); };
+        drawn = b.Run(kFrames).hashes;
+    }
+    ASSERT_EQ(drawn.size(), headless.size());
+    for (std::size_t i = 0; i < headless.size(); ++i) ASSERT_EQ(drawn[i], headless[i]) << "logic frame " << i;
+    ASSERT_GT(headlessFigures.seen, 1000);
+    EXPECT_GT(headlessFigures.unposed * 2, headlessFigures.seen) << "most figures wait unposed when none is drawn";
+    EXPECT_EQ(drawnFigures.unposed, 0) << "every drawn figure was posed for its picture";
 }
 
 }  // namespace
