@@ -43,13 +43,17 @@ void EndMatchState(MatchManager& match) {
 }  // namespace
 
 void FeedRecordedFrame(MatchManager& match, const FightBack& record) {
-    const auto it = record.frames.find("frameid" + std::to_string(match.frameid));
-    if (it == record.frames.end() || !it->is_array()) return;
+    const nlohmann::json* commands = record.GetData(match.frameid);
+    if (!commands || !commands->is_array()) return;
     std::vector<std::string> texts;
-    for (const nlohmann::json& text : *it)
+    for (const nlohmann::json& text : *commands)
         if (text.is_string()) texts.push_back(text.get<std::string>());
     // The logic frame frameid applies relay frame useFrame, as when it was recorded.
     if (!texts.empty() && !match.Relay().IsHas(match.useFrame)) match.CacheRelayFrame(match.useFrame, std::move(texts));
+}
+
+bool ReachedSurrender(const MatchManager& match, const FightBack& record) {
+    return record.surrender && record.surrenderframe >= 0 && match.frameid >= record.surrenderframe;
 }
 
 void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record) {
@@ -57,6 +61,8 @@ void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* 
     // A long stall is not caught up, as the loop itself would not.
     float left = std::min(dt, 0.1f) * speed;
     while (left > 0.0f) {
+        // A surrendered match ends at its surrender frame, however fast it is watched.
+        if (record && ReachedSurrender(match, *record)) return;
         const float step = std::min(left, kLoopStep);
         if (record) FeedRecordedFrame(match, *record);
         match.Update(step);
@@ -113,7 +119,7 @@ void FightBackMatchLevel::awake() {
         return;
     }
     engine::logger("battle")->info("replaying {} ({} s, {} logic frames with commands)", fightBack->id,
-                                   fightBack->gameTime, fightBack->frames.size());
+                                   fightBack->gameTime, fightBack->fightData.size());
     PrepareMatch(MatchManager::instance(), *fightBack);
 }
 
@@ -151,6 +157,13 @@ void FightBackMatchLevel::update() {
         return;
     }
     StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), speed, &*fightBack);
+    // The side that did not give up wins, as it did in the match.
+    if (ReachedSurrender(match, *fightBack) && GameController::Instance && !GameController::Instance->hasEnded) {
+        engine::logger("battle")->info("replay {}: team {} surrendered at logic frame {}", fightBack->id,
+                                       fightBack->surrenderTeam, fightBack->surrenderframe);
+        if (fightBack->surrenderTeam == 1) GameController::Instance->Lose();
+        else GameController::Instance->Win();
+    }
 }
 
 // ---------------------------------------------------------------- the loop-back match
@@ -175,11 +188,8 @@ void LoopBackMatch::awake() {
     match.GetExtraInfo(match.GetPlayerInfo(), match.p1);
     const nlohmann::json computer = {{kComputerSideKey, true}};
     match.GetExtraInfo(computer, match.p2);
-    if (match.fightBack) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        match.fightBack->id = "local" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-        match.fightBack->p2 = computer;
-    }
+    // Its id (the user id and the second) is given when it is kept.
+    if (match.fightBack) match.fightBack->p2 = computer;
     engine::logger("battle")->info("a loop-back match against the computer side");
 }
 

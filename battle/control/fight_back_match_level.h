@@ -27,6 +27,8 @@ inline constexpr const char* kComputerSideKey = "computer";
 // in steps it does not drop (at most 0.05 s), and with a record each logic frame's commands
 // are cached as its relay frame first.
 void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record);
+// Whether the loop has reached the record's surrender frame (never, unless surrendered).
+bool ReachedSurrender(const MatchManager& match, const FightBack& record);
 // Caches the record's commands for the logic frame the loop runs next (nothing when it
 // holds none for that frame).
 void FeedRecordedFrame(MatchManager& match, const FightBack& record);

@@ -387,15 +387,15 @@ void GameController::UpdateLogic() {
     if (match.isFightBack) {
         Quit();
     } else {
-        if (!match.isRecord) {
-            match.isRecord = true;
-            if (match.fightBack) {
-                match.fightBack->gameTime = match.frameTime / 4096;
-                match.fightBack->SaveData();
-            }
-        }
+        // The result settles the ladder first, so the kept replay holds the score's change.
+        const bool recordNow = !match.isRecord;
+        if (recordNow && match.fightBack) match.fightBack->gameTime = match.frameTime / 4096;
         if (win) DelayedWin();
         if (lose) DelayedLose();
+        if (recordNow && !match.isRecord) {
+            match.isRecord = true;
+            if (match.fightBack) match.fightBack->SaveData();
+        }
     }
     win = false;
     lose = false;

@@ -65,7 +65,7 @@ TEST(FightBackMatchLevelTest, AStoredMatchReplaysToTheSameStatesFrameByFrame) {
     EXPECT_EQ(read.refusedCommands, 0);
     EXPECT_EQ(read.record->gameTime, kFrames * 204 / 4096);
     // The script sent its builds and stances through the relay; the record holds them.
-    ASSERT_GT(read.record->frames.size(), 5u);
+    ASSERT_GT(read.record->fightData.size(), 5u);
 
     const Played replayed = Replay(*read.record);
     EXPECT_EQ(replayed.loserDirection, original.loserDirection);
@@ -81,7 +81,7 @@ TEST(FightBackMatchLevelTest, AStoredMatchReplaysToTheSameStatesFrameByFrame) {
 
     // The comparison sees a lost command: without the record's first commands the match goes elsewhere.
     FightBack missing = *read.record;
-    missing.frames.erase(missing.frames.begin());
+    missing.fightData.erase(missing.fightData.begin());
     EXPECT_NE(Replay(missing).hashes, original.hashes);
 }
 
