@@ -38,7 +38,9 @@
 #include "engine/ui/input_bridge.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_change.h"
+#include "online/levels/match_rules.h"
 #include "online/match_config.h"
+#include "online/profile/match_data.h"
 #include "platform/catalog/asset_catalog.h"
 #include "platform/skeleton/skeleton_renderer.h"
 #include "startup/cache/asset_cache.h"
@@ -178,7 +180,8 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
             StartWatching(gameSettings);
             if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;
         }
-        if (options.match) {
+        // A match level named by --level is played as a loop-back match too.
+        if (options.match || (!options.level.empty() && MatchModeOfLevel(options.level))) {
             // The battle controller plays the rule set's match level; --level picks the rule set.
             const std::optional<LevelMode> mode = MatchModeOfLevel(options.level);
             if (!mode) {
@@ -192,6 +195,12 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
             }
         }
         if (!refused) game = ardenfall::startGame(world, gameSettings.startOptions());
+        if (!refused && LoopBackMatch::requested) {
+            // The rules a room's owner with this profile's fight count would choose.
+            const MatchRules rules = MatchRulesFor(MatchConfig::instance().levelMode, MatchData::Instance().fightTimes);
+            LoopBackMatch::rules = {rules.map, rules.shouldOpenTimeController, rules.timeControllerGold,
+                                    rules.timeControllerTime};
+        }
         if (!refused && !options.replay.empty()) {
             if (auto prepared = PrepareReplay(options.replay); !prepared) {
                 std::fprintf(stderr, "ardenfall: --replay %s: %s\n", options.replay.c_str(), prepared.error().c_str());

@@ -56,7 +56,8 @@ bool ReachedSurrender(const MatchManager& match, const FightBack& record) {
     return record.surrender && record.surrenderframe >= 0 && match.frameid >= record.surrenderframe;
 }
 
-void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record) {
+void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record,
+                   const std::function<bool()>& onLogicFrame) {
     if (!match.isStart || !(speed > 0.0f) || !(dt > 0.0f)) return;
     // A long stall is not caught up, as the loop itself would not.
     float left = std::min(dt, 0.1f) * speed;
@@ -65,8 +66,10 @@ void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* 
         if (record && ReachedSurrender(match, *record)) return;
         const float step = std::min(left, kLoopStep);
         if (record) FeedRecordedFrame(match, *record);
+        const std::int32_t before = match.frameid;
         match.Update(step);
         left -= step;
+        if (onLogicFrame && match.frameid != before && !onLogicFrame()) return;
     }
 }
 
@@ -94,7 +97,22 @@ std::string FightBackMatchLevel::LevelFor(std::int32_t levelMode) {
 void FightBackMatchLevel::registerComponents() {
     auto& registry = engine::ComponentRegistry::instance();
     if (registry.find("FightBackMatchLevel")) return;
-    registry.add<FightBackMatchLevel>("FightBackMatchLevel").base<Level>().field("speed", &FightBackMatchLevel::speed);
+    registry.add<FightBackMatchLevel>("FightBackMatchLevel")
+        .base<Level>()
+        .field("speed", &FightBackMatchLevel::speed)
+        .field("levelBacks", &FightBackMatchLevel::levelBacks)
+        .field("statues", &FightBackMatchLevel::statues)
+        .field("towerPrefab", &FightBackMatchLevel::towerPrefab);
+}
+
+std::shared_ptr<const engine::Template> FightBackMatchLevel::GetStatue(std::int32_t teamId) const {
+    if (auto statue = Layout().Statue(teamId)) return statue;
+    return Level::GetStatue(teamId);
+}
+
+void FightBackMatchLevel::LoadBackground() {
+    Layout().ChooseBackground(*this);
+    Level::LoadBackground();
 }
 
 void FightBackMatchLevel::PrepareMatch(MatchManager& match, const FightBack& record) {
@@ -108,8 +126,9 @@ void FightBackMatchLevel::PrepareMatch(MatchManager& match, const FightBack& rec
     match.GetExtraInfo(record.p1, match.p1);
     match.GetExtraInfo(record.p2, match.p2);
     // The time controller's gift came at frame 20 of the match; it comes again.
-    match.shouldOpenTimeController = record.extralGold != 0;
+    match.shouldOpenTimeController = record.extralGold != 0 || record.timeControllerTime > 0;
     match.timeControllerGold = record.extralGold;
+    match.timeControllerTime = record.timeControllerTime;
 }
 
 void FightBackMatchLevel::awake() {
@@ -139,6 +158,7 @@ void FightBackMatchLevel::update() {
     if (!fightBack || !match.isFightBack || !gc || !gc->inited()) return;
     if (!interfaceShown_) {
         interfaceShown_ = true;
+        Layout().MakeTowerAndFog();
         if (FightBackController* controls = FightBackController::Instance) {
             controls->gameObject().setActive(true);
             controls->UpdateHud(*fightBack);
@@ -184,6 +204,11 @@ void LoopBackMatch::awake() {
     match.isFightBack = false;
     match.teamId = 1;
     match.playerId = 1;
+    match.map = rules.map;
+    match.shouldOpenTimeController = rules.shouldOpenTimeController;
+    match.timeControllerGold = rules.timeControllerGold;
+    match.timeControllerTime = rules.timeControllerTime;
+    rules = {};
     // A new record, with this device's loadout as its first player's.
     match.GetExtraInfo(match.GetPlayerInfo(), match.p1);
     const nlohmann::json computer = {{kComputerSideKey, true}};
@@ -203,7 +228,9 @@ void LoopBackMatch::update() {
         if (auto* level = dynamic_cast<Level*>(Battle::CurrentLevel()); level && match.fightBack)
             PutComputerSides(*level, *match.fightBack);
     }
-    StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), 1.0f, nullptr);
+    // The match level paces the loop; a level of another kind is paced here.
+    if (Level::Instance && Level::Instance->GetGameType() != GameType::MATCH)
+        StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), 1.0f, nullptr);
     // The battle controller keeps the record when the match is decided.
     if (!saved_ && match.isRecord) CommitStore();
 }

@@ -59,6 +59,7 @@ std::string FightBack::ToText() const {
     out += ",\"gameTime\":" + std::to_string(gameTime);
     out += ",\"res\":" + std::to_string(res);
     out += ",\"extralGold\":" + std::to_string(extralGold);
+    out += ",\"timeControllerTime\":" + std::to_string(timeControllerTime);
     out += ",\"levelModel\":" + std::to_string(levelMode);
     out += ",\"id\":" + dump(id);
     out += ",\"teamid\":" + std::to_string(teamid);

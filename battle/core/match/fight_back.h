@@ -39,6 +39,8 @@ public:
     std::int32_t gameTime = 0;  // whole seconds
     std::int32_t res = 0;       // the local ladder score's change
     std::int32_t extralGold = 0;
+    // Seconds the time controller withheld attacking (0: it was off).
+    std::int32_t timeControllerTime = 0;
     std::int32_t levelMode = 0;  // LevelMode, TOWER
     std::string id;
     std::int32_t teamid = 1;

@@ -82,7 +82,8 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
         !ReadInt(doc, "map", record.map, why) || !ReadInt(doc, "levelModel", record.levelMode, why) ||
         !ReadInt(doc, "gameTime", record.gameTime, why) || !ReadInt(doc, "extralGold", record.extralGold, why) ||
         !ReadInt(doc, "surrenderTeam", record.surrenderTeam, why) || !ReadInt(doc, "res", record.res, why) ||
-        !ReadInt(doc, "version", record.version, why))
+        !ReadInt(doc, "version", record.version, why) ||
+        !ReadInt(doc, "timeControllerTime", record.timeControllerTime, why))
         return Refuse(why);
     if (const auto it = doc.find("surrender"); it != doc.end()) {
         if (!it->is_boolean()) return Refuse("\"surrender\" is not true or false");
@@ -91,6 +92,8 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
     if (record.map < 0 || record.map > 2) return Refuse("\"map\" names none of the three maps");
     if (record.teamid != 1 && record.teamid != -1) return Refuse("\"teamid\" is neither 1 nor -1");
     if (record.levelMode < 0 || record.levelMode > 6) return Refuse("\"levelModel\" names no rule set");
+    if (record.timeControllerTime < 0 || record.timeControllerTime > 600)
+        return Refuse("\"timeControllerTime\" is out of range");
     if (record.gameTime < 0) return Refuse("\"gameTime\" is negative");
     if (record.gameTime > limits.maxGameTime) return Refuse("\"gameTime\" is longer than a replay may be");
     if (record.surrenderframe < -1 || record.surrenderframe > limits.maxFrame)
