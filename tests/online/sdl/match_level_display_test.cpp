@@ -16,6 +16,9 @@
 #include "battle/core/team/team.h"
 #include "online/levels/match_level.h"
 #include "online/match_config.h"
+#include "online/profile/match_data.h"
+#include "battle/core/match/match_handle.h"
+#include "battle/control/hud/hud.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/support/reference_picture.h"
 
@@ -27,6 +30,7 @@ namespace {
 
 const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/online/sdl/data/";
 constexpr std::int32_t kShownFrame = 300;  // 15 s of match time
+
 
 // Steps the battle until its match reaches the logic frame; false when it never does.
 bool PlayTo(testing_support::BattleOnScreen& screen, std::int32_t frame) {
@@ -48,6 +52,9 @@ TEST(MatchLevelOnScreen, ALoopBackMatchAndItsReplayOnTheSecondMap) {
         ASSERT_TRUE(screen.StartBattle("match/MatchLevel"));
         auto* level = MatchLevel::Current();
         ASSERT_NE(level, nullptr) << "the match template plays on a match level";
+        // The game's start installs the replay ids' user id: the profile's.
+        ASSERT_TRUE(FightBack::userId);
+        EXPECT_EQ(FightBack::userId(), MatchData::Instance().userId);
         EXPECT_EQ(level->GetGameType(), GameType::MATCH);
         ASSERT_TRUE(PlayTo(screen, kShownFrame));
         screen.Frames(1);
@@ -73,6 +80,51 @@ TEST(MatchLevelOnScreen, ALoopBackMatchAndItsReplayOnTheSecondMap) {
         testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, 1280, 720}), kData + "replay_level.png",
                                          "ardenfall_replay_level.png", 5);
     }
+}
+
+// The normal rules' time controller on its match level: the panel counts down to the minute
+// (one second left at 59.9 s), the attack control is out of view and the battle refuses
+// attacks until then; and a match message stays 8 s of match time after its last request.
+TEST(MatchLevelOnScreen, TheTimeControllerCountsDownAndMessagesStayEightSeconds) {
+    testing_support::BattleOnScreen screen;
+    ASSERT_TRUE(screen.opened) << screen.error;
+    MatchConfig::instance().levelMode = LevelMode::NORMAL;
+    LoopBackMatch::requested = true;
+    LoopBackMatch::rules = {0, true, 5000, 60};
+    ASSERT_TRUE(screen.StartBattle("match/MatchNormalLevel"));
+    MatchLevel* level = MatchLevel::Current();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(PlayTo(screen, 100));
+    EXPECT_FALSE(level->openAttack);
+    EXPECT_FALSE(GameController::Instance->hud->attackButton.IsShown());
+    EXPECT_FALSE(GameController::Instance->FriendlyTeam->Attack(1, {}, true)) << "attacking is closed";
+
+    // A message requested twice: the second shows, and the 8 s count from it.
+    level->ShowMessage(MatchLevel::kOpponentLeft);
+    screen.Frames(1);
+    EXPECT_EQ(level->tutorialMessage, MatchLevel::kOpponentLeft);
+    ASSERT_TRUE(PlayTo(screen, 200));
+    level->ShowMessage("second");
+    ASSERT_TRUE(PlayTo(screen, 300));
+    screen.Frames(1);
+    EXPECT_EQ(level->tutorialMessage, "second");
+    ASSERT_TRUE(PlayTo(screen, 361));
+    screen.Frames(1);
+    EXPECT_EQ(level->tutorialMessage, "") << "gone 160 logic frames after the second request";
+
+    // 59.9 s: one second left.
+    ASSERT_TRUE(PlayTo(screen, 1175));  // 58.5 s
+    bool sawLastSecond = false;
+    while (MatchHandle::time() < 60.0f) {
+        screen.Unseen(1);
+        if (MatchHandle::time() >= 59.0f && level->attackCountdown == "00:01后可进攻") sawLastSecond = true;
+    }
+    EXPECT_TRUE(sawLastSecond);
+    screen.Unseen(20);
+    EXPECT_TRUE(level->openAttack) << "the first check at or after 60 s opens attacking";
+    EXPECT_EQ(level->attackCountdown, "");
+    EXPECT_TRUE(GameController::Instance->hud->attackButton.IsShown());
+    EXPECT_TRUE(GameController::Instance->FriendlyTeam->Attack(1, {}, true));
 }
 
 }  // namespace
