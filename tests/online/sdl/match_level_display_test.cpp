@@ -16,6 +16,9 @@
 #include "battle/core/team/team.h"
 #include "online/levels/match_level.h"
 #include "online/match_config.h"
+#include "frontend/main_menu.h"
+#include "online/profile/rank_config.h"
+#include "battle/ports/online_port.h"
 #include "online/profile/match_data.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/control/hud/hud.h"
@@ -49,12 +52,22 @@ TEST(MatchLevelOnScreen, ALoopBackMatchAndItsReplayOnTheSecondMap) {
         MatchConfig::instance().levelMode = LevelMode::TOWER;
         LoopBackMatch::requested = true;
         LoopBackMatch::rules = {1, false, 0, 0};
-        ASSERT_TRUE(screen.StartBattle("match/MatchLevel"));
+        // Started as the player starts it: the settings in force, the game's own stores.
+        MainMenu::levelOnStart = "match/MatchLevel";
+        ASSERT_TRUE(screen.StartAsThePlayer()) << screen.error;
+        for (int i = 0; i < 1200 && !(GameController::Instance && GameController::Instance->inited()); ++i)
+            screen.Frames(1);
+        ASSERT_TRUE(GameController::Instance && GameController::Instance->inited());
         auto* level = MatchLevel::Current();
         ASSERT_NE(level, nullptr) << "the match template plays on a match level";
         // The game's start installs the replay ids' user id: the profile's.
         ASSERT_TRUE(FightBack::userId);
         EXPECT_EQ(FightBack::userId(), MatchData::Instance().userId);
+        // ... and the battle's online answers: the profile, and the ladder's settlement.
+        ASSERT_NE(Online().Profile(), nullptr);
+        EXPECT_EQ(Online().Profile()->userId, MatchData::Instance().userId);
+        EXPECT_EQ(Online().SettleAccounts(1000, 0, 1, false), RankConfig::Instance().SettleAccounts(1000, 0, 1, false));
+        EXPECT_NE(Online().SettleAccounts(1000, 0, 1, false), 1000) << "a lost match costs ladder points";
         EXPECT_EQ(level->GetGameType(), GameType::MATCH);
         ASSERT_TRUE(PlayTo(screen, kShownFrame));
         screen.Frames(1);
