@@ -41,7 +41,7 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_flag("--match", options.match,
                  "Play a match against the computer side on this device; its replay is kept at the end "
                  "(--level match/MatchLevel for the tower rule set)");
-    cli.add_option("--replay", options.replay, "Play a stored replay: its id, or latest")
+    cli.add_option("--replay", options.replay, "Play a replay: a stored one's id, latest, or a record file")
         ->excludes("--match")
         ->excludes("--watch");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +67,24 @@ std::optional<LevelMode> MatchModeOfLevel(const std::string& level) {
     return std::nullopt;
 }
 
-// Reads the stored replay and leaves it, its rule set and its level for the main menu to start.
+// A record's text from a file (a replay kept or shared as a file); none when `path` names no
+// file. Read no further than a record may be long: the reader refuses what is longer.
+std::optional<std::string> RecordFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string text(FightBackLimits{}.maxTextBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+// Reads the replay (a stored one by id or "latest", or a record file) and leaves it, its rule
+// set and its level for the main menu to start.
 engine::Status PrepareReplay(const std::string& id) {
     if (!FightBack::store) return engine::fail("no preferences store to read replays from");
-    FightBackRead read = ReadStoredFightBack(*FightBack::store, id);
+    const std::optional<std::string> file = RecordFile(id);
+    FightBackRead read = file ? ReadFightBack(*file) : ReadStoredFightBack(*FightBack::store, id);
     if (!read.record) return engine::fail(read.problem);
     const std::string level = FightBackMatchLevel::LevelFor(read.record->levelMode);
     if (level.empty())
