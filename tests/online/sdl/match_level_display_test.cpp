@@ -138,6 +138,20 @@ TEST(MatchLevelOnScreen, TheTimeControllerCountsDownAndMessagesStayEightSeconds)
     EXPECT_EQ(level->attackCountdown, "");
     EXPECT_TRUE(GameController::Instance->hud->attackButton.IsShown());
     EXPECT_TRUE(GameController::Instance->FriendlyTeam->Attack(1, {}, true));
+
+    // The other player leaves a relayed match: the computer takes their side, the match plays
+    // on here, and the player may end the battle.
+    MatchManager& mm = MatchManager::instance();
+    mm.isDebug = false;
+    level->SetTeamAi(GameController::Instance->EnemyTeam, nullptr);
+    ASSERT_EQ(level->enemyAi, nullptr);
+    level->OpponentLeft();
+    EXPECT_NE(level->enemyAi, nullptr);
+    EXPECT_TRUE(mm.isDebug && mm.canEndGame && mm.otherOffline);
+    const std::int32_t before = mm.frameid;
+    screen.Unseen(30);
+    EXPECT_GT(mm.frameid, before) << "the match goes on without relay frames";
+    EXPECT_EQ(level->tutorialMessage, MatchLevel::kOpponentLeft);
 }
 
 }  // namespace
