@@ -42,7 +42,7 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_flag("--match", options.match,
                  "Play a match against the computer side on this device; its replay is kept at the end "
                  "(--level match/MatchLevel for the tower rule set)");
-    cli.add_option("--replay", options.replay, "Play a stored replay: its id, or latest")
+    cli.add_option("--replay", options.replay, "Play a replay: a stored one's id, latest, or a record file")
         ->excludes("--match")
         ->excludes("--watch");
     cli.add_flag("--headless", options.headless,

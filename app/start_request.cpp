@@ -1,6 +1,8 @@
 #include "app/start_request.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@
 #include "engine/core/world.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_change.h"
+#include "online/levels/match_rules.h"
 #include "online/match_config.h"
+#include "online/profile/match_data.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/game_settings.h"
 #include "startup/game_start.h"
@@ -42,10 +46,24 @@ std::optional<LevelMode> MatchModeOfLevel(const std::string& level) {
     return std::nullopt;
 }
 
-// Reads the stored replay and leaves it, its rule set and its level for the main menu to start.
+// A record's text from a file (a replay kept or shared as a file); none when `path` names no
+// file. Read no further than a record may be long: the reader refuses what is longer.
+std::optional<std::string> RecordFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string text(FightBackLimits{}.maxTextBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+// Reads the replay (a stored one by id or "latest", or a record file) and leaves it, its rule
+// set and its level for the main menu to start.
 engine::Status PrepareReplay(const std::string& id) {
     if (!FightBack::store) return engine::fail("no preferences store to read replays from");
-    FightBackRead read = ReadStoredFightBack(*FightBack::store, id);
+    const std::optional<std::string> file = RecordFile(id);
+    FightBackRead read = file ? ReadFightBack(*file) : ReadStoredFightBack(*FightBack::store, id);
     if (!read.record) return engine::fail(read.problem);
     const std::string level = FightBackMatchLevel::LevelFor(read.record->levelMode);
     if (level.empty())
@@ -94,7 +112,8 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
         StartWatching(gameSettings);
         if (MainMenu::levelOnStart.empty()) MainMenu::levelOnStart = options.roster ? kRosterLevel : kWatchLevel;
     }
-    if (options.match) {
+    // A match level named by --level is played as a loop-back match too.
+    if (options.match || (!options.level.empty() && MatchModeOfLevel(options.level))) {
         // The battle controller plays the rule set's match level; --level picks the rule set.
         const std::optional<LevelMode> mode = MatchModeOfLevel(options.level);
         if (!mode) {
@@ -107,6 +126,12 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
         MainMenu::levelOnStart = options.level.empty() ? kNormalMatchLevel : options.level;
     }
     game = ardenfall::startGame(world, gameSettings.startOptions());
+    if (LoopBackMatch::requested) {
+        // The rules a room's owner with this profile's fight count would choose.
+        const MatchRules rules = MatchRulesFor(MatchConfig::instance().levelMode, MatchData::Instance().fightTimes);
+        LoopBackMatch::rules = {rules.map, rules.shouldOpenTimeController, rules.timeControllerGold,
+                                rules.timeControllerTime};
+    }
     if (!options.replay.empty()) {
         if (auto prepared = PrepareReplay(options.replay); !prepared) {
             std::fprintf(stderr, "ardenfall: --replay %s: %s\n", options.replay.c_str(), prepared.error().c_str());

@@ -33,6 +33,7 @@
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
 #include "progress/iap.h"
+#include "online/register_online.h"
 #include "progress/register_progress.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
@@ -52,6 +53,8 @@ namespace {
 void ConnectStart(const GameStartOptions& options) {
     InGameTips::store = options.prefs;
     FightBack::store = options.prefs;
+    // A replay's id starts with the online user id, a public name of the player's data.
+    FightBack::userId = [] { return MatchData::Instance().userId; };
     CampaignData::InstallUnitTableServices();
     // The unit tables the battle, the HUD and the armory read: costs, build times, unlocks.
     // A table that cannot be read leaves the game running without it (builds are refused).
@@ -149,6 +152,7 @@ void registerGameComponents() {
     RegisterFrontendComponents();
     RegisterArmoryCards();
     RegisterArmoryComponents();
+    RegisterOnlineComponents();
 }
 
 void InstallGameStartWiring() {

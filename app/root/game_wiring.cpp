@@ -9,6 +9,7 @@ void InstallGameWiring() {
     InstallGameBattleHooks();
     InstallGameMatchTransport();
     InstallGamePorts();
+    InstallGameOnlinePort();
     registerGameComponents();
     InstallGameStartWiring();
     InstallGameOnlineWiring();

@@ -17,6 +17,8 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
+#include "battle/control/fight_back_match_level.h"
+#include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_state_hash.h"
 #include "battle/core/structures/statue.h"
 #include "battle/core/structures/structure_components.h"
@@ -357,6 +359,32 @@ bool BattleSimulation::Step(BattleOutcome& out) {
         return false;
     }
     return true;
+}
+
+BattleOutcome BattleSimulation::Replay(const FightBack& record, float speed, int maxLogicFrames) {
+    BattleOutcome out;
+    if (!options_.match || !(speed > 0.0f)) return out;
+    Scope running(*this);
+    MatchManager& mm = battle_->match();
+    mm.isDebug = true;  // every frame's commands are at hand
+    bool fallen = false;
+    const auto afterLogicFrame = [&] {
+        if (options_.hashFrames) out.hashes.push_back(MatchStateHash());
+        ++framesRun_;
+        ++out.frames;
+        out.seconds = MatchHandle::time();
+        if (friendly->HasLost() || enemy->HasLost()) {
+            out.loser = friendly->HasLost() ? friendly.get() : enemy.get();
+            out.loserDirection = out.loser->direction;
+            fallen = true;
+        }
+        return !fallen && out.frames < maxLogicFrames;
+    };
+    while (!fallen && out.frames < maxLogicFrames) {
+        InstallAis();
+        StepMatchLoop(mm, 1.0f / 60.0f, speed, &record, afterLogicFrame);
+    }
+    return out;
 }
 
 BattleOutcome BattleSimulation::Run(int maxLogicFrames) {

@@ -36,6 +36,7 @@
 
 namespace ardenfall {
 
+class FightBack;
 class Mine;
 
 // What the two sides do, and when: (logic frame → command texts).
@@ -127,6 +128,10 @@ public:
     bool Step(BattleOutcome& out);
     // Runs until a statue falls or maxLogicFrames more logic frames pass.
     BattleOutcome Run(int maxLogicFrames);
+    // Plays a match's replay on this battle (set up as the match was, without a script):
+    // rendered frames of 1/60 s at `speed` (> 0) through the replay level's loop, each logic
+    // frame's commands from the record, until a statue falls or maxLogicFrames pass.
+    BattleOutcome Replay(const FightBack& record, float speed, int maxLogicFrames);
 
     Battle& battle() const { return *battle_; }
     engine::World& world() { return *world_; }

@@ -43,24 +43,33 @@ void EndMatchState(MatchManager& match) {
 }  // namespace
 
 void FeedRecordedFrame(MatchManager& match, const FightBack& record) {
-    const auto it = record.frames.find("frameid" + std::to_string(match.frameid));
-    if (it == record.frames.end() || !it->is_array()) return;
+    const nlohmann::json* commands = record.GetData(match.frameid);
+    if (!commands || !commands->is_array()) return;
     std::vector<std::string> texts;
-    for (const nlohmann::json& text : *it)
+    for (const nlohmann::json& text : *commands)
         if (text.is_string()) texts.push_back(text.get<std::string>());
     // The logic frame frameid applies relay frame useFrame, as when it was recorded.
     if (!texts.empty() && !match.Relay().IsHas(match.useFrame)) match.CacheRelayFrame(match.useFrame, std::move(texts));
 }
 
-void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record) {
+bool ReachedSurrender(const MatchManager& match, const FightBack& record) {
+    return record.surrender && record.surrenderframe >= 0 && match.frameid >= record.surrenderframe;
+}
+
+void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record,
+                   const std::function<bool()>& onLogicFrame) {
     if (!match.isStart || !(speed > 0.0f) || !(dt > 0.0f)) return;
     // A long stall is not caught up, as the loop itself would not.
     float left = std::min(dt, 0.1f) * speed;
     while (left > 0.0f) {
+        // A surrendered match ends at its surrender frame, however fast it is watched.
+        if (record && ReachedSurrender(match, *record)) return;
         const float step = std::min(left, kLoopStep);
         if (record) FeedRecordedFrame(match, *record);
+        const std::int32_t before = match.frameid;
         match.Update(step);
         left -= step;
+        if (onLogicFrame && match.frameid != before && !onLogicFrame()) return;
     }
 }
 
@@ -88,7 +97,22 @@ std::string FightBackMatchLevel::LevelFor(std::int32_t levelMode) {
 void FightBackMatchLevel::registerComponents() {
     auto& registry = engine::ComponentRegistry::instance();
     if (registry.find("FightBackMatchLevel")) return;
-    registry.add<FightBackMatchLevel>("FightBackMatchLevel").base<Level>().field("speed", &FightBackMatchLevel::speed);
+    registry.add<FightBackMatchLevel>("FightBackMatchLevel")
+        .base<Level>()
+        .field("speed", &FightBackMatchLevel::speed)
+        .field("levelBacks", &FightBackMatchLevel::levelBacks)
+        .field("statues", &FightBackMatchLevel::statues)
+        .field("towerPrefab", &FightBackMatchLevel::towerPrefab);
+}
+
+std::shared_ptr<const engine::Template> FightBackMatchLevel::GetStatue(std::int32_t teamId) const {
+    if (auto statue = Layout().Statue(teamId)) return statue;
+    return Level::GetStatue(teamId);
+}
+
+void FightBackMatchLevel::LoadBackground() {
+    Layout().ChooseBackground(*this);
+    Level::LoadBackground();
 }
 
 void FightBackMatchLevel::PrepareMatch(MatchManager& match, const FightBack& record) {
@@ -102,8 +126,9 @@ void FightBackMatchLevel::PrepareMatch(MatchManager& match, const FightBack& rec
     match.GetExtraInfo(record.p1, match.p1);
     match.GetExtraInfo(record.p2, match.p2);
     // The time controller's gift came at frame 20 of the match; it comes again.
-    match.shouldOpenTimeController = record.extralGold != 0;
+    match.shouldOpenTimeController = record.extralGold != 0 || record.timeControllerTime > 0;
     match.timeControllerGold = record.extralGold;
+    match.timeControllerTime = record.timeControllerTime;
 }
 
 void FightBackMatchLevel::awake() {
@@ -113,7 +138,7 @@ void FightBackMatchLevel::awake() {
         return;
     }
     engine::logger("battle")->info("replaying {} ({} s, {} logic frames with commands)", fightBack->id,
-                                   fightBack->gameTime, fightBack->frames.size());
+                                   fightBack->gameTime, fightBack->fightData.size());
     PrepareMatch(MatchManager::instance(), *fightBack);
 }
 
@@ -133,6 +158,7 @@ void FightBackMatchLevel::update() {
     if (!fightBack || !match.isFightBack || !gc || !gc->inited()) return;
     if (!interfaceShown_) {
         interfaceShown_ = true;
+        Layout().MakeTowerAndFog();
         if (FightBackController* controls = FightBackController::Instance) {
             controls->gameObject().setActive(true);
             controls->UpdateHud(*fightBack);
@@ -151,6 +177,13 @@ void FightBackMatchLevel::update() {
         return;
     }
     StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), speed, &*fightBack);
+    // The side that did not give up wins, as it did in the match.
+    if (ReachedSurrender(match, *fightBack) && GameController::Instance && !GameController::Instance->hasEnded) {
+        engine::logger("battle")->info("replay {}: team {} surrendered at logic frame {}", fightBack->id,
+                                       fightBack->surrenderTeam, fightBack->surrenderframe);
+        if (fightBack->surrenderTeam == 1) GameController::Instance->Lose();
+        else GameController::Instance->Win();
+    }
 }
 
 // ---------------------------------------------------------------- the loop-back match
@@ -171,15 +204,17 @@ void LoopBackMatch::awake() {
     match.isFightBack = false;
     match.teamId = 1;
     match.playerId = 1;
+    match.map = rules.map;
+    match.shouldOpenTimeController = rules.shouldOpenTimeController;
+    match.timeControllerGold = rules.timeControllerGold;
+    match.timeControllerTime = rules.timeControllerTime;
+    rules = {};
     // A new record, with this device's loadout as its first player's.
     match.GetExtraInfo(match.GetPlayerInfo(), match.p1);
     const nlohmann::json computer = {{kComputerSideKey, true}};
     match.GetExtraInfo(computer, match.p2);
-    if (match.fightBack) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        match.fightBack->id = "local" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-        match.fightBack->p2 = computer;
-    }
+    // Its id (the user id and the second) is given when it is kept.
+    if (match.fightBack) match.fightBack->p2 = computer;
     engine::logger("battle")->info("a loop-back match against the computer side");
 }
 
@@ -193,7 +228,9 @@ void LoopBackMatch::update() {
         if (auto* level = dynamic_cast<Level*>(Battle::CurrentLevel()); level && match.fightBack)
             PutComputerSides(*level, *match.fightBack);
     }
-    StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), 1.0f, nullptr);
+    // The match level paces the loop; a level of another kind is paced here.
+    if (Level::Instance && Level::Instance->GetGameType() != GameType::MATCH)
+        StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), 1.0f, nullptr);
     // The battle controller keeps the record when the match is decided.
     if (!saved_ && match.isRecord) CommitStore();
 }

@@ -8,10 +8,13 @@
 // same loop and is recorded like any match; its record notes the computer side, so that
 // the replay puts the same side AI on that side.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/control/level.h"
+#include "battle/control/match_layout.h"
 #include "battle/core/match/fight_back.h"
 #include "engine/core/component.h"
 
@@ -26,7 +29,11 @@ inline constexpr const char* kComputerSideKey = "computer";
 // Runs the match loop for one rendered frame of `dt` seconds at `speed`: the loop is fed
 // in steps it does not drop (at most 0.05 s), and with a record each logic frame's commands
 // are cached as its relay frame first.
-void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record);
+// `onLogicFrame` (optional) runs after each logic frame; false from it stops the step there.
+void StepMatchLoop(MatchManager& match, float dt, float speed, const FightBack* record,
+                   const std::function<bool()>& onLogicFrame = {});
+// Whether the loop has reached the record's surrender frame (never, unless surrendered).
+bool ReachedSurrender(const MatchManager& match, const FightBack& record);
 // Caches the record's commands for the logic frame the loop runs next (nothing when it
 // holds none for that frame).
 void FeedRecordedFrame(MatchManager& match, const FightBack& record);
@@ -46,6 +53,13 @@ public:
     static std::string LevelFor(std::int32_t levelMode);
 
     float speed = 1.0f;
+    // The match level's layout, the record's map choosing the background set.
+    std::vector<MatchLevelBack> levelBacks;
+    std::vector<MatchStatueByType> statues;
+    engine::TemplateRef towerPrefab;
+    MatchLayout Layout() const { return {levelBacks, statues, towerPrefab, nullptr}; }
+    std::shared_ptr<const engine::Template> GetStatue(std::int32_t teamId) const override;
+    void LoadBackground() override;
 
     // The "FightBackMatchLevel" level component (the level's own fields); idempotent.
     static void registerComponents();
@@ -69,6 +83,13 @@ private:
     bool ended_ = false;
 };
 
+struct LoopBackRules {
+    std::int32_t map = 0;
+    bool shouldOpenTimeController = false;
+    std::int32_t timeControllerGold = 0;
+    std::int32_t timeControllerTime = 0;
+};
+
 // Drives a loop-back match in the battle scene (the app's --match): sets the match up as
 // the scene wakes, puts the computer on the other side as it starts, runs the loop each
 // frame and commits the store once the match's replay is kept.
@@ -76,6 +97,8 @@ class LoopBackMatch : public engine::Component {
 public:
     // Set by the app before the battle scene loads; the component does nothing otherwise.
     static inline bool requested = false;
+    // The rules the match plays by (the app chooses them as a room's owner would).
+    static inline LoopBackRules rules;
 
     // The "LoopBackMatch" scene component; idempotent.
     static void registerComponents();

@@ -380,22 +380,26 @@ void GameController::UpdateLogic() {
     PauseMenuGestureUpdate();
     MatchManager& match = MatchManager::instance();
     // A match steps its side AIs here, in the logic pass, so every device steps them alike.
+    // So is the win condition: both devices (and a replay at any speed) end on one frame.
     if (match.isOnMatch)
-        if (auto* level = dynamic_cast<Level*>(battle_->level)) level->MatchAiStep();
+        if (auto* level = dynamic_cast<Level*>(battle_->level)) {
+            level->MatchAiStep();
+            if (!WinningTeam) level->UpdateWinCondition();
+        }
     // Online the result screen waits 60 logic frames (3 s of match time) after the end.
     if (!match.isOnMatch || !(win || lose) || frameid - startFrameid < 60) return;
     if (match.isFightBack) {
         Quit();
     } else {
-        if (!match.isRecord) {
-            match.isRecord = true;
-            if (match.fightBack) {
-                match.fightBack->gameTime = match.frameTime / 4096;
-                match.fightBack->SaveData();
-            }
-        }
+        // The result settles the ladder first, so the kept replay holds the score's change.
+        const bool recordNow = !match.isRecord;
+        if (recordNow && match.fightBack) match.fightBack->gameTime = match.frameTime / 4096;
         if (win) DelayedWin();
         if (lose) DelayedLose();
+        if (recordNow && !match.isRecord) {
+            match.isRecord = true;
+            if (match.fightBack) match.fightBack->SaveData();
+        }
     }
     win = false;
     lose = false;

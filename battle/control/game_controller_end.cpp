@@ -468,12 +468,12 @@ void GameController::WinMatch(WinMenu* panel) {
                                   {"p2", replay->p2},
                                   {"map", replay->map},
                                   {"gameTime", replay->gameTime},
-                                  {"surrender", replay->surrenderframe >= 0},
+                                  {"surrender", replay->surrender},
                                   {"surrenderframe", replay->surrenderframe},
-                                  {"surrenderTeam", replay->teamid},
+                                  {"surrenderTeam", replay->surrenderTeam},
                                   {"extralGold", replay->extralGold},
                                   {"levelModel", static_cast<std::int32_t>(Transport().RoomLevelMode())}};
-        Publisher().Reportfightback(replay->frames.dump(), info.dump(), replay->id, "upload");
+        Publisher().Reportfightback(replay->fightData.dump(), info.dump(), replay->id, "upload");
     }
     StartFadeOut();
 
@@ -485,11 +485,13 @@ void GameController::WinMatch(WinMenu* panel) {
     Progress().SaveCurSlot(true);
     WinMenu::SetText(panel->gemsText, std::to_string(rewardgems()));
     if (OnlineProfile* profile = online.Profile()) {
+        const std::int32_t before = profile->score;
         profile->score = online.SettleAccounts(match.p1.score, match.p2.score, match.teamId, true);
+        if (replay) replay->res = profile->score - before;
         ++profile->winTimes;
         ++profile->winRepeatedly;
         online.SaveProfile();
-        WinMenu::SetActive(panel->shareBtn, online.CanShareReplay());
+        WinMenu::SetActive(panel->shareBtn, replay && replay->CanShare());
         Social().ChangeServerData(3, profile->userId,
                                   nlohmann::json{{"fightType", "win"},
                                                  {"allTimes", profile->fightTimes},
@@ -497,7 +499,7 @@ void GameController::WinMatch(WinMenu* panel) {
                                                  {"winRepeatedly", profile->winRepeatedly},
                                                  {"fightScore", profile->score}});
     } else {
-        WinMenu::SetActive(panel->shareBtn, online.CanShareReplay());
+        WinMenu::SetActive(panel->shareBtn, replay && replay->CanShare());
     }
 }
 
@@ -543,7 +545,9 @@ void GameController::DelayedLose() {
             online.AddLadderAchievement("FIGHT", 1);
             online.SaveRank();
             if (OnlineProfile* profile = online.Profile()) {
+                const std::int32_t before = profile->score;
                 profile->score = online.SettleAccounts(match.p1.score, match.p2.score, match.teamId, false);
+                if (match.fightBack) match.fightBack->res = profile->score - before;
                 profile->winRepeatedly = 0;
                 online.SaveProfile();
                 Social().ChangeServerData(3, profile->userId,

@@ -121,14 +121,20 @@ void GameController::MatchQuit() {
     if (!match.isDebug) Transport().SendMessage(match.isMultip() && !match.friendSurrender ? "MULTIP_LEAVE" : "surrender");
     if (Transport().RoomLevelMode() == LevelMode::DEADLESS) Online().ReloadDeadEndless(match.playerId);
     localSurrender_ = true;
-    if (match.fightBack) match.fightBack->surrenderframe = match.frameid;
+    if (match.fightBack) {
+        match.fightBack->surrender = true;
+        match.fightBack->surrenderframe = match.frameid;
+        match.fightBack->surrenderTeam = match.teamId;
+    }
     const std::int32_t populationGap =
         std::abs((FriendlyTeam ? FriendlyTeam->population : 0) - (EnemyTeam ? EnemyTeam->population : 0));
     Publisher().ReportData(60003, true, 0, true,
                            std::to_string(match.Relay().max() - match.useFrame) + "|" + std::to_string(populationGap));
     OnlinePort& online = Online();
     if (OnlineProfile* profile = online.Profile()) {
+        const std::int32_t before = profile->score;
         profile->score = online.SettleAccounts(match.p1.score, match.p2.score, match.teamId, false);
+        if (match.fightBack) match.fightBack->res = profile->score - before;
         profile->winRepeatedly = 0;
         online.SaveProfile();
     }

@@ -22,6 +22,14 @@ PreferencesStore::PreferencesStore(std::shared_ptr<PrefsDatabase> database) : da
 
 bool PreferencesStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+std::vector<std::string> PreferencesStore::keysStartingWith(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 std::int32_t PreferencesStore::getInt(const std::string& key, std::int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;

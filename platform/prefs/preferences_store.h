@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/prefs_database.h"
 #include "platform/result.h"
@@ -32,6 +33,8 @@ public:
     bool holdsText(const std::string& key) const;
     // The value under the key whatever its kind; none when absent.
     std::optional<PrefsValue> value(const std::string& key) const;
+    // Every key that starts with `prefix`, in key order.
+    std::vector<std::string> keysStartingWith(const std::string& prefix) const;
 
     void setInt(const std::string& key, std::int32_t value);
     void setFloat(const std::string& key, float value);

@@ -4,9 +4,11 @@
 #include <limits>
 #include <vector>
 
+#include "battle/core/match/fight_back_list.h"
 #include "engine/core/log.h"
 #include "platform/json/json.h"
 #include "platform/prefs/preferences_store.h"
+#include "services/qv_callback.h"
 
 namespace ardenfall {
 
@@ -75,12 +77,23 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
 
     FightBack record;
     std::string why;
+    record.version = -1;  // a record that names no version is of none
     if (!ReadInt(doc, "surrenderframe", record.surrenderframe, why) || !ReadInt(doc, "teamid", record.teamid, why) ||
-        !ReadInt(doc, "map", record.map, why) || !ReadInt(doc, "levelMode", record.levelMode, why) ||
-        !ReadInt(doc, "gameTime", record.gameTime, why) || !ReadInt(doc, "extralGold", record.extralGold, why))
+        !ReadInt(doc, "map", record.map, why) || !ReadInt(doc, "levelModel", record.levelMode, why) ||
+        !ReadInt(doc, "gameTime", record.gameTime, why) || !ReadInt(doc, "extralGold", record.extralGold, why) ||
+        !ReadInt(doc, "surrenderTeam", record.surrenderTeam, why) || !ReadInt(doc, "res", record.res, why) ||
+        !ReadInt(doc, "version", record.version, why) ||
+        !ReadInt(doc, "timeControllerTime", record.timeControllerTime, why))
         return Refuse(why);
+    if (const auto it = doc.find("surrender"); it != doc.end()) {
+        if (!it->is_boolean()) return Refuse("\"surrender\" is not true or false");
+        record.surrender = it->get<bool>();
+    }
+    if (record.map < 0 || record.map > 2) return Refuse("\"map\" names none of the three maps");
     if (record.teamid != 1 && record.teamid != -1) return Refuse("\"teamid\" is neither 1 nor -1");
-    if (record.levelMode < 0 || record.levelMode > 6) return Refuse("\"levelMode\" names no rule set");
+    if (record.levelMode < 0 || record.levelMode > 6) return Refuse("\"levelModel\" names no rule set");
+    if (record.timeControllerTime < 0 || record.timeControllerTime > 600)
+        return Refuse("\"timeControllerTime\" is out of range");
     if (record.gameTime < 0) return Refuse("\"gameTime\" is negative");
     if (record.gameTime > limits.maxGameTime) return Refuse("\"gameTime\" is longer than a replay may be");
     if (record.surrenderframe < -1 || record.surrenderframe > limits.maxFrame)
@@ -90,16 +103,27 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
             return Refuse("\"id\" is not a short text");
         record.id = it->get<std::string>();
     }
+    if (const auto it = doc.find("fightTime"); it != doc.end()) {
+        if (!it->is_string() || (!it->get_ref<const std::string&>().empty() && !ParseFightTime(it->get<std::string>())))
+            return Refuse("\"fightTime\" is not a time of the form 2026-12-30T22:48:39Z");
+        record.fightTime = it->get<std::string>();
+    }
     for (const char* key : {"p1", "p2"}) {
         const auto it = doc.find(key);
-        if (it == doc.end()) continue;
+        // A player not known when the match was kept is null.
+        if (it == doc.end() || it->is_null()) continue;
         if (!it->is_object()) return Refuse(std::string("\"") + key + "\" is not a loadout object");
         (key[1] == '1' ? record.p1 : record.p2) = *it;
     }
 
+    if (!limits.anyVersion && record.version != QvCallback::onlineVesion)
+        return Refuse("the record is of online version " +
+                      (record.version < 0 ? std::string("none") : std::to_string(record.version)) + ", this game plays " +
+                      std::to_string(QvCallback::onlineVesion));
+
     FightBackRead out;
-    const auto frames = doc.find("frames");
-    if (frames != doc.end() && !frames->is_object()) return Refuse("\"frames\" is not an object");
+    const auto frames = doc.find("fightData");
+    if (frames != doc.end() && !frames->is_object()) return Refuse("\"fightData\" is not an object");
     if (frames != doc.end()) {
         for (const auto& [key, list] : frames->items()) {
             const auto frame = FrameOfKey(key);
@@ -142,7 +166,7 @@ FightBackRead ReadStoredFightBack(const platform::PreferencesStore& store, std::
                                   const FightBackLimits& limits) {
     std::string wanted(id);
     if (wanted == "latest") {
-        const std::string listText = store.getString("FightBackListv1", "[]");
+        const std::string listText = store.getString(FightBackList::kKey, "[]");
         auto list = platform::parseJsonAs<json>(listText, {limits.maxTextBytes, FightBack::kListMaxDepth});
         if (!list || !list->is_array() || list->empty()) return Refuse("no replay is stored yet");
         const json& last = list->back();

@@ -26,6 +26,9 @@ struct FightBackLimits {
     // Longest replay, in seconds (the same two hours).
     std::int32_t maxGameTime = 60 * 60 * 2;
     FrameCommandLimits commands;
+    // A record of another online protocol version is refused: its commands would play into
+    // a different match. Only the index's rebuild reads such records (for their entries).
+    bool anyVersion = false;
 };
 
 struct FightBackRead {

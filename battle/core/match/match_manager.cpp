@@ -92,7 +92,10 @@ void MatchManager::StartGame() {
     battle_->StartGame();
     MatchHandle::dieUnit() = {};
     if (!fightBack) fightBack = std::make_unique<FightBack>();
-    fightBack->map = map;
+    // A loop-back match names no map; it plays the first.
+    fightBack->map = map >= 0 && map <= 2 ? map : 0;
+    fightBack->teamid = teamId;
+    fightBack->timeControllerTime = shouldOpenTimeController ? timeControllerTime : 0;
     fightBack->levelMode = static_cast<std::int32_t>(Transport().RoomLevelMode());
     isRecord = false;
 }

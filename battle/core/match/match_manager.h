@@ -120,6 +120,11 @@ public:
     bool IsOnMatch() const { return isOnMatch; }
     // Two players per side.
     bool isMultip() const;
+    // The time controller still withholds attacking: on, and match time under its seconds.
+    bool AttackWithheld() const {
+        return isOnMatch && shouldOpenTimeController &&
+               static_cast<std::int64_t>(frameTime) < static_cast<std::int64_t>(timeControllerTime) * 4096;
+    }
 
     void StartGame();
     // One rendered frame; dt is the real frame duration (unscaled) in seconds.

@@ -27,6 +27,9 @@ bool Team::Defend(std::int32_t id, const std::vector<UnitType>& types, bool team
 }
 
 bool Team::Attack(std::int32_t id, const std::vector<UnitType>& types, bool teamController) {
+    // A match's time controller closes attacking for its first seconds: to a player's command
+    // and to a computer side alike, on every device.
+    if (Battle::Current().match().AttackWithheld()) return false;
     return StanceOrder(Stance::ATTACK, id, types, teamController);
 }
 

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/core/match/fight_back_read.h"
+#include "services/qv_callback.h"
 
 namespace {
 
@@ -22,9 +23,12 @@ void Check(bool ok) {
 void CheckLimits(const FightBack& r, const FightBackLimits& limits) {
     Check(r.teamid == 1 || r.teamid == -1);
     Check(r.levelMode >= 0 && r.levelMode <= 6);
+    Check(r.map >= 0 && r.map <= 2);
+    Check(r.version == QvCallback::onlineVesion);
+    Check(r.fightTime.empty() || ParseFightTime(r.fightTime));
     Check(r.gameTime >= 0 && r.gameTime <= limits.maxGameTime);
-    Check(r.p1.is_object() && r.p2.is_object() && r.frames.is_object());
-    for (const auto& [key, list] : r.frames.items()) {
+    Check(r.p1.is_object() && r.p2.is_object() && r.fightData.is_object());
+    for (const auto& [key, list] : r.fightData.items()) {
         Check(list.is_array() && !list.empty() && list.size() <= limits.maxCommandsPerFrame);
         for (const auto& text : list) Check(text.is_string() && ReadFrameCommand(text.get<std::string>()).command);
     }
@@ -50,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(first.record->ToJson() == second.record->ToJson());
 
     // Stored again and read back, nothing more is dropped.
-    const FightBackRead again = ReadFightBack(first.record->ToJson().dump(), limits);
+    const FightBackRead again = ReadFightBack(first.record->ToText(), limits);
     Check(again.record && again.refusedCommands == 0 && again.record->ToJson() == first.record->ToJson());
     return 0;
 }

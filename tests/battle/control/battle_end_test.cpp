@@ -307,7 +307,9 @@ TEST_P(BattleWinMatch, SettlesTheLadderAndUploadsLongEnoughReplays) {
     EXPECT_EQ(ports.social.requests[0].first, 3);
     EXPECT_EQ(ports.social.requests[0].second["fightType"], "win");
     EXPECT_EQ(ports.social.requests[0].second["allTimes"], 9);
-    EXPECT_TRUE(WinMenu::IsActive(b.Panel()->shareBtn));
+    // The replay may be shared once it is two minutes long (the win raised the score).
+    EXPECT_EQ(mm.fightBack->res, 1234);
+    EXPECT_EQ(WinMenu::IsActive(b.Panel()->shareBtn), c.gameTime >= 120);
     mm.otherOffline = false;
     mm.fightBack.reset();
 }

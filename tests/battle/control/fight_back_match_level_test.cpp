@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/core/match/fight_back.h"
+#include "battle/core/match/fight_back_list.h"
 #include "battle/core/match/fight_back_read.h"
 #include "battle/core/match/match_manager.h"
 #include "platform/prefs/preferences_store.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr std::uint32_t kSeed = 5;
 constexpr int kUnits = 10;
 constexpr int kFrames = 900;  // 45 s of match: armies built, garrisoned, defending, attacking
+constexpr int kMaxFrames = 20 * 60 * 8;
 
 struct Played {
     std::vector<std::uint64_t> hashes;
@@ -55,6 +57,7 @@ TEST(FightBackMatchLevelTest, AStoredMatchReplaysToTheSameStatesFrameByFrame) {
         mm.fightBack->id = "scripted";
         mm.fightBack->gameTime = mm.frameTime / 4096;
         FightBack::store = &prefs;
+        FightBackList::Forget();
         mm.fightBack->SaveData();
         FightBack::store = nullptr;
     }
@@ -65,7 +68,7 @@ TEST(FightBackMatchLevelTest, AStoredMatchReplaysToTheSameStatesFrameByFrame) {
     EXPECT_EQ(read.refusedCommands, 0);
     EXPECT_EQ(read.record->gameTime, kFrames * 204 / 4096);
     // The script sent its builds and stances through the relay; the record holds them.
-    ASSERT_GT(read.record->frames.size(), 5u);
+    ASSERT_GT(read.record->fightData.size(), 5u);
 
     const Played replayed = Replay(*read.record);
     EXPECT_EQ(replayed.loserDirection, original.loserDirection);
@@ -81,8 +84,43 @@ TEST(FightBackMatchLevelTest, AStoredMatchReplaysToTheSameStatesFrameByFrame) {
 
     // The comparison sees a lost command: without the record's first commands the match goes elsewhere.
     FightBack missing = *read.record;
-    missing.frames.erase(missing.frames.begin());
+    missing.fightData.erase(missing.fightData.begin());
     EXPECT_NE(Replay(missing).hashes, original.hashes);
+}
+
+// A match played to a statue's fall, kept and read back from the store, then watched at
+// each speed through the replay level's loop: every speed ends on the fall's logic frame
+// with the match's final state and the same side beaten.
+TEST(FightBackMatchLevelTest, AMatchToAStatuesFallReplaysToTheSameEndAtEverySpeed) {
+    platform_test::TempDir home;
+    platform::PreferencesStore prefs(platform::PrefsDatabase::open(home.path() / "prefs.db"));
+    FightBack::store = &prefs;
+    FightBackList::Forget();
+    BattleOutcome original;
+    {
+        HeadlessBattle b(BattleMode::Match, kSeed, kUnits);
+        original = b.Run(kMaxFrames);
+        original.loser = nullptr;
+        MatchManager& mm = MatchManager::instance();
+        ASSERT_TRUE(mm.fightBack);
+        mm.fightBack->gameTime = mm.frameTime / 4096;
+        mm.fightBack->SaveData();
+    }
+    FightBack::store = nullptr;
+    ASSERT_NE(original.loserDirection, 0) << "no statue fell in " << original.frames << " logic frames";
+    const FightBackRead read = ReadStoredFightBack(prefs, "latest");
+    ASSERT_TRUE(read.record) << read.problem;
+
+    for (const float speed : {0.5f, 1.0f, 2.0f}) {
+        HeadlessBattle b(BattleMode::Match, kSeed, kUnits);
+        b.script.commands.clear();
+        const BattleOutcome replayed = b.Replay(*read.record, speed, kMaxFrames);
+        EXPECT_EQ(replayed.loserDirection, original.loserDirection) << "speed " << speed;
+        EXPECT_EQ(replayed.frames, original.frames) << "speed " << speed;
+        ASSERT_FALSE(replayed.hashes.empty()) << "speed " << speed;
+        EXPECT_EQ(replayed.hashes.back(), original.hashes.back()) << "speed " << speed;
+    }
+    FightBackList::Forget();
 }
 
 TEST(FightBackMatchLevelTest, TheSpeedDecidesHowManyLogicFramesARenderedFrameRuns) {

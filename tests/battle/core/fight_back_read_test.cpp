@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/core/match/fight_back.h"
+#include "battle/core/match/fight_back_list.h"
 #include "platform/prefs/preferences_store.h"
+#include "services/qv_callback.h"
 #include "tests/platform/temp_dir.h"
 
 using namespace ardenfall;
@@ -33,7 +35,13 @@ FightBack Sample() {
     return record;
 }
 
-std::string Text(const FightBack& record) { return record.ToJson().dump(); }
+std::string Text(const FightBack& record) { return record.ToText(); }
+
+// A record's text of this protocol version.
+std::string Current(json record) {
+    record["version"] = QvCallback::onlineVesion;
+    return record.dump();
+}
 
 TEST(FightBackReadTest, AStoredRecordReadsBackWhole) {
     const FightBack record = Sample();
@@ -59,7 +67,7 @@ TEST(FightBackReadTest, OversizedAndMalformedRecordsAreRefusedWithTheirReason) {
     small.maxTextBytes = 64;
     FightBackLimits fewCommands;
     fewCommands.maxCommandsPerFrame = 2;
-    const std::string three = json{{"frames", {{"frameid1", {kBuildMiner, kBuildMiner, kBuildMiner}}}}}.dump();
+    const std::string three = Current({{"fightData", {{"frameid1", {kBuildMiner, kBuildMiner, kBuildMiner}}}}});
     struct Case {
         const char* name;
         std::string text;
@@ -71,14 +79,19 @@ TEST(FightBackReadTest, OversizedAndMalformedRecordsAreRefusedWithTheirReason) {
         {"not an object", "[1,2]", {}, "not an object"},
         {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), {}, "does not read"},
         {"a side that is neither", R"({"teamid":3})", {}, "teamid"},
-        {"an unknown rule set", R"({"levelMode":9})", {}, "levelMode"},
+        {"an unknown rule set", R"({"levelModel":9})", {}, "levelModel"},
+        {"a fourth map", R"({"map":3})", {}, "map"},
+        {"a surrender that is a number", R"({"surrender":1})", {}, "surrender"},
+        {"a time of another form", R"({"fightTime":"30/12/2026"})", {}, "fightTime"},
+        {"no version", R"({"gameTime":1})", {}, "of online version none"},
+        {"another version", R"({"version":30})", {}, "of online version 30"},
         {"a fractional time", R"({"gameTime":1.5})", {}, "gameTime"},
         {"a negative time", R"({"gameTime":-1})", {}, "\"gameTime\" is negative"},
         {"a time past 32 bits", R"({"gameTime":4294967296})", {}, "gameTime"},
         {"a time longer than a replay", R"({"gameTime":7201})", {}, "longer"},
         {"a surrender frame far out", R"({"surrenderframe":-5})", {}, "surrenderframe"},
         {"a loadout that is a list", R"({"p1":["MINER"]})", {}, "p1"},
-        {"frames that are a list", R"({"frames":[]})", {}, "frames"},
+        {"commands that are a list", Current({{"fightData", json::array()}}), {}, "fightData"},
         {"an id that is a number", R"({"id":7})", {}, "id"},
     };
     for (const Case& c : cases) {
@@ -101,11 +114,11 @@ TEST(FightBackReadTest, CommandsTheRulesRefuseAreDroppedAndTheRestPlays) {
         {"frameid99999999", {kBuildMiner}},  // past the last frame a record may hold
         {"notes", "hello"},
     };
-    const FightBackRead read = ReadFightBack(json{{"gameTime", 10}, {"frames", frames}}.dump());
+    const FightBackRead read = ReadFightBack(Current({{"gameTime", 10}, {"fightData", frames}}));
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(read.refusedCommands, 6);
     EXPECT_EQ(read.skippedKeys, 4);
-    const json& kept = read.record->frames;
+    const json& kept = read.record->fightData;
     ASSERT_EQ(kept.size(), 1u);
     ASSERT_EQ(kept["frameid5"].size(), 2u);
     EXPECT_EQ(kept["frameid5"][0], kBuildMiner);
@@ -126,11 +139,11 @@ TEST(FightBackReadTest, ACommandNestedDeeperThanTheMatchTakesIsRefusedInEitherFo
     EXPECT_TRUE(ReadFrameCommandObject(flat).command);
 
     const json frames = {{"frameid5", {deep, deep.dump(), flat}}};
-    const FightBackRead read = ReadFightBack(json{{"gameTime", 10}, {"frames", frames}}.dump());
+    const FightBackRead read = ReadFightBack(Current({{"gameTime", 10}, {"fightData", frames}}));
     ASSERT_TRUE(read.record) << read.problem;
     EXPECT_EQ(read.refusedCommands, 2);
-    ASSERT_EQ(read.record->frames["frameid5"].size(), 1u);
-    for (const json& kept : read.record->frames["frameid5"])
+    ASSERT_EQ(read.record->fightData["frameid5"].size(), 1u);
+    for (const json& kept : read.record->fightData["frameid5"])
         EXPECT_TRUE(ReadFrameCommand(kept.get<std::string>()).command) << "every kept command plays";
 }
 
@@ -138,6 +151,7 @@ TEST(FightBackReadTest, StoredReplaysAreFoundByIdAndLatest) {
     platform_test::TempDir home;
     platform::PreferencesStore prefs(platform::PrefsDatabase::open(home.path() / "prefs.db"));
     FightBack::store = &prefs;
+    FightBackList::Forget();
     FightBack older = Sample();
     older.id = "a1";
     older.SaveData();
@@ -154,6 +168,7 @@ TEST(FightBackReadTest, StoredReplaysAreFoundByIdAndLatest) {
     const FightBackRead byId = ReadStoredFightBack(prefs, "a1");
     ASSERT_TRUE(byId.record) << byId.problem;
     EXPECT_EQ(byId.record->ToJson(), older.ToJson());
+    EXPECT_EQ(byId.record->fightTime, older.fightTime);
 
     EXPECT_NE(ReadStoredFightBack(prefs, "zz").problem.find("no replay \"zz\""), std::string::npos);
     prefs.setString("FightBackb2", Text(newer).substr(0, 40));  // a record cut off in the store

@@ -601,7 +601,7 @@ TEST_F(FrameCommandBattle, RelayFrameCommandsApplyInArrivalOrderAndLoopBackFeeds
     mm.Update(0.05f);
     ASSERT_EQ(mm.frameid, 1);
     EXPECT_FALSE(friendly->_primaryButtonIsDown);  // the later state wins
-    EXPECT_EQ(mm.fightBack->frames["frameid0"].size(), 3u);  // the replay keeps what arrived
+    EXPECT_EQ(mm.fightBack->fightData["frameid0"].size(), 3u);  // the replay keeps what arrived
 
     mm.isDebug = true;
     mm.SendFrameData(json{{"HandType", 5}, {"Handle", true}, {"_secondaryButtonIsDown", true}});
@@ -611,7 +611,7 @@ TEST_F(FrameCommandBattle, RelayFrameCommandsApplyInArrivalOrderAndLoopBackFeeds
     EXPECT_EQ(mm.frameid, 2);
     EXPECT_TRUE(friendly->_secondaryButtonIsDown);
     EXPECT_TRUE(friendly->_skillButtonIsDown);
-    const auto& sent = mm.fightBack->frames["frameid1"];
+    const auto& sent = mm.fightBack->fightData["frameid1"];
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(json::parse(sent[0].get<std::string>()).count("playerid"), 0u);  // loop-back keeps the text as built
 }

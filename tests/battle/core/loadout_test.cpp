@@ -443,7 +443,7 @@ TEST_F(MatchPlayerInfoTest, LoadoutComesFromTheOnlineSlotAndTheCampaignSlotRetur
   // sword 3 = 24; 7 × 5 / 24 = 1.
   EXPECT_EQ(MatchConfig::instance().pointLevel, 1);
   EXPECT_NE(mm.fightBack.get(), before);
-  EXPECT_TRUE(mm.fightBack->frames.empty());
+  EXPECT_TRUE(mm.fightBack->fightData.empty());
 
   EXPECT_EQ(CampaignData::saveSlotIndex, 2);
   EXPECT_EQ(CampaignData::GetUpgradeLevel("statue_income"), 1);

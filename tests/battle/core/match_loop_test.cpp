@@ -158,8 +158,8 @@ TEST_F(MatchLoopTest, RelayFramesAreRecordedForTheReplay) {
     mm.Update(0.0f);
     mm.Update(0.05f);
     ASSERT_TRUE(mm.fightBack);
-    EXPECT_TRUE(mm.fightBack->frames.contains("frameid0"));
-    EXPECT_FALSE(mm.fightBack->frames.contains("frameid1"));
+    EXPECT_TRUE(mm.fightBack->fightData.contains("frameid0"));
+    EXPECT_FALSE(mm.fightBack->fightData.contains("frameid1"));
 }
 
 }  // namespace
