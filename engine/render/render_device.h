@@ -61,6 +61,13 @@ public:
     virtual void setBlendMode(BlendMode mode) = 0;
     // Indexed triangles; indices index `vertices`.
     virtual void drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+    // Still backdrops kept as pictures (render_world.h): whether this device does it, a
+    // target for such a picture (in the format of the current target, so drawing into it
+    // gives the very pixels drawing to the target would), and copying one unblended over the
+    // whole current target. Devices that draw cheaply keep none.
+    virtual bool keepsBackdrops() const { return false; }
+    virtual TextureId createBackdropTarget(int width, int height) { return createRenderTarget(width, height); }
+    virtual void copyWhole(TextureId texture) { (void)texture; }
     // Pixels of the current target inside `rect`.
     virtual Image readPixels(RectI rect) = 0;
     virtual void present() = 0;

@@ -109,8 +109,11 @@ void SdlRenderDevice::destroyTexture(TextureId texture) {
 }
 
 TextureId SdlRenderDevice::createRenderTarget(int width, int height) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                         std::max(width, 1), std::max(height, 1));
+    return addTarget(SDL_PIXELFORMAT_RGBA32, width, height);
+}
+
+TextureId SdlRenderDevice::addTarget(unsigned format, int width, int height) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, std::max(width, 1), std::max(height, 1));
     if (!tex) {
         logger("render")->error("could not create a {}x{} render target: {}", width, height, SDL_GetError());
         return kNoTexture;
@@ -314,6 +317,30 @@ void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> ve
     const int count = static_cast<int>(vertices.size());
     if (shortcuts_) drawSoftware(tex, sv, count, indices);
     else submit(tex, sv, count, indices.data(), static_cast<int>(indices.size()), false);
+}
+
+bool SdlRenderDevice::keepsBackdrops() const {
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return software_ && scaleX == 1.0f && scaleY == 1.0f;
+}
+
+TextureId SdlRenderDevice::createBackdropTarget(int width, int height) {
+    // The current target's own format: blending into it then picks the same blitter, and
+    // the copy back is a plain row copy.
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = find(target_)) SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGBA32;
+    return addTarget(format, width, height);
+}
+
+void SdlRenderDevice::copyWhole(TextureId texture) {
+    SDL_Texture* t = find(texture);
+    if (!t || texture == target_) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (SDL_RenderCopy(renderer_, t, nullptr, nullptr) != 0)
+        logger("render")->error("copying a kept picture failed: {}", SDL_GetError());
 }
 
 Image SdlRenderDevice::readPixels(RectI rect) {

@@ -38,6 +38,10 @@ public:
     void setClip(std::optional<RectI> clip) override;
     void setBlendMode(BlendMode mode) override { blend_ = mode; }
     void drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    // On the software renderer at a scale of one, where drawing costs every pixel.
+    bool keepsBackdrops() const override;
+    TextureId createBackdropTarget(int width, int height) override;
+    void copyWhole(TextureId texture) override;
     Image readPixels(RectI rect) override;
     void present() override;
 
@@ -50,6 +54,7 @@ public:
 
 private:
     SDL_Texture* find(TextureId id) const;
+    TextureId addTarget(unsigned format, int width, int height);
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
                 bool opaque);
     void drawSoftware(SDL_Texture* texture, const SDL_Vertex* vertices, int count, std::span<const int> indices);

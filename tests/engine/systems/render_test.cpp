@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "engine/headless/headless_render_device.h"
@@ -230,6 +231,98 @@ TEST_F(HeadlessScene, RenderTargetReadBackHoldsTheCameraImage) {
     ASSERT_EQ(pixels.width, 40);
     EXPECT_EQ(pixels.colorAt(20, 10), kRed);
     EXPECT_EQ(pixels.colorAt(0, 10), Color::black());
+}
+
+// A backdrop kept as a picture: two painted layers (one translucent) under a square that
+// moves every frame, drawn on a device that keeps backdrops and on one that draws all.
+class KeptBackdrop : public HeadlessScene {
+protected:
+    HeadlessRenderDevice plain{200, 100};
+    RenderWorld plainWorld;
+    std::vector<std::unique_ptr<ShapeRenderer>> layers, plainLayers;
+    std::unique_ptr<ShapeRenderer> mover, plainMover;
+
+    void SetUp() override {
+        HeadlessScene::SetUp();
+        device.setKeepBackdrops(true);
+        const auto make = [](RenderWorld& into, Mesh mesh, int order, bool backdrop) {
+            auto r = std::make_unique<ShapeRenderer>();
+            r->setMesh(std::move(mesh));
+            r->sortingOrder = order;
+            r->backdrop = backdrop;
+            into.add(*r);
+            return r;
+        };
+        for (auto [into, list] : {std::pair{&world, &layers}, std::pair{&plainWorld, &plainLayers}}) {
+            list->push_back(make(*into, tessellateRect({-10, -5}, {20, 4}, Color{0.2f, 0.6f, 0.3f, 1}), -300, true));
+            list->push_back(make(*into, tessellateCircle({2, 0}, 3, Color{0.9f, 0.9f, 0.2f, 0.5f}, 12), -200, true));
+        }
+        mover = make(world, tessellateRect({-1, -1}, {2, 2}, kRed), 0, false);
+        plainMover = make(plainWorld, tessellateRect({-1, -1}, {2, 2}, kRed), 0, false);
+    }
+    // One frame on both devices; the pictures must agree.
+    void Frame(int frame) {
+        for (auto* m : {mover.get(), plainMover.get()}) m->placement.position = {-6.0f + 0.5f * float(frame), 1.0f};
+        world.render(camera, device);
+        Camera plainCamera;
+        plainCamera.orthographicSize = camera.orthographicSize;
+        plainCamera.backgroundColor = camera.backgroundColor;
+        plainCamera.position = camera.position;
+        plainWorld.render(plainCamera, plain);
+        const ImageDifference d = compareImages(device.windowPixels(), plain.windowPixels(), 0);
+        EXPECT_EQ(d.pixelsOverTolerance, 0) << "frame " << frame;
+    }
+};
+
+TEST_F(KeptBackdrop, AStillBackdropIsDrawnOnceAndCopiedWithTheSamePixels) {
+    for (int frame = 0; frame < 6; ++frame) Frame(frame);
+    EXPECT_EQ(world.backdropPictures(), 1);
+    EXPECT_EQ(world.backdropCopies(), 5) << "from the second frame on the picture stands in";
+}
+
+TEST_F(KeptBackdrop, WhatChangesInTheBackdropIsDrawnAfresh) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"camera moved", [this] { camera.position.x += 0.25f; }},
+        {"layer recoloured", [this] {
+             for (auto* l : {layers[1].get(), plainLayers[1].get()}) l->color = Color{1, 0.5f, 0.5f, 1};
+         }},
+        {"layer hidden", [this] {
+             for (auto* l : {layers[0].get(), plainLayers[0].get()}) l->visible = !l->visible;
+         }},
+        {"clear colour", [this] { camera.backgroundColor = Color{0.1f, 0.1f, 0.4f, 1}; }},
+    };
+    int frame = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Frame(frame++);
+        Frame(frame++);
+        const int copies = world.backdropCopies();
+        c.apply();
+        Frame(frame++);
+        EXPECT_EQ(world.backdropCopies(), copies) << "a changed backdrop must not come from the old picture";
+        Frame(frame++);
+        Frame(frame++);
+        EXPECT_GT(world.backdropCopies(), copies) << "once still again it is kept again";
+    }
+}
+
+TEST_F(KeptBackdrop, OnlyTheLeadingBackdropRunIsKept) {
+    // Something else drawn first: nothing below it may come from a picture.
+    mover->sortingOrder = -1000;
+    plainMover->sortingOrder = -1000;
+    for (int frame = 0; frame < 4; ++frame) Frame(frame);
+    EXPECT_EQ(world.backdropCopies(), 0);
+    EXPECT_EQ(world.backdropPictures(), 0);
+}
+
+TEST_F(KeptBackdrop, ACameraThatDoesNotClearDrawsItsBackdropEveryFrame) {
+    camera.clearBackground = false;
+    for (int frame = 0; frame < 4; ++frame) world.render(camera, device);
+    EXPECT_EQ(world.backdropCopies(), 0);
 }
 
 TEST(LineRenderer, WidthAndColourRunFromStartToEnd) {
