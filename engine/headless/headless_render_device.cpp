@@ -32,6 +32,20 @@ void HeadlessRenderDevice::updateTexture(TextureId texture, const Image& pixels)
     if (it != textures_.end()) it->second = pixels;
 }
 
+void HeadlessRenderDevice::updateTextureRect(TextureId texture, const Image& pixels, RectI rect) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    Image& dst = it->second;
+    if (dst.width != pixels.width || dst.height != pixels.height) {
+        dst = pixels;
+        return;
+    }
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, dst.width), y1 = std::min(rect.y + rect.h, dst.height);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::memcpy(dst.pixel(x0, y), pixels.pixel(x0, y), static_cast<size_t>(x1 - x0) * 4);
+}
+
 TextureLoad HeadlessRenderDevice::loadTexture(const std::string& path) {
     loadedFiles_.push_back(path);
     TextureLoad result;

@@ -33,6 +33,7 @@ public:
     Vec2 targetSize() const override;
     TextureId createTexture(const Image& pixels) override;
     void updateTexture(TextureId texture, const Image& pixels) override;
+    void updateTextureRect(TextureId texture, const Image& pixels, RectI rect) override;
     // Reads the PNG header for the real size (sizes decide bounds); pixels stay white.
     TextureLoad loadTexture(const std::string& path) override;
     Vec2 textureSize(TextureId texture) const override;

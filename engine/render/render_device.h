@@ -44,6 +44,9 @@ public:
 
     virtual TextureId createTexture(const Image& pixels) = 0;
     virtual void updateTexture(TextureId texture, const Image& pixels) = 0;
+    // Only `rect` of a texture of the same size as `pixels` (a glyph atlas that grew by a few
+    // glyphs); other sizes replace the whole texture.
+    virtual void updateTextureRect(TextureId texture, const Image& pixels, RectI rect) { updateTexture(texture, pixels); }
     // A PNG (or other format the backend reads). On failure: error naming the file and a placeholder.
     virtual TextureLoad loadTexture(const std::string& path) = 0;
     virtual Vec2 textureSize(TextureId texture) const = 0;

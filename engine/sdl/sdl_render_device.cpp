@@ -19,6 +19,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (colorRow_) SDL_DestroyTexture(colorRow_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
 }
 
@@ -67,6 +68,22 @@ void SdlRenderDevice::updateTexture(TextureId texture, const Image& pixels) {
         return;
     }
     SDL_UpdateTexture(tex, nullptr, pixels.rgba.data(), pixels.width * 4);
+}
+
+void SdlRenderDevice::updateTextureRect(TextureId texture, const Image& pixels, RectI rect) {
+    SDL_Texture* tex = find(texture);
+    if (!tex || pixels.empty()) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, w), y1 = std::min(rect.y + rect.h, h);
+    if (w != pixels.width || h != pixels.height) {
+        updateTexture(texture, pixels);
+        return;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(tex, &r, pixels.pixel(x0, y0), pixels.width * 4);
 }
 
 TextureLoad SdlRenderDevice::loadTexture(const std::string& path) {
@@ -292,6 +309,16 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* tex, const SDL_Vertex* sv, int c
             appendSpans(a, b, c, int(size.x), int(size.y), spanScratch_);
             continue;
         }
+        // A large translucent one: SDL would fill a scratch surface the size of its box and
+        // blend all of it; its rows blended from a row of its colour give the same pixels.
+        if (!opaque && mayBeOpaque && spansAllowed && a.color.a > 0 && boxArea > kBlendSpanMinBoxArea &&
+            inIntRange(minX, maxX, minY, maxY) && sameColor(a.color, b.color) && sameColor(a.color, c.color) &&
+            !hasAxisAlignedCorner(a, b, c)) {
+            flushRun();
+            flushSpans();
+            blendSpans(a, b, c, size);
+            continue;
+        }
         flushSpans();
         if (opaque != runOpaque) flushRun();
         runOpaque = opaque;
@@ -299,6 +326,44 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* tex, const SDL_Vertex* sv, int c
     }
     flushRun();
     flushSpans();
+}
+
+void SdlRenderDevice::blendSpans(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, Vec2 size) {
+    blendScratch_.clear();
+    appendSpans(a, b, c, int(size.x), int(size.y), blendScratch_);
+    if (blendScratch_.empty()) return;
+    // SDL blends a translucent triangle from a surface of the target's format, or ARGB8888
+    // when the target has no alpha: the row is made in that format so the same blitter runs.
+    Uint32 target = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = find(target_)) SDL_QueryTexture(t, &target, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) target = SDL_GetWindowPixelFormat(window);
+    const Uint32 format = SDL_ISPIXELFORMAT_ALPHA(target) ? target : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    const int width = std::max(1, int(size.x));
+    const SDL_Color& color = a.color;
+    if (!colorRow_ || colorRowFormat_ != format || colorRowWidth_ < width) {
+        if (colorRow_) SDL_DestroyTexture(colorRow_);
+        colorRow_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, 1);
+        colorRowFormat_ = format;
+        colorRowWidth_ = width;
+        colorRowFilled_ = false;
+        if (!colorRow_) return;
+        SDL_SetTextureBlendMode(colorRow_, SDL_BLENDMODE_BLEND);
+    }
+    const unsigned char want[4] = {color.r, color.g, color.b, color.a};
+    if (!colorRowFilled_ || std::memcmp(colorRowColor_, want, 4) != 0) {
+        SDL_PixelFormat* mapping = SDL_AllocFormat(format);
+        if (!mapping) return;
+        const Uint32 pixel = SDL_MapRGBA(mapping, color.r, color.g, color.b, color.a);
+        SDL_FreeFormat(mapping);
+        rowScratch_.assign(static_cast<size_t>(colorRowWidth_), pixel);
+        SDL_UpdateTexture(colorRow_, nullptr, rowScratch_.data(), colorRowWidth_ * 4);
+        std::memcpy(colorRowColor_, want, 4);
+        colorRowFilled_ = true;
+    }
+    for (const SDL_Rect& span : blendScratch_) {
+        const SDL_Rect from{0, 0, span.w, 1};
+        SDL_RenderCopy(renderer_, colorRow_, &from, &span);
+    }
 }
 
 void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <string>
 
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/camera.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_cache.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shape_renderer.h"
@@ -396,6 +400,44 @@ TEST(TextureLoading, MissingOrCorruptFileGivesPlaceholderAndNamesIt) {
     TextureLoad corrupt = device.loadTexture(notPng);
     EXPECT_FALSE(corrupt.ok);
     EXPECT_NE(corrupt.error.find("CMakeLists.txt"), std::string::npos);
+}
+
+// Glyphs join the atlas a few at a time and only their rows are sent: whatever order they
+// came in (shelves wrapping, a second atlas page), the device holds the atlas a cache that
+// rendered every glyph at once would give it.
+TEST(GlyphAtlas, GlyphsAddedLaterReachTheTextureAndEarlierOnesStay) {
+    BoxFont font;
+    TextStyle style;
+    const auto atlasPixels = [](HeadlessRenderDevice& device, const std::vector<GlyphCache::TextMesh>& meshes) {
+        std::vector<Image> pages;
+        for (const auto& m : meshes) {
+            device.setRenderTarget(m.texture);
+            const Vec2 size = device.textureSize(m.texture);
+            pages.push_back(device.readPixels({0, 0, int(size.x), int(size.y)}));
+        }
+        device.setRenderTarget(kNoTexture);
+        return pages;
+    };
+    const std::string batches[] = {"AB", "CDEFGH", "IJKLMNOPQRS", "TUVWXYZabcdefghijklmnopqrstuvwxyz"};
+    std::string all;
+    HeadlessRenderDevice bit{64, 64};
+    GlyphCache piecemeal(bit, 64);
+    std::vector<GlyphCache::TextMesh> last;
+    for (const std::string& batch : batches) {
+        all += batch;
+        style.size = 14;
+        last = piecemeal.build(font, layoutText(font, batch, style, {0, 0}), style, {0, 0});
+    }
+    // The last build names every page the glyphs are on only if it used them all: draw all.
+    last = piecemeal.build(font, layoutText(font, all, style, {0, 0}), style, {0, 0});
+    HeadlessRenderDevice once{64, 64};
+    GlyphCache whole(once, 64);
+    const auto reference = whole.build(font, layoutText(font, all, style, {0, 0}), style, {0, 0});
+    ASSERT_GT(piecemeal.atlasCount(), 1) << "the case must wrap shelves and fill a page";
+    ASSERT_EQ(last.size(), reference.size());
+    const auto got = atlasPixels(bit, last), want = atlasPixels(once, reference);
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(compareImages(got[i], want[i], 0).pixelsOverTolerance, 0) << "atlas page " << i;
 }
 
 TEST(DemoSceneHeadless, SameTimeSamePictureAndTimeMovesIt) {
