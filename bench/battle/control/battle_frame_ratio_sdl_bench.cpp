@@ -111,6 +111,8 @@ void BM_BattleFrameOverBareFrame_HudAnd2x50Units_SdlSoftware(benchmark::State& s
     state.counters["units_avg"] = units / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["units_peak"] = peakUnits;
     state.counters["triangles"] = battle.render() ? battle.render()->lastStats().triangles : 0;
+    // Frames whose painted layers came from the kept picture.
+    state.counters["backdrop_copies"] = battle.render() ? battle.render()->renderWorld().backdropCopies() : 0;
     state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_BattleFrameOverBareFrame_HudAnd2x50Units_SdlSoftware)
