@@ -429,6 +429,7 @@ void Level::LoadBackground() {
         for (engine::Renderer* r : RenderersOf(layer)) {
             if (IsParticles(r)) continue;
             r->setSortingLayer(kStageLayer);
+            r->backdrop = !IsAnimated(r);
             const engine::Bounds b = r->worldBounds();
             if (b.size().x > kWideBackgroundPart) wide.add(b);
         }
@@ -444,6 +445,7 @@ void Level::LoadBackground() {
         foregroundBounds = OriginBox();
         for (engine::Renderer* r : RenderersOf(layer)) {
             r->setSortingLayer(kStageLayer);
+            r->backdrop = !IsAnimated(r) && !IsParticles(r);
             if (IsAnimated(r) || IsParticles(r) || r->gameObject().compareTag(kNotInBoundsTag)) continue;
             foregroundBounds.add(r->worldBounds());
         }
@@ -464,6 +466,7 @@ void Level::LoadBackground() {
         middlegroundBounds = OriginBox();
         for (engine::Renderer* r : RenderersOf(layer)) {
             r->setSortingLayer(kStageLayer);
+            r->backdrop = !IsAnimated(r) && !IsParticles(r);
             if (!IsAnimated(r)) middlegroundBounds.add(r->worldBounds());
         }
         if (old && old != &layer) engine::Object::destroyImmediate(old);

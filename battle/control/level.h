@@ -128,7 +128,8 @@ public:
     // The three layers from the level's templates: the background rides on the main
     // camera, the foreground's renderers (but those tagged "NotInBounds", animated or
     // particles) give the battlefield's width, and the middleground gets the range it
-    // slides over. A layer replaces the one standing under its tag.
+    // slides over. A layer replaces the one standing under its tag. Their still renderers
+    // are backdrop ones (kept as a picture while the camera stands).
     virtual void LoadBackground();
     // Destroys at once whatever is tagged "Background", "Middleground" or "Foreground".
     virtual void DestroyBackground();

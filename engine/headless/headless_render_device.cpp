@@ -32,6 +32,20 @@ void HeadlessRenderDevice::updateTexture(TextureId texture, const Image& pixels)
     if (it != textures_.end()) it->second = pixels;
 }
 
+void HeadlessRenderDevice::updateTextureRect(TextureId texture, const Image& pixels, RectI rect) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    Image& dst = it->second;
+    if (dst.width != pixels.width || dst.height != pixels.height) {
+        dst = pixels;
+        return;
+    }
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, dst.width), y1 = std::min(rect.y + rect.h, dst.height);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::memcpy(dst.pixel(x0, y), pixels.pixel(x0, y), static_cast<size_t>(x1 - x0) * 4);
+}
+
 TextureLoad HeadlessRenderDevice::loadTexture(const std::string& path) {
     loadedFiles_.push_back(path);
     TextureLoad result;
@@ -119,8 +133,24 @@ void HeadlessRenderDevice::rasterTriangle(Image& dst, const Image* tex, const Ve
         x1 = std::min(x1, clip_->x + clip_->w - 1);
         y1 = std::min(y1, clip_->y + clip_->h - 1);
     }
+    // Each row only walks the columns near where the three edges cross it; the test below
+    // still decides every pixel, so the picture is what a walk over the whole box gives.
+    const Vec2* corners[3][2] = {{&b.position, &c.position}, {&c.position, &a.position}, {&a.position, &b.position}};
+    const double inside = area > 0 ? 1.0 : -1.0;
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+        double from = x0, to = x1;
+        const double py = y + 0.5;
+        for (const auto& edge : corners) {
+            const double ex = double(edge[1]->x) - edge[0]->x, ey = double(edge[1]->y) - edge[0]->y;
+            // Nearly level edges cross a row far from where rounding puts them: no narrowing.
+            if (std::fabs(ey) < 1.0) continue;
+            // inside * (ex * (py - y0) - ey * (px - x0)) >= 0, linear in px.
+            const double at = edge[0]->x + ex * (py - edge[0]->y) / ey - 0.5;
+            if ((inside * -ey) > 0) from = std::max(from, std::floor(at) - 2.0);
+            else to = std::min(to, std::ceil(at) + 2.0);
+        }
+        const int rowFrom = int(std::max<double>(from, x0)), rowTo = int(std::min<double>(to, x1));
+        for (int x = rowFrom; x <= rowTo; ++x) {
             Vec2 p{x + 0.5f, y + 0.5f};
             float w0 = cross(c.position - b.position, p - b.position) / area;
             float w1 = cross(a.position - c.position, p - c.position) / area;
@@ -132,9 +162,11 @@ void HeadlessRenderDevice::rasterTriangle(Image& dst, const Image* tex, const Ve
                 float fu = uv.x - std::floor(uv.x), fv = uv.y - std::floor(uv.y);
                 int tx = std::clamp(int(fu * tex->width), 0, tex->width - 1);
                 int ty = std::clamp(int(fv * tex->height), 0, tex->height - 1);
-                col = col * tex->colorAt(tx, ty);
+                const uint8_t* t = tex->pixel(tx, ty);
+                col = col * Color::fromBytes(t[0], t[1], t[2], t[3]);
             }
-            Color d = dst.colorAt(x, y);
+            uint8_t* px = dst.pixel(x, y);
+            Color d = Color::fromBytes(px[0], px[1], px[2], px[3]);
             Color out;
             if (blend_ == BlendMode::Additive) {
                 out = Color{d.r + col.r * col.a, d.g + col.g * col.a, d.b + col.b * col.a, d.a}.clamped();
@@ -143,9 +175,21 @@ void HeadlessRenderDevice::rasterTriangle(Image& dst, const Image* tex, const Ve
                 out = Color{col.r * col.a + d.r * ia, col.g * col.a + d.g * ia, col.b * col.a + d.b * ia,
                             col.a + d.a * ia};
             }
-            dst.setPixel(x, y, out);
+            // In place of setPixel: this runs for every pixel covered.
+            px[0] = Color::toByte(out.r);
+            px[1] = Color::toByte(out.g);
+            px[2] = Color::toByte(out.b);
+            px[3] = Color::toByte(out.a);
         }
     }
+}
+
+void HeadlessRenderDevice::copyWhole(TextureId texture) {
+    draws_.push_back({texture, target_, 2, BlendMode::Alpha});
+    auto it = textures_.find(texture);
+    if (!rasterize_ || it == textures_.end() || texture == target_) return;
+    Image& dst = current();
+    if (it->second.width == dst.width && it->second.height == dst.height) dst.rgba = it->second.rgba;
 }
 
 Image HeadlessRenderDevice::readPixels(RectI rect) {

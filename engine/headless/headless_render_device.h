@@ -25,12 +25,15 @@ public:
     void clearRecords() { draws_.clear(); }
     // Turns rasterising off when only the records matter (large benchmarks, servers).
     void setRasterize(bool on) { rasterize_ = on; }
+    // Keeps still backdrops as pictures, as the window does (off by default: tests count draws).
+    void setKeepBackdrops(bool on) { keepBackdrops_ = on; }
     void resize(int width, int height);
     const Image& windowPixels() const { return window_; }
 
     Vec2 targetSize() const override;
     TextureId createTexture(const Image& pixels) override;
     void updateTexture(TextureId texture, const Image& pixels) override;
+    void updateTextureRect(TextureId texture, const Image& pixels, RectI rect) override;
     // Reads the PNG header for the real size (sizes decide bounds); pixels stay white.
     TextureLoad loadTexture(const std::string& path) override;
     Vec2 textureSize(TextureId texture) const override;
@@ -42,6 +45,8 @@ public:
     void setClip(std::optional<RectI> clip) override { clip_ = clip; }
     void setBlendMode(BlendMode mode) override { blend_ = mode; }
     void drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    bool keepsBackdrops() const override { return keepBackdrops_; }
+    void copyWhole(TextureId texture) override;
     Image readPixels(RectI rect) override;
     void present() override { ++presents_; }
 
@@ -57,6 +62,7 @@ private:
     std::optional<RectI> clip_;
     BlendMode blend_ = BlendMode::Alpha;
     bool rasterize_ = true;
+    bool keepBackdrops_ = false;
     std::vector<DrawRecord> draws_;
     std::vector<std::string> loadedFiles_;
     int presents_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/glyph_cache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -28,7 +29,7 @@ const GlyphCache::Entry& GlyphCache::glyph(const Font& font, char32_t cp, int si
             return a.shelfY + h + 1 <= atlasSize_;
         };
         if (atlases_.empty() || !fits(atlases_.back())) {
-            atlases_.push_back({Image(atlasSize_, atlasSize_, Color::clear()), kNoTexture, 0, 0, 0, false});
+            atlases_.push_back({Image(atlasSize_, atlasSize_, Color::clear()), kNoTexture, 0, 0, 0, false, 0, 0});
         }
         Atlas& a = atlases_.back();
         for (int y = 0; y < h; ++y)
@@ -39,6 +40,8 @@ const GlyphCache::Entry& GlyphCache::glyph(const Font& font, char32_t cp, int si
         e.offsetY = bmp.offsetY;
         a.shelfX += w + 1;
         a.shelfH = std::max(a.shelfH, h);
+        a.dirtyFrom = a.dirty ? std::min(a.dirtyFrom, e.rect.y) : e.rect.y;
+        a.dirtyTo = a.dirty ? std::max(a.dirtyTo, e.rect.y + h) : e.rect.y + h;
         a.dirty = true;
     }
     return entries_.emplace(key, e).first->second;
@@ -48,7 +51,7 @@ void GlyphCache::upload() {
     for (Atlas& a : atlases_) {
         if (!a.dirty) continue;
         if (a.texture == kNoTexture) a.texture = device_.createTexture(a.pixels);
-        else device_.updateTexture(a.texture, a.pixels);
+        else device_.updateTextureRect(a.texture, a.pixels, {0, a.dirtyFrom, atlasSize_, a.dirtyTo - a.dirtyFrom});
         a.dirty = false;
     }
 }

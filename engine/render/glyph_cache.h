@@ -45,6 +45,8 @@ private:
         TextureId texture = kNoTexture;
         int shelfX = 0, shelfY = 0, shelfH = 0;
         bool dirty = false;
+        // The rows new glyphs went into since the last upload: only they are sent.
+        int dirtyFrom = 0, dirtyTo = 0;
     };
     RenderDevice& device_;
     int atlasSize_;

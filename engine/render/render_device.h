@@ -44,6 +44,9 @@ public:
 
     virtual TextureId createTexture(const Image& pixels) = 0;
     virtual void updateTexture(TextureId texture, const Image& pixels) = 0;
+    // Only `rect` of a texture of the same size as `pixels` (a glyph atlas that grew by a few
+    // glyphs); other sizes replace the whole texture.
+    virtual void updateTextureRect(TextureId texture, const Image& pixels, RectI rect) { updateTexture(texture, pixels); }
     // A PNG (or other format the backend reads). On failure: error naming the file and a placeholder.
     virtual TextureLoad loadTexture(const std::string& path) = 0;
     virtual Vec2 textureSize(TextureId texture) const = 0;
@@ -61,6 +64,13 @@ public:
     virtual void setBlendMode(BlendMode mode) = 0;
     // Indexed triangles; indices index `vertices`.
     virtual void drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+    // Still backdrops kept as pictures (render_world.h): whether this device does it, a
+    // target for such a picture (in the format of the current target, so drawing into it
+    // gives the very pixels drawing to the target would), and copying one unblended over the
+    // whole current target. Devices that draw cheaply keep none.
+    virtual bool keepsBackdrops() const { return false; }
+    virtual TextureId createBackdropTarget(int width, int height) { return createRenderTarget(width, height); }
+    virtual void copyWhole(TextureId texture) { (void)texture; }
     // Pixels of the current target inside `rect`.
     virtual Image readPixels(RectI rect) = 0;
     virtual void present() = 0;

@@ -30,6 +30,7 @@ RenderSystem::RenderSystem(World& world, RenderDevice& device, const Font& font)
 
 RenderSystem::~RenderSystem() {
     for (MobileBlur* b : blurs_) b->release(device_);
+    renderWorld_.releaseBackdrops(device_);
     world_.removeFrameHooks(this);
     systems().erase(&world_);
 }

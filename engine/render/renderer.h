@@ -33,6 +33,11 @@ public:
     MaterialProperties properties;
     BlendMode blend = BlendMode::Alpha;
 
+    // Part of a still backdrop (a battlefield's painted layers): while the first renderers
+    // drawn are backdrop ones drawing exactly as in the frame before, the render world
+    // draws them once into a picture and copies that instead.
+    bool backdrop = false;
+
     void setSortingLayer(std::string_view name);
     const std::string& sortingLayerName() const { return sortingLayerName_; }
     int sortingLayer() const { return sortingLayer_; }

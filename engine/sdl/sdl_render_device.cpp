@@ -19,6 +19,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (colorRow_) SDL_DestroyTexture(colorRow_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
 }
 
@@ -69,6 +70,22 @@ void SdlRenderDevice::updateTexture(TextureId texture, const Image& pixels) {
     SDL_UpdateTexture(tex, nullptr, pixels.rgba.data(), pixels.width * 4);
 }
 
+void SdlRenderDevice::updateTextureRect(TextureId texture, const Image& pixels, RectI rect) {
+    SDL_Texture* tex = find(texture);
+    if (!tex || pixels.empty()) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, w), y1 = std::min(rect.y + rect.h, h);
+    if (w != pixels.width || h != pixels.height) {
+        updateTexture(texture, pixels);
+        return;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(tex, &r, pixels.pixel(x0, y0), pixels.width * 4);
+}
+
 TextureLoad SdlRenderDevice::loadTexture(const std::string& path) {
     TextureLoad result;
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -109,8 +126,11 @@ void SdlRenderDevice::destroyTexture(TextureId texture) {
 }
 
 TextureId SdlRenderDevice::createRenderTarget(int width, int height) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                         std::max(width, 1), std::max(height, 1));
+    return addTarget(SDL_PIXELFORMAT_RGBA32, width, height);
+}
+
+TextureId SdlRenderDevice::addTarget(unsigned format, int width, int height) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, std::max(width, 1), std::max(height, 1));
     if (!tex) {
         logger("render")->error("could not create a {}x{} render target: {}", width, height, SDL_GetError());
         return kNoTexture;
@@ -289,6 +309,16 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* tex, const SDL_Vertex* sv, int c
             appendSpans(a, b, c, int(size.x), int(size.y), spanScratch_);
             continue;
         }
+        // A large translucent one: SDL would fill a scratch surface the size of its box and
+        // blend all of it; its rows blended from a row of its colour give the same pixels.
+        if (!opaque && mayBeOpaque && spansAllowed && a.color.a > 0 && boxArea > kBlendSpanMinBoxArea &&
+            inIntRange(minX, maxX, minY, maxY) && sameColor(a.color, b.color) && sameColor(a.color, c.color) &&
+            !hasAxisAlignedCorner(a, b, c)) {
+            flushRun();
+            flushSpans();
+            blendSpans(a, b, c, size);
+            continue;
+        }
         flushSpans();
         if (opaque != runOpaque) flushRun();
         runOpaque = opaque;
@@ -296,6 +326,44 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* tex, const SDL_Vertex* sv, int c
     }
     flushRun();
     flushSpans();
+}
+
+void SdlRenderDevice::blendSpans(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, Vec2 size) {
+    blendScratch_.clear();
+    appendSpans(a, b, c, int(size.x), int(size.y), blendScratch_);
+    if (blendScratch_.empty()) return;
+    // SDL blends a translucent triangle from a surface of the target's format, or ARGB8888
+    // when the target has no alpha: the row is made in that format so the same blitter runs.
+    Uint32 target = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = find(target_)) SDL_QueryTexture(t, &target, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) target = SDL_GetWindowPixelFormat(window);
+    const Uint32 format = SDL_ISPIXELFORMAT_ALPHA(target) ? target : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    const int width = std::max(1, int(size.x));
+    const SDL_Color& color = a.color;
+    if (!colorRow_ || colorRowFormat_ != format || colorRowWidth_ < width) {
+        if (colorRow_) SDL_DestroyTexture(colorRow_);
+        colorRow_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, 1);
+        colorRowFormat_ = format;
+        colorRowWidth_ = width;
+        colorRowFilled_ = false;
+        if (!colorRow_) return;
+        SDL_SetTextureBlendMode(colorRow_, SDL_BLENDMODE_BLEND);
+    }
+    const unsigned char want[4] = {color.r, color.g, color.b, color.a};
+    if (!colorRowFilled_ || std::memcmp(colorRowColor_, want, 4) != 0) {
+        SDL_PixelFormat* mapping = SDL_AllocFormat(format);
+        if (!mapping) return;
+        const Uint32 pixel = SDL_MapRGBA(mapping, color.r, color.g, color.b, color.a);
+        SDL_FreeFormat(mapping);
+        rowScratch_.assign(static_cast<size_t>(colorRowWidth_), pixel);
+        SDL_UpdateTexture(colorRow_, nullptr, rowScratch_.data(), colorRowWidth_ * 4);
+        std::memcpy(colorRowColor_, want, 4);
+        colorRowFilled_ = true;
+    }
+    for (const SDL_Rect& span : blendScratch_) {
+        const SDL_Rect from{0, 0, span.w, 1};
+        SDL_RenderCopy(renderer_, colorRow_, &from, &span);
+    }
 }
 
 void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -314,6 +382,30 @@ void SdlRenderDevice::drawGeometry(TextureId texture, std::span<const Vertex> ve
     const int count = static_cast<int>(vertices.size());
     if (shortcuts_) drawSoftware(tex, sv, count, indices);
     else submit(tex, sv, count, indices.data(), static_cast<int>(indices.size()), false);
+}
+
+bool SdlRenderDevice::keepsBackdrops() const {
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return software_ && scaleX == 1.0f && scaleY == 1.0f;
+}
+
+TextureId SdlRenderDevice::createBackdropTarget(int width, int height) {
+    // The current target's own format: blending into it then picks the same blitter, and
+    // the copy back is a plain row copy.
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = find(target_)) SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGBA32;
+    return addTarget(format, width, height);
+}
+
+void SdlRenderDevice::copyWhole(TextureId texture) {
+    SDL_Texture* t = find(texture);
+    if (!t || texture == target_) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (SDL_RenderCopy(renderer_, t, nullptr, nullptr) != 0)
+        logger("render")->error("copying a kept picture failed: {}", SDL_GetError());
 }
 
 Image SdlRenderDevice::readPixels(RectI rect) {

@@ -114,6 +114,7 @@ public:
         return gc ? gc->FriendlyTeam->units.size() + gc->EnemyTeam->units.size() : 0;
     }
     engine::World& world() { return scene_->world(); }
+    engine::RenderSystem* render() { return scene_->render(); }
     const std::string& error() const { return error_; }
 
 private:

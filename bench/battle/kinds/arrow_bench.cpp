@@ -2,6 +2,7 @@
 // front (each runs the full box test every step) and 300 stuck in enemy units; the offline fixed
 // step of 100 bodies with 300 arrow triggers flying through them; 600 shipped arrows with their
 // trails flying and drawn by the render system into the in-memory rasteriser at 1280x720.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
+#include "engine/render/trail_renderer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -196,6 +198,7 @@ engine::TemplateRef ShippedArrowTemplate() {
 }
 
 // range(0): 1 rasterises the frame, 0 only records the draws (the cost of the render system).
+// Budget: 3 ms a frame for the drawing.
 void BM_SixHundredArrowsWithTrailsDrawn(benchmark::State& state) {
     RegisterKindComponents();
     engine::registerRenderComponents();
@@ -234,16 +237,29 @@ void BM_SixHundredArrowsWithTrailsDrawn(benchmark::State& state) {
     relaunch();
     constexpr float kFrame = 1.0f / 60.0f;
     int frames = 0;
+    // The figure is the drawing alone; the arrows' flight (physics and logic) is beside it.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stepping{};
+    double trailPoints = 0.0, triangles = 0.0;
     for (auto _ : state) {
-        if (++frames % 60 == 0) {
-            state.PauseTiming();
-            relaunch();
-            state.ResumeTiming();
-        }
+        if (++frames % 60 == 0) relaunch();
+        const auto t0 = Clock::now();
         world.step(kFrame);
+        const auto t1 = Clock::now();
         render.renderFrame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t1).count());
+        stepping += t1 - t0;
+        for (const ArrowProjectile* a : arrows)
+            for (const engine::Object* t : {a->trail, a->trail2})
+                if (const auto* r = t ? t->getComponent<engine::TrailRenderer>() : nullptr) trailPoints += r->pointCount();
+        triangles += render.lastStats().triangles;
     }
+    const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["arrows"] = static_cast<double>(arrows.size());
+    state.counters["trail_points_avg"] = trailPoints / n;
+    state.counters["triangles_avg"] = triangles / n;
+    state.counters["step_ms"] = std::chrono::duration<double, std::milli>(stepping).count() / n;
 }
-BENCHMARK(BM_SixHundredArrowsWithTrailsDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixHundredArrowsWithTrailsDrawn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -14,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render/vector_shape.h"
 #include "engine/sdl/sdl_font.h"
 #include "engine/sdl/sdl_png.h"
 #include "engine/sdl/sdl_window.h"
@@ -155,6 +158,51 @@ TEST_F(SdlDisplay, PauseBlurCapturesTheWindowOnceAndHoldsIt) {
     EXPECT_EQ(blur.captures(), 1);
     blur.setEnabled(false);
     EXPECT_EQ(blur.texture(), kNoTexture);
+}
+
+
+// A still backdrop copied from its kept picture gives the very pixels of drawing it: opaque
+// and translucent layers, slanted edges and a fan, to the window and into a target.
+TEST_F(SdlDisplay, KeptBackdropGivesThePixelsOfDrawingIt) {
+    std::vector<std::unique_ptr<ShapeRenderer>> layers;
+    const auto layer = [&](Mesh mesh, int order) {
+        auto r = std::make_unique<ShapeRenderer>();
+        r->setMesh(std::move(mesh));
+        r->sortingOrder = order;
+        layers.push_back(std::move(r));
+    };
+    layer(tessellateRect({-12, -7}, {24, 14}, {0.55f, 0.7f, 0.9f, 1}), -300);
+    layer(tessellatePolygon(std::vector<Vec2>{{-12, -7}, {-3, 1.3f}, {4, -0.7f}, {12, 2.1f}, {12, -7}}, {0.4f, 0.6f, 0.35f, 1}), -200);
+    layer(tessellateCircle({-4.3f, 2.2f}, 1.7f, {1, 0.95f, 0.6f, 0.55f}, 24), -199);
+    layer(tessellateCapsule({-6, -3}, {7.5f, -2.2f}, 0.4f, {0.2f, 0.15f, 0.1f, 0.7f}), -100);
+    ShapeRenderer figure;
+    figure.setMesh(tessellateCircle({0.3f, -1.1f}, 0.9f, {0.9f, 0.1f, 0.1f, 0.8f}, 16));
+    for (const bool toWindow : {true, false}) {
+        SCOPED_TRACE(toWindow ? "window" : "render target");
+        RenderWorld world;
+        for (auto& l : layers) world.add(*l);
+        world.add(figure);
+        Camera camera;
+        camera.orthographicSize = 5.3f;
+        camera.position = {0.37f, -0.21f};
+        TextureId target = toWindow ? kNoTexture : device().createRenderTarget(1280, 720);
+        camera.targetTexture = target;
+        const auto shot = [&](bool kept) {
+            for (auto& l : layers) l->backdrop = kept;
+            for (int frame = 0; frame < 3; ++frame) world.render(camera, device());
+            device().setRenderTarget(target);
+            Image pixels = device().readPixels({0, 0, 1280, 720});
+            device().setRenderTarget(kNoTexture);
+            return pixels;
+        };
+        const Image drawn = shot(false);
+        const Image copied = shot(true);
+        EXPECT_GE(world.backdropCopies(), 2);
+        const ImageDifference d = compareImages(copied, drawn, 0);
+        EXPECT_EQ(d.pixelsOverTolerance, 0) << "largest channel difference " << d.maxChannelDelta;
+        world.releaseBackdrops(device());
+        if (target != kNoTexture) device().destroyTexture(target);
+    }
 }
 
 }  // namespace

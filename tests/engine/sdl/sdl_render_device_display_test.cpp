@@ -166,8 +166,17 @@ TEST_F(SoftwareShortcuts, LargeTrianglesFilledAsSpansMatchTheRasteriser) {
     exact.vertices = {{{10, 10}, kRed, {}}, {{300, 10}, kRed, {}}, {{150, 190}, kRed, {}},
                       {{20, 190}, kGreen, {}}, {{310, 100}, kGreen, {}}, {{20.5f, 20.5f}, kGreen, {}}};
     exact.indices = {0, 1, 2, 3, 4, 5};
+    // The same see-through (translucent panels and fans), blended row by row: overlaps
+    // within one batch blend twice, as SDL's own triangles do.
+    const auto seeThrough = [](Shape shape, float alpha) {
+        for (Vertex& v : shape.vertices) v.color.a = alpha;
+        return shape;
+    };
+    Shape clearFan = seeThrough(fan, 0.45f), clearBig = seeThrough(big, 0.6f), clearExact = seeThrough(exact, 0.3f);
     for (bool toWindow : {false, true}) {
-        for (const auto& [shape, what] : {std::pair{&fan, "fan"}, std::pair{&big, "random"}, std::pair{&exact, "whole"}}) {
+        for (const auto& [shape, what] : {std::pair{&fan, "fan"}, std::pair{&big, "random"}, std::pair{&exact, "whole"},
+                                          std::pair{&clearFan, "translucent fan"}, std::pair{&clearBig, "translucent random"},
+                                          std::pair{&clearExact, "translucent whole"}}) {
             auto [geometry, shortcut] = DrawBothWays({*shape}, toWindow);
             ExpectSamePicture(geometry, shortcut, std::string(what) + (toWindow ? " triangles on the window" : " triangles on a target"));
         }

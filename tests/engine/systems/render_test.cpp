@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <string>
 
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/camera.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_cache.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shape_renderer.h"
@@ -232,6 +237,98 @@ TEST_F(HeadlessScene, RenderTargetReadBackHoldsTheCameraImage) {
     EXPECT_EQ(pixels.colorAt(0, 10), Color::black());
 }
 
+// A backdrop kept as a picture: two painted layers (one translucent) under a square that
+// moves every frame, drawn on a device that keeps backdrops and on one that draws all.
+class KeptBackdrop : public HeadlessScene {
+protected:
+    HeadlessRenderDevice plain{200, 100};
+    RenderWorld plainWorld;
+    std::vector<std::unique_ptr<ShapeRenderer>> layers, plainLayers;
+    std::unique_ptr<ShapeRenderer> mover, plainMover;
+
+    void SetUp() override {
+        HeadlessScene::SetUp();
+        device.setKeepBackdrops(true);
+        const auto make = [](RenderWorld& into, Mesh mesh, int order, bool backdrop) {
+            auto r = std::make_unique<ShapeRenderer>();
+            r->setMesh(std::move(mesh));
+            r->sortingOrder = order;
+            r->backdrop = backdrop;
+            into.add(*r);
+            return r;
+        };
+        for (auto [into, list] : {std::pair{&world, &layers}, std::pair{&plainWorld, &plainLayers}}) {
+            list->push_back(make(*into, tessellateRect({-10, -5}, {20, 4}, Color{0.2f, 0.6f, 0.3f, 1}), -300, true));
+            list->push_back(make(*into, tessellateCircle({2, 0}, 3, Color{0.9f, 0.9f, 0.2f, 0.5f}, 12), -200, true));
+        }
+        mover = make(world, tessellateRect({-1, -1}, {2, 2}, kRed), 0, false);
+        plainMover = make(plainWorld, tessellateRect({-1, -1}, {2, 2}, kRed), 0, false);
+    }
+    // One frame on both devices; the pictures must agree.
+    void Frame(int frame) {
+        for (auto* m : {mover.get(), plainMover.get()}) m->placement.position = {-6.0f + 0.5f * float(frame), 1.0f};
+        world.render(camera, device);
+        Camera plainCamera;
+        plainCamera.orthographicSize = camera.orthographicSize;
+        plainCamera.backgroundColor = camera.backgroundColor;
+        plainCamera.position = camera.position;
+        plainWorld.render(plainCamera, plain);
+        const ImageDifference d = compareImages(device.windowPixels(), plain.windowPixels(), 0);
+        EXPECT_EQ(d.pixelsOverTolerance, 0) << "frame " << frame;
+    }
+};
+
+TEST_F(KeptBackdrop, AStillBackdropIsDrawnOnceAndCopiedWithTheSamePixels) {
+    for (int frame = 0; frame < 6; ++frame) Frame(frame);
+    EXPECT_EQ(world.backdropPictures(), 1);
+    EXPECT_EQ(world.backdropCopies(), 5) << "from the second frame on the picture stands in";
+}
+
+TEST_F(KeptBackdrop, WhatChangesInTheBackdropIsDrawnAfresh) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"camera moved", [this] { camera.position.x += 0.25f; }},
+        {"layer recoloured", [this] {
+             for (auto* l : {layers[1].get(), plainLayers[1].get()}) l->color = Color{1, 0.5f, 0.5f, 1};
+         }},
+        {"layer hidden", [this] {
+             for (auto* l : {layers[0].get(), plainLayers[0].get()}) l->visible = !l->visible;
+         }},
+        {"clear colour", [this] { camera.backgroundColor = Color{0.1f, 0.1f, 0.4f, 1}; }},
+    };
+    int frame = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Frame(frame++);
+        Frame(frame++);
+        const int copies = world.backdropCopies();
+        c.apply();
+        Frame(frame++);
+        EXPECT_EQ(world.backdropCopies(), copies) << "a changed backdrop must not come from the old picture";
+        Frame(frame++);
+        Frame(frame++);
+        EXPECT_GT(world.backdropCopies(), copies) << "once still again it is kept again";
+    }
+}
+
+TEST_F(KeptBackdrop, OnlyTheLeadingBackdropRunIsKept) {
+    // Something else drawn first: nothing below it may come from a picture.
+    mover->sortingOrder = -1000;
+    plainMover->sortingOrder = -1000;
+    for (int frame = 0; frame < 4; ++frame) Frame(frame);
+    EXPECT_EQ(world.backdropCopies(), 0);
+    EXPECT_EQ(world.backdropPictures(), 0);
+}
+
+TEST_F(KeptBackdrop, ACameraThatDoesNotClearDrawsItsBackdropEveryFrame) {
+    camera.clearBackground = false;
+    for (int frame = 0; frame < 4; ++frame) world.render(camera, device);
+    EXPECT_EQ(world.backdropCopies(), 0);
+}
+
 TEST(LineRenderer, WidthAndColourRunFromStartToEnd) {
     LineRenderer line;
     line.setPositions({{0, 0}, {1, 0}, {2, 0}});
@@ -303,6 +400,44 @@ TEST(TextureLoading, MissingOrCorruptFileGivesPlaceholderAndNamesIt) {
     TextureLoad corrupt = device.loadTexture(notPng);
     EXPECT_FALSE(corrupt.ok);
     EXPECT_NE(corrupt.error.find("CMakeLists.txt"), std::string::npos);
+}
+
+// Glyphs join the atlas a few at a time and only their rows are sent: whatever order they
+// came in (shelves wrapping, a second atlas page), the device holds the atlas a cache that
+// rendered every glyph at once would give it.
+TEST(GlyphAtlas, GlyphsAddedLaterReachTheTextureAndEarlierOnesStay) {
+    BoxFont font;
+    TextStyle style;
+    const auto atlasPixels = [](HeadlessRenderDevice& device, const std::vector<GlyphCache::TextMesh>& meshes) {
+        std::vector<Image> pages;
+        for (const auto& m : meshes) {
+            device.setRenderTarget(m.texture);
+            const Vec2 size = device.textureSize(m.texture);
+            pages.push_back(device.readPixels({0, 0, int(size.x), int(size.y)}));
+        }
+        device.setRenderTarget(kNoTexture);
+        return pages;
+    };
+    const std::string batches[] = {"AB", "CDEFGH", "IJKLMNOPQRS", "TUVWXYZabcdefghijklmnopqrstuvwxyz"};
+    std::string all;
+    HeadlessRenderDevice bit{64, 64};
+    GlyphCache piecemeal(bit, 64);
+    std::vector<GlyphCache::TextMesh> last;
+    for (const std::string& batch : batches) {
+        all += batch;
+        style.size = 14;
+        last = piecemeal.build(font, layoutText(font, batch, style, {0, 0}), style, {0, 0});
+    }
+    // The last build names every page the glyphs are on only if it used them all: draw all.
+    last = piecemeal.build(font, layoutText(font, all, style, {0, 0}), style, {0, 0});
+    HeadlessRenderDevice once{64, 64};
+    GlyphCache whole(once, 64);
+    const auto reference = whole.build(font, layoutText(font, all, style, {0, 0}), style, {0, 0});
+    ASSERT_GT(piecemeal.atlasCount(), 1) << "the case must wrap shelves and fill a page";
+    ASSERT_EQ(last.size(), reference.size());
+    const auto got = atlasPixels(bit, last), want = atlasPixels(once, reference);
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(compareImages(got[i], want[i], 0).pixelsOverTolerance, 0) << "atlas page " << i;
 }
 
 TEST(DemoSceneHeadless, SameTimeSamePictureAndTimeMovesIt) {

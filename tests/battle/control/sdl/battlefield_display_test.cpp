@@ -20,6 +20,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/sdl/sdl_png.h"
 #include "frontend/main_menu.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -70,6 +71,12 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "battlefield_left.png",
                                      "ardenfall_battlefield_left.png", 5);
 
+    // The painted layers stood still under the still camera: the window copied them from
+    // their kept picture instead of painting them every frame.
+    engine::RenderWorld& drawn = engine::RenderSystem::of(world)->renderWorld();
+    EXPECT_GT(drawn.backdropCopies(), 60) << "the field's layers are not kept as a picture";
+    const int picturesAtLeft = drawn.backdropPictures();
+
     const Level& level = *Level::Instance;
     ASSERT_TRUE(level.middlegroundObject);
     const float hillsBefore = level.middlegroundObject->transform().position().x;
@@ -94,6 +101,7 @@ TEST(BattlefieldOnScreen, TheLeftEndWithMinersAtWorkThenADragToTheRightEnd) {
     // elsewhere; the view, hills and statue are what this picture is about.
     testing_support::ExpectLooksLike(device.readPixels({0, 0, 1280, 720}), kData + "battlefield_right.png",
                                      "ardenfall_battlefield_right.png", 10);
+    EXPECT_GT(drawn.backdropPictures(), picturesAtLeft) << "the moved layers must be painted afresh";
 
     // The purse fills from the mines while this runs.
     for (int i = 0; i < 20 * 60 && game.FriendlyTeam->Gold() <= goldAtStart; ++i) world.step(kFrame);
