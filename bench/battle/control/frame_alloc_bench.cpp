@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -44,6 +45,8 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     }
     const long long counted = allocations.load() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+    state.counters["frames_measured"] = static_cast<double>(frames);
+    ardenfall::bench_support::FailIfAllocated(state, counted, frames);
 }
 BENCHMARK(BM_BattleFrameAllocations)->Arg(0)->Arg(1)->Iterations(200);
 
@@ -65,6 +68,7 @@ void BM_HudFrameAllocations(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+    ardenfall::bench_support::FailIfAllocated(state, counted, frames);
 }
 BENCHMARK(BM_HudFrameAllocations)->Iterations(300);
 
