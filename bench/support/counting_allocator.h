@@ -6,6 +6,7 @@
 // With ARDENFALL_ALLOC_TRACE=N in the environment, every N-th allocation made while a bench
 // holds a TraceWindow open keeps a short backtrace; PrintTopAllocationSites() then names the
 // call sites that allocate most (ARDENFALL_ALLOC_TRACE_TOP=K shows K of them). Off by default: the counting path only reads one flag.
+#include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -136,6 +137,17 @@ inline void PrintTopAllocationSites(std::FILE* out, const std::string& title, in
                      100.0 * static_cast<double>(n) / static_cast<double>(trace::taken), n * trace::every);
         for (void* frame : stack) std::fprintf(out, "      %s\n", name(frame).c_str());
     }
+}
+
+// The target is no allocation at all after warm-up: any is reported as the benchmark's error,
+// with the figures, so that a run that allocates cannot pass for a good one.
+inline void FailIfAllocated(benchmark::State& state, long long counted, long long frames) {
+    if (counted <= 0) return;
+    static char message[160];
+    std::snprintf(message, sizeof message, "%lld heap allocations in %lld frames after warm-up (%.3f per frame); the target is 0",
+                  counted, frames, frames > 0 ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0);
+    std::fprintf(stderr, "%s\n", message);
+    state.SkipWithError(message);
 }
 
 inline void* Allocate(std::size_t size) {

@@ -44,7 +44,7 @@ void Component::invoke(std::string_view method, float delaySeconds) {
     if (!object_->world() || destroyed_) return;
     const MethodInfo* m = methodFor(*this, method);
     if (!m) return;
-    world().delayedCalls().add(*this, [this, m] { m->call(*this, {}); }, std::string(method), delaySeconds, 0.0);
+    world().delayedCalls().add(*this, [this, m] { m->call(*this, {}); }, method, delaySeconds, 0.0);
 }
 
 void Component::invokeRepeating(std::string_view method, float delaySeconds, float periodSeconds) {
@@ -55,23 +55,23 @@ void Component::invokeRepeating(std::string_view method, float delaySeconds, flo
     }
     const MethodInfo* m = methodFor(*this, method);
     if (!m) return;
-    world().delayedCalls().add(*this, [this, m] { m->call(*this, {}); }, std::string(method), delaySeconds,
+    world().delayedCalls().add(*this, [this, m] { m->call(*this, {}); }, method, delaySeconds,
                                periodSeconds);
 }
 
-InvokeHandle Component::invoke(std::function<void()> call, float delaySeconds, std::string_view name) {
+InvokeHandle Component::invoke(InlineAction call, float delaySeconds, std::string_view name) {
     if (!object_->world() || destroyed_ || !call) return {};
-    return world().delayedCalls().add(*this, std::move(call), std::string(name), delaySeconds, 0.0);
+    return world().delayedCalls().add(*this, std::move(call), name, delaySeconds, 0.0);
 }
 
-InvokeHandle Component::invokeRepeating(std::function<void()> call, float delaySeconds, float periodSeconds,
+InvokeHandle Component::invokeRepeating(InlineAction call, float delaySeconds, float periodSeconds,
                                         std::string_view name) {
     if (!object_->world() || destroyed_ || !call) return {};
     if (!(periodSeconds > 0.0f)) {
         logger("engine")->error("repeated call on \"{}\" needs a period above 0", object_->path());
         return {};
     }
-    return world().delayedCalls().add(*this, std::move(call), std::string(name), delaySeconds, periodSeconds);
+    return world().delayedCalls().add(*this, std::move(call), name, delaySeconds, periodSeconds);
 }
 
 void Component::cancelInvoke() {

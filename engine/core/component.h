@@ -28,6 +28,7 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/fwd.h"
+#include "engine/core/inline_action.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -89,8 +90,8 @@ public:
     void invoke(std::string_view method, float delaySeconds);
     void invokeRepeating(std::string_view method, float delaySeconds, float periodSeconds);
     // By callable; `name` (optional) lets cancelInvoke(name)/isInvoking(name) find it.
-    InvokeHandle invoke(std::function<void()> call, float delaySeconds, std::string_view name = {});
-    InvokeHandle invokeRepeating(std::function<void()> call, float delaySeconds, float periodSeconds,
+    InvokeHandle invoke(InlineAction call, float delaySeconds, std::string_view name = {});
+    InvokeHandle invokeRepeating(InlineAction call, float delaySeconds, float periodSeconds,
                                  std::string_view name = {});
     void cancelInvoke();                      // every pending call of this component
     void cancelInvoke(std::string_view method);

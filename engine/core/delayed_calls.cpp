@@ -1,6 +1,7 @@
 #include "engine/core/delayed_calls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/world_impl.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr double kDueSlack = 1e-5;
 }  // namespace
 
-InvokeHandle DelayedCalls::add(Component& target, std::function<void()> call, std::string name, double delay,
+InvokeHandle DelayedCalls::add(Component& target, InlineAction call, std::string_view name, double delay,
                                double period) {
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
@@ -23,7 +24,15 @@ InvokeHandle DelayedCalls::add(Component& target, std::function<void()> call, st
     }
     const std::uint64_t sequence = nextSequence_++;
     const double due = world_.time().timeAsDouble() + std::max(0.0, delay);
-    slots_[slot] = Entry{due, sequence, period, &target, std::move(call), std::move(name), false};
+    // Field by field: the slot's name keeps its memory from the call it held before.
+    Entry& e = slots_[slot];
+    e.due = due;
+    e.sequence = sequence;
+    e.period = period;
+    e.target = &target;
+    e.call = std::move(call);
+    e.name.assign(name);
+    e.cancelled = false;
     heap_.push_back(Key{due, sequence, slot});
     std::push_heap(heap_.begin(), heap_.end(), later);
     ++live_;
@@ -89,7 +98,9 @@ void DelayedCalls::run() {
     const double now = world_.time().timeAsDouble() + kDueSlack;
     // Calls requested from inside this pass wait for the next one, even with delay 0.
     const std::uint64_t limit = nextSequence_;
-    std::vector<Key> later;
+    // Lent out for the pass: a pass run from inside a call takes fresh memory instead.
+    std::vector<Key> later = std::exchange(later_, {});
+    later.clear();
     while (!heap_.empty() && heap_.front().due <= now) {
         std::pop_heap(heap_.begin(), heap_.end(), DelayedCalls::later);
         Key key = heap_.back();
@@ -113,7 +124,7 @@ void DelayedCalls::run() {
         }
         const bool repeating = e.period > 0.0;
         // The call may add entries (and grow slots_): run a copy.
-        std::function<void()> call = repeating ? e.call : std::move(e.call);
+        InlineAction call = repeating ? e.call : std::move(e.call);
         if (repeating) {
             key.due += e.period;
             e.due = key.due;
@@ -131,6 +142,8 @@ void DelayedCalls::run() {
         heap_.push_back(k);
         std::push_heap(heap_.begin(), heap_.end(), DelayedCalls::later);
     }
+    later.clear();
+    later_ = std::move(later);
 }
 
 void DelayedCalls::purgeDestroyed() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/inline_action.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class DelayedCalls {
 public:
     explicit DelayedCalls(World& world) : world_(world) {}
 
-    InvokeHandle add(Component& target, std::function<void()> call, std::string name, double delay, double period);
+    InvokeHandle add(Component& target, InlineAction call, std::string_view name, double delay, double period);
     void cancel(Component& target);
     void cancel(Component& target, std::string_view name);
     void cancel(InvokeHandle handle);
@@ -35,7 +36,7 @@ private:
         std::uint64_t sequence;
         double period;  // 0: once
         Component* target;
-        std::function<void()> call;
+        InlineAction call;
         std::string name;
         bool cancelled;
     };
@@ -54,6 +55,7 @@ private:
     std::vector<Entry> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Key> heap_;
+    std::vector<Key> later_;  // run()'s calls for the next pass, kept between passes
     std::size_t live_ = 0;
     std::uint64_t nextSequence_ = 1;
 };

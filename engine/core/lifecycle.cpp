@@ -1,6 +1,7 @@
 // Activation, start and destruction of objects and components: the rules that decide
 // when each lifecycle hook runs.
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/delayed_calls.h"
 #include "engine/core/routine_scheduler.h"
@@ -93,7 +94,8 @@ void World::Impl::insertIntoLists(Component& c) {
 void World::Impl::startPass() {
     if (startQueue.empty()) return;
     // Components created during this pass start next frame.
-    std::vector<Component*> batch;
+    // Lent out for the loop: a start pass run from a start() takes fresh memory instead.
+    std::vector<Component*> batch = std::exchange(startBatch, {});
     batch.swap(startQueue);
     for (Component* c : batch) {
         c->startQueued_ = false;
@@ -105,6 +107,8 @@ void World::Impl::startPass() {
         refreshRunnable(*c);
         call(*c, "start", [&] { c->start(); });
     }
+    batch.clear();
+    startBatch = std::move(batch);
 }
 
 void World::Impl::destroyComponentNow(Component& c) {

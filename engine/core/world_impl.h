@@ -30,6 +30,8 @@ struct World::Impl {
     std::vector<Component*> lateList;
     std::vector<Component*> fixedList;
     std::vector<Component*> startQueue;
+    // The start pass's batch, kept so that the queue and it trade memory instead of allocating.
+    std::vector<Component*> startBatch;
     struct PendingDestroy {
         std::shared_ptr<bool> life;
         Object* object;

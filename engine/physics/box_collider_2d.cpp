@@ -7,9 +7,12 @@ void BoxCollider2D::setSize(Vec2 s) {
     shapeChanged();
 }
 
-std::vector<Vec2> BoxCollider2D::localOutline() const {
+void BoxCollider2D::localOutline(std::vector<Vec2>& out) const {
     Vec2 h = size_ * 0.5f, o = offset();
-    return {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    out.clear();
+    for (Vec2 c : {Vec2{o.x - h.x, o.y - h.y}, Vec2{o.x + h.x, o.y - h.y}, Vec2{o.x + h.x, o.y + h.y},
+                   Vec2{o.x - h.x, o.y + h.y}})
+        out.push_back(c);
 }
 
 }  // namespace engine

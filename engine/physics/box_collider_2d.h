@@ -14,7 +14,7 @@ public:
     void setSizeField(Vec3 s) { setSize({s.x, s.y}); }
 
 protected:
-    std::vector<Vec2> localOutline() const override;
+    void localOutline(std::vector<Vec2>& out) const override;
 
 private:
     Vec2 size_{1.0f, 1.0f};

@@ -43,27 +43,26 @@ void Collider2D::setOffset(Vec2 o) {
     shapeChanged();
 }
 
-std::vector<Vec2> Collider2D::worldOutline() const {
-    std::vector<Vec2> out;
-    for (Vec2 p : localOutline()) {
+void Collider2D::worldOutline(std::vector<Vec2>& out) const {
+    localOutline(out);
+    for (Vec2& p : out) {
         Vec3 w = transform().transformPoint({p.x, p.y, 0.0f});
-        out.push_back({w.x, w.y});
+        p = {w.x, w.y};
     }
-    return out;
 }
 
-std::vector<Vec2> Collider2D::outlineInBody(BodyId body) const {
+void Collider2D::outlineInBody(BodyId body, std::vector<Vec2>& out) const {
     PhysicsWorld& w = scene_->world();
     Vec2 origin = w.position(body);
     float angle = w.angle(body);
-    std::vector<Vec2> out = worldOutline();
+    worldOutline(out);
     for (Vec2& p : out) p = rotate(p - origin, -angle);
-    return out;
 }
 
 Bounds Collider2D::bounds() const {
     Bounds b;
-    for (Vec2 p : worldOutline()) b.add(p);
+    worldOutline(scratch_);
+    for (Vec2 p : scratch_) b.add(p);
     return b;
 }
 
@@ -114,7 +113,7 @@ void Collider2D::make() {
     }
     ColliderDef def;
     def.shape = ColliderShape::Polygon;
-    def.points = outlineInBody(body);
+    outlineInBody(body, def.points);
     def.isTrigger = isTrigger_;
     def.enabled = isActiveAndEnabled();
     def.layer = layer_ = clampLayer(gameObject().layer());
@@ -157,9 +156,10 @@ void Collider2D::sync() {
         w.setLayer(id_, layer);
         layer_ = layer;
     }
-    std::vector<Vec2> now = outlineInBody(w.bodyOf(id_));
+    std::vector<Vec2>& now = scratch_;
+    outlineInBody(w.bodyOf(id_), now);
     if (!same(now, outline_)) {
-        ColliderDef shape;
+        ColliderDef& shape = shape_;
         shape.shape = ColliderShape::Polygon;
         shape.points = now;
         if (Status s = w.reshape(id_, shape); !s) {
@@ -172,7 +172,7 @@ void Collider2D::sync() {
             outline_.clear();
             return;
         }
-        outline_ = std::move(now);
+        std::swap(outline_, now);
     }
 }
 

@@ -41,8 +41,9 @@ public:
 protected:
     Collider2D() = default;
     Collider2D(const Collider2D& other);
-    // The outline in the object's own space, offset included.
-    virtual std::vector<Vec2> localOutline() const = 0;
+    // The outline in the object's own space, offset included, into `out` (cleared first; its
+    // memory is reused, so following a moving object allocates nothing).
+    virtual void localOutline(std::vector<Vec2>& out) const = 0;
     // Call when the shape changed; it is re-made at the next step.
     void shapeChanged() { outline_.clear(); }
 
@@ -51,8 +52,8 @@ private:
     void make();
     void sync();
     void unmake();
-    std::vector<Vec2> worldOutline() const;
-    std::vector<Vec2> outlineInBody(BodyId body) const;
+    void worldOutline(std::vector<Vec2>& out) const;
+    void outlineInBody(BodyId body, std::vector<Vec2>& out) const;
 
     Vec2 offset_;
     bool isTrigger_ = false;
@@ -62,6 +63,9 @@ private:
     BodyId ownBody_;  // the static body made for a collider without a rigid body
     std::vector<Vec2> outline_;   // body-space outline last given to the physics world
     std::vector<Vec2> rejected_;  // last outline the physics world refused
+    // Working outline of sync and bounds, kept so that neither allocates.
+    mutable std::vector<Vec2> scratch_;
+    ColliderDef shape_;
     int layer_ = -1;
     bool reported_ = false;  // a bad shape is logged once
 };

@@ -113,10 +113,12 @@ void PhysicsScene::dispatch(const ContactEvent& e) {
     Collider2D* b = component(e.b);
     if (!a || !b) return;
     auto tell = [&](Collider2D& self, Collider2D& other) {
-        std::vector<Object*> targets{&self.gameObject()};
+        // The collider's object, then its rigid body's when that is another one.
+        Object* targets[2] = {&self.gameObject(), nullptr};
         if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
-            targets.push_back(&rb->gameObject());
+            targets[1] = &rb->gameObject();
         for (Object* o : targets) {
+            if (!o) continue;
             for (size_t i = 0; i < o->componentCount(); ++i) {
                 Component& c = o->componentAt(i);
                 auto* l = dynamic_cast<PhysicsListener2D*>(&c);

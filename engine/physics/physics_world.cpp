@@ -38,17 +38,34 @@ ColliderId colliderOf(const b2Fixture* f) {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// Outline of a collider in its body's local space.
-std::vector<Vec2> localOutline(const ColliderDef& def) {
+// Outline of a collider in its body's local space, into `out` (its memory reused).
+void localOutline(const ColliderDef& def, std::vector<Vec2>& out) {
+    out.clear();
     if (def.shape == ColliderShape::Box) {
         Vec2 h = def.size * 0.5f;
-        std::vector<Vec2> corners{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-        for (Vec2& c : corners) c = rotate(c, def.angle) + def.offset;
-        return corners;
+        for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+            out.push_back(rotate(c, def.angle) + def.offset);
+        return;
     }
-    std::vector<Vec2> pts = def.points;
-    for (Vec2& p : pts) p += def.offset;
-    return pts;
+    for (Vec2 p : def.points) out.push_back(p + def.offset);
+}
+
+std::vector<Vec2> localOutline(const ColliderDef& def) {
+    std::vector<Vec2> out;
+    localOutline(def, out);
+    return out;
+}
+
+// The same corners one by one, for callers that keep none of them.
+template <typename F>
+void forEachLocalCorner(const ColliderDef& def, F&& f) {
+    if (def.shape == ColliderShape::Box) {
+        Vec2 h = def.size * 0.5f;
+        for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+            f(rotate(c, def.angle) + def.offset);
+        return;
+    }
+    for (Vec2 p : def.points) f(p + def.offset);
 }
 
 }  // namespace
@@ -95,13 +112,17 @@ private:
         if (b < a) std::swap(a, b);
         bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
         auto key = std::make_pair(a, b);
-        int& count = world_.touching_[key];
+        auto& touching = world_.touching_;
+        auto at = std::lower_bound(touching.begin(), touching.end(), key,
+                                   [](const Touch& t, const std::pair<ColliderId, ColliderId>& k) { return t.pair < k; });
+        if (at == touching.end() || at->pair != key) at = touching.insert(at, Touch{key, 0});
+        int& count = at->count;
         count += delta;
         if (delta > 0 && count == 1) {
             if (!world_.silent_)
                 world_.pending_.push_back({trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, a, b});
         } else if (count <= 0) {
-            world_.touching_.erase(key);
+            touching.erase(at);
             if (!world_.silent_)
                 world_.pending_.push_back({trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, a, b});
         }
@@ -342,7 +363,9 @@ Result<ColliderId> PhysicsWorld::createCollider(BodyId bodyId, const ColliderDef
 Status PhysicsWorld::reshape(ColliderId id, const ColliderDef& shape) {
     ColliderRecord* rec = collider(id);
     assert(rec);
-    ColliderDef next = rec->def;
+    // Into a kept record: a collider that follows an animation is reshaped every step.
+    ColliderDef& next = reshapeDef_;
+    next = rec->def;
     next.shape = shape.shape;
     next.offset = shape.offset;
     next.size = shape.size;
@@ -359,17 +382,20 @@ Status PhysicsWorld::applyShape(ColliderId id, ColliderRecord& rec, const Collid
     if (def.shape == ColliderShape::Box && !(def.size.x > 0.0f && def.size.y > 0.0f && finite(def.size)))
         return fail("box collider size must be positive, got (" + std::to_string(def.size.x) + ", " +
                     std::to_string(def.size.y) + ")");
-    PolygonPieces split;
+    PolygonPieces& split = split_;
     if (def.shape == ColliderShape::Box) {
-        split.pieces.push_back(localOutline(def));
+        split.clear();
+        localOutline(def, split.addPiece());
     } else {
-        split = splitIntoConvexPieces(localOutline(def), b2_maxPolygonVertices, b2_linearSlop);
+        localOutline(def, outline_);
+        splitIntoConvexPieces(outline_, b2_maxPolygonVertices, b2_linearSlop, split);
         if (!split.ok()) return fail("polygon collider: " + split.error);
     }
     dropFixtures(rec);
     forgetTouches(id);
     rec.def = def;
-    rec.pieces = std::move(split.pieces);
+    // The record's old pieces go back to the split's spares.
+    std::swap(rec.pieces, split.pieces);
     if (rec.def.enabled) buildFixtures(id, rec);
     return {};
 }
@@ -377,16 +403,17 @@ Status PhysicsWorld::applyShape(ColliderId id, ColliderRecord& rec, const Collid
 void PhysicsWorld::buildFixtures(ColliderId id, ColliderRecord& rec) {
     BodyRecord* b = body(rec.body);
     for (const auto& piece : rec.pieces) {
-        std::vector<b2Vec2> pts;
-        for (Vec2 p : piece) pts.push_back(toB2(p));
+        b2Vec2 pts[b2_maxPolygonVertices];
+        const int count = int(std::min<size_t>(piece.size(), b2_maxPolygonVertices));
+        for (int i = 0; i < count; ++i) pts[i] = toB2(piece[size_t(i)]);
         b2PolygonShape poly;
-        if (pts.size() == 4 && rec.def.shape == ColliderShape::Box) {
+        if (count == 4 && rec.def.shape == ColliderShape::Box) {
             poly.SetAsBox(std::max(rec.def.size.x, 2.0f * b2_linearSlop) * 0.5f,
                           std::max(rec.def.size.y, 2.0f * b2_linearSlop) * 0.5f, toB2(rec.def.offset),
                           rec.def.angle);
         } else {
             // Pieces were checked for slivers and short edges, which is what Set rejects.
-            poly.Set(pts.data(), int32(pts.size()));
+            poly.Set(pts, int32(count));
         }
         b2FixtureDef fd;
         fd.shape = &poly;
@@ -411,12 +438,7 @@ void PhysicsWorld::dropFixtures(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::forgetTouches(ColliderId id) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.first == id || it->first.second == id)
-            it = touching_.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(touching_, [&](const Touch& t) { return t.pair.first == id || t.pair.second == id; });
     // Events of this step that name the collider would point at a reused slot later.
     std::erase_if(pending_, [&](const ContactEvent& e) { return e.a == id || e.b == id; });
 }
@@ -486,7 +508,7 @@ Bounds PhysicsWorld::bounds(ColliderId id) const {
     Bounds out;
     if (!rec) return out;
     const b2Transform& xf = body(rec->body)->body->GetTransform();
-    for (Vec2 p : localOutline(rec->def)) out.add(fromB2(b2Mul(xf, toB2(p))));
+    forEachLocalCorner(rec->def, [&](Vec2 p) { out.add(fromB2(b2Mul(xf, toB2(p)))); });
     return out;
 }
 
@@ -502,7 +524,8 @@ void PhysicsWorld::step(float dt) {
         }
     world_->Step(dt, 8, 3);
     ++stepCount_;
-    lastEvents_ = std::move(pending_);
+    // Swapped, not moved: both lists keep their memory from step to step.
+    std::swap(lastEvents_, pending_);
     pending_.clear();
     if (!listener_) return;
     for (const ContactEvent& e : lastEvents_) {
@@ -518,7 +541,9 @@ void PhysicsWorld::setContactListener(std::function<void(const ContactEvent&)> l
 
 bool PhysicsWorld::touching(ColliderId a, ColliderId b) const {
     if (b < a) std::swap(a, b);
-    return touching_.count({a, b}) > 0;
+    const auto key = std::make_pair(a, b);
+    return std::binary_search(touching_.begin(), touching_.end(), Touch{key, 0},
+                              [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
 }
 
 // --- queries

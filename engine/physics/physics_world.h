@@ -12,6 +12,7 @@
 
 #include "engine/core/result.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/polygon_pieces.h"
 #include "engine/physics/physics_types.h"
 
 class b2World;
@@ -144,10 +145,19 @@ private:
     std::vector<uint32_t> freeColliders_;
     // Fixture pairs touching per collider pair: a collider made of several pieces
     // enters once and exits when its last piece stops touching.
-    std::map<std::pair<ColliderId, ColliderId>, int> touching_;
+    // Sorted by pair: no allocation per contact once it has grown.
+    struct Touch {
+        std::pair<ColliderId, ColliderId> pair;
+        int count = 0;
+    };
+    std::vector<Touch> touching_;
     std::vector<ContactEvent> pending_;
     std::vector<ContactEvent> lastEvents_;
     std::function<void(const ContactEvent&)> listener_;
+    // Kept between shape changes so that they allocate nothing once grown.
+    ColliderDef reshapeDef_;
+    PolygonPieces split_;
+    std::vector<Vec2> outline_;
     bool silent_ = false;  // true while destroying: touching ends without events
     int stepCount_ = 0;
 };

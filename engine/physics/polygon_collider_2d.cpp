@@ -19,10 +19,9 @@ void PolygonCollider2D::setPointsField(std::vector<Vec3> points) {
     setPoints(std::move(p));
 }
 
-std::vector<Vec2> PolygonCollider2D::localOutline() const {
-    std::vector<Vec2> out = points_;
-    for (Vec2& p : out) p += offset();
-    return out;
+void PolygonCollider2D::localOutline(std::vector<Vec2>& out) const {
+    out.clear();
+    for (Vec2 p : points_) out.push_back(p + offset());
 }
 
 }  // namespace engine

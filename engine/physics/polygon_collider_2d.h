@@ -15,7 +15,7 @@ public:
     void setPointsField(std::vector<Vec3> points);
 
 protected:
-    std::vector<Vec2> localOutline() const override;
+    void localOutline(std::vector<Vec2>& out) const override;
 
 private:
     // A fresh collider is a unit square, so it collides before its outline is set.

@@ -25,12 +25,11 @@ bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return cross(b - a, p - a) >= 0.0f && cross(c - b, p - b) >= 0.0f && cross(a - c, p - c) >= 0.0f;
 }
 
-std::vector<Vec2> dropShortEdges(const std::vector<Vec2>& in, float minEdge) {
-    std::vector<Vec2> out;
+void dropShortEdges(const std::vector<Vec2>& in, float minEdge, std::vector<Vec2>& out) {
+    out.clear();
     for (Vec2 v : in)
         if (out.empty() || (v - out.back()).length() >= minEdge) out.push_back(v);
     while (out.size() > 1 && (out.front() - out.back()).length() < minEdge) out.pop_back();
-    return out;
 }
 
 bool usable(const std::vector<Vec2>& piece, float minEdge) {
@@ -81,44 +80,84 @@ bool earClip(std::vector<Vec2> poly, std::vector<std::vector<Vec2>>& out) {
 
 }  // namespace
 
-PolygonPieces splitIntoConvexPieces(const std::vector<Vec2>& outline, int maxCorners, float minEdge) {
-    PolygonPieces result;
-    std::vector<Vec2> poly = dropShortEdges(outline, minEdge);
+void PolygonPieces::clear() {
+    keepFirst(0);
+    error.clear();
+}
+
+std::vector<Vec2>& PolygonPieces::addPiece() {
+    if (spare.empty()) {
+        pieces.emplace_back();
+    } else {
+        pieces.push_back(std::move(spare.back()));
+        spare.pop_back();
+    }
+    pieces.back().clear();
+    return pieces.back();
+}
+
+void PolygonPieces::keepFirst(size_t keep) {
+    while (pieces.size() > keep) {
+        spare.push_back(std::move(pieces.back()));
+        pieces.pop_back();
+    }
+}
+
+void splitIntoConvexPieces(const std::vector<Vec2>& outline, int maxCorners, float minEdge, PolygonPieces& out) {
+    out.clear();
+    std::vector<Vec2>& poly = out.work;
+    dropShortEdges(outline, minEdge, poly);
     for (Vec2 v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-            result.error = "polygon has a corner that is not a finite number";
-            return result;
+            out.error = "polygon has a corner that is not a finite number";
+            return;
         }
     if (poly.size() < 3) {
-        result.error = "polygon has fewer than 3 distinct corners";
-        return result;
+        out.error = "polygon has fewer than 3 distinct corners";
+        return;
     }
     if (signedArea(poly) < 0.0f) std::reverse(poly.begin(), poly.end());
     if (std::fabs(signedArea(poly)) <= minEdge * minEdge) {
-        result.error = "polygon encloses no area";
-        return result;
+        out.error = "polygon encloses no area";
+        return;
     }
 
-    std::vector<std::vector<Vec2>> raw;
     if (isConvexCcw(poly)) {
         // A fan of pieces around corner 0, each at most maxCorners corners.
         if (int(poly.size()) <= maxCorners) {
-            raw.push_back(poly);
+            out.addPiece().assign(poly.begin(), poly.end());
         } else {
             for (size_t start = 1; start + 1 < poly.size(); start += size_t(maxCorners - 2)) {
-                std::vector<Vec2> piece{poly[0]};
+                std::vector<Vec2>& piece = out.addPiece();
+                piece.push_back(poly[0]);
                 for (size_t k = start; k < poly.size() && piece.size() < size_t(maxCorners); ++k)
                     piece.push_back(poly[k]);
-                raw.push_back(piece);
             }
         }
-    } else if (!earClip(poly, raw)) {
-        result.error = "polygon outline crosses itself";
-        return result;
+    } else {
+        std::vector<std::vector<Vec2>> raw;
+        if (!earClip(poly, raw)) {
+            out.error = "polygon outline crosses itself";
+            return;
+        }
+        for (auto& piece : raw) out.pieces.push_back(std::move(piece));
     }
-    for (auto& piece : raw)
-        if (usable(piece, minEdge)) result.pieces.push_back(std::move(piece));
-    if (result.pieces.empty()) result.error = "polygon is too thin to collide";
+    // Unusable pieces go, the others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < out.pieces.size(); ++i)
+        if (usable(out.pieces[i], minEdge)) {
+            if (kept != i) std::swap(out.pieces[kept], out.pieces[i]);
+            ++kept;
+        }
+    out.keepFirst(kept);
+    if (out.pieces.empty()) out.error = "polygon is too thin to collide";
+}
+
+PolygonPieces splitIntoConvexPieces(const std::vector<Vec2>& outline, int maxCorners, float minEdge) {
+    PolygonPieces result;
+    splitIntoConvexPieces(outline, maxCorners, minEdge, result);
+    result.spare.clear();
+    result.work.clear();
     return result;
 }
 

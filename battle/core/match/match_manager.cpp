@@ -21,7 +21,7 @@ namespace ardenfall {
 
 // ---------------------------------------------------------------- timed actions and moves
 
-MatchManager::InvokMatch::InvokMatch(std::int32_t delay_, std::function<void()> action_)
+MatchManager::InvokMatch::InvokMatch(std::int32_t delay_, engine::InlineAction action_)
     : startTime(MatchManager::instance().frameTime), delay(delay_), action(std::move(action_)) {}
 
 MatchManager::TweenMoveMatch::TweenMoveMatch(engine::Transform* target_, engine::Vec3 pos_, float endTime_)
@@ -71,7 +71,7 @@ bool MatchManager::isMultip() const {
            room.RoomLevelMode() == LevelMode::DEADLESS;
 }
 
-void MatchManager::AddInvok(std::int32_t delay, std::function<void()> action) {
+void MatchManager::AddInvok(std::int32_t delay, engine::InlineAction action) {
     invokMatches.emplace_back(delay, std::move(action));
 }
 

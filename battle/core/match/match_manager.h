@@ -17,6 +17,7 @@
 #include "battle/core/match/loadout.h"
 #include "battle/core/match/loadout_io.h"
 #include "engine/core/fwd.h"
+#include "engine/core/inline_action.h"
 #include "engine/core/result.h"
 #include "engine/core/vec3.h"
 
@@ -28,11 +29,12 @@ public:
     struct InvokMatch {
         std::int32_t startTime = 0;
         std::int32_t delay = 0;
-        std::function<void()> action;
+        // Held in place: a timed action allocates nothing once the list has grown.
+        engine::InlineAction action;
 
         InvokMatch() = default;
         // startTime is the current match time.
-        InvokMatch(std::int32_t delay, std::function<void()> action);
+        InvokMatch(std::int32_t delay, engine::InlineAction action);
     };
 
     // A move of an object's local position driven by logic frames.
@@ -188,7 +190,7 @@ public:
     static inline LoadoutLimits loadoutLimits;
 
     // Appends a timed action (delay in 1/4096 s from now).
-    void AddInvok(std::int32_t delay, std::function<void()> action);
+    void AddInvok(std::int32_t delay, engine::InlineAction action);
     // Runs and removes every timed action that is due, as a logic frame starts.
     void RunDueActions();
 

@@ -134,6 +134,8 @@ void BM_FullRosterFrameAllocations_10min(benchmark::State& state) {
     state.counters["frames_allocating"] = allocatingFrames;
     state.counters["most_in_a_frame"] = most;
     state.counters["frames_measured"] = measured;
+    bench_support::FailIfAllocated(state, static_cast<long long>(perFrame * measured + 0.5),
+                                   static_cast<long long>(measured));
 }
 BENCHMARK(BM_FullRosterFrameAllocations_10min)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -35,15 +36,21 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
         if (!battle->Step(out)) break;
     long long frames = 0;
     const long long before = allocations.load();
-    for (auto _ : state) {
-        if (!battle->Step(out)) {
-            state.SkipWithError("the battle ended before the measurement");
-            break;
+    {
+        ardenfall::bench_support::TraceWindow traced;  // ARDENFALL_ALLOC_TRACE=N names the sites
+        for (auto _ : state) {
+            if (!battle->Step(out)) {
+                state.SkipWithError("the battle ended before the measurement");
+                break;
+            }
+            ++frames;
         }
-        ++frames;
     }
     const long long counted = allocations.load() - before;
+    ardenfall::bench_support::PrintTopAllocationSites(stdout, options.match ? "match" : "offline");
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+    state.counters["frames_measured"] = static_cast<double>(frames);
+    ardenfall::bench_support::FailIfAllocated(state, counted, frames);
 }
 BENCHMARK(BM_BattleFrameAllocations)->Arg(0)->Arg(1)->Iterations(200);
 
@@ -65,6 +72,7 @@ void BM_HudFrameAllocations(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
+    ardenfall::bench_support::FailIfAllocated(state, counted, frames);
 }
 BENCHMARK(BM_HudFrameAllocations)->Iterations(300);
 

@@ -1,4 +1,5 @@
 #include "engine/physics/physics_world.h"
+#include "engine/physics/polygon_pieces.h"
 
 #include <cmath>
 
@@ -390,6 +391,54 @@ TEST_F(PhysicsWorldTest, StaleIdsNeverNameAReusedSlot) {
     EXPECT_FALSE(world.isValid(ca));
     EXPECT_TRUE(world.isValid(b));
     EXPECT_TRUE(world.isValid(first(b)));
+}
+
+// Shapes change every step for colliders that follow an animation, and their memory is
+// passed between records: each collider must keep exactly its own latest shape.
+TEST_F(PhysicsWorldTest, ReshapedCollidersEachKeepTheirLatestShape) {
+    const std::vector<Vec2> ell{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    BodyDef def;
+    def.type = BodyType::Static;
+    BodyId left = world.createBody(def);
+    def.position = {10, 0};
+    BodyId right = world.createBody(def);
+    ColliderId a = *world.createCollider(left, boxOf({1, 1}));
+    ColliderId b = *world.createCollider(right, boxOf({1, 1}));
+    for (int round = 0; round < 6; ++round) {
+        const bool aIsEll = round % 2 == 0;
+        ASSERT_TRUE(world.reshape(a, aIsEll ? polygon(ell) : boxOf({1, 1})).ok());
+        ASSERT_TRUE(world.reshape(b, aIsEll ? boxOf({1, 1}) : polygon(ell)).ok());
+        world.step(kStep);
+        // (2.5, 0.5) lies in the L's long arm and outside the unit box.
+        EXPECT_EQ(world.overlapPoint({2.5f, 0.5f}).has_value(), aIsEll) << "round " << round;
+        EXPECT_EQ(world.overlapPoint({12.5f, 0.5f}).has_value(), !aIsEll) << "round " << round;
+        EXPECT_EQ(world.overlapPoint({0.5f, 2.5f}).has_value(), aIsEll) << "round " << round;
+        EXPECT_TRUE(world.overlapPoint({0.2f, 0.2f}) == a);
+        EXPECT_TRUE(world.overlapPoint({10.2f, 0.2f}) == b);
+    }
+}
+
+// A result split into again and again gives what a fresh split gives, whatever it held.
+TEST(PolygonPiecesTest, ReusedResultSplitsAsAFreshOne) {
+    std::vector<Vec2> twelve;
+    for (int i = 0; i < 12; ++i) twelve.push_back({std::cos(float(i) * 0.5236f), std::sin(float(i) * 0.5236f)});
+    const std::vector<std::vector<Vec2>> outlines{
+        {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}},  // concave: several pieces
+        {{0, 0}, {1, 0}, {1, 1}, {0, 1}},                  // a box
+        twelve,                                            // convex, too many corners: a fan
+        {{0, 0}, {1, 0}, {2, 0}},                          // no area: an error
+        {{0, 1}, {1, 1}, {1, 0}, {0, 0}},                  // clockwise box
+        {{0, 0}, {0, 0}, {1, 0}, {1, 1}},                  // a repeated corner dropped
+        {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}},
+    };
+    PolygonPieces reused;
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const PolygonPieces fresh = splitIntoConvexPieces(outlines[i], 8, 0.005f);
+        splitIntoConvexPieces(outlines[i], 8, 0.005f, reused);
+        EXPECT_EQ(reused.error, fresh.error) << "outline " << i;
+        ASSERT_EQ(reused.pieces.size(), fresh.pieces.size()) << "outline " << i;
+        for (size_t k = 0; k < fresh.pieces.size(); ++k) EXPECT_EQ(reused.pieces[k], fresh.pieces[k]) << i << "/" << k;
+    }
 }
 
 }  // namespace
