@@ -146,6 +146,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         dt = pacer.endFrame();
     }
     world.sendApplicationQuit();
+    MatchConfig::instance().Shutdown();
     // The next start opens the window as the player leaves it.
     if (!window.fullScreen()) RememberWindowSize(gameSettings.prefs(), given, {window.width(), window.height()});
     if (showcaseCatalog) platform::SkeletonRenderer::setDataSource(nullptr);

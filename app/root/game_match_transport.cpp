@@ -34,6 +34,7 @@ public:
     GameMode RoomGameMode() const override { return MatchConfig::instance().gameMode; }
     LevelMode RoomLevelMode() const override { return MatchConfig::instance().levelMode; }
     void SetPointLevel(std::int32_t level) override { MatchConfig::instance().pointLevel = level; }
+    const SeatSide* SideOfSeat(std::int32_t seat) const override { return MatchConfig::instance().SideOfSeat(seat); }
 
     void ResetRoomFlags() override {
         auto& config = MatchConfig::instance();

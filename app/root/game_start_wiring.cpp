@@ -23,6 +23,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
+#include "online/match_config.h"
 #include "online/profile/match_data.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
@@ -108,6 +109,10 @@ void AddShopStartSteps() {
                   {[] { return SkinShopController::Instance().IsLoadEnd(); }, [] { return ShopData::IsLoadEnd(); }});
 }
 
+// The client the game plays online with. None yet: without one MatchConfig::Init fails and
+// the lobby stays offline rather than pretending to be matched.
+ServiceClientFactory GameServiceClientFactory() { return {}; }
+
 }  // namespace
 
 // One registration point per folder, lower layers first.
@@ -133,6 +138,7 @@ void InstallGameStartWiring() {
     AddSettingsHook(ApplyMenuSettings);
     AddGameStartHook(ConnectStart);
     MainMenu::loadOnlineProfile = [] { MatchData::Instance(); };
+    MatchConfig::clientFactory = GameServiceClientFactory();
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.
     engine::RegisterReset("campaign map level answer", [] { UserInterface::campaignMapLevelSelected = nullptr; });

@@ -11,6 +11,7 @@ void InstallGameWiring() {
     InstallGamePorts();
     registerGameComponents();
     InstallGameStartWiring();
+    InstallGameOnlineWiring();
 }
 
 }  // namespace ardenfall

@@ -16,5 +16,7 @@ void InstallGamePorts();
 void registerGameComponents();
 // What the layers above start-up add to a start and to the settings.
 void InstallGameStartWiring();
+// The online match: the service account's settings, the hand-over drain, the battle's answers.
+void InstallGameOnlineWiring();
 
 }  // namespace ardenfall

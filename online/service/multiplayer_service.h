@@ -26,6 +26,20 @@ inline constexpr int kNetworkFailure = 91001;       // no connection to the serv
 inline constexpr int kPlayerInRoom = 101106;        // matchmaking while still in a room
 inline constexpr int kMatchTimeout = 104203;        // matchmaking found no one in time
 inline constexpr int kMatchCancelled = 104205;      // matchmaking cancelled by the player
+// Refusals of our relay (tools/relay_server/README.md lists them all).
+inline constexpr int kBadMessage = 10001;
+inline constexpr int kBadCredentials = 10004;
+inline constexpr int kCommandTooLarge = 10010;
+inline constexpr int kTooManyCommands = 10011;
+inline constexpr int kControlTooLarge = 10012;
+inline constexpr int kControlRate = 10013;
+inline constexpr int kRoomFull = 101107;
+inline constexpr int kNoSuchRoom = 101108;
+inline constexpr int kVersionMismatch = 101109;
+inline constexpr int kWrongCodeLockout = 101110;
+inline constexpr int kNotOwner = 101111;
+inline constexpr int kPropertiesTooLarge = 101112;
+inline constexpr int kNotFormerMember = 101113;
 }  // namespace service_code
 
 // Room status of a player, as the room reports it.
@@ -38,11 +52,15 @@ struct ServiceClientConfig {
     std::string clientId;
     platform::Secret clientSecret;  // 64 upper-case hexadecimal digits
     std::string openId;             // the online user id
+    int protocolVersion = 0;        // rooms are never shared across versions
 };
 
 struct PlayerConfig {
     std::string customPlayerProperties;  // the player's loadout JSON
     int customPlayerStatus = 0;
+    // The client's protocol version, sent with every match, create and join request, so that
+    // rooms reached by number or code never mix two versions.
+    int protocolVersion = 0;
 };
 
 struct MatchPlayerConfig {

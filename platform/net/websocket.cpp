@@ -62,6 +62,7 @@ struct WebSocket::Worker {
 WebSocket::WebSocket(std::string url, WebSocketOptions options)
     : url_(std::move(url)), options_(std::move(options)), shared_(std::make_shared<Shared>()) {
     shared_->owner = this;
+    shared_->activity = options_.onActivity;
 }
 
 WebSocket::~WebSocket() {

@@ -19,6 +19,11 @@ struct WebSocketOptions {
     int connectTimeoutMs = 10000;
     std::size_t maxMessageBytes = 4u * 1024 * 1024;
     std::string caFile;  // extra trusted certificates for wss:// (PEM); "" = the system's
+    // For a socket driven from a thread of its owner instead of the frame loop: when set, no
+    // event goes to the main-thread queue; this runs on the connection thread whenever a
+    // message arrives or the state changes, and the owner then reads state() and calls
+    // dispatchMessageQueue() on its own thread. Must be cheap and thread-safe.
+    std::function<void()> onActivity;
 };
 
 struct WebSocketUrl {

@@ -29,6 +29,7 @@ struct WebSocket::Shared {
     std::mutex mutex;
     std::deque<std::string> inbox;
     WebSocket* owner = nullptr;  // main thread only; cleared when the socket goes away
+    std::function<void()> activity;  // WebSocketOptions::onActivity
 };
 
 namespace websocket_detail {
@@ -43,6 +44,7 @@ using Shared = WebSocket::Shared;
 
 // Runs `event` on the main thread with the socket, unless it is gone by then.
 inline void postEvent(const std::shared_ptr<Shared>& shared, std::function<void(WebSocket&)> event) {
+    if (shared->activity) return shared->activity();
     engine::MainThreadQueue::instance().post([shared, event = std::move(event)] {
         if (shared->owner) event(*shared->owner);
     });
@@ -187,6 +189,7 @@ private:
             std::lock_guard lock(shared_->mutex);
             shared_->inbox.push_back(std::move(text));
         }
+        if (shared_->activity) shared_->activity();
         readNext();
     }
 

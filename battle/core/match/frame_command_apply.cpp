@@ -10,6 +10,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/match/frame_command.h"
 #include "battle/core/match/frame_command_effects.h"
+#include "battle/core/match/from_server.h"
 #include "battle/core/match/item_type.h"
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
@@ -369,6 +370,27 @@ bool ApplyFrameCommand(const FrameCommand& command) { return Applier(command).Ap
 void MatchHandle::GameHandle(const std::string& command) {
     if (commandReader) return commandReader(command);
     Apply(ReadFrameCommand(command, MatchManager::instance().frameCommandLimits), command);
+}
+
+void MatchHandle::GameHandle(const std::string& command, std::int32_t seat, std::string* applied) {
+    if (seat == kUnstampedSeat || commandReader) return GameHandle(command);
+    FrameCommandRead read = ReadFrameCommand(command, MatchManager::instance().frameCommandLimits);
+    if (!read.command) return LogDropped(command, read.problem);
+    const SeatSide* sender = Transport().SideOfSeat(seat);
+    if (!sender) return LogDropped(command, "seat " + std::to_string(seat) + " plays no side");
+    FrameCommand& c = *read.command;
+    const bool named = c.playerid.has_value();
+    if (c.team != sender->team || c.teamPlayerId != sender->teamPlayerId || (named && *c.playerid != sender->playerId)) {
+        engine::logger("match")->warn("frame {}: command {} of seat {} names team {} player {}; applied to team {} player {}",
+                                      MatchManager::instance().frameid, Clip(command), seat, c.team, c.teamPlayerId,
+                                      sender->team, sender->teamPlayerId);
+        c.team = sender->team;
+        c.teamPlayerId = sender->teamPlayerId;
+        c.playerid = sender->playerId;
+        if (applied) *applied = WriteFrameCommand(c);
+    }
+    c.playerid = sender->playerId;
+    ApplyFrameCommand(c);
 }
 
 void MatchHandle::GameHandle(const nlohmann::json& command) {

@@ -5,44 +5,54 @@
 
 namespace ardenfall {
 
+namespace {
+// Ten minutes of relay frames at 20 per second, so a match never rehashes.
+constexpr std::size_t kFramesOfAMatch = 12000;
+}  // namespace
+
 FromServer& FromServer::instance() {
     static FromServer cache;
     return cache;
 }
 
-bool FromServer::IsHas(std::int32_t frame) const {
-    std::lock_guard lock(mutex_);
-    return frames_.count(frame) != 0;
-}
+FromServer::FromServer() { frames_.reserve(kFramesOfAMatch); }
 
 std::optional<std::vector<std::string>> FromServer::GetOperFromServer(std::int32_t frame) const {
-    std::lock_guard lock(mutex_);
+    const RelayCommands* found = Find(frame);
+    if (!found) return std::nullopt;
+    return found->texts;
+}
+
+const RelayCommands* FromServer::Find(std::int32_t frame) const {
     auto it = frames_.find(frame);
-    if (it == frames_.end()) return std::nullopt;
-    return it->second;
+    return it == frames_.end() ? nullptr : &it->second;
 }
 
 void FromServer::CacheOperFromServer(std::int32_t frame, std::vector<std::string> texts) {
-    std::lock_guard lock(mutex_);
-    if (frames_.emplace(frame, std::move(texts)).second) RaiseMax(frame);
+    RelayCommands commands;
+    commands.seats.assign(texts.size(), kUnstampedSeat);
+    commands.texts = std::move(texts);
+    CacheStampedFrame(frame, std::move(commands));
+}
+
+void FromServer::CacheStampedFrame(std::int32_t frame, RelayCommands commands) {
+    commands.seats.resize(commands.texts.size(), kUnstampedSeat);
+    frames_.try_emplace(frame, std::move(commands));
+    RaiseMax(frame);
 }
 
 void FromServer::AppendOperFromServer(std::int32_t frame, std::vector<std::string> texts) {
-    std::lock_guard lock(mutex_);
-    auto [it, inserted] = frames_.try_emplace(frame);
-    it->second.insert(it->second.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    RelayCommands& entry = frames_[frame];
+    entry.seats.resize(entry.texts.size(), kUnstampedSeat);
+    entry.seats.insert(entry.seats.end(), texts.size(), kUnstampedSeat);
+    entry.texts.insert(entry.texts.end(), std::make_move_iterator(texts.begin()),
+                       std::make_move_iterator(texts.end()));
     RaiseMax(frame);
 }
 
 void FromServer::destroy() {
-    std::lock_guard lock(mutex_);
     frames_.clear();
-    max_.store(0, std::memory_order_release);
-}
-
-void FromServer::RaiseMax(std::int32_t frame) {
-    // Called under the lock; the atomic only lets readers poll max without it.
-    if (frame > max_.load(std::memory_order_relaxed)) max_.store(frame, std::memory_order_release);
+    max_ = 0;
 }
 
 }  // namespace ardenfall

@@ -58,6 +58,11 @@ public:
     static void GameHandle(const std::string& command);
     static void GameHandle(const nlohmann::json& command);
     static void GameHandle(const char* command) { GameHandle(std::string(command)); }
+    // A relayed command stamped with its sender's seat: it drives the seat's side and team
+    // player whatever its own "Team", "teamPlayerId" and "playerid" say, and a seat that plays
+    // no side sends nothing that applies. When the text named another side, the command as
+    // applied is written to `applied` (for the replay); otherwise `applied` is left alone.
+    static void GameHandle(const std::string& command, std::int32_t seat, std::string* applied = nullptr);
     // Replaces the reader (tests that drive the loop with their own command language).
     static std::function<void(const std::string&)> commandReader;
 

@@ -184,9 +184,17 @@ void MatchManager::RunLogicFrame() {
 void MatchManager::RenderFrame() {
     MatchHandle::LateRenderFrame();
     FromServer& relay = Relay();
-    if (auto texts = relay.GetOperFromServer(useFrame); texts && !texts->empty()) {
-        for (const std::string& command : *texts) MatchHandle::GameHandle(command);
-        if (fightBack) fightBack->AddData(frameid, *texts);
+    if (const RelayCommands* commands = relay.Find(useFrame); commands && !commands->texts.empty()) {
+        // Copied: a command's effects may cache loop-back input into this very frame.
+        const RelayCommands frame = *commands;
+        std::vector<std::string> recorded;  // only when a command was moved to its sender's side
+        for (std::size_t i = 0; i < frame.texts.size(); ++i) {
+            std::string applied;
+            MatchHandle::GameHandle(frame.texts[i], frame.seats[i], &applied);
+            if (!applied.empty() && recorded.empty()) recorded.assign(frame.texts.begin(), frame.texts.end());
+            if (!applied.empty()) recorded[i] = std::move(applied);
+        }
+        if (fightBack) fightBack->AddData(frameid, recorded.empty() ? frame.texts : recorded);
     }
     useFrame += 1;
     MatchHandle::FixedRenderFrame();

@@ -21,6 +21,14 @@ enum class MatchAchievement : std::int32_t {
     CONTROL_ROLE_KILL_REPEAT = 4,  // its longest run of kills
 };
 
+// The side a relay seat plays: its team (1 or -1), team player (1 or 2) and player id. Every
+// device of a room holds the same table, so a stamped command lands on the same side on all.
+struct SeatSide {
+    std::int32_t team = 1;
+    std::int32_t teamPlayerId = 1;
+    std::string playerId;
+};
+
 class MatchTransport {
 public:
     virtual ~MatchTransport() = default;
@@ -40,6 +48,8 @@ public:
     virtual LevelMode RoomLevelMode() const { return LevelMode::NORMAL; }
     // The local loadout's strength (0..5) for matchmaking.
     virtual void SetPointLevel(std::int32_t level) {}
+    // The side of the room's seat `seat` in this match, or null when the seat plays none.
+    virtual const SeatSide* SideOfSeat(std::int32_t seat) const { return nullptr; }
 
     // --- when a match is reset ---
     // The room's go-back, go-game, custom-properties and frame-started flags.

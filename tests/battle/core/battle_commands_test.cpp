@@ -26,8 +26,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "online/match_config.h"
-#include "online/multiplayer_client.h"
 #include "tests/battle/core/unit_fixture.h"
+#include "tests/online/scripted_service.h"
 
 using namespace ardenfall;
 using nlohmann::json;
@@ -35,19 +35,7 @@ using Outcome = BattleCommands::Outcome;
 
 namespace {
 
-class SentFrames : public MultiplayerClient {
-public:
-    int SendFrame(const std::vector<std::string>& texts) override {
-        frames.push_back(texts);
-        return 0;
-    }
-    int SendToClients(const std::string&) override { return 0; }
-    bool HasRoom() const override { return false; }
-    bool IsRoomOwner() const override { return false; }
-    int LeaveRoom() override { return 0; }
-    int DismissRoom() override { return 0; }
-    std::vector<std::vector<std::string>> frames;
-};
+using SentFrames = testing_service::ScriptedRoom;
 
 // Two sides with plain units: friendly swords 0 and 1 and archer 2, an enemy sword 3.
 class BattleCommandsTest : public ::testing::Test {
@@ -62,9 +50,9 @@ protected:
         InstallGameWiring();  // sent commands reach MatchConfig through the game's match transport
         MatchConfig& config = MatchConfig::instance();
         config.playerId = "me";
-        auto client = std::make_unique<SentFrames>();
-        sent = client.get();
-        config.client = std::move(client);
+        auto room = std::make_shared<SentFrames>();
+        sent = room.get();
+        config.room = std::move(room);
         config.isInitSuccess = true;
         controller = &world.createObject("GameController").addComponent<GameController>();
         NewBattle();
@@ -74,7 +62,7 @@ protected:
         mm.Reply(true);
         FromServer::instance().destroy();
         MatchConfig& config = MatchConfig::instance();
-        config.client.reset();
+        config.room.reset();
         config.isInitSuccess = false;
         config.playerId.clear();
     }
@@ -246,6 +234,51 @@ TEST_F(BattleCommandsTest, SentCommandsNameTheLocalSideAndPlayer) {
     spell.isSkill = true;
     EXPECT_EQ((*looped)[0], WriteFrameCommand(spell));
 }
+
+struct SeatCase {
+    const char* name;
+    std::int32_t seat;  // as the relay stamped it
+    const char* text;
+    const char* honest;  // the same command as its sender's side would write it; null: none applies
+};
+
+class RelayedSeatTest : public BattleCommandsTest, public ::testing::WithParamInterface<SeatCase> {};
+
+// A relayed command drives its sender's seat: a peer that writes the other side's "Team" and
+// "playerid" into its text moves its own army, never its opponent's, and the replay keeps the
+// command as it was applied.
+TEST_P(RelayedSeatTest, TheSenderSeatDecidesTheSide) {
+    const SeatCase& c = GetParam();
+    MatchConfig& config = MatchConfig::instance();
+    config.SetSeatSide(0, {1, 1, "me"});
+    config.SetSeatSide(1, {-1, 1, "them"});
+    const std::string before = State();
+    std::string applied;
+    MatchHandle::GameHandle(c.text, c.seat, &applied);
+    const std::string relayed = State();
+    NewBattle();
+    if (c.honest) {
+        MatchHandle::GameHandle(std::string(c.honest));
+        EXPECT_NE(State(), before);
+    }
+    EXPECT_EQ(relayed, State());
+    if (c.honest && std::string(c.text) != c.honest) {
+        ASSERT_FALSE(applied.empty());
+        EXPECT_EQ(json::parse(applied), json::parse(c.honest));
+    }
+    config.ClearSeats();
+}
+
+const SeatCase kSeats[] = {
+    {"Honest", 1, R"({"HandType":3,"State":2,"Team":-1,"teamPlayerId":1,"playerid":"them"})",
+     R"({"HandType":3,"State":2,"Team":-1,"teamPlayerId":1,"playerid":"them"})"},
+    {"ClaimsTheOtherSide", 1, R"({"HandType":3,"State":2,"Team":1,"teamPlayerId":1,"playerid":"me"})",
+     R"({"HandType":3,"State":2,"Team":-1,"teamPlayerId":1,"playerid":"them"})"},
+    {"ClaimsNothing", 0, R"({"HandType":3,"State":2})", R"({"HandType":3,"State":2})"},
+    {"SeatWithoutASide", 5, R"({"HandType":3,"State":2,"Team":1,"teamPlayerId":1})", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Seats, RelayedSeatTest, ::testing::ValuesIn(kSeats),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Offline the battle takes only what it would take from another device: a command the
 // reader or the battle refuses changes nothing.

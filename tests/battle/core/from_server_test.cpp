@@ -1,10 +1,8 @@
-// The relay-frame cache: first delivery wins, loop-back appends, and the service thread
-// can fill it while the match loop reads it.
+// The relay-frame cache: first delivery wins, frames out of order all stay, loop-back appends,
+// and each command keeps its sender's seat.
 #include "battle/core/match/from_server.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,25 +46,32 @@ TEST_F(FromServerTest, LoopBackAppendsToACachedFrame) {
     EXPECT_FALSE(cache.IsHas(5));
 }
 
-// One writer (the service's thread), one reader (the loop): every frame arrives whole
-// and in place, and max never runs ahead of what is readable.
-TEST_F(FromServerTest, WriterThreadAndReaderAgree) {
-    constexpr int kFrames = 5000;
-    std::thread writer([this] {
-        for (int f = 1; f <= kFrames; ++f) cache.CacheOperFromServer(f, {std::to_string(f), "x"});
-    });
-    int next = 1;
-    while (next <= kFrames) {
-        const int top = cache.max();
-        for (; next <= top; ++next) {
-            auto texts = cache.GetOperFromServer(next);
-            ASSERT_TRUE(texts.has_value()) << next;
-            ASSERT_EQ(texts->size(), 2u);
-            ASSERT_EQ((*texts)[0], std::to_string(next));
-        }
-        std::this_thread::yield();
+TEST_F(FromServerTest, RepeatedAndReorderedDeliveries) {
+    cache.CacheStampedFrame(3, {{"c"}, {1}});
+    cache.CacheStampedFrame(1, {{"a"}, {0}});
+    cache.CacheStampedFrame(3, {{"again"}, {0}});  // repeated after a frame-id reset
+    EXPECT_FALSE(cache.IsHas(2)) << "the loop waits at the gap";
+    EXPECT_EQ(cache.max(), 3);
+    cache.CacheStampedFrame(2, {{"b"}, {1}});
+    cache.CacheStampedFrame(1, {{"late"}, {1}});
+    EXPECT_EQ(cache.max(), 3) << "max never moves back";
+    const char* expected[] = {"a", "b", "c"};
+    for (int f = 1; f <= 3; ++f) {
+        ASSERT_NE(cache.Find(f), nullptr) << f;
+        EXPECT_EQ(cache.Find(f)->texts, (std::vector<std::string>{expected[f - 1]})) << f;
     }
-    writer.join();
+    EXPECT_EQ(cache.Find(3)->seats, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(cache.Find(9), nullptr);
+}
+
+// Texts that no relay stamped (loop-back, replays) carry no seat, also beside stamped ones.
+TEST_F(FromServerTest, EveryTextHasASeat) {
+    cache.CacheStampedFrame(4, {{"a", "b"}, {0, 1}});
+    cache.AppendOperFromServer(4, {"mine"});
+    cache.CacheOperFromServer(5, {"x", "y"});
+    EXPECT_EQ(cache.Find(4)->texts, (std::vector<std::string>{"a", "b", "mine"}));
+    EXPECT_EQ(cache.Find(4)->seats, (std::vector<std::int32_t>{0, 1, kUnstampedSeat}));
+    EXPECT_EQ(cache.Find(5)->seats, (std::vector<std::int32_t>{kUnstampedSeat, kUnstampedSeat}));
 }
 
 TEST(MatchLoopBackTest, LoopBackCommandsReachTheCacheNotTheService) {
