@@ -190,7 +190,7 @@ TEST_F(OnlineMatch, TwoProcessesPlayInLockstepThroughTheRelay) {
     for (std::size_t i = 0; i < std::min(hashA.size(), hashB.size()); ++i)
         ASSERT_EQ(hashA[i], hashB[i]) << "logic frame " << i + 1;
 
-    relay.stop(SIGTERM);
+    // The room closes once both have left and the reconnect grace is over; its log is written then.
     const std::vector<nlohmann::json> logs = roomLogs();
     ASSERT_EQ(logs.size(), 1u) << "one room for the match";
     const nlohmann::json& log = logs.front();
