@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string error = decodeRequest(text, limits, request);
     if (!error.empty()) return 0;
     if (jsonDepth(text, limits.maxDepth) > limits.maxDepth) std::abort();
-    for (const std::string* id : {&request.appId, &request.clientId, &request.clientSecret, &request.openId,
-                                  &request.token, &request.rule, &request.rankLevel, &request.roomId,
-                                  &request.roomCode, &request.ownerId})
+    for (const std::string* id :
+         {&request.appId, &request.clientId, &request.clientSecret, &request.openId, &request.token, &request.rule,
+          &request.rankLevel, &request.roomId, &request.roomCode, &request.ownerId})
         if (id->size() > limits.maxIdBytes) std::abort();
     if (request.data.size() > static_cast<std::size_t>(limits.maxCommandsPerFrame) * 4) std::abort();
     if (request.op == Op::JoinRoom && request.roomId.empty() == request.roomCode.empty()) std::abort();

@@ -105,24 +105,32 @@ public:
         events_ = std::move(events);
     }
     void Refresh(std::function<void(const RoomResult&)> done) override {
-        send({{"op", "refresh"}}, [this, self = keep(), done](const RelayEvent& ev) {
-            RoomResult result{ev.code, ev.reason, {}};
-            if (ev.code == 0 && ev.hasRoom) setInfo(ev.room);
-            result.room = Info();
-            if (done) done(result);
-        }, [done] { if (done) done(RoomResult{code::kNetworkFailure, "not connected", {}}); });
+        send(
+            {{"op", "refresh"}},
+            [this, self = keep(), done](const RelayEvent& ev) {
+                RoomResult result{ev.code, ev.reason, {}};
+                if (ev.code == 0 && ev.hasRoom) setInfo(ev.room);
+                result.room = Info();
+                if (done) done(result);
+            },
+            [done] {
+                if (done) done(RoomResult{code::kNetworkFailure, "not connected", {}});
+            });
     }
     void UpdateProperties(const std::string& properties, const std::string& ownerId,
                           std::function<void(int)> done) override {
-        send({{"op", "setRoomProperties"}, {"properties", properties}, {"ownerId", ownerId}},
-             [this, self = keep(), properties, done](const RelayEvent& ev) {
-                 if (ev.code == 0) {
-                     std::lock_guard lock(mutex_);
-                     info_.customRoomProperties = properties;
-                 }
-                 if (done) done(ev.code);
-             },
-             [done] { if (done) done(code::kNetworkFailure); });
+        send(
+            {{"op", "setRoomProperties"}, {"properties", properties}, {"ownerId", ownerId}},
+            [this, self = keep(), properties, done](const RelayEvent& ev) {
+                if (ev.code == 0) {
+                    std::lock_guard lock(mutex_);
+                    info_.customRoomProperties = properties;
+                }
+                if (done) done(ev.code);
+            },
+            [done] {
+                if (done) done(code::kNetworkFailure);
+            });
     }
     int StartFrameSync() override { return fire({{"op", "startSync"}}, nullptr); }
     int StopFrameSync() override { return fire({{"op", "stopSync"}}, nullptr); }
@@ -326,45 +334,46 @@ void RelayClient::Core::onText(const std::string& text) {
     }
     if (!r) return;
     switch (ev.kind) {
-    case K::Frames: r->raise(&RoomEvents::onRelayFrames, ev.frames); break;
-    case K::Message: r->raise(&RoomEvents::onClientMessage, ev.playerId, ev.text); break;
-    case K::Joined:
-        r->update([&](RoomInfo& info) { info.players.push_back({ev.playerId, 0, {}}); });
-        r->raise(&RoomEvents::onPlayerJoined, ev.playerId);
-        break;
-    case K::Left:
-        r->update([&](RoomInfo& info) {
-            std::erase_if(info.players, [&](const RoomPlayer& p) { return p.playerId == ev.playerId; });
-            if (info.ownerId == ev.playerId) info.ownerId = info.players.empty() ? "" : info.players.front().playerId;
-        });
-        r->raise(&RoomEvents::onPlayerLeft, ev.playerId);
-        break;
-    case K::Connected: r->raise(&RoomEvents::onConnected, ev.playerId); break;
-    case K::Disconnected: r->raise(&RoomEvents::onDisconnected, ev.playerId); break;
-    case K::Status:
-        r->update([&](RoomInfo& info) {
-            for (RoomPlayer& p : info.players)
-                if (p.playerId == ev.playerId) p.status = ev.status;
-        });
-        r->raise(&RoomEvents::onPlayerStatusChanged, ev.playerId, ev.status);
-        break;
-    case K::Properties:
-        r->update([&](RoomInfo& info) { info.customRoomProperties = ev.text; });
-        r->raise(&RoomEvents::onRoomPropertiesChanged, ev.text);
-        break;
-    case K::SyncStarted:
-        r->update([](RoomInfo& info) { info.roomStatus = kRoomFrameSyncRunning; });
-        r->raise(&RoomEvents::onFrameSyncStarted);
-        break;
-    case K::SyncStopped:
-        r->update([](RoomInfo& info) { info.roomStatus = 0; });
-        r->raise(&RoomEvents::onFrameSyncStopped);
-        break;
-    case K::Dismissed:
-        leaveRoomState();
-        r->raise(&RoomEvents::onRoomDismissed);
-        break;
-    default: break;
+        case K::Frames: r->raise(&RoomEvents::onRelayFrames, ev.frames); break;
+        case K::Message: r->raise(&RoomEvents::onClientMessage, ev.playerId, ev.text); break;
+        case K::Joined:
+            r->update([&](RoomInfo& info) { info.players.push_back({ev.playerId, 0, {}}); });
+            r->raise(&RoomEvents::onPlayerJoined, ev.playerId);
+            break;
+        case K::Left:
+            r->update([&](RoomInfo& info) {
+                std::erase_if(info.players, [&](const RoomPlayer& p) { return p.playerId == ev.playerId; });
+                if (info.ownerId == ev.playerId)
+                    info.ownerId = info.players.empty() ? "" : info.players.front().playerId;
+            });
+            r->raise(&RoomEvents::onPlayerLeft, ev.playerId);
+            break;
+        case K::Connected: r->raise(&RoomEvents::onConnected, ev.playerId); break;
+        case K::Disconnected: r->raise(&RoomEvents::onDisconnected, ev.playerId); break;
+        case K::Status:
+            r->update([&](RoomInfo& info) {
+                for (RoomPlayer& p : info.players)
+                    if (p.playerId == ev.playerId) p.status = ev.status;
+            });
+            r->raise(&RoomEvents::onPlayerStatusChanged, ev.playerId, ev.status);
+            break;
+        case K::Properties:
+            r->update([&](RoomInfo& info) { info.customRoomProperties = ev.text; });
+            r->raise(&RoomEvents::onRoomPropertiesChanged, ev.text);
+            break;
+        case K::SyncStarted:
+            r->update([](RoomInfo& info) { info.roomStatus = kRoomFrameSyncRunning; });
+            r->raise(&RoomEvents::onFrameSyncStarted);
+            break;
+        case K::SyncStopped:
+            r->update([](RoomInfo& info) { info.roomStatus = 0; });
+            r->raise(&RoomEvents::onFrameSyncStopped);
+            break;
+        case K::Dismissed:
+            leaveRoomState();
+            r->raise(&RoomEvents::onRoomDismissed);
+            break;
+        default: break;
     }
 }
 
@@ -402,12 +411,9 @@ void RelayClient::Init(std::function<void(int)> done) {
                 return;
             }
             const ServiceClientConfig& a = c->options.account;
-            Json init{{"op", "init"},
-                      {"appId", a.appId},
-                      {"clientId", a.clientId},
-                      {"clientSecret", a.clientSecret.reveal()},
-                      {"openId", a.openId},
-                      {"version", a.protocolVersion}};
+            Json init{{"op", "init"},           {"appId", a.appId},
+                      {"clientId", a.clientId}, {"clientSecret", a.clientSecret.reveal()},
+                      {"openId", a.openId},     {"version", a.protocolVersion}};
             {
                 std::lock_guard lock(c->infoMutex);
                 if (!c->token.empty()) init["token"] = c->token.reveal();
@@ -465,10 +471,8 @@ void roomRequest(const std::shared_ptr<RelayClient::Core>& core, Json message,
             Result result;
             result.code = ev.code;
             result.message = ev.reason;
-            if constexpr (std::is_same_v<Result, MatchResult>)
-                result.roomId = ev.room.roomId;
-            else
-                result.room = ev.room;
+            if constexpr (std::is_same_v<Result, MatchResult>) result.roomId = ev.room.roomId;
+            else result.room = ev.room;
             if (done) done(result, room);
         });
     });
@@ -519,10 +523,8 @@ void RelayClient::JoinRoom(const JoinRoomConfig& join, const PlayerConfig& playe
     Json message{{"op", "joinRoom"},
                  {"version", versionOf(player, core_->options.account)},
                  {"playerProperties", player.customPlayerProperties}};
-    if (!join.roomCode.empty())
-        message["roomCode"] = join.roomCode;
-    else
-        message["roomId"] = join.roomId;
+    if (!join.roomCode.empty()) message["roomCode"] = join.roomCode;
+    else message["roomId"] = join.roomId;
     roomRequest<RoomResult>(core_, std::move(message), std::move(done));
 }
 
@@ -570,10 +572,8 @@ void RelayClient::Reconnect(std::function<void(int)> done) {
                 auto c = weak.lock();
                 if (!c) return;
                 if (ev.code == 0 && ev.hasRoom) {
-                    if (auto r = c->currentRoom(); r && r->RoomId() == ev.room.roomId)
-                        r->setInfo(ev.room);
-                    else
-                        c->enterRoom(ev.room);
+                    if (auto r = c->currentRoom(); r && r->RoomId() == ev.room.roomId) r->setInfo(ev.room);
+                    else c->enterRoom(ev.room);
                 } else if (ev.code == code::kReconnectRoomGone) {
                     c->leaveRoomState();
                 }

@@ -15,12 +15,9 @@ int depthOf(std::string_view text, int cap) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -77,8 +74,8 @@ struct Reader {
             if (!p.is_object()) return fail("a player is not an object");
             RoomPlayer rp;
             int seat = 0;
-            if (!text(p, "id", rp.playerId) || !integer(p, "seat", seat, 0, 63) || !integer(p, "status", rp.status, 0, 9) ||
-                !text(p, "properties", rp.customPlayerProperties))
+            if (!text(p, "id", rp.playerId) || !integer(p, "seat", seat, 0, 63) ||
+                !integer(p, "status", rp.status, 0, 9) || !text(p, "properties", rp.customPlayerProperties))
                 return false;
             out.players.push_back(std::move(rp));
         }
@@ -117,17 +114,20 @@ struct Reader {
 const std::map<std::string, RelayEvent::Kind, std::less<>>& kinds() {
     using K = RelayEvent::Kind;
     static const std::map<std::string, K, std::less<>> table{
-        {"frames", K::Frames},       {"message", K::Message},       {"joined", K::Joined},
-        {"left", K::Left},           {"connected", K::Connected},   {"disconnected", K::Disconnected},
-        {"dismissed", K::Dismissed}, {"status", K::Status},         {"properties", K::Properties},
-        {"syncStarted", K::SyncStarted}, {"syncStopped", K::SyncStopped}, {"server", K::Server}};
+        {"frames", K::Frames},           {"message", K::Message},
+        {"joined", K::Joined},           {"left", K::Left},
+        {"connected", K::Connected},     {"disconnected", K::Disconnected},
+        {"dismissed", K::Dismissed},     {"status", K::Status},
+        {"properties", K::Properties},   {"syncStarted", K::SyncStarted},
+        {"syncStopped", K::SyncStopped}, {"server", K::Server}};
     return table;
 }
 
 }  // namespace
 
 std::string decodeRelayEvent(std::string_view text, const RelayEventLimits& limits, RelayEvent& out) {
-    if (text.size() > limits.maxMessageBytes) return "message of " + std::to_string(text.size()) + " bytes is too large";
+    if (text.size() > limits.maxMessageBytes)
+        return "message of " + std::to_string(text.size()) + " bytes is too large";
     if (depthOf(text, limits.maxDepth) > limits.maxDepth) return "nested too deep";
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "not a JSON object";
@@ -150,18 +150,18 @@ std::string decodeRelayEvent(std::string_view text, const RelayEventLimits& limi
     ev.kind = found->second;
     using K = RelayEvent::Kind;
     switch (ev.kind) {
-    case K::Frames: r.frames(j, ev.frames); break;
-    case K::Message:
-        r.text(j, "from", ev.playerId) && r.integer(j, "seat", ev.seat, 0, 63) && r.text(j, "text", ev.text);
-        break;
-    case K::Joined:
-    case K::Left:
-    case K::Connected:
-    case K::Disconnected: r.text(j, "player", ev.playerId); break;
-    case K::Status: r.text(j, "player", ev.playerId) && r.integer(j, "status", ev.status, 0, 9); break;
-    case K::Properties: r.text(j, "properties", ev.text); break;
-    case K::Server: r.text(j, "text", ev.text); break;
-    default: break;
+        case K::Frames: r.frames(j, ev.frames); break;
+        case K::Message:
+            r.text(j, "from", ev.playerId) && r.integer(j, "seat", ev.seat, 0, 63) && r.text(j, "text", ev.text);
+            break;
+        case K::Joined:
+        case K::Left:
+        case K::Connected:
+        case K::Disconnected: r.text(j, "player", ev.playerId); break;
+        case K::Status: r.text(j, "player", ev.playerId) && r.integer(j, "status", ev.status, 0, 9); break;
+        case K::Properties: r.text(j, "properties", ev.text); break;
+        case K::Server: r.text(j, "text", ev.text); break;
+        default: break;
     }
     if (!r.error.empty()) return kindIt->get<std::string>() + ": " + r.error;
     out = std::move(ev);

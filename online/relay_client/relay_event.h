@@ -49,8 +49,8 @@ struct RelayEventLimits {
     std::size_t maxMessageBytes = 4u * 1024 * 1024;
     int maxDepth = 8;
     std::size_t maxTextBytes = 64 * 1024;
-    std::size_t maxFrames = 1000;           // per message
-    std::size_t maxEntriesPerFrame = 16;    // players of a room, with room to spare
+    std::size_t maxFrames = 1000;         // per message
+    std::size_t maxEntriesPerFrame = 16;  // players of a room, with room to spare
     std::size_t maxTextsPerEntry = 64;
 };
 

@@ -15,7 +15,8 @@ struct DecodeCase {
 const std::string kSecret(64, 'A');
 
 const DecodeCase kCases[] = {
-    {"Init", R"({"op":"init","rid":1,"appId":"a","clientId":"c","clientSecret":")" + kSecret + R"(","openId":"u"})", true},
+    {"Init", R"({"op":"init","rid":1,"appId":"a","clientId":"c","clientSecret":")" + kSecret + R"(","openId":"u"})",
+     true},
     {"Ping", R"({"op":"ping"})", true},
     {"NotJson", "op=init", false},
     {"NotAnObject", R"(["init"])", false},
@@ -29,11 +30,14 @@ const DecodeCase kCases[] = {
     {"JoinWithBothIdAndCode", R"({"op":"joinRoom","roomId":"r","roomCode":"ABCDEFGH","version":1})", false},
     {"JoinWithNeither", R"({"op":"joinRoom","version":1})", false},
     {"FrameWithANonText", R"({"op":"frame","data":["a",{"b":1}]})", false},
-    {"FrameWithEndlessList", R"({"op":"frame","data":[)" + [] {
-         std::string s;
-         for (int i = 0; i < 65; ++i) s += std::string(i ? "," : "") + "\"c\"";
-         return s;
-     }() + "]}",
+    {"FrameWithEndlessList",
+     R"({"op":"frame","data":[)" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 65; ++i) s += std::string(i ? "," : "") + "\"c\"";
+             return s;
+         }() +
+         "]}",
      false},
     {"ResetToFrameZero", R"({"op":"resetFrame","frame":0})", false},
     {"ResetPastAnyFrame", R"({"op":"resetFrame","frame":18446744073709551615})", false},

@@ -75,12 +75,18 @@ public:
         stopped_ = true;
         timer_.cancel();
     }
+    // Drops the callbacks, which may hold this client.
+    void forget() {
+        pending_.clear();
+        onReady = nullptr;
+        onSyncStarted = nullptr;
+    }
 
     int index_;
     std::string playerId;
     Client* partner = nullptr;
     bool owner = false;
-    std::function<void()> onReady;          // after init
+    std::function<void()> onReady;  // after init
     std::function<void()> onSyncStarted;
     // Checks.
     std::int64_t framesSeen = 0;
@@ -142,17 +148,18 @@ struct Shared {
 
 void Client::start(const tcp::resolver::results_type& at) {
     const int gen = generation_;
-    beast::get_lowest_layer(*ws_).async_connect(at, [self = shared_from_this(), gen](beast::error_code ec, const tcp::endpoint&) {
-        if (gen != self->generation_) return;
-        if (ec) return self->shared_.problem("connect: " + ec.message());
-        beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true));
-        self->ws_->async_handshake("127.0.0.1", "/", [self, gen](beast::error_code ec) {
+    beast::get_lowest_layer(*ws_).async_connect(
+        at, [self = shared_from_this(), gen](beast::error_code ec, const tcp::endpoint&) {
             if (gen != self->generation_) return;
-            if (ec) return self->shared_.problem("handshake: " + ec.message());
-            self->readNext();
-            if (self->onReady) self->onReady();
+            if (ec) return self->shared_.problem("connect: " + ec.message());
+            beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true));
+            self->ws_->async_handshake("127.0.0.1", "/", [self, gen](beast::error_code ec) {
+                if (gen != self->generation_) return;
+                if (ec) return self->shared_.problem("handshake: " + ec.message());
+                self->readNext();
+                if (self->onReady) self->onReady();
+            });
         });
-    });
 }
 
 void Client::dropAndReconnect(const tcp::resolver::results_type& at, std::chrono::milliseconds offline) {
@@ -169,7 +176,10 @@ void Client::dropAndReconnect(const tcp::resolver::results_type& at, std::chrono
     wait->async_wait([self = shared_from_this(), wait, at](beast::error_code) {
         self->buffer_.consume(self->buffer_.size());
         self->ws_ = std::make_unique<Stream>(self->io_);
-        self->onReady = [self] {
+        std::weak_ptr<Client> weak = self;  // the client holds this: no cycle
+        self->onReady = [weak] {
+            auto self = weak.lock();
+            if (!self) return;
             self->request({{"op", "reconnect"}, {"token", self->token}}, [self](const Json& j) {
                 if (j.value("code", -1) != 0) return self->shared_.problem("reconnect refused");
                 ++self->reconnects;
@@ -452,8 +462,12 @@ int main(int argc, char** argv) {
     ProcessUse atStart;
     bool measuring = false;
     auto init = [&secret](Client& c, std::function<void()> then) {
-        c.request({{"op", "init"}, {"appId", "load"}, {"clientId", "load"}, {"clientSecret", secret},
-                   {"openId", "load" + std::to_string(c.index_)}, {"version", 1}},
+        c.request({{"op", "init"},
+                   {"appId", "load"},
+                   {"clientId", "load"},
+                   {"clientSecret", secret},
+                   {"openId", "load" + std::to_string(c.index_)},
+                   {"version", 1}},
                   [&c, then](const Json& j) {
                       c.playerId = j.value("playerId", "");
                       c.token = j.value("token", "");
@@ -485,8 +499,9 @@ int main(int argc, char** argv) {
                     const std::string code = j["room"]["code"].get<std::string>();
                     pb->onReady = [&, pa, pb, code] {
                         init(*pb, [&, pa, pb, code] {
-                            pb->request({{"op", "joinRoom"}, {"roomCode", code}, {"version", 1}},
-                                        [pa](const Json&) { pa->request({{"op", "startSync"}}); });
+                            pb->request({{"op", "joinRoom"}, {"roomCode", code}, {"version", 1}}, [pa](const Json&) {
+                                pa->request({{"op", "startSync"}});
+                            });
                         });
                     };
                     pb->start(at);
@@ -514,12 +529,11 @@ int main(int argc, char** argv) {
                 for (auto& c : shared.clients) c->stop();
                 dropTimer.cancel();
                 // The relay's own figures, then the end (or the end anyway, a little later).
-                shared.clients[0]->request(
-                    {{"op", "control"}, {"token", controlToken}, {"set", {{"stats", true}}}},
-                    [&](const Json& j) {
-                        if (j.contains("stats")) relayStats = j["stats"];
-                        io.stop();
-                    });
+                shared.clients[0]->request({{"op", "control"}, {"token", controlToken}, {"set", {{"stats", true}}}},
+                                           [&](const Json& j) {
+                                               if (j.contains("stats")) relayStats = j["stats"];
+                                               io.stop();
+                                           });
                 watch.expires_after(std::chrono::seconds(2));
                 watch.async_wait([&](beast::error_code) { io.stop(); });
                 return;
@@ -535,8 +549,8 @@ int main(int argc, char** argv) {
         dropTimer.async_wait([&](beast::error_code ec) {
             if (ec) return;
             // Not so close to the end that the client could not come back in time.
-            const auto left = std::chrono::milliseconds(
-                (shared.targetFrames - shared.clients[1]->lastFrame) * s.tickMs);
+            const auto left =
+                std::chrono::milliseconds((shared.targetFrames - shared.clients[1]->lastFrame) * s.tickMs);
             if (measuring && left > std::chrono::milliseconds(s.offlineMs + 3000)) {
                 Client& victim = *shared.clients[static_cast<std::size_t>(2 * (drops % s.rooms) + 1)];
                 victim.dropAndReconnect(at, std::chrono::milliseconds(s.offlineMs));
@@ -549,6 +563,7 @@ int main(int argc, char** argv) {
     io.run();
     int reconnects = 0;
     for (const auto& c : shared.clients) reconnects += c->reconnects;
+    for (const auto& c : shared.clients) c->forget();
     if (reconnects != drops) shared.problem("not every cut client came back");
     ::kill(relay, SIGTERM);
     ::waitpid(relay, nullptr, 0);

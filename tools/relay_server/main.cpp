@@ -34,8 +34,12 @@ std::string readSettings(const std::string& file, ardenfall_tools::RelayServer::
     // The game's own settings file works too: its "multiplayer" section names the account.
     if (j.contains("multiplayer") && j["multiplayer"].is_object()) j = j["multiplayer"];
     try {
-        auto text_ = [&](const char* k, std::string& v) { if (j.contains(k)) v = j.at(k).get<std::string>(); };
-        auto num = [&](const char* k, int& v) { if (j.contains(k)) v = j.at(k).get<int>(); };
+        auto text_ = [&](const char* k, std::string& v) {
+            if (j.contains(k)) v = j.at(k).get<std::string>();
+        };
+        auto num = [&](const char* k, int& v) {
+            if (j.contains(k)) v = j.at(k).get<int>();
+        };
         text_("appId", o.appId);
         text_("clientId", o.clientId);
         text_("clientSecret", o.clientSecret);
@@ -70,8 +74,10 @@ int main(int argc, char** argv) {
     app.add_option("--random-rule", options.randomMatchRule, "the random-match rule code");
     app.add_option("--general-rule", options.generalMatchRule, "the general rule code");
     app.add_option("--room-number-rule", options.roomNumberMatchRule, "the room-number rule code");
-    app.add_option("--match-timeout-ms", options.matchTimeoutMs, "matchmaking gives up after this long (default 30000)");
-    app.add_option("--heartbeat-timeout-ms", options.heartbeatTimeoutMs, "a silent client counts as gone (default 15000)");
+    app.add_option("--match-timeout-ms", options.matchTimeoutMs,
+                   "matchmaking gives up after this long (default 30000)");
+    app.add_option("--heartbeat-timeout-ms", options.heartbeatTimeoutMs,
+                   "a silent client counts as gone (default 15000)");
     app.add_option("--reconnect-grace-ms", options.reconnectGraceMs, "a dropped player may come back (default 60000)");
     app.add_option("--room-log-dir", options.roomLogDir,
                    "writes each room's frames and commands to DIR/room-<id>.json when its sync stops or it closes");
@@ -83,7 +89,8 @@ int main(int argc, char** argv) {
     app.parse_complete_callback([&] {
         if (!settingsFile.empty()) {
             ardenfall_tools::RelayServer::Options fromFile = options;
-            if (std::string error = readSettings(settingsFile, fromFile); !error.empty()) throw CLI::ValidationError(error);
+            if (std::string error = readSettings(settingsFile, fromFile); !error.empty())
+                throw CLI::ValidationError(error);
             // Flags given on the command line win over the file.
             auto keep = [&](const char* flag, auto& field, const auto& fileValue) {
                 if (app.count(flag) == 0) field = fileValue;
@@ -108,12 +115,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Without a usable secret every client would be refused; say so at once instead.
-    const bool secretUsable =
-        options.clientSecret.size() == 64 &&
-        options.clientSecret.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    const bool secretUsable = options.clientSecret.size() == 64 &&
+                              options.clientSecret.find_first_not_of("0123456789ABCDEF") == std::string::npos;
     if (!secretUsable) {
-        std::fprintf(stderr, "ardenfall-relay-server: the client secret must be 64 upper-case hexadecimal digits "
-                             "(the settings file's clientSecret or ARDENFALL_CLIENT_SECRET)\n");
+        std::fprintf(stderr,
+                     "ardenfall-relay-server: the client secret must be 64 upper-case hexadecimal digits "
+                     "(the settings file's clientSecret or ARDENFALL_CLIENT_SECRET)\n");
         return 2;
     }
     if (options.host != "127.0.0.1" && options.host != "localhost" && !tokenFile.empty()) {

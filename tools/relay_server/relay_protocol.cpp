@@ -13,12 +13,9 @@ int jsonDepth(std::string_view text, int cap) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
             continue;
         }
         if (c == '"') {
@@ -35,23 +32,23 @@ int jsonDepth(std::string_view text, int cap) {
 
 const char* opName(Op op) {
     switch (op) {
-    case Op::Init: return "init";
-    case Op::Reconnect: return "reconnect";
-    case Op::Ping: return "ping";
-    case Op::Match: return "match";
-    case Op::CancelMatch: return "cancelMatch";
-    case Op::CreateRoom: return "createRoom";
-    case Op::JoinRoom: return "joinRoom";
-    case Op::LeaveRoom: return "leaveRoom";
-    case Op::DismissRoom: return "dismissRoom";
-    case Op::Refresh: return "refresh";
-    case Op::SetRoomProperties: return "setRoomProperties";
-    case Op::StartSync: return "startSync";
-    case Op::StopSync: return "stopSync";
-    case Op::Frame: return "frame";
-    case Op::Send: return "send";
-    case Op::ResetFrame: return "resetFrame";
-    case Op::Control: return "control";
+        case Op::Init: return "init";
+        case Op::Reconnect: return "reconnect";
+        case Op::Ping: return "ping";
+        case Op::Match: return "match";
+        case Op::CancelMatch: return "cancelMatch";
+        case Op::CreateRoom: return "createRoom";
+        case Op::JoinRoom: return "joinRoom";
+        case Op::LeaveRoom: return "leaveRoom";
+        case Op::DismissRoom: return "dismissRoom";
+        case Op::Refresh: return "refresh";
+        case Op::SetRoomProperties: return "setRoomProperties";
+        case Op::StartSync: return "startSync";
+        case Op::StopSync: return "stopSync";
+        case Op::Frame: return "frame";
+        case Op::Send: return "send";
+        case Op::ResetFrame: return "resetFrame";
+        case Op::Control: return "control";
     }
     return "?";
 }
@@ -86,8 +83,8 @@ public:
         }
         const auto& s = it->get_ref<const std::string&>();
         if (s.size() > cap) {
-            error = std::string("\"") + key + "\" is " + std::to_string(s.size()) + " bytes, over " +
-                    std::to_string(cap);
+            error =
+                std::string("\"") + key + "\" is " + std::to_string(s.size()) + " bytes, over " + std::to_string(cap);
             return;
         }
         out = s;
@@ -142,74 +139,75 @@ std::string decodeRequest(std::string_view text, const Limits& limits, Request& 
     Fields f(json, limits);
     f.integer("rid", r.rid, 0, (std::int64_t{1} << 53), false);
     switch (r.op) {
-    case Op::Init:
-        f.id("appId", r.appId);
-        f.id("clientId", r.clientId);
-        f.id("clientSecret", r.clientSecret);
-        f.id("openId", r.openId);
-        f.id("token", r.token, false);
-        f.integer("version", r.version, 0, 1'000'000, false);
-        break;
-    case Op::Reconnect: f.id("token", r.token); break;
-    case Op::Match:
-        f.id("rule", r.rule);
-        f.id("rankLevel", r.rankLevel);
-        f.integer("version", r.version, 0, 1'000'000);
-        f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
-        break;
-    case Op::CreateRoom:
-        f.integer("maxPlayers", r.maxPlayers, 0, 64);
-        f.integer("version", r.version, 0, 1'000'000);
-        f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
-        break;
-    case Op::JoinRoom:
-        f.id("roomId", r.roomId, false);
-        f.id("roomCode", r.roomCode, false);
-        f.integer("version", r.version, 0, 1'000'000);
-        f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
-        if (f.error.empty() && r.roomId.empty() == r.roomCode.empty()) f.error = "needs exactly one of roomId, roomCode";
-        break;
-    case Op::SetRoomProperties:
-        f.text("properties", r.properties, limits.maxMessageBytes);
-        f.id("ownerId", r.ownerId);
-        break;
-    case Op::Frame: {
-        auto it = json.find("data");
-        if (it == json.end() || !it->is_array()) {
-            f.error = "\"data\" is not a list";
+        case Op::Init:
+            f.id("appId", r.appId);
+            f.id("clientId", r.clientId);
+            f.id("clientSecret", r.clientSecret);
+            f.id("openId", r.openId);
+            f.id("token", r.token, false);
+            f.integer("version", r.version, 0, 1'000'000, false);
             break;
-        }
-        // More than the per-frame limit is refused with its own code by the relay; keep a
-        // few past it so the relay can tell, but never an unbounded list.
-        if (it->size() > static_cast<std::size_t>(limits.maxCommandsPerFrame) * 4) {
-            f.error = "\"data\" has too many texts";
+        case Op::Reconnect: f.id("token", r.token); break;
+        case Op::Match:
+            f.id("rule", r.rule);
+            f.id("rankLevel", r.rankLevel);
+            f.integer("version", r.version, 0, 1'000'000);
+            f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
             break;
-        }
-        for (const Json& item : *it) {
-            if (!item.is_string()) {
-                f.error = "\"data\" holds a non-text";
+        case Op::CreateRoom:
+            f.integer("maxPlayers", r.maxPlayers, 0, 64);
+            f.integer("version", r.version, 0, 1'000'000);
+            f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
+            break;
+        case Op::JoinRoom:
+            f.id("roomId", r.roomId, false);
+            f.id("roomCode", r.roomCode, false);
+            f.integer("version", r.version, 0, 1'000'000);
+            f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
+            if (f.error.empty() && r.roomId.empty() == r.roomCode.empty())
+                f.error = "needs exactly one of roomId, roomCode";
+            break;
+        case Op::SetRoomProperties:
+            f.text("properties", r.properties, limits.maxMessageBytes);
+            f.id("ownerId", r.ownerId);
+            break;
+        case Op::Frame: {
+            auto it = json.find("data");
+            if (it == json.end() || !it->is_array()) {
+                f.error = "\"data\" is not a list";
                 break;
             }
-            r.data.push_back(item.get<std::string>());
+            // More than the per-frame limit is refused with its own code by the relay; keep a
+            // few past it so the relay can tell, but never an unbounded list.
+            if (it->size() > static_cast<std::size_t>(limits.maxCommandsPerFrame) * 4) {
+                f.error = "\"data\" has too many texts";
+                break;
+            }
+            for (const Json& item : *it) {
+                if (!item.is_string()) {
+                    f.error = "\"data\" holds a non-text";
+                    break;
+                }
+                r.data.push_back(item.get<std::string>());
+            }
+            break;
         }
-        break;
-    }
-    case Op::Send: f.text("text", r.text, limits.maxMessageBytes); break;
-    case Op::ResetFrame: f.integer("frame", r.frame, 1, std::int64_t{1} << 31); break;
-    case Op::Control: {
-        f.id("token", r.token);
-        auto it = json.find("set");
-        if (f.error.empty() && (it == json.end() || !it->is_object())) f.error = "\"set\" is not an object";
-        if (f.error.empty()) r.control = it->dump();
-        break;
-    }
-    case Op::Ping:
-    case Op::CancelMatch:
-    case Op::LeaveRoom:
-    case Op::DismissRoom:
-    case Op::Refresh:
-    case Op::StartSync:
-    case Op::StopSync: break;
+        case Op::Send: f.text("text", r.text, limits.maxMessageBytes); break;
+        case Op::ResetFrame: f.integer("frame", r.frame, 1, std::int64_t{1} << 31); break;
+        case Op::Control: {
+            f.id("token", r.token);
+            auto it = json.find("set");
+            if (f.error.empty() && (it == json.end() || !it->is_object())) f.error = "\"set\" is not an object";
+            if (f.error.empty()) r.control = it->dump();
+            break;
+        }
+        case Op::Ping:
+        case Op::CancelMatch:
+        case Op::LeaveRoom:
+        case Op::DismissRoom:
+        case Op::Refresh:
+        case Op::StartSync:
+        case Op::StopSync: break;
     }
     if (!f.error.empty()) return std::string(opName(r.op)) + ": " + f.error;
     out = std::move(r);

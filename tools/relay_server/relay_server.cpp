@@ -142,10 +142,10 @@ struct RelayServer::State {
     tcp::acceptor acceptor{io};
     asio::steady_timer sweepTimer{io};
     mutable std::mutex mutex;
-    std::map<std::string, Session> sessions;          // by player id
-    std::map<std::string, std::string> tokens;        // token -> player id
-    std::map<std::string, Room> rooms;                // by room id
-    std::map<std::string, std::string> codes;         // room code -> room id
+    std::map<std::string, Session> sessions;    // by player id
+    std::map<std::string, std::string> tokens;  // token -> player id
+    std::map<std::string, Room> rooms;          // by room id
+    std::map<std::string, std::string> codes;   // room code -> room id
     std::set<std::shared_ptr<Conn>> conns;
     std::vector<RequestRecord> records;
     Counters counters;
@@ -160,10 +160,8 @@ struct RelayServer::State {
 
     Counters measured() const;
     void log(const std::string& line) {
-        if (options.log)
-            options.log(line);
-        else
-            std::fprintf(stderr, "relay: %s\n", line.c_str());
+        if (options.log) options.log(line);
+        else std::fprintf(stderr, "relay: %s\n", line.c_str());
     }
     void record(const std::string& op, const std::string& player, int c, std::size_t bytes, std::string reason = {}) {
         if (records.size() < options.maxRecordedRequests) records.push_back({op, player, c, bytes, std::move(reason)});
@@ -234,8 +232,9 @@ void RelayServer::Conn::readNext() {
             std::lock_guard lock(self->state_.mutex);
             if (ec == websocket::error::message_too_big) {
                 ++self->state_.counters.badMessages;
-                self->state_.log("refused a message over " + std::to_string(self->state_.options.limits.maxMessageBytes) +
-                                 " bytes (code " + std::to_string(code::kBadMessage) + "); connection closed");
+                self->state_.log("refused a message over " +
+                                 std::to_string(self->state_.options.limits.maxMessageBytes) + " bytes (code " +
+                                 std::to_string(code::kBadMessage) + "); connection closed");
             }
             self->state_.onClosed(self);
             return;
@@ -314,8 +313,12 @@ Json RelayServer::State::roomJson(const Room& room) const {
     Json players = Json::array();
     for (const Member& m : room.members)
         players.push_back({{"id", m.playerId}, {"seat", m.seat}, {"status", m.status}, {"properties", m.properties}});
-    return {{"id", room.id},        {"code", room.code},         {"owner", room.ownerId},
-            {"status", room.status}, {"properties", room.properties}, {"maxPlayers", room.maxPlayers},
+    return {{"id", room.id},
+            {"code", room.code},
+            {"owner", room.ownerId},
+            {"status", room.status},
+            {"properties", room.properties},
+            {"maxPlayers", room.maxPlayers},
             {"players", players}};
 }
 
@@ -367,7 +370,8 @@ void RelayServer::State::writeLog(const Room& room) {
     Json frames = Json::array(), commands = Json::array(), controls = Json::array();
     for (const LoggedFrame& f : room.log.frames) {
         Json entries = Json::array();
-        for (const LoggedEntry& e : f.entries) entries.push_back({{"player", e.playerId}, {"seat", e.seat}, {"data", e.data}});
+        for (const LoggedEntry& e : f.entries)
+            entries.push_back({{"player", e.playerId}, {"seat", e.seat}, {"data", e.data}});
         frames.push_back({{"id", f.id}, {"entries", entries}});
     }
     for (const LoggedCommand& c : room.log.commands)
@@ -379,7 +383,8 @@ void RelayServer::State::writeLog(const Room& room) {
     const std::string part = file + ".part";
     bool written = false;
     if (std::FILE* out = std::fopen(part.c_str(), "w")) {
-        const std::string text = Json{{"room", room.id}, {"frames", frames}, {"commands", commands}, {"controls", controls}}.dump();
+        const std::string text =
+            Json{{"room", room.id}, {"frames", frames}, {"commands", commands}, {"controls", controls}}.dump();
         written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
         written = std::fclose(out) == 0 && written;
     }
@@ -465,8 +470,12 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (options.controlToken.empty() || !sameSecret(r.token, options.controlToken))
             return answer(code::kBadCredentials, {}, "control token wrong");
         Json set = Json::parse(r.control, nullptr, false);
-        auto num = [&](const char* k, int& v) { if (set.contains(k) && set[k].is_number_integer()) v = set[k].get<int>(); };
-        auto flag = [&](const char* k, bool& v) { if (set.contains(k) && set[k].is_boolean()) v = set[k].get<bool>(); };
+        auto num = [&](const char* k, int& v) {
+            if (set.contains(k) && set[k].is_number_integer()) v = set[k].get<int>();
+        };
+        auto flag = [&](const char* k, bool& v) {
+            if (set.contains(k) && set[k].is_boolean()) v = set[k].get<bool>();
+        };
         num("latencyMs", faults.latencyMs);
         num("jitterMs", faults.jitterMs);
         flag("duplicate", faults.duplicate);
@@ -475,7 +484,8 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         num("reconnectCode", faults.reconnectCode);
         num("reconnectTimes", faults.reconnectTimes);
         if (set.contains("dropPlayer") && set["dropPlayer"].is_string()) faults.dropPlayer = set["dropPlayer"];
-        if (set.contains("dropAtFrame") && set["dropAtFrame"].is_number_integer()) faults.dropAtFrame = set["dropAtFrame"];
+        if (set.contains("dropAtFrame") && set["dropAtFrame"].is_number_integer())
+            faults.dropAtFrame = set["dropAtFrame"];
         if (set.contains("pauseRoom") && set["pauseRoom"].is_string())
             if (auto it = rooms.find(set["pauseRoom"].get<std::string>()); it != rooms.end())
                 it->second.paused = set.value("paused", true);
@@ -516,9 +526,9 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         session->conn = conn;
         conn->playerId = session->playerId;
         s = session;
-        return answer(code::kOk, {{"playerId", session->playerId},
-                                  {"token", session->token},
-                                  {"lastRoomId", session->lastRoomId}});
+        return answer(
+            code::kOk,
+            {{"playerId", session->playerId}, {"token", session->token}, {"lastRoomId", session->lastRoomId}});
     }
     if (r.op == Op::Reconnect) {
         if (faults.reconnectTimes > 0) {
@@ -552,192 +562,199 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
 
     Room* room = roomOf(*s);
     switch (r.op) {
-    case Op::Match: {
-        if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
-        if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
-        if (r.rule != options.randomMatchRule && r.rule != options.generalMatchRule &&
-            r.rule != options.roomNumberMatchRule)
-            return answer(code::kUnknownRule, {}, "unknown rule");
-        if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
-            return answer(code::kPropertiesTooLarge, {}, "player properties too large");
-        PendingMatch m;
-        m.rule = r.rule;
-        m.text = r.rankLevel;
-        m.version = r.version;
-        m.rid = r.rid;
-        m.properties = r.playerProperties;
-        m.started = Clock::now();
-        if (r.rule == options.randomMatchRule) {
-            if (r.rankLevel.empty() || r.rankLevel.size() > 18 ||
-                r.rankLevel.find_first_not_of("0123456789") != std::string::npos)
-                return answer(code::kBadMessage, {}, "rankLevel is not a decimal number");
-            m.score = std::stoll(r.rankLevel) % 100000;
-        }
-        s->match = std::move(m);
-        s->matchOrder = ++matchCounter;
-        record(op, s->playerId, 0, bytes);
-        tryMatch();
-        return;
-    }
-    case Op::CancelMatch:
-        if (s->match) {
-            replyTo(*s, s->match->rid, code::kMatchCancelled);
-            s->match.reset();
-        }
-        return answer(code::kOk);
-    case Op::CreateRoom: {
-        if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
-        if (r.maxPlayers != 2 && r.maxPlayers != 4) return answer(code::kBadRoomSize, {}, "rooms have 2 or 4 places");
-        if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
-            return answer(code::kPropertiesTooLarge, {}, "player properties too large");
-        Room& made = makeRoom(r.maxPlayers, r.version);
-        addMember(made, *s, r.playerProperties);
-        return answer(code::kOk, {{"room", roomJson(made)}});
-    }
-    case Op::JoinRoom: {
-        if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
-        Room* target = nullptr;
-        if (!r.roomCode.empty()) {
-            const auto now = Clock::now();
-            while (!s->wrongCodes.empty() && now - s->wrongCodes.front() > std::chrono::minutes(1))
-                s->wrongCodes.pop_front();
-            if (static_cast<int>(s->wrongCodes.size()) >= options.wrongCodesPerMinute)
-                return answer(code::kWrongCodeLockout, {}, "too many wrong room codes");
-            auto c = codes.find(r.roomCode);
-            if (c == codes.end()) {
-                s->wrongCodes.push_back(now);
-                return answer(code::kNoSuchRoom, {}, "unknown room code");
+        case Op::Match: {
+            if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
+            if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
+            if (r.rule != options.randomMatchRule && r.rule != options.generalMatchRule &&
+                r.rule != options.roomNumberMatchRule)
+                return answer(code::kUnknownRule, {}, "unknown rule");
+            if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
+                return answer(code::kPropertiesTooLarge, {}, "player properties too large");
+            PendingMatch m;
+            m.rule = r.rule;
+            m.text = r.rankLevel;
+            m.version = r.version;
+            m.rid = r.rid;
+            m.properties = r.playerProperties;
+            m.started = Clock::now();
+            if (r.rule == options.randomMatchRule) {
+                if (r.rankLevel.empty() || r.rankLevel.size() > 18 ||
+                    r.rankLevel.find_first_not_of("0123456789") != std::string::npos)
+                    return answer(code::kBadMessage, {}, "rankLevel is not a decimal number");
+                m.score = std::stoll(r.rankLevel) % 100000;
             }
-            target = &rooms[c->second];
-        } else {
-            auto it = rooms.find(r.roomId);
-            if (it == rooms.end()) return answer(code::kNoSuchRoom, {}, "unknown room id");
-            if (!it->second.formerMembers.count(s->playerId))
-                return answer(code::kNotFormerMember, {}, "join by id is for former members");
-            target = &it->second;
+            s->match = std::move(m);
+            s->matchOrder = ++matchCounter;
+            record(op, s->playerId, 0, bytes);
+            tryMatch();
+            return;
         }
-        if (target->version != r.version) return answer(code::kVersionMismatch, {}, "other protocol version");
-        if (static_cast<int>(target->members.size()) >= target->maxPlayers) return answer(code::kRoomFull, {}, "room full");
-        if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
-            return answer(code::kPropertiesTooLarge, {}, "player properties too large");
-        addMember(*target, *s, r.playerProperties);
-        answer(code::kOk, {{"room", roomJson(*target)}});
-        event(*target, {{"ev", "joined"}, {"player", s->playerId}}, s->playerId);
-        return;
-    }
-    case Op::LeaveRoom:
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        answer(code::kOk);
-        removeMember(*room, s->playerId);
-        return;
-    case Op::DismissRoom: {
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        if (room->ownerId != s->playerId) return answer(code::kNotOwner, {}, "only the owner dismisses");
-        answer(code::kOk);
-        event(*room, {{"ev", "dismissed"}});
-        deleteRoom(room->id);
-        return;
-    }
-    case Op::Refresh:
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        return answer(code::kOk, {{"room", roomJson(*room)}});
-    case Op::SetRoomProperties:
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        if (faults.refuseProperties) return answer(code::kPropertiesRefused, {}, "injected");
-        // The owner named in the request must be the sender's own session.
-        if (room->ownerId != s->playerId || r.ownerId != s->playerId)
-            return answer(code::kNotOwner, {}, "only the owner writes room properties");
-        if (r.properties.size() > options.limits.maxRoomPropertiesBytes)
-            return answer(code::kPropertiesTooLarge, {}, "room properties too large");
-        room->properties = r.properties;
-        answer(code::kOk);
-        event(*room, {{"ev", "properties"}, {"properties", room->properties}});
-        return;
-    case Op::StartSync:
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        answer(code::kOk);
-        if (room->status == 1) return;
-        room->status = 1;
-        room->history.clear();
-        room->nextFrame = 1;
-        room->log = {};
-        for (Member& m : room->members) m.pending.clear();
-        event(*room, {{"ev", "syncStarted"}});
-        startTicks(*room);
-        return;
-    case Op::StopSync:
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        answer(code::kOk);
-        if (room->status == 0) return;
-        room->status = 0;
-        if (room->timer) room->timer->cancel();
-        writeLog(*room);
-        event(*room, {{"ev", "syncStopped"}});
-        return;
-    case Op::Frame: {
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        if (room->status != 1) return answer(code::kSyncNotRunning, {}, "frame sync not running");
-        Member* m = member(*room, s->playerId);
-        for (const std::string& d : r.data)
-            if (d.size() > options.limits.maxCommandBytes) {
+        case Op::CancelMatch:
+            if (s->match) {
+                replyTo(*s, s->match->rid, code::kMatchCancelled);
+                s->match.reset();
+            }
+            return answer(code::kOk);
+        case Op::CreateRoom: {
+            if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
+            // A pending match would put the player in a second room.
+            if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
+            if (r.maxPlayers != 2 && r.maxPlayers != 4)
+                return answer(code::kBadRoomSize, {}, "rooms have 2 or 4 places");
+            if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
+                return answer(code::kPropertiesTooLarge, {}, "player properties too large");
+            Room& made = makeRoom(r.maxPlayers, r.version);
+            addMember(made, *s, r.playerProperties);
+            return answer(code::kOk, {{"room", roomJson(made)}});
+        }
+        case Op::JoinRoom: {
+            if (room) return answer(code::kPlayerInRoom, {}, "still in a room");
+            if (s->match) return answer(code::kMatchPending, {}, "a match is pending");
+            Room* target = nullptr;
+            if (!r.roomCode.empty()) {
+                const auto now = Clock::now();
+                while (!s->wrongCodes.empty() && now - s->wrongCodes.front() > std::chrono::minutes(1))
+                    s->wrongCodes.pop_front();
+                if (static_cast<int>(s->wrongCodes.size()) >= options.wrongCodesPerMinute)
+                    return answer(code::kWrongCodeLockout, {}, "too many wrong room codes");
+                auto c = codes.find(r.roomCode);
+                if (c == codes.end()) {
+                    s->wrongCodes.push_back(now);
+                    return answer(code::kNoSuchRoom, {}, "unknown room code");
+                }
+                target = &rooms[c->second];
+            } else {
+                auto it = rooms.find(r.roomId);
+                if (it == rooms.end()) return answer(code::kNoSuchRoom, {}, "unknown room id");
+                if (!it->second.formerMembers.count(s->playerId))
+                    return answer(code::kNotFormerMember, {}, "join by id is for former members");
+                target = &it->second;
+            }
+            if (target->version != r.version) return answer(code::kVersionMismatch, {}, "other protocol version");
+            if (static_cast<int>(target->members.size()) >= target->maxPlayers)
+                return answer(code::kRoomFull, {}, "room full");
+            if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
+                return answer(code::kPropertiesTooLarge, {}, "player properties too large");
+            addMember(*target, *s, r.playerProperties);
+            answer(code::kOk, {{"room", roomJson(*target)}});
+            event(*target, {{"ev", "joined"}, {"player", s->playerId}}, s->playerId);
+            return;
+        }
+        case Op::LeaveRoom:
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            answer(code::kOk);
+            removeMember(*room, s->playerId);
+            return;
+        case Op::DismissRoom: {
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            if (room->ownerId != s->playerId) return answer(code::kNotOwner, {}, "only the owner dismisses");
+            answer(code::kOk);
+            event(*room, {{"ev", "dismissed"}});
+            deleteRoom(room->id);
+            return;
+        }
+        case Op::Refresh:
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            return answer(code::kOk, {{"room", roomJson(*room)}});
+        case Op::SetRoomProperties:
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            if (faults.refuseProperties) return answer(code::kPropertiesRefused, {}, "injected");
+            // The owner named in the request must be the sender's own session.
+            if (room->ownerId != s->playerId || r.ownerId != s->playerId)
+                return answer(code::kNotOwner, {}, "only the owner writes room properties");
+            if (r.properties.size() > options.limits.maxRoomPropertiesBytes)
+                return answer(code::kPropertiesTooLarge, {}, "room properties too large");
+            room->properties = r.properties;
+            answer(code::kOk);
+            event(*room, {{"ev", "properties"}, {"properties", room->properties}});
+            return;
+        case Op::StartSync:
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            answer(code::kOk);
+            if (room->status == 1) return;
+            room->status = 1;
+            room->history.clear();
+            room->nextFrame = 1;
+            room->log = {};
+            for (Member& m : room->members) m.pending.clear();
+            event(*room, {{"ev", "syncStarted"}});
+            startTicks(*room);
+            return;
+        case Op::StopSync:
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            answer(code::kOk);
+            if (room->status == 0) return;
+            room->status = 0;
+            if (room->timer) room->timer->cancel();
+            writeLog(*room);
+            event(*room, {{"ev", "syncStopped"}});
+            return;
+        case Op::Frame: {
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            if (room->status != 1) return answer(code::kSyncNotRunning, {}, "frame sync not running");
+            Member* m = member(*room, s->playerId);
+            for (const std::string& d : r.data)
+                if (d.size() > options.limits.maxCommandBytes) {
+                    ++counters.refusedCommands;
+                    return answer(code::kCommandTooLarge, {}, "command of " + std::to_string(d.size()) + " bytes");
+                }
+            if (static_cast<int>(m->pending.size() + r.data.size()) > options.limits.maxCommandsPerFrame) {
                 ++counters.refusedCommands;
-                return answer(code::kCommandTooLarge, {}, "command of " + std::to_string(d.size()) + " bytes");
+                return answer(code::kTooManyCommands, {}, "over the commands of one frame");
             }
-        if (static_cast<int>(m->pending.size() + r.data.size()) > options.limits.maxCommandsPerFrame) {
-            ++counters.refusedCommands;
-            return answer(code::kTooManyCommands, {}, "over the commands of one frame");
-        }
-        for (const std::string& d : r.data) {
-            m->pending.push_back(d);
-            room->log.commands.push_back({s->playerId, d, room->nextFrame});
-        }
-        record(op, s->playerId, 0, bytes);
-        return;  // no answer: the frame itself confirms
-    }
-    case Op::Send: {
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        if (r.text.size() > options.limits.maxControlBytes) {
-            ++counters.refusedControls;
-            return answer(code::kControlTooLarge, {}, "control text of " + std::to_string(r.text.size()) + " bytes");
-        }
-        const auto now = Clock::now();
-        while (!s->controls.empty() && now - s->controls.front() >= std::chrono::seconds(1)) s->controls.pop_front();
-        if (static_cast<int>(s->controls.size()) >= options.limits.maxControlsPerSecond) {
-            ++counters.refusedControls;
-            return answer(code::kControlRate, {}, "over the control texts of one second");
-        }
-        s->controls.push_back(now);
-        Member* m = member(*room, s->playerId);
-        room->log.controls.push_back({s->playerId, r.text, room->nextFrame});
-        record(op, s->playerId, 0, bytes);
-        event(*room, {{"ev", "message"}, {"from", s->playerId}, {"seat", m->seat}, {"text", r.text}}, s->playerId);
-        return;
-    }
-    case Op::ResetFrame: {
-        if (!room) return answer(code::kNotInRoom, {}, "not in a room");
-        const std::int64_t oldest = room->nextFrame - static_cast<std::int64_t>(room->history.size());
-        if (r.frame < oldest || r.frame > room->nextFrame)
-            return answer(code::kFrameGap, {{"frame", r.frame}}, "frame beyond the history");
-        answer(code::kOk);
-        // Resent in batches, so one message stays well under a client's message cap (a single
-        // frame is at most a few hundred KiB even with every player at the command limits).
-        constexpr std::size_t kBatchFrames = 200, kBatchBytes = 256 * 1024;
-        const std::string head = "{\"ev\":\"frames\",\"frames\":[";
-        std::string text = head;
-        std::size_t inBatch = 0;
-        for (std::int64_t f = r.frame; f < room->nextFrame; ++f) {
-            if (inBatch) text += ',';
-            text += room->history[static_cast<std::size_t>(f - oldest)];
-            if (++inBatch == kBatchFrames || text.size() >= kBatchBytes) {
-                conn->send(text + "]}");
-                text = head;
-                inBatch = 0;
+            for (const std::string& d : r.data) {
+                m->pending.push_back(d);
+                room->log.commands.push_back({s->playerId, d, room->nextFrame});
             }
+            record(op, s->playerId, 0, bytes);
+            return;  // no answer: the frame itself confirms
         }
-        if (inBatch) conn->send(text + "]}");
-        return;
-    }
-    default: return answer(code::kBadMessage, {}, "unexpected op");
+        case Op::Send: {
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            if (r.text.size() > options.limits.maxControlBytes) {
+                ++counters.refusedControls;
+                return answer(code::kControlTooLarge, {},
+                              "control text of " + std::to_string(r.text.size()) + " bytes");
+            }
+            const auto now = Clock::now();
+            while (!s->controls.empty() && now - s->controls.front() >= std::chrono::seconds(1))
+                s->controls.pop_front();
+            if (static_cast<int>(s->controls.size()) >= options.limits.maxControlsPerSecond) {
+                ++counters.refusedControls;
+                return answer(code::kControlRate, {}, "over the control texts of one second");
+            }
+            s->controls.push_back(now);
+            Member* m = member(*room, s->playerId);
+            room->log.controls.push_back({s->playerId, r.text, room->nextFrame});
+            record(op, s->playerId, 0, bytes);
+            event(*room, {{"ev", "message"}, {"from", s->playerId}, {"seat", m->seat}, {"text", r.text}}, s->playerId);
+            return;
+        }
+        case Op::ResetFrame: {
+            if (!room) return answer(code::kNotInRoom, {}, "not in a room");
+            const std::int64_t oldest = room->nextFrame - static_cast<std::int64_t>(room->history.size());
+            if (r.frame < oldest || r.frame > room->nextFrame)
+                return answer(code::kFrameGap, {{"frame", r.frame}}, "frame beyond the history");
+            answer(code::kOk);
+            // Resent in batches, so one message stays well under a client's message cap (a single
+            // frame is at most a few hundred KiB even with every player at the command limits).
+            constexpr std::size_t kBatchFrames = 200, kBatchBytes = 256 * 1024;
+            const std::string head = "{\"ev\":\"frames\",\"frames\":[";
+            std::string text = head;
+            std::size_t inBatch = 0;
+            for (std::int64_t f = r.frame; f < room->nextFrame; ++f) {
+                if (inBatch) text += ',';
+                text += room->history[static_cast<std::size_t>(f - oldest)];
+                if (++inBatch == kBatchFrames || text.size() >= kBatchBytes) {
+                    conn->send(text + "]}");
+                    text = head;
+                    inBatch = 0;
+                }
+            }
+            if (inBatch) conn->send(text + "]}");
+            return;
+        }
+        default: return answer(code::kBadMessage, {}, "unexpected op");
     }
 }
 
@@ -794,10 +811,8 @@ void RelayServer::State::tick(const std::string& roomId) {
         }
         constexpr std::size_t kRing = 1 << 16;
         const float micros = std::chrono::duration<float, std::micro>(Clock::now() - began).count();
-        if (tickMicros.size() < kRing)
-            tickMicros.push_back(micros);
-        else
-            tickMicros[tickNext++ % kRing] = micros;
+        if (tickMicros.size() < kRing) tickMicros.push_back(micros);
+        else tickMicros[tickNext++ % kRing] = micros;
         ++counters.ticksMeasured;
     }
     // Ticks keep to the room's own schedule, so a late one does not push every later frame.
@@ -874,7 +889,8 @@ void RelayServer::State::sweep() {
     std::vector<std::pair<std::string, std::string>> gone;
     for (auto& [rid, room] : rooms)
         for (const Member& m : room.members)
-            if (m.status == kDisconnected && now - m.disconnectedAt > std::chrono::milliseconds(options.reconnectGraceMs))
+            if (m.status == kDisconnected &&
+                now - m.disconnectedAt > std::chrono::milliseconds(options.reconnectGraceMs))
                 gone.emplace_back(rid, m.playerId);
     for (const auto& [rid, pid] : gone)
         if (auto it = rooms.find(rid); it != rooms.end()) removeMember(it->second, pid);

@@ -50,14 +50,14 @@ public:
 
     // Test controls.
     struct Faults {
-        int latencyMs = 0;  // added to every delivery ...
-        int jitterMs = 0;   // ... plus up to this much more, order kept
+        int latencyMs = 0;       // added to every delivery ...
+        int jitterMs = 0;        // ... plus up to this much more, order kept
         bool duplicate = false;  // every relay frame message sent twice
         bool reorder = false;    // consecutive relay frame messages swapped
         bool refuseProperties = false;
-        int reconnectCode = 0;   // answer reconnect with this code ...
-        int reconnectTimes = 0;  // ... this many times
-        std::string dropPlayer;  // close this player's socket ...
+        int reconnectCode = 0;         // answer reconnect with this code ...
+        int reconnectTimes = 0;        // ... this many times
+        std::string dropPlayer;        // close this player's socket ...
         std::int64_t dropAtFrame = 0;  // ... when this frame closes
     };
 

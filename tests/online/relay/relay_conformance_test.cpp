@@ -49,10 +49,19 @@ const RefusalCase kRefusals[] = {
          return awaited(m).code;
      },
      service_code::kMatchTimeout},
+    {"CreateRoomWhileMatching",
+     [](RelayFixture& f) {
+         auto m = f.x().match("general", "3100400");
+         return f.x().create(2);
+     },
+     104202},
     {"RoomOfThreePlaces", [](RelayFixture& f) { return f.x().create(3); }, 101114},
     {"FullRoom", [](RelayFixture& f) { return f.x().joinCode(f.a1().room->Info().roomCode); }, service_code::kRoomFull},
     {"UnknownCode", [](RelayFixture& f) { return f.x().joinCode("ABCDEFGH"); }, service_code::kNoSuchRoom},
-    {"JoinByIdNeverMember", [](RelayFixture& f) { return f.x().join({f.b1().room->RoomId(), ""}); },
+    {"JoinByIdNeverMember",
+     [](RelayFixture& f) {
+         return f.x().join({f.b1().room->RoomId(), ""});
+     },
      service_code::kNotFormerMember},
     {"JoinAcrossVersions",
      [](RelayFixture& f) { return f.newPlayer("old", kVersion - 1)->joinCode(f.b1().room->Info().roomCode); },
@@ -239,8 +248,7 @@ TEST_F(RelayFixture, FramesAreNumberedStampedInSeatOrderAndAlikeForEveryMember) 
     for (const auto& command : log.commands) {
         const auto& frame = log.frames.at(static_cast<std::size_t>(command.closingFrame - 1));
         EXPECT_TRUE(std::any_of(frame.entries.begin(), frame.entries.end(), [&](const auto& e) {
-            return e.playerId == command.playerId &&
-                   std::count(e.data.begin(), e.data.end(), command.text) == 1;
+            return e.playerId == command.playerId && std::count(e.data.begin(), e.data.end(), command.text) == 1;
         })) << command.text;
     }
 }
@@ -284,10 +292,10 @@ TEST_F(RelayFixture, OverLimitInputIsRefusedWithItsCodeAndCounted) {
 TEST_F(RelayFixture, SeatsAreTakenLowestFirstAndPlayersListedInSeatOrder) {
     auto y = newPlayer("y"), z = newPlayer("z");
     ASSERT_EQ(x().joinCode(b1().room->Info().roomCode), 0);  // seat 2
-    ASSERT_EQ(b2().client->LeaveRoom(), 0);                     // frees seat 1
+    ASSERT_EQ(b2().client->LeaveRoom(), 0);                  // frees seat 1
     ASSERT_TRUE(eventually([&] { return b1().seen->has("left:" + b2().id()); }));
-    ASSERT_EQ(y->joinCode(b1().room->Info().roomCode), 0);    // seat 1
-    ASSERT_EQ(z->joinCode(b1().room->Info().roomCode), 0);    // seat 3
+    ASSERT_EQ(y->joinCode(b1().room->Info().roomCode), 0);  // seat 1
+    ASSERT_EQ(z->joinCode(b1().room->Info().roomCode), 0);  // seat 3
     std::vector<std::string> ids;
     for (const RoomPlayer& p : b1().refresh().players) ids.push_back(p.playerId);
     EXPECT_EQ(ids, (std::vector<std::string>{b1().id(), y->id(), x().id(), z->id()}));
@@ -319,7 +327,8 @@ TEST_F(RelayFixture, ReconnectWithinGraceComesBackAndCatchesUpByFrameReset) {
     ASSERT_EQ(a1().room->StartFrameSync(), 0);
     ASSERT_TRUE(eventually([&] { return a2().seen->frameCount() >= 10; }));
     a2().client->DropConnection();
-    ASSERT_TRUE(eventually([&] { return a1().seen->has("status3:" + a2().id()) && a1().seen->has("disconnected:" + a2().id()); }));
+    ASSERT_TRUE(eventually(
+        [&] { return a1().seen->has("status3:" + a2().id()) && a1().seen->has("disconnected:" + a2().id()); }));
     EXPECT_TRUE(a2().seen->has("disconnected:" + a2().id()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int last = a2().seen->with([](Recorded& r) { return r.frames.back().frameId; });
@@ -331,7 +340,8 @@ TEST_F(RelayFixture, ReconnectWithinGraceComesBackAndCatchesUpByFrameReset) {
         return a2().seen->with([&](Recorded& r) {
             std::set<int> ids;
             for (const RelayFrame& f : r.frames) ids.insert(f.frameId);
-            return static_cast<int>(ids.size()) > last + 20 && *ids.begin() == 1 && *ids.rbegin() == static_cast<int>(ids.size());
+            return static_cast<int>(ids.size()) > last + 20 && *ids.begin() == 1 &&
+                   *ids.rbegin() == static_cast<int>(ids.size());
         });
     }));
 }

@@ -21,7 +21,8 @@ const EventCase kCases[] = {
     {"FrameNumberZero", R"({"ev":"frames","frames":[{"id":0,"entries":[]}]})", false},
     {"NegativeSeat", R"({"ev":"frames","frames":[{"id":1,"entries":[{"player":"p","seat":-1,"data":[]}]}]})", false},
     {"DataNotTexts", R"({"ev":"frames","frames":[{"id":1,"entries":[{"player":"p","seat":0,"data":[1]}]}]})", false},
-    {"RoomWithoutPlayers", R"({"re":1,"code":0,"room":{"id":"r","code":"c","owner":"o","status":0,"properties":"","maxPlayers":2}})", false},
+    {"RoomWithoutPlayers",
+     R"({"re":1,"code":0,"room":{"id":"r","code":"c","owner":"o","status":0,"properties":"","maxPlayers":2}})", false},
     {"NestedTooDeep", R"({"ev":"server","text":"x","y":[[[[[[[[[]]]]]]]]]})", false},
     {"Truncated", R"({"ev":"status","player":"p")", false},
 };
@@ -41,8 +42,9 @@ TEST(RelayEventDecode, TooManyFramesInOneMessageAreRefused) {
     RelayEventLimits limits;
     limits.maxFrames = 2;
     RelayEvent ev;
-    EXPECT_NE(decodeRelayEvent(R"({"ev":"frames","frames":[{"id":1,"entries":[]},{"id":2,"entries":[]},{"id":3,"entries":[]}]})",
-                               limits, ev),
+    EXPECT_NE(decodeRelayEvent(
+                  R"({"ev":"frames","frames":[{"id":1,"entries":[]},{"id":2,"entries":[]},{"id":3,"entries":[]}]})",
+                  limits, ev),
               "");
 }
 

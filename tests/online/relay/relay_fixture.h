@@ -108,7 +108,8 @@ struct Player {
         };
         RoomEvents ev;
         ev.onRelayFrames = [w](const std::vector<RelayFrame>& frames) {
-            if (auto r = w.lock()) r->with([&](Recorded& x) { x.frames.insert(x.frames.end(), frames.begin(), frames.end()); });
+            if (auto r = w.lock())
+                r->with([&](Recorded& x) { x.frames.insert(x.frames.end(), frames.begin(), frames.end()); });
         };
         ev.onClientMessage = [w](const std::string& from, const std::string& text) {
             if (auto r = w.lock()) r->with([&](Recorded& x) { x.messages.emplace_back(from, text); });
@@ -141,8 +142,9 @@ struct Player {
     int create(int maxPlayers, const std::string& props = "{}") {
         auto p = std::make_shared<std::promise<std::pair<RoomResult, std::shared_ptr<ServiceRoom>>>>();
         auto f = p->get_future();
-        client->CreateRoom(maxPlayers, {props, 0},
-                           [p](const RoomResult& r, std::shared_ptr<ServiceRoom> room) { p->set_value({r, room}); });
+        client->CreateRoom(maxPlayers, {props, 0}, [p](const RoomResult& r, std::shared_ptr<ServiceRoom> room) {
+            p->set_value({r, room});
+        });
         auto [result, made] = awaited(f);
         if (made) room = made, listen();
         return result.code;
@@ -150,8 +152,9 @@ struct Player {
     int join(const JoinRoomConfig& join, const std::string& props = "{}") {
         auto p = std::make_shared<std::promise<std::pair<RoomResult, std::shared_ptr<ServiceRoom>>>>();
         auto f = p->get_future();
-        client->JoinRoom(join, {props, 0},
-                         [p](const RoomResult& r, std::shared_ptr<ServiceRoom> room) { p->set_value({r, room}); });
+        client->JoinRoom(join, {props, 0}, [p](const RoomResult& r, std::shared_ptr<ServiceRoom> room) {
+            p->set_value({r, room});
+        });
         auto [result, made] = awaited(f);
         if (made) room = made, listen();
         return result.code;
