@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <random>
 #include <sstream>
 #include <string>
@@ -194,22 +195,51 @@ TEST_F(OnlineMatch, TwoProcessesPlayInLockstepThroughTheRelay) {
     const std::vector<nlohmann::json> logs = roomLogs();
     ASSERT_EQ(logs.size(), 1u) << "one room for the match";
     const nlohmann::json& log = logs.front();
-    // Each scripted command is relayed once (the battle sends more of its own).
+    // Each scripted build is relayed once (the battle sends more of its own), in the frame its
+    // log entry names as the first one closed after it arrived.
     std::map<std::string, int> relayed;
+    std::map<std::pair<std::string, std::string>, std::vector<std::int64_t>> arrived, inFrame;
     for (const auto& c : log.at("commands")) {
-        const nlohmann::json command = nlohmann::json::parse(c.at("text").get<std::string>());
+        const std::string text = c.at("text").get<std::string>();
+        const nlohmann::json command = nlohmann::json::parse(text);
         if (command.contains("HandType") && command.at("HandType") == 0) ++relayed[c.at("player").get<std::string>()];
+        arrived[{c.at("player"), text}].push_back(c.at("closingFrame").get<std::int64_t>());
     }
+    for (const auto& f : log.at("frames"))
+        for (const auto& e : f.at("entries"))
+            for (const auto& d : e.at("data")) inFrame[{e.at("player"), d}].push_back(f.at("id").get<std::int64_t>());
+    EXPECT_EQ(inFrame, arrived) << "each command in the first frame closed after it arrived";
     ASSERT_EQ(relayed.size(), 2u) << log.at("commands").dump();
     std::vector<int> builds;
     for (const auto& [player, n] : relayed) builds.push_back(n);
     std::sort(builds.begin(), builds.end());
     EXPECT_EQ(builds, (std::vector<int>{2, 3})) << "each build command once";
-    // In the frames, each command appears in exactly one entry.
     std::size_t inFrames = 0;
     for (const auto& f : log.at("frames"))
         for (const auto& e : f.at("entries")) inFrames += e.at("data").size();
-    EXPECT_EQ(inFrames, log.at("commands").size());
+    EXPECT_EQ(inFrames, log.at("commands").size()) << "no command relayed twice";
+}
+
+// A player whose process dies mid-match: the other plays on through the relay's frames to
+// its end, and both agree on every logic frame the dead one reached.
+TEST_F(OnlineMatch, AKilledOpponentLeavesTheOtherPlayingOn) {
+    constexpr int kFrames = 900;
+    constexpr std::size_t kKillAt = 300;
+    Child a, b;
+    startPlayer(a, "a", kScriptA, "--logic-frames " + std::to_string(kFrames));
+    startPlayer(b, "b", kScriptB, "--logic-frames " + std::to_string(kFrames));
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (lines(dir.path() / "b" / "hash.txt").size() < kKillAt && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    b.stop(SIGKILL);
+    ASSERT_TRUE(a.wait(std::chrono::seconds(150))) << "A did not play on\n" << output("a") << "\nB:\n" << output("b");
+    ASSERT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << output("a");
+    const std::vector<std::string> hashA = lines(dir.path() / "a" / "hash.txt");
+    const std::vector<std::string> hashB = lines(dir.path() / "b" / "hash.txt");
+    ASSERT_GE(hashB.size(), kKillAt) << "A:\n" << output("a") << "\nB:\n" << output("b");
+    ASSERT_GE(hashA.size(), static_cast<std::size_t>(kFrames));
+    // The last line of the killed process may be cut.
+    for (std::size_t i = 0; i + 1 < hashB.size(); ++i) ASSERT_EQ(hashA[i], hashB[i]) << "logic frame " << i + 1;
 }
 
 }  // namespace
