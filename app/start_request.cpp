@@ -1,5 +1,6 @@
 #include "app/start_request.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -95,6 +96,9 @@ constexpr int kInitRetryFrames = 120;
 int initAttempts = 0;
 int initWait = 0;
 bool battleSeen = false;
+// How long a full room waits for the other device's word before asking again.
+constexpr std::chrono::milliseconds kAskAgainAfter{1500};
+std::optional<std::chrono::steady_clock::time_point> waitingSince;
 
 const char* MatchLevelOf(LevelMode mode) { return mode == LevelMode::TOWER ? kTowerMatchLevel : kNormalMatchLevel; }
 
@@ -151,6 +155,20 @@ int StepOnline() {
             }
             // A matchmaking that timed out or was refused starts again.
             if (c.state == MatchState::NO_MATCH && !c.room) c.MatchPlayer();
+            // A text of the other device can pass before this one listens to the room: while a
+            // full room waits, the owner writes the properties again and the guest asks for them.
+            if (c.state == MatchState::IN_ROOM && c.room && c.room->Info().players.size() == 2) {
+                const auto now = std::chrono::steady_clock::now();
+                if (!waitingSince) waitingSince = now;
+                if (now - *waitingSince >= kAskAgainAfter) {
+                    waitingSince = now;
+                    if (c.room->Info().ownerId == c.playerId) {
+                        c.SetRoomCustomRoomProperties();
+                    } else {
+                        c.SendMessage("SET_AGAIN");
+                    }
+                }
+            }
             return 0;
         case OnlineStage::Playing: {
             const GameController* gc = GameController::Instance;
@@ -212,6 +230,7 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
         MainMenu::levelOnStart.clear();
         initAttempts = initWait = 0;
         battleSeen = false;
+        waitingSince.reset();
         onlineStage = OnlineStage::WaitStartUp;
     }
     game = ardenfall::startGame(world, gameSettings.startOptions());
