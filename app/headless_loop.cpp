@@ -75,10 +75,8 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         // The catalog and the stores work on their own threads: give them a turn. Online, the
         // relay's frames and answers come in real time: a frame takes at least a millisecond,
         // so that the frame bound is not run down while waiting for them.
-        if (options.online)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        else
-            std::this_thread::yield();
+        if (options.online) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else std::this_thread::yield();
         if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
         if (options.frames == 0 && gc && gc->HasEnded()) {

@@ -14,8 +14,8 @@
 #include "battle/control/level.h"
 #include "battle/core/match/engine_clock.h"
 #include "battle/core/match/fight_back_read.h"
-#include "battle/core/match/match_manager.h"
 #include "battle/core/match/game_mode_type.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
@@ -107,8 +107,7 @@ int StepOnline() {
     MatchManager& mm = MatchManager::instance();
     switch (onlineStage) {
         case OnlineStage::Off:
-        case OnlineStage::Failed:
-            return 0;
+        case OnlineStage::Failed: return 0;
         case OnlineStage::WaitStartUp:
             // The profile the session's open id comes from is read by the start-up.
             if (!MainMenu::startInitDone) return 0;
@@ -146,8 +145,8 @@ int StepOnline() {
                 mm.isDebug = false;
                 mm.isFightBack = false;
                 const char* level = MatchLevelOf(c.levelMode);
-                std::printf("online: matched in room %s as team %d, playing %s\n", c.room ? c.room->RoomId().c_str() : "",
-                            static_cast<int>(mm.teamId), level);
+                std::printf("online: matched in room %s as team %d, playing %s\n",
+                            c.room ? c.room->RoomId().c_str() : "", static_cast<int>(mm.teamId), level);
                 std::fflush(stdout);
                 MainMenu::levelOnStart = level;
                 onlineStage = OnlineStage::Playing;

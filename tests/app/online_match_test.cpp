@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <utility>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,8 +114,7 @@ protected:
             const std::string out = readFile(dir.path() / "relay.out");
             if (auto at = out.find(said); at != std::string::npos && out.find('\n', at) != std::string::npos)
                 port = std::stoi(out.substr(at + said.size()));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_NE(port, 0) << "the relay did not start\n" << readFile(dir.path() / "relay.out");
     }
@@ -126,7 +125,8 @@ protected:
         const fs::path p = dir.path() / name;
         fs::create_directories(p);
         std::ofstream(p / "script.txt") << script;
-        child.start("env HOME=" + quoted((p / "home").string()) + " XDG_CONFIG_HOME=" + quoted((p / "config").string()) +
+        child.start("env HOME=" + quoted((p / "home").string()) +
+                    " XDG_CONFIG_HOME=" + quoted((p / "config").string()) +
                     " XDG_DATA_HOME=" + quoted((p / "xdg").string()) + " " + quoted(ARDENFALL_APP) +
                     " --headless --online --log-level warn --settings " + quoted(settingsFile().string()) +
                     " --set multiplayer.relayAddress=127.0.0.1:" + std::to_string(port) + " --data-dir " +
