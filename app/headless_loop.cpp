@@ -1,5 +1,6 @@
 #include "app/headless_loop.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/render/render_fields.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/sdl_png.h"
+#include "online/match_config.h"
 #include "startup/game_start.h"
 
 namespace ardenfall {
@@ -68,10 +70,13 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
     for (int frame = 1; !status && !last; ++frame) {
         last = frame >= bound;
         world.step(kFrame);
-        AfterFrame(options);
+        if (const int refused = AfterFrame(options)) status = refused;
         script.AfterFrame();
-        // The catalog and the stores work on their own threads: give them a turn.
-        std::this_thread::yield();
+        // The catalog and the stores work on their own threads: give them a turn. Online, the
+        // relay's frames and answers come in real time: a frame takes at least a millisecond,
+        // so that the frame bound is not run down while waiting for them.
+        if (options.online) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else std::this_thread::yield();
         if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
         if (options.frames == 0 && gc && gc->HasEnded()) {
@@ -98,6 +103,7 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         }
     }
     world.sendApplicationQuit();
+    MatchConfig::instance().Shutdown();
     game.reset();
     engine::AudioSystem::setCurrent(nullptr);
     engine::Input::setCurrent(nullptr);

@@ -57,10 +57,14 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_option("--hash-log", options.hashLog,
                    "With --headless: write each logic frame's number and state hash of a match to this file")
         ->needs("--headless");
+    cli.add_flag("--online", options.online,
+                 "After the start-up, find an opponent through the relay of the settings and play the match "
+                 "(--level match/MatchLevel for the tower rule set; the room owner's rule set applies)");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
     cli.get_option("--headless")->excludes("--showcase")->excludes("--fullscreen");
     cli.get_option("--scene")->excludes("--watch")->excludes("--match")->excludes("--replay")->excludes("--showcase");
+    cli.get_option("--online")->excludes("--match")->excludes("--watch")->excludes("--replay")->excludes("--scene");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/start_request.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include "battle/control/fight_back_match_level.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
+#include "battle/core/match/engine_clock.h"
 #include "battle/core/match/fight_back_read.h"
 #include "battle/core/match/game_mode_type.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/log.h"
@@ -101,6 +104,110 @@ void InstallRosterSides() {
     engine::logger("battle")->info("watch: both sides build the roster of {} kinds", fighters.size());
 }
 
+// An online run: the service session once the start-up is in, random matchmaking, then the
+// matched match level, whose match loop the relay's frames drive.
+enum class OnlineStage { Off, WaitStartUp, Initing, Matching, Playing, Failed };
+OnlineStage onlineStage = OnlineStage::Off;
+// A refused session is tried again this many times, a few seconds apart, before the run gives up.
+constexpr int kInitAttempts = 5;
+constexpr int kInitRetryFrames = 120;
+int initAttempts = 0;
+int initWait = 0;
+bool battleSeen = false;
+// How long a full room waits for the other device's word before asking again.
+constexpr std::chrono::milliseconds kAskAgainAfter{1500};
+std::optional<std::chrono::steady_clock::time_point> waitingSince;
+
+const char* MatchLevelOf(LevelMode mode) { return mode == LevelMode::TOWER ? kTowerMatchLevel : kNormalMatchLevel; }
+
+int StepOnline() {
+    MatchConfig& c = MatchConfig::instance();
+    MatchManager& mm = MatchManager::instance();
+    switch (onlineStage) {
+        case OnlineStage::Off:
+        case OnlineStage::Failed: return 0;
+        case OnlineStage::WaitStartUp:
+            // The profile the session's open id comes from is read by the start-up.
+            if (!MainMenu::startInitDone) return 0;
+            if (initWait > 0) {
+                --initWait;
+                return 0;
+            }
+            ++initAttempts;
+            c.Init();
+            onlineStage = OnlineStage::Initing;
+            return 0;
+        case OnlineStage::Initing:
+            if (c.isIniting) return 0;
+            if (c.isInitSuccess) {
+                std::printf("online: session %s, matching\n", c.playerId.c_str());
+                std::fflush(stdout);
+                c.gameMode = GameMode::MATCH_PLAYER;
+                c.MatchPlayer();
+                onlineStage = OnlineStage::Matching;
+                return 0;
+            }
+            if (initAttempts >= kInitAttempts) {
+                std::fprintf(stderr, "ardenfall: --online: the multiplayer service refused the session\n");
+                onlineStage = OnlineStage::Failed;
+                return 1;
+            }
+            initWait = kInitRetryFrames;
+            onlineStage = OnlineStage::WaitStartUp;
+            return 0;
+        case OnlineStage::Matching:
+            if (c.isGoGame) {
+                // The room is full and its properties agreed: the owner's rule set is ours now.
+                c.isGoGame = false;
+                mm.isOnMatch = true;
+                mm.isDebug = false;
+                mm.isFightBack = false;
+                const char* level = MatchLevelOf(c.levelMode);
+                std::printf("online: matched in room %s as team %d, playing %s\n",
+                            c.room ? c.room->RoomId().c_str() : "", static_cast<int>(mm.teamId), level);
+                std::fflush(stdout);
+                MainMenu::levelOnStart = level;
+                onlineStage = OnlineStage::Playing;
+                return 0;
+            }
+            // A matchmaking that timed out or was refused starts again.
+            if (c.state == MatchState::NO_MATCH && !c.room) c.MatchPlayer();
+            // A text of the other device can pass before this one listens to the room: while a
+            // full room waits, the owner writes the properties again and the guest asks for them.
+            if (c.state == MatchState::IN_ROOM && c.room && c.room->Info().players.size() == 2) {
+                const auto now = std::chrono::steady_clock::now();
+                if (!waitingSince) waitingSince = now;
+                if (now - *waitingSince >= kAskAgainAfter) {
+                    waitingSince = now;
+                    if (c.room->Info().ownerId == c.playerId) {
+                        c.SetRoomCustomRoomProperties();
+                    } else {
+                        c.SendMessage("SET_AGAIN");
+                    }
+                }
+            }
+            return 0;
+        case OnlineStage::Playing: {
+            const GameController* gc = GameController::Instance;
+            if (gc) battleSeen = true;
+            if (!gc && battleSeen) {
+                // The battle scene is gone: the next battle is an offline one again.
+                c.CancelRoom();
+                mm.Reply(true);
+                mm.isDebug = false;
+                onlineStage = OnlineStage::Off;
+                return 0;
+            }
+            if (!mm.isOnMatch || mm.isFightBack || !gc || !gc->inited()) return 0;
+            // The match level paces its own loop; a level of another kind is paced here.
+            if (Level::Instance && Level::Instance->GetGameType() != GameType::MATCH)
+                StepMatchLoop(mm, engine_clock::UnscaledDeltaTime(), 1.0f, nullptr);
+            return 0;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::World& world,
@@ -125,6 +232,27 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
         LoopBackMatch::requested = true;
         MainMenu::levelOnStart = options.level.empty() ? kNormalMatchLevel : options.level;
     }
+    onlineStage = OnlineStage::Off;
+    if (options.online) {
+        // --level names the rule set this device offers when it owns the room.
+        const std::optional<LevelMode> mode = MatchModeOfLevel(options.level);
+        if (!mode) {
+            std::fprintf(stderr, "ardenfall: --online plays %s or %s, not %s\n", kNormalMatchLevel, kTowerMatchLevel,
+                         options.level.c_str());
+            return 2;
+        }
+        if (!MatchConfig::clientFactory) {
+            std::fprintf(stderr, "ardenfall: --online needs a relay address (multiplayer.relayAddress)\n");
+            return 2;
+        }
+        MatchConfig::instance().levelMode = *mode;
+        MatchConfig::instance().gameMode = GameMode::MATCH_PLAYER;
+        MainMenu::levelOnStart.clear();
+        initAttempts = initWait = 0;
+        battleSeen = false;
+        waitingSince.reset();
+        onlineStage = OnlineStage::WaitStartUp;
+    }
     game = ardenfall::startGame(world, gameSettings.startOptions());
     if (LoopBackMatch::requested) {
         // The rules a room's owner with this profile's fight count would choose.
@@ -141,8 +269,9 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
     return 0;
 }
 
-void AfterFrame(const LoopOptions& options) {
+int AfterFrame(const LoopOptions& options) {
     if (options.watch && options.roster) InstallRosterSides();
+    return options.online ? StepOnline() : 0;
 }
 
 }  // namespace ardenfall

@@ -19,7 +19,8 @@ class GameSession;
 int BeginGame(const LoopOptions& options, GameSettings& settings, engine::World& world,
               std::unique_ptr<GameSession>& game);
 
-// Once per frame after the engine's step: what a request needs done as battles start.
-void AfterFrame(const LoopOptions& options);
+// Once per frame after the engine's step: what a request needs done as battles start. Returns
+// 0, or the exit code of a request that can no longer be played.
+int AfterFrame(const LoopOptions& options);
 
 }  // namespace ardenfall

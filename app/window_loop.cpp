@@ -126,7 +126,10 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
         int target = world.time().targetFrameRate();
         if (target != pacer.targetFrameRate()) pacer.setTargetFrameRate(target < 0 ? options.fps : target);
         world.step(dt);
-        AfterFrame(options);
+        if (const int failed = AfterFrame(options)) {
+            status = failed;
+            break;
+        }
         if (renderSystem.cameras().empty()) {
             demoPointers.feed(input, demo.events(), world.time().unscaledTime());
             demo.advance(dt);

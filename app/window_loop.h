@@ -26,6 +26,7 @@ struct LoopOptions {
     bool headless = false;       // no window: the headless devices, frames as fast as they go
     std::string script;          // frame commands to send at fixed logic frames ("" = none)
     std::string hashLog;         // a line per logic frame of a match: its number and state hash
+    bool online = false;         // random matchmaking through the relay, then the matched battle
     int logicFrames = 0;         // headless: stop once a match has run this many logic frames (0 = no bound)
 };
 

@@ -116,6 +116,8 @@ void FrameSync::OnMatch(const MatchResult& result, std::shared_ptr<ServiceRoom> 
     lastRoomid = result.roomId;
     c.room = std::move(room);
     c.RoomBack(c.room);
+    // A matched room comes full: nobody joins it afterwards, so its join steps run now.
+    if (c.room && c.gameMode == GameMode::MATCH_PLAYER && c.room->Info().players.size() == 2) Onjoin(c.playerId);
 }
 
 void FrameSync::AssignSeats(const RoomInfo& info) {

@@ -159,6 +159,8 @@ void MatchConfig::Init() {
     clientConfig.clientId = settings.clientId;
     clientConfig.clientSecret = settings.clientSecret;
     clientConfig.openId = profile.userId;
+    // The session's version is what create and join send: the same as the match requests'.
+    clientConfig.protocolVersion = QvCallback::onlineVesion;
     handOver_.Clear();
     client = clientFactory(clientConfig);
     if (!client) {

@@ -29,6 +29,7 @@
 #include "online/armory/register_armory.h"
 #include "online/match_config.h"
 #include "online/profile/match_data.h"
+#include "online/relay_client/relay_client.h"
 #include "progress/armory_team_record.h"
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
@@ -133,9 +134,17 @@ void AddShopStartSteps() {
                   {[] { return SkinShopController::Instance().IsLoadEnd(); }, [] { return ShopData::IsLoadEnd(); }});
 }
 
-// The client the game plays online with. None yet: without one MatchConfig::Init fails and
-// the lobby stays offline rather than pretending to be matched.
-ServiceClientFactory GameServiceClientFactory() { return {}; }
+// The client the game plays online with: our relay client at the settings' relay address.
+// Without an address MatchConfig::Init fails and the lobby stays offline rather than
+// pretending to be matched.
+ServiceClientFactory GameServiceClientFactory(const platform::Settings& settings) {
+    if (settings.multiplayer.relayAddress.empty()) return {};
+    return relayClientFactory(settings);
+}
+
+void ApplyServiceSettings(const platform::Settings& settings) {
+    MatchConfig::clientFactory = GameServiceClientFactory(settings);
+}
 
 }  // namespace
 
@@ -168,7 +177,7 @@ void InstallGameStartWiring() {
     ArmoryMenu::developerKeysAllowed = [] { return UserInterface::IsInDevMode() || QvCallback::IsEditor(); };
     AddGameStartHook(ConnectStart);
     MainMenu::loadOnlineProfile = [] { MatchData::Instance(); };
-    MatchConfig::clientFactory = GameServiceClientFactory();
+    AddSettingsHook(ApplyServiceSettings);
     AddShopStartSteps();
     // The start connects it; without a start the battle has no campaign map to ask.
     engine::RegisterReset("campaign map level answer", [] { UserInterface::campaignMapLevelSelected = nullptr; });

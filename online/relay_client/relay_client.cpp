@@ -480,6 +480,15 @@ void roomRequest(const std::shared_ptr<RelayClient::Core>& core, Json message,
 
 }  // namespace
 
+namespace {
+
+// The version a create or join request carries: the player's own when it names one, else the session's.
+int versionOf(const PlayerConfig& player, const ServiceClientConfig& account) {
+    return player.protocolVersion != 0 ? player.protocolVersion : account.protocolVersion;
+}
+
+}  // namespace
+
 void RelayClient::MatchPlayer(const MatchPlayerConfig& match, const PlayerConfig& player,
                               std::function<void(const MatchResult&, std::shared_ptr<ServiceRoom>)> done) {
     auto rank = match.matchParams.find("rankLevel");
@@ -504,7 +513,7 @@ void RelayClient::CreateRoom(int maxPlayers, const PlayerConfig& player,
     roomRequest<RoomResult>(core_,
                             {{"op", "createRoom"},
                              {"maxPlayers", maxPlayers},
-                             {"version", core_->options.account.protocolVersion},
+                             {"version", versionOf(player, core_->options.account)},
                              {"playerProperties", player.customPlayerProperties}},
                             std::move(done));
 }
@@ -512,7 +521,7 @@ void RelayClient::CreateRoom(int maxPlayers, const PlayerConfig& player,
 void RelayClient::JoinRoom(const JoinRoomConfig& join, const PlayerConfig& player,
                            std::function<void(const RoomResult&, std::shared_ptr<ServiceRoom>)> done) {
     Json message{{"op", "joinRoom"},
-                 {"version", core_->options.account.protocolVersion},
+                 {"version", versionOf(player, core_->options.account)},
                  {"playerProperties", player.customPlayerProperties}};
     if (!join.roomCode.empty()) message["roomCode"] = join.roomCode;
     else message["roomId"] = join.roomId;

@@ -269,6 +269,28 @@ TEST_F(CommandLine, HeadlessRefusesAScriptItCannotRead) {
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }
 
+// --online plays a match rule set through a relay that answers; anything else is said and refused.
+TEST_F(CommandLine, OnlineRefusesWhatItCannotPlay) {
+    struct Case {
+        const char* args;
+        int exitCode;  // 0: refused by the command line, whatever its code
+        const char* says;
+    };
+    for (const Case& c : {Case{"--level Level1", 2, "--online plays match/MatchNormalLevel or match/MatchLevel"},
+                          Case{"--set multiplayer.relayAddress=127.0.0.1:1", 1, "refused the session"},
+                          Case{"--match", 0, ""}, Case{"--watch", 0, ""}}) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(std::string("--headless --online --frames 20000 ") + c.args);
+        EXPECT_EQ(r.signal, 0) << r.out << r.err;
+        if (c.exitCode == 0) {
+            EXPECT_NE(r.exitCode, 0) << "two starts at once are refused";
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SettingsFiles, GameStart,
     testing::Values(

@@ -257,6 +257,29 @@ TEST_F(OnlineRoom, OneAgainstOneJoinSeatsTheOwnerOnTeamOne) {
     EXPECT_TRUE(room->messages.empty());
 }
 
+// A matched room comes full, with no join event after it: the match answer alone seats both
+// players and says the match succeeded, and only a full room does.
+TEST_F(OnlineRoom, AFullMatchedRoomSeatsBothWithoutAJoinEvent) {
+    struct Case {
+        std::vector<std::string> players;
+        bool seated;
+    };
+    for (const Case& c : {Case{{"them", "me"}, true}, Case{{"me"}, false}}) {
+        SCOPED_TRACE(c.players.size());
+        InRoom("them", c.players);
+        room->messages.clear();
+        MatchResult result;
+        result.roomId = "room-1";
+        FrameSync::instance().OnMatch(result, room);
+        EXPECT_EQ(SentText("IS_SUCCESS_MATCH"), c.seated);
+        EXPECT_EQ(config.SideOfSeat(0) != nullptr, c.seated);
+        if (c.seated) {
+            EXPECT_EQ(mm.teamId, -1);
+        }
+        config.ResetForTests();
+    }
+}
+
 // The co-operative room is two players of one team: a single "start" of the partner starts.
 TEST_F(OnlineRoom, TheCooperativeRoomStartsOnThePartnersStart) {
     config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;

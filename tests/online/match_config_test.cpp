@@ -61,6 +61,8 @@ TEST_F(MatchConfigTest, InitialisesOnceAndRetriesAfterAFailure) {
     EXPECT_EQ(seenConfig.appId, "app");
     EXPECT_EQ(seenConfig.openId, MatchData::Instance().userId);
     EXPECT_FALSE(seenConfig.openId.empty());
+    // Creating and joining rooms carry the version matching does.
+    EXPECT_EQ(seenConfig.protocolVersion, QvCallback::onlineVesion);
     EXPECT_EQ(config.matchPlayerConfig.matchCode, "rule-general");
     EXPECT_EQ(config.matchPlayerConfig.matchParams.at("rankLevel"), "3100420");
     config.Init();
