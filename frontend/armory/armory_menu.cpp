@@ -254,7 +254,10 @@ void ArmoryMenu::start() {
     if (tournamentBackdrop) tournamentBackdrop->setActive(tournament);
     if (endlessBackdrop) endlessBackdrop->setActive(endless);
     if (unlockPanel) unlockPanel->gameObject().setActive(false);
-    if (previewCard) previewCard->gameObject().setActive(false);
+    if (previewCard) {
+        previewHome_ = previewCard->transform().position();
+        previewCard->gameObject().setActive(false);
+    }
     if (tipPanel) tipPanel->active = false;
     if (teamSlots && !slotsScaled_) {
         // The row's zones are given at scale 1; the screen shows the row smaller.
@@ -389,9 +392,10 @@ void ArmoryMenu::update() {
     if (isMatch && unitText) unitText->text = PageText(unitNowPage, unitAllPages);
     if (upgradePoints) upgradePoints->text = std::to_string(CampaignData::upgradePoints());
     DragRosterCard();
+    const bool panelOpen = unlockPanel && unlockPanel->gameObject().activeSelf();
+    if (!panelOpen && !coveredByPanel_.empty()) UncoverForPanel();
     // The preview card shows the kind the unlock panel is open for, or the card being dragged.
     if (previewCard) {
-        const bool panelOpen = unlockPanel && unlockPanel->gameObject().activeSelf();
         const bool shown = panelOpen || dragging_ != UnitType::NONE;
         if (previewCard->gameObject().activeSelf() != shown) previewCard->gameObject().setActive(shown);
     }
@@ -449,6 +453,7 @@ void ArmoryMenu::DragRosterCard() {
     } else {
         dragging_ = UnitType::NONE;
         dragged([&] { card.EndDrag(pointer); });
+        card.transform().setPosition(previewHome_);
         ::ardenfall::MatchUnit::isDraging = false;
     }
 }
@@ -511,9 +516,11 @@ void ArmoryMenu::SelectUnit(UnitType type, MatchUnit* card) {
             previewCard->matchUnitImages = nullptr;
             previewCard->matchUnitPanel = nullptr;
             previewCard->gameObject().setActive(true);
+            previewCard->transform().setPosition(previewHome_);
             previewCard->Init(type, true, false, true);
             shown = previewCard;
         }
+        CoverForPanel();
         unlockPanel->gameObject().setActive(true);
         unlockPanel->SetType(type, shown);
     } else if (UnlockPanel) {
@@ -526,6 +533,28 @@ void ArmoryMenu::SelectUnit(UnitType type, ::ardenfall::MatchUnit* card) {
         if (own.kind == type && !(card && card->isCastle)) return SelectUnit(type, &own);
     if (card && card->isCastle && type == UnitType::ARCHER) return SelectUnit(type, &castleArcherByTeam);
     SelectUnit(type, static_cast<MatchUnit*>(nullptr));
+}
+
+// The canvas draws over the world, so the widgets that stand where the showcase plays step
+// aside while the unlock panel is open, and come back as they were.
+void ArmoryMenu::CoverForPanel() {
+    if (!root_ || !coveredByPanel_.empty()) return;
+    for (const char* name : {"Statue", "StatueUpgrades", "CastleArcherCard", "MatchPanel", "Pages", "UpgradeRow",
+                             "UpgradeButton", "VideoOffer", "Header"})
+        if (Widget* w = root_->find(name)) {
+            coveredByPanel_.emplace_back(w, w->active);
+            w->active = false;
+        }
+    if (teamEditor) {
+        teamEditorShown_ = teamEditor->gameObject().activeSelf();
+        teamEditor->gameObject().setActive(false);
+    }
+}
+
+void ArmoryMenu::UncoverForPanel() {
+    for (auto& [w, active] : coveredByPanel_) w->active = active;
+    coveredByPanel_.clear();
+    if (teamEditor) teamEditor->gameObject().setActive(teamEditorShown_);
 }
 
 void ArmoryMenu::SetChooseImage(UnitType) {

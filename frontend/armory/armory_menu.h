@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/vec3.h"
 #include "engine/ui/widget_bindings.h"
 #include "engine/ui/widget_tree.h"
 #include "frontend/armory/armory_screen_port.h"
@@ -228,6 +230,11 @@ private:
     static engine::Camera* SceneCamera();
     UnitType dragging_ = UnitType::NONE;
     bool slotsScaled_ = false;
+    void CoverForPanel();
+    void UncoverForPanel();
+    std::vector<std::pair<engine::ui::Widget*, bool>> coveredByPanel_;
+    bool teamEditorShown_ = false;
+    engine::Vec3 previewHome_{};  // where the scene puts the preview card
 
     bool built_ = false;
     bool leaving_ = false;

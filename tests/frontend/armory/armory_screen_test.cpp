@@ -679,11 +679,18 @@ TEST_F(ArmoryScreen, ATappedLockedKindOpensItsUnlockPanelWithItsClip) {
     driver->run(2);
     EXPECT_TRUE(screen->previewCard->gameObject().activeSelf()) << "the card of the kind shows beside the panel";
     EXPECT_EQ(screen->title->text, UnitLockData::GetRoleName(locked, false));
+    // The canvas draws over the world: what stands over the clip steps aside meanwhile.
+    const bool rightArrow = screen->rightButton->active;
+    EXPECT_FALSE(Root(*screen).find("MatchPanel")->active);
+    EXPECT_FALSE(Root(*screen).find("UpgradeRow")->active);
 
     panel.Close();
     driver->run(2);
     EXPECT_FALSE(panel.gameObject().activeSelf());
     EXPECT_FALSE(screen->previewCard->gameObject().activeSelf());
+    EXPECT_TRUE(Root(*screen).find("MatchPanel")->active) << "back once the panel closes";
+    EXPECT_TRUE(Root(*screen).find("UpgradeRow")->active);
+    EXPECT_EQ(screen->rightButton->active, rightArrow) << "each as it was";
 
     // An open kind names itself and opens nothing.
     Press(Root(*screen).find("MatchPanel/Card_" + std::string(to_string(open))));
