@@ -19,7 +19,7 @@
 #include "engine/core/vec3.h"
 #include "engine/ui/widget_bindings.h"
 #include "engine/ui/widget_tree.h"
-#include "frontend/armory/armory_screen_port.h"
+#include "online/armory/armory_screen_port.h"
 #include "progress/sku_price.h"
 
 namespace engine {
