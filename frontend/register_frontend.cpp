@@ -1,7 +1,5 @@
 #include "frontend/register_frontend.h"
 
-#include "frontend/armory/armory_unit_display.h"
-#include "frontend/armory/upgrade_box.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
@@ -50,8 +48,6 @@ void RegisterFrontendComponents() {
     BaseAnimation::registerComponent();
     DemoAnimation::registerComponent();
     FigureClip::registerComponent();
-    UpgradeBox::registerComponent();
-    ArmaryUnitDisplay::registerComponent();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

@@ -16,7 +16,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
+#include "frontend/armory/endless_barricade.h"
 #include "frontend/loading_screen.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "online/armory/match_unit.h"
+#include "online/armory/match_unit_images.h"
+#include "online/armory/match_unit_panel.h"
+#include "online/armory/unlock_panel.h"
 #include "online/profile/match_data.h"
 #include "platform/loc/localizer.h"
 #include "progress/achievements_data.h"
@@ -137,9 +144,9 @@ const engine::ui::WidgetBindings<ArmoryMenu>& ArmoryMenu::Widgets() {
         {"Pages/RightButton", &ArmoryMenu::rightButton},
         {"YouHavePointsLeftToSpend", &ArmoryMenu::youHavePointsLeftToSpend},
         {"Footer/BackButton", &ArmoryMenu::backButton},
-        {"StandardModeBackground", &ArmoryMenu::standardModeBackground},
-        {"TournamentModeBackground", &ArmoryMenu::tournamentModeBackground},
-        {"EndlessModeBackground", &ArmoryMenu::endlessModeBackground},
+        {"StandardModeBackground", &ArmoryMenu::standardModeBackground, false},
+        {"TournamentModeBackground", &ArmoryMenu::tournamentModeBackground, false},
+        {"EndlessModeBackground", &ArmoryMenu::endlessModeBackground, false},
         {"UnitUnlockPanel", &ArmoryMenu::UnlockPanel, false},
         {"TipPanel", &ArmoryMenu::tipPanel, false},
         {"TipPanel/Text", &ArmoryMenu::tipText, false},
@@ -243,6 +250,24 @@ void ArmoryMenu::start() {
     if (standardModeBackground) standardModeBackground->active = !tournament && !endless;
     if (tournamentModeBackground) tournamentModeBackground->active = tournament;
     if (endlessModeBackground) endlessModeBackground->active = endless;
+    if (standardBackdrop) standardBackdrop->setActive(!tournament && !endless);
+    if (tournamentBackdrop) tournamentBackdrop->setActive(tournament);
+    if (endlessBackdrop) endlessBackdrop->setActive(endless);
+    if (unlockPanel) unlockPanel->gameObject().setActive(false);
+    if (previewCard) {
+        previewHome_ = previewCard->transform().position();
+        previewCard->gameObject().setActive(false);
+    }
+    if (tipPanel) tipPanel->active = false;
+    if (teamSlots && !slotsScaled_) {
+        // The row's zones are given at scale 1; the screen shows the row smaller.
+        slotsScaled_ = true;
+        const engine::Vec3 k = teamSlots->transform().lossyScale();
+        teamSlots->rectSize = {teamSlots->rectSize.x * k.x, teamSlots->rectSize.y * k.y, 0};
+        teamSlots->dropSize = {teamSlots->dropSize.x * k.x, teamSlots->dropSize.y * k.y, 0};
+    }
+    if (teamEditor && !teamEditor->mainCamera) teamEditor->mainCamera = SceneCamera();
+    ShowTeamSlots(false);
     if (description) description->text.clear();
     if (title) title->text.clear();
 
@@ -268,7 +293,7 @@ void ArmoryMenu::start() {
         }
         UpdateUpgradeProgress("");
         CreateCards();
-        if (matchUnitImages) matchUnitImages->active = profile.showChooseRole;
+        ShowTeamSlots(profile.showChooseRole);
         ShowFirstPageUpgradebuttons();
         if (profile.shouldShowInArmory != UnitType::NONE)
             ShowUnlockAnimation(profile.shouldShowInArmory, profile.maxLevel < 2);
@@ -366,6 +391,80 @@ void ArmoryMenu::update() {
     }
     if (isMatch && unitText) unitText->text = PageText(unitNowPage, unitAllPages);
     if (upgradePoints) upgradePoints->text = std::to_string(CampaignData::upgradePoints());
+    DragRosterCard();
+    const bool panelOpen = unlockPanel && unlockPanel->gameObject().activeSelf();
+    if (!panelOpen && !coveredByPanel_.empty()) UncoverForPanel();
+    // The preview card shows the kind the unlock panel is open for, or the card being dragged.
+    if (previewCard) {
+        const bool shown = panelOpen || dragging_ != UnitType::NONE;
+        if (previewCard->gameObject().activeSelf() != shown) previewCard->gameObject().setActive(shown);
+    }
+}
+
+engine::Camera* ArmoryMenu::SceneCamera() {
+    // A game without a window has no render system to name the main camera.
+    if (engine::Camera* camera = engine::Camera::main()) return camera;
+    const auto cameras = engine::Object::findObjectsOfType<engine::Camera>();
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+engine::Vec3 ArmoryMenu::PointerWorld() const {
+    const engine::Input* input = engine::Input::current();
+    const engine::Camera* camera = SceneCamera();
+    if (!input || !camera) return {};
+    const engine::Vec2 w = camera->screenBottomLeftToWorld(input->mousePosition());
+    return {w.x, w.y, 0};
+}
+
+void ArmoryMenu::DragRosterCard() {
+    engine::Input* input = engine::Input::current();
+    if (!input || !previewCard || !teamSlots || !teamEditor) return;
+    ::ardenfall::MatchUnit& card = *previewCard;
+    // The card may be dragged only inside these calls, so the team chooser never takes it up
+    // as one of its own.
+    const auto dragged = [&card](auto&& step) {
+        card.canDrag = true;
+        step();
+        card.canDrag = false;
+    };
+    const engine::Vec3 pointer = PointerWorld();
+    if (dragging_ == UnitType::NONE) {
+        if (!input->getMouseButtonDown(0) || !teamSlots->gameObject().activeInHierarchy()) return;
+        if (unlockPanel && unlockPanel->gameObject().activeSelf()) return;
+        const engine::Vec2 screen = input->mousePosition();
+        for (MatchUnit& roster : cards_) {
+            if (!roster.draggable || !roster.root || !roster.root->activeInHierarchy() ||
+                !roster.root->hitTest(screen))
+                continue;
+            dragging_ = roster.kind;
+            card.gameObject().setActive(true);
+            card.matchUnitImages = teamSlots;
+            card.matchUnitPanel = teamEditor;
+            card.AddOrDrop = true;
+            card.isMax = false;
+            card.Init(roster.kind, true, false, false);
+            card.transform().setPosition(pointer);
+            dragged([&] { card.BeginDrag(pointer); });
+            if (!::ardenfall::MatchUnit::isDraging) dragging_ = UnitType::NONE;
+            return;
+        }
+    } else if (input->getMouseButton(0)) {
+        dragged([&] { card.Drag(pointer); });
+    } else {
+        dragging_ = UnitType::NONE;
+        dragged([&] { card.EndDrag(pointer); });
+        card.transform().setPosition(previewHome_);
+        ::ardenfall::MatchUnit::isDraging = false;
+    }
+}
+
+void ArmoryMenu::DropCardInSlot(UnitType kind, std::int32_t slot) {
+    if (!previewCard || !teamEditor) return;
+    previewCard->matchUnitImages = teamSlots;
+    previewCard->matchUnitPanel = teamEditor;
+    previewCard->AddOrDrop = true;
+    previewCard->type = kind;
+    teamEditor->ChooseUnit(previewCard, slot);
 }
 
 void ArmoryMenu::DevelopmentKeys() {
@@ -409,8 +508,70 @@ void ArmoryMenu::SelectUnit(UnitType type, MatchUnit* card) {
             description->text = translated.empty() ? record->info[1] : translated;
         }
     }
-    if (record && record->isUnlock == 0 && !isCastle && UnlockPanel) UnlockPanel->active = true;
+    if (!record || record->isUnlock != 0 || isCastle) return;
+    if (unlockPanel) {
+        // The panel plays the clip of the kind the preview card shows.
+        ::ardenfall::MatchUnit* shown = nullptr;
+        if (previewCard) {
+            previewCard->matchUnitImages = nullptr;
+            previewCard->matchUnitPanel = nullptr;
+            previewCard->gameObject().setActive(true);
+            previewCard->transform().setPosition(previewHome_);
+            previewCard->Init(type, true, false, true);
+            shown = previewCard;
+        }
+        CoverForPanel();
+        unlockPanel->gameObject().setActive(true);
+        unlockPanel->SetType(type, shown);
+    } else if (UnlockPanel) {
+        UnlockPanel->active = true;
+    }
 }
+
+void ArmoryMenu::SelectUnit(UnitType type, ::ardenfall::MatchUnit* card) {
+    for (MatchUnit& own : cards_)
+        if (own.kind == type && !(card && card->isCastle)) return SelectUnit(type, &own);
+    if (card && card->isCastle && type == UnitType::ARCHER) return SelectUnit(type, &castleArcherByTeam);
+    SelectUnit(type, static_cast<MatchUnit*>(nullptr));
+}
+
+// The canvas draws over the world, so the widgets that stand where the showcase plays step
+// aside while the unlock panel is open, and come back as they were.
+void ArmoryMenu::CoverForPanel() {
+    if (!root_ || !coveredByPanel_.empty()) return;
+    for (const char* name : {"Statue", "StatueUpgrades", "CastleArcherCard", "MatchPanel", "Pages", "UpgradeRow",
+                             "UpgradeButton", "VideoOffer", "Header"})
+        if (Widget* w = root_->find(name)) {
+            coveredByPanel_.emplace_back(w, w->active);
+            w->active = false;
+        }
+    if (teamEditor) {
+        teamEditorShown_ = teamEditor->gameObject().activeSelf();
+        teamEditor->gameObject().setActive(false);
+    }
+}
+
+void ArmoryMenu::UncoverForPanel() {
+    for (auto& [w, active] : coveredByPanel_) w->active = active;
+    coveredByPanel_.clear();
+    if (teamEditor) teamEditor->gameObject().setActive(teamEditorShown_);
+}
+
+void ArmoryMenu::SetChooseImage(UnitType) {
+    if (teamSlots) teamSlots->SetImage();
+}
+
+void ArmoryMenu::ShowTip(const std::string& text) {
+    if (tipText) tipText->text = text;
+    if (!tipPanel) return;
+    tipPanel->active = true;
+    cancelInvoke("HideTip");
+    invoke([this] {
+        if (tipPanel) tipPanel->active = false;
+    }, tipSeconds, "HideTip");
+}
+
+std::string ArmoryMenu::ShownTip() const { return tipPanel && tipPanel->active && tipText ? tipText->text : ""; }
 
 void ArmoryMenu::SelectUpgrade(const std::string& upgrade) {
     selectedItem = upgrade;
@@ -500,7 +661,7 @@ void ArmoryMenu::Upgrade() {
     }
     if (!selectedItem.empty()) {
         if (selectedItem != "endless_barricade") CampaignData::Upgrade(selectedItem);
-        else PlayUiSound("Error");  // the endless run's barricade is bought on its own screen
+        else EndlessBarricade::Buy();
         UpdateUpgradeProgress(selectedItem);
     }
     UpgradeAchievements();
@@ -655,8 +816,14 @@ bool ArmoryMenu::IsCanShowRoleSlot() const {
     return filled < unlocked;
 }
 
+void ArmoryMenu::ShowTeamSlots(bool shown) {
+    if (matchUnitImages) matchUnitImages->active = shown;
+    if (teamEditor) teamEditor->gameObject().setActive(shown);
+    if (shown && teamSlots) teamSlots->SetImage();
+}
+
 void ArmoryMenu::ShowChooseRoleSlotAnimtion() {
-    if (matchUnitImages) matchUnitImages->active = true;
+    ShowTeamSlots(true);
     for (MatchUnit* card : MatchUnits) card->draggable = card->kind != UnitType::Tower;
     MatchData& profile = MatchData::Instance();
     if (profile.showChooseRole) return;
@@ -724,7 +891,15 @@ void ArmoryMenu::registerComponent() {
         .add<ArmoryMenu>("ArmoryMenu")
         .field("upgradeButtons", &ArmoryMenu::upgradeButtonEntries)
         .field("matchUnitObject", &ArmoryMenu::matchUnitObject)
-        .field("cardUpgradeButtonObject", &ArmoryMenu::cardUpgradeButtonObject);
+        .field("cardUpgradeButtonObject", &ArmoryMenu::cardUpgradeButtonObject)
+        .field("unlockPanel", &ArmoryMenu::unlockPanel)
+        .field("previewCard", &ArmoryMenu::previewCard)
+        .field("teamSlots", &ArmoryMenu::teamSlots)
+        .field("teamEditor", &ArmoryMenu::teamEditor)
+        .field("tipSeconds", &ArmoryMenu::tipSeconds)
+        .field("standardBackdrop", &ArmoryMenu::standardBackdrop)
+        .field("tournamentBackdrop", &ArmoryMenu::tournamentBackdrop)
+        .field("endlessBackdrop", &ArmoryMenu::endlessBackdrop);
 }
 
 }  // namespace ardenfall

@@ -10,14 +10,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/vec3.h"
 #include "engine/ui/widget_bindings.h"
 #include "engine/ui/widget_tree.h"
+#include "online/armory/armory_screen_port.h"
 #include "progress/sku_price.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace engine::ui {
 class Button;
@@ -28,6 +35,10 @@ class Widget;
 
 namespace ardenfall {
 
+class MatchUnitImages;
+class MatchUnitPanel;
+class UnlockPanel;
+
 // One entry of the scene's upgrade button list: the button's path in the canvas, the upgrade
 // id, the campaign level the classic layout shows it above and the kind it belongs to.
 struct UpgradeButtonEntry {
@@ -37,7 +48,7 @@ struct UpgradeButtonEntry {
     std::string unit;
 };
 
-class ArmoryMenu : public engine::Component {
+class ArmoryMenu : public engine::Component, public ArmoryScreenPort {
 public:
     static constexpr const char* kScene = "Armory";
     static constexpr int kCardsPerPage = 6;
@@ -77,6 +88,18 @@ public:
     std::vector<UpgradeButtonEntry> upgradeButtonEntries;
     engine::ui::WidgetTree matchUnitObject;        // the card
     engine::ui::WidgetTree cardUpgradeButtonObject;  // one upgrade button of a card
+    // The panels that live beside the screen as world objects (each may be absent): the
+    // unlock panel, the card that shows the kind it is open for, the team slot row and its
+    // chooser.
+    ::ardenfall::UnlockPanel* unlockPanel = nullptr;
+    ::ardenfall::MatchUnit* previewCard = nullptr;
+    MatchUnitImages* teamSlots = nullptr;
+    MatchUnitPanel* teamEditor = nullptr;
+    float tipSeconds = 2.0f;
+    // The mode backdrops drawn behind the world panels (each may be absent).
+    engine::Object* standardBackdrop = nullptr;
+    engine::Object* tournamentBackdrop = nullptr;
+    engine::Object* endlessBackdrop = nullptr;
 
     // --- state
     std::vector<UpgradeButton> upgradeButtons;
@@ -118,7 +141,7 @@ public:
     engine::ui::Widget* matchUnitImages = nullptr;  // the row of team slots
     engine::ui::Widget* tipimage = nullptr;         // the one-time hint at the slots
 
-    std::int32_t UnitNowPage() const { return unitNowPage; }
+    std::int32_t UnitNowPage() const override { return unitNowPage; }
     static bool JustCameFromMap() { return justCameFromMap; }
 
     // --- controls
@@ -136,7 +159,17 @@ public:
     void ClaimUppoint(std::int32_t resint, std::int32_t num);
 
     void SelectUnit(UnitType type, MatchUnit* card);
-    void ShowFirstPageUpgradebuttons();
+    void SelectUnit(UnitType type, std::nullptr_t) { SelectUnit(type, static_cast<MatchUnit*>(nullptr)); }
+    // A panel's card selects its kind as the screen's own card of that kind would.
+    void SelectUnit(UnitType type, ::ardenfall::MatchUnit* card) override;
+    void ShowFirstPageUpgradebuttons() override;
+    std::map<std::string, bool>& UpgradeButtonsCanShow() override { return upgradeButtonsCanShow; }
+    void SetChooseImage(UnitType type) override;
+    void ShowTip(const std::string& text) override;
+    // The text the tip panel shows now ("" when hidden).
+    std::string ShownTip() const;
+    // Puts the kind of a roster card into team slot `slot` through the team chooser.
+    void DropCardInSlot(UnitType kind, std::int32_t slot);
     void UpdateButtonInteractablility();
     void UpdateUpgradeProgress(const std::string& selected);
     void UpgradeAchievements();
@@ -145,7 +178,9 @@ public:
     // A slot of the current unit team can still take an unlocked kind.
     bool IsCanShowRoleSlot() const;
     void ShowChooseRoleSlotAnimtion();
-    void ShowUnlockAnimation(UnitType type, bool isCastle);
+    // The slot row and its chooser, shown or hidden together.
+    void ShowTeamSlots(bool shown);
+    void ShowUnlockAnimation(UnitType type, bool isCastle) override;
 
     // --- rules
     // x of a card slot on its page (0 for a slot off the page).
@@ -188,6 +223,18 @@ private:
     std::vector<UpgradeButton*> CurrentPageButtons();
     void Leave(const Route& route);
     void SetScale();
+
+    // The roster card's kind carried to the team slots, on the preview card (NONE: no drag).
+    void DragRosterCard();
+    engine::Vec3 PointerWorld() const;
+    static engine::Camera* SceneCamera();
+    UnitType dragging_ = UnitType::NONE;
+    bool slotsScaled_ = false;
+    void CoverForPanel();
+    void UncoverForPanel();
+    std::vector<std::pair<engine::ui::Widget*, bool>> coveredByPanel_;
+    bool teamEditorShown_ = false;
+    engine::Vec3 previewHome_{};  // where the scene puts the preview card
 
     bool built_ = false;
     bool leaving_ = false;

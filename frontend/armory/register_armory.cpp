@@ -1,6 +1,8 @@
 #include "frontend/armory/register_armory.h"
 
 #include "frontend/armory/armory_menu.h"
+#include "frontend/armory/armory_unit_display.h"
+#include "frontend/armory/upgrade_box.h"
 
 namespace ardenfall {
 
@@ -9,6 +11,8 @@ void RegisterArmoryComponents() {
     if (done) return;
     done = true;
     ArmoryMenu::registerComponent();
+    UpgradeBox::registerComponent();
+    ArmaryUnitDisplay::registerComponent();
 }
 
 }  // namespace ardenfall

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
-#include "frontend/armory/armory_screen_port.h"
+#include "online/armory/armory_screen_port.h"
 
 namespace engine {
 class Object;

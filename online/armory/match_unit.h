@@ -13,7 +13,7 @@
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
-#include "frontend/armory/armory_upgrade_button.h"
+#include "online/armory/armory_upgrade_button.h"
 #include "frontend/showcase/base_animation_type.h"
 
 namespace engine {

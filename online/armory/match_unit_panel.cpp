@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "frontend/armory/armory_screen_port.h"
+#include "online/armory/armory_screen_port.h"
 #include "online/armory/match_unit.h"
 #include "online/armory/match_unit_images.h"
 #include "online/profile/match_data.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
-#include "frontend/armory/armory_screen_port.h"
+#include "online/armory/armory_screen_port.h"
 #include "frontend/showcase/base_animation.h"
 #include "online/armory/match_unit.h"
 #include "online/profile/match_data.h"

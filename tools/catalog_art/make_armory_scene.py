@@ -81,6 +81,53 @@ UPGRADES = [
 ]
 
 
+# Where the ground starts, in world units on the camera's size of 5 (300 of 720 pixels up).
+GROUND_TOP = -5 + 10 * 300 / 720
+
+
+def rect_shape(x0, y0, x1, y1, color):
+    return {"kind": "rect", "points": [[x0, y0], [x1 - x0, y1 - y0]], "color": color}
+
+
+def backdrop():
+    """The mode backgrounds above the ground and the ground, wide enough for any screen shape."""
+    def sky(name, color, active=True):
+        o = {"name": name, "components": [{"type": "ShapeRenderer", "fields": {
+            "sortingOrder": -100, "shapes": [rect_shape(-40, GROUND_TOP, 40, 30, color)]}}]}
+        if not active:
+            o["active"] = False
+        return o
+    return {"name": "Backdrop", "children": [
+        sky("StandardModeBackground", "#2b2418ff"),
+        sky("TournamentModeBackground", "#1d2838ff", active=False),
+        sky("EndlessModeBackground", "#2c1622ff", active=False),
+        {"name": "Ground", "components": [{"type": "ShapeRenderer", "fields": {
+            "sortingOrder": -100, "shapes": [rect_shape(-40, -30, 40, GROUND_TOP, "#3a2e1eff")]}}]},
+    ]}
+
+
+def panels():
+    """The world panels beside the screen: the unlock panel with its showcase and the card of
+    the kind it is open for, the team slot row with its chooser (scaled to the slots' band)."""
+    return [
+        {"name": "Showcase", "template": "armory/Showcase", "position": [-3.2, 0.3, 0]},
+        {"name": "UnitPreviewCard", "template": "armory/UnitPreviewCard", "position": [-7.2, 2.6, 0],
+         "components": [{"type": "MatchUnit", "fields": {"canDrag": False}}]},
+        {"name": "UnitUnlockPanel", "template": "armory/UnitUnlockPanel",
+         "components": [{"type": "UnlockPanel", "fields": {
+             "newArmoryMenu": {"ref": "Armory"}, "baseAnimation": {"ref": "Showcase"},
+             "aniBackground": {"ref": "Showcase/Background"}}}]},
+        {"name": "UnitTeamEditor", "template": "armory/UnitTeamEditor", "position": [0, TEAM_ROW_Y - 2.6 * TEAM_SCALE, 0],
+         "scale": [TEAM_SCALE, TEAM_SCALE, 1],
+         "components": [{"type": "MatchUnitPanel", "fields": {"newArmoryMenu": {"ref": "Armory"}}}]},
+    ]
+
+
+# The team slot row's centre (the slots' band at 0.28 of the screen's height) and its scale.
+TEAM_ROW_Y = -5 + 10 * 0.28
+TEAM_SCALE = 0.6
+
+
 def main():
     unit_buttons = [u for i, u in enumerate(UPGRADES) if not 5 <= i <= 7]
     statue_buttons = [u for i, u in enumerate(UPGRADES) if 5 <= i <= 7]
@@ -111,12 +158,8 @@ def main():
 
     widgets = [
         # The backgrounds end where the ground starts, so no pixel is filled twice.
-        image("StandardModeBackground", "#2b2418", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]}),
-        image("TournamentModeBackground", "#1d2838", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
-              active=False),
-        image("EndlessModeBackground", "#2c1622", {"anchor": "stretch", "offsetMin": [0, 300], "offsetMax": [0, 0]},
-              active=False),
-        image("Ground", "#3a2e1e", {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, 300]}),
+        # The backgrounds and the ground are world shapes (see backdrop()), so the unit cards,
+        # the team slots and the showcase, which are world objects, show in front of them.
         text("ScreenTitle", "ARMORY", [0.5, 0.95], [600, 56], 40, "#ecd6a0"),
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
             text("PointsCaption", "Upgrade points", [0.86, 0.95], [220, 40], 22, "#c8b898", "right"),
@@ -170,11 +213,8 @@ def main():
         if w.get("raycastTarget") is True and w["type"] == "Image":
             pass
     placeholders = [
-        ("UnitUnlockPanel", "note: the unit unlock panel's component is added with the panel"),
         ("UpgradeBox", "note: the upgrade boxes' component is added with the upgrade box"),
         ("ArmoryUnitDisplay", "note: the armory unit display's component is added with the display"),
-        ("UnitPreviewCard", "note: the unit preview card's component is added with the card"),
-        ("UnitTeamEditor", "note: the unit-team editor's component is added with the editor"),
     ]
     scene = {
         "name": "Armory",
@@ -183,10 +223,16 @@ def main():
                 {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.17, 0.14, 0.09, 1]}}]},
             {"name": "Armory", "components": [
                 {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
-                {"type": "ArmoryMenu", "fields": {"upgradeButtons": entries, "matchUnitObject": card,
-                                                  "cardUpgradeButtonObject": card_upgrade}},
+                {"type": "ArmoryMenu", "fields": {
+                    "upgradeButtons": entries, "matchUnitObject": card, "cardUpgradeButtonObject": card_upgrade,
+                    "unlockPanel": {"ref": "UnitUnlockPanel"}, "previewCard": {"ref": "UnitPreviewCard"},
+                    "teamSlots": {"ref": "UnitTeamEditor/Row"}, "teamEditor": {"ref": "UnitTeamEditor"},
+                    "standardBackdrop": {"ref": "Backdrop/StandardModeBackground"},
+                    "tournamentBackdrop": {"ref": "Backdrop/TournamentModeBackground"},
+                    "endlessBackdrop": {"ref": "Backdrop/EndlessModeBackground"}}},
             ]},
-        ] + [{"name": n, "children": [{"name": note}]} for n, note in placeholders],
+            backdrop(),
+        ] + panels() + [{"name": n, "children": [{"name": note}]} for n, note in placeholders],
     }
     out = ROOT / "assets" / "scenes" / "Armory.scene"
     out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")

@@ -24,11 +24,19 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "frontend/armory/endless_barricade.h"
 #include "frontend/loading_screen.h"
 #include "frontend/scene_change.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/settings/settings.h"
+#include "online/armory/match_unit.h"
+#include "online/armory/match_unit_images.h"
+#include "online/armory/match_unit_panel.h"
+#include "online/armory/unlock_panel.h"
 #include "online/profile/match_data.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
@@ -235,6 +243,19 @@ protected:
         input.keyUp(key);
         driver->run(1);
     }
+    // A press at one screen point, a move through the middle and the release at another.
+    void DragPointer(engine::Vec2 from, engine::Vec2 to) {
+        input.mouseMoved(from);
+        input.mouseButton(engine::MouseButton::Left, true);
+        driver->run(1);
+        input.mouseMoved({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        driver->run(1);
+        input.mouseMoved(to);
+        driver->run(1);
+        input.mouseButton(engine::MouseButton::Left, false);
+        driver->run(2);
+    }
+    static engine::Vec2 Centre(const Widget& w) { return w.screenRect().center(); }
     void GivePoints(std::int32_t points) {
         CampaignData::upgradePoints(points);
         CampaignData::Save();
@@ -604,6 +625,138 @@ TEST_F(ArmoryScreen, FiveOffersPerVisit) {
     publisher.offers.front().callback(3, 2);
     EXPECT_EQ(CampaignData::upgradePoints(), 2);
     InstallPublisherPort(nullptr);
+}
+
+}  // namespace
+}  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+// --- the screen with its world panels
+
+TEST_F(ArmoryScreen, TheScreenAnswersItsPanels) {
+    ArmoryMenu* screen = Open(kSevenKinds);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ArmoryScreenPort::Of(&screen->gameObject()), screen);
+    ASSERT_NE(screen->unlockPanel, nullptr);
+    ASSERT_NE(screen->previewCard, nullptr);
+    ASSERT_NE(screen->teamSlots, nullptr);
+    ASSERT_NE(screen->teamEditor, nullptr);
+    EXPECT_EQ(ArmoryScreenPort::Of(screen->unlockPanel->newArmoryMenu), screen);
+    EXPECT_EQ(ArmoryScreenPort::Of(screen->teamEditor->newArmoryMenu), screen);
+    EXPECT_FALSE(screen->unlockPanel->gameObject().activeSelf()) << "closed until a locked kind is tapped";
+    EXPECT_FALSE(screen->previewCard->gameObject().activeSelf());
+    // The chooser's refusals read in the screen's own tip panel.
+    screen->ShowTip(MatchUnitPanel::kMinerStays);
+    EXPECT_EQ(screen->ShownTip(), MatchUnitPanel::kMinerStays);
+    driver->run(1);
+    EXPECT_TRUE(RunUntil([&] { return screen->ShownTip().empty(); }, 300)) << "the tip goes by itself";
+}
+
+TEST_F(ArmoryScreen, ATappedLockedKindOpensItsUnlockPanelWithItsClip) {
+    ArmoryMenu* screen = Open(kSevenKinds);
+    ASSERT_NE(screen, nullptr);
+    UnitType locked = UnitType::NONE, open = UnitType::NONE;
+    for (const UnitType kind : kSevenKinds) {
+        const UnitLockData* record = UnitLockData::GetUnitConfData(kind);
+        if (record && record->isUnlock == 0 && locked == UnitType::NONE) locked = kind;
+        if (record && record->isUnlock > 0 && kind != UnitType::MINER && open == UnitType::NONE) open = kind;
+    }
+    ASSERT_NE(locked, UnitType::NONE) << "a fresh profile has a locked kind among seven";
+    ASSERT_NE(open, UnitType::NONE);
+    const std::string lockedCard = "MatchPanel/Card_" + std::string(to_string(locked));
+    // Page 2 holds the seventh kind: turn to the locked card's page first.
+    Widget* card = Root(*screen).find(lockedCard);
+    ASSERT_NE(card, nullptr);
+    if (!card->activeInHierarchy()) screen->RightButton();
+    Press(card);
+    UnlockPanel& panel = *screen->unlockPanel;
+    ASSERT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_EQ(panel.type, locked);
+    EXPECT_EQ(panel.armoryMatchUnit, screen->previewCard);
+    EXPECT_EQ(screen->previewCard->type, locked);
+    driver->run(2);
+    EXPECT_TRUE(screen->previewCard->gameObject().activeSelf()) << "the card of the kind shows beside the panel";
+    EXPECT_EQ(screen->title->text, UnitLockData::GetRoleName(locked, false));
+    // The canvas draws over the world: what stands over the clip steps aside meanwhile.
+    const bool rightArrow = screen->rightButton->active;
+    EXPECT_FALSE(Root(*screen).find("MatchPanel")->active);
+    EXPECT_FALSE(Root(*screen).find("UpgradeRow")->active);
+
+    panel.Close();
+    driver->run(2);
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_FALSE(screen->previewCard->gameObject().activeSelf());
+    EXPECT_TRUE(Root(*screen).find("MatchPanel")->active) << "back once the panel closes";
+    EXPECT_TRUE(Root(*screen).find("UpgradeRow")->active);
+    EXPECT_EQ(screen->rightButton->active, rightArrow) << "each as it was";
+
+    // An open kind names itself and opens nothing.
+    Press(Root(*screen).find("MatchPanel/Card_" + std::string(to_string(open))));
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_EQ(screen->title->text, UnitLockData::GetRoleName(open, false));
+}
+
+TEST_F(ArmoryScreen, ACardDraggedOntoASlotJoinsTheTeamAndStaysAfterARestart) {
+    MatchData& profile = MatchData::Instance();
+    profile.showChooseRole = true;
+    UnitTeam& team = profile.GetCurUnitTeam();
+    team.types.assign(6, UnitType::NONE);
+    team.types[0] = UnitType::MINER;
+    profile.SaveUnitsTeam();
+    profile.Save();
+    ArmoryMenu* screen = Open(kSixKinds);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->teamEditor->gameObject().activeInHierarchy()) << "the slots show once chosen before";
+    const ArmoryMenu::MatchUnit* dragged = nullptr;
+    for (const auto* c : screen->MatchUnits)
+        if (c->draggable && c->kind != UnitType::MINER && c->root && c->root->activeInHierarchy() &&
+            UnitLockData::GetUnitConfData(c->kind)->isUnlock > 0)
+            dragged = c;
+    ASSERT_NE(dragged, nullptr);
+    const UnitType kind = dragged->kind;
+    // Without a window nothing lays the canvas out: lay it out on the camera's screen.
+    engine::ui::Canvas& canvas = screen->getComponent<engine::ui::CanvasComponent>()->canvas();
+    canvas.setScreenSize({1280, 720});
+    canvas.layoutAll();
+    const auto cameras = world->findObjectsOfType<engine::Camera>();
+    ASSERT_FALSE(cameras.empty());
+    const engine::Camera* camera = cameras.front();
+    const auto slotAt = [&](std::size_t i) {
+        const engine::Vec3 p = screen->teamSlots->images.at(i)->transform().position();
+        return camera->worldToScreenBottomLeft({p.x, p.y});
+    };
+
+    DragPointer(Centre(*dragged->root), slotAt(2));
+    EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], kind);
+    EXPECT_FALSE(screen->previewCard->gameObject().activeSelf()) << "the dragged card goes once dropped";
+    // The miner's slot refuses and says why.
+    DragPointer(Centre(*dragged->root), slotAt(0));
+    EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[0], UnitType::MINER);
+    EXPECT_EQ(screen->ShownTip(), MatchUnitPanel::kMinerStays);
+    const std::string saved = GamePrefs::store()->getString(MatchData::kUnitTeamsKey);
+    EXPECT_NE(saved.find(std::to_string(static_cast<int>(kind))), std::string::npos) << saved;
+
+    Restart();
+    EXPECT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], kind) << "read back from \"unitTeams\"";
+}
+
+TEST_F(ArmoryScreen, TheBarricadeUpgradeBuysTheEndlessBarricadeOnce) {
+    ArmoryMenu* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    GivePoints(2);
+    ASSERT_FALSE(EndlessBarricade::HasBarricade());
+    screen->SelectUpgrade("endless_barricade");
+    screen->Upgrade();
+    EXPECT_TRUE(EndlessBarricade::HasBarricade());
+    EXPECT_EQ(CampaignData::upgradePoints(), 1);
+    screen->Upgrade();
+    EXPECT_EQ(CampaignData::upgradePoints(), 1) << "one barricade a run";
+
+    Restart();
+    EXPECT_TRUE(EndlessBarricade::HasBarricade());
+    EXPECT_EQ(CampaignData::upgradePoints(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frontend/armory/armory_screen_port.h"
+#include "online/armory/armory_screen_port.h"
 
 #include "engine/core/object.h"
 
