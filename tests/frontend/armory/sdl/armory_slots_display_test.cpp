@@ -36,7 +36,7 @@ namespace {
 
 const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/frontend/armory/sdl/data/";
 
-class ArmoryPanelsOnScreen : public ::testing::Test {
+class ArmoryTeamOnScreen : public ::testing::Test {
 protected:
     // The game started as the player starts it, over the test's own data folder.
     bool StartGame() {
@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<testing_support::BattleOnScreen> screen;
 };
 
-TEST_F(ArmoryPanelsOnScreen, APointACardInASlotAndAnUnlockPanelThatSurviveARestart) {
+TEST_F(ArmoryTeamOnScreen, APointACardInASlotAndAnUnlockPanelThatSurviveARestart) {
     ASSERT_TRUE(StartGame());
     // A player who has met the team slots before, with the miner alone in the team and a point.
     MatchData& profile = MatchData::Instance();
