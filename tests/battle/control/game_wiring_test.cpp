@@ -334,11 +334,36 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory), Answer::NOT_BUILT, "the endless nights' shop"},
             });
     }
+    {
+        SCOPED_TRACE("online");
+        ExpectPort<OnlinePort>(
+            "OnlinePort", Online(),
+            {
+                {MEMBER(OnlinePort, HasOpenWebSocket), Answer::NOT_BUILT, "the publisher WebSocket"},
+                {MEMBER(OnlinePort, CloseWebSocket), Answer::NOT_BUILT, "the publisher WebSocket"},
+                {MEMBER(OnlinePort, Profile)},
+                {MEMBER(OnlinePort, SaveProfile)},
+                {MEMBER(OnlinePort, GetBestTime), Answer::NOT_BUILT, "the single-player rankings"},
+                {MEMBER(OnlinePort, SetBestTime), Answer::NOT_BUILT, "the single-player rankings"},
+                {MEMBER(OnlinePort, MaxLevel), Answer::NOT_BUILT, "the campaign map"},
+                {MEMBER(OnlinePort, SetMaxLevel), Answer::NOT_BUILT, "the campaign map"},
+                {MEMBER(OnlinePort, SetShouldShowInArmory), Answer::NOT_BUILT, "the campaign's unit unlocks"},
+                {MEMBER(OnlinePort, AddUnitIntoTeamAtLast), Answer::NOT_BUILT, "the campaign's unit unlocks"},
+                {MEMBER(OnlinePort, SaveUnitsTeam), Answer::NOT_BUILT, "the campaign's unit unlocks"},
+                {MEMBER(OnlinePort, ReloadDeadEndless), Answer::NOT_BUILT, "the endless nights"},
+                {MEMBER(OnlinePort, AddLadderAchievement)},
+                {MEMBER(OnlinePort, SaveRank)},
+                {MEMBER(OnlinePort, SettleAccounts)},
+                {MEMBER(OnlinePort, MatchTasks), Answer::NOT_BUILT, "the lobby's match tasks"},
+                {MEMBER(OnlinePort, StopSyncFrame), Answer::NOT_BUILT, "the lobby"},
+                {MEMBER(OnlinePort, CanShareReplay), Answer::NOT_BUILT, "replay sharing"},
+                {MEMBER(OnlinePort, SpellsMax)},
+                {MEMBER(OnlinePort, CurUnitTeam), Answer::NOT_BUILT, "the match's unit team on the HUD"},
+            });
+    }
     SCOPED_TRACE("ports of subsystems not built");
     ExpectPortNotBuilt<ModesPort>("ModesPort", Modes(),
                                   "the saga missions, the tournament, the endless nights, the tower map");
-    ExpectPortNotBuilt<OnlinePort>(
-        "OnlinePort", Online(), "the publisher socket and the online profile's counters (nothing fills the profile)");
     ExpectPortNotBuilt<SocialPort>("SocialPort", Social(), "the publisher's user-data requests");
     ExpectPortNotBuilt<PublisherPort>("PublisherPort", Publisher(),
                                       "the publisher's channel services (reports, ads, recorder, panel)");
