@@ -3,6 +3,7 @@
 #include "tools/ad_server/ad_server.h"
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -215,12 +216,12 @@ TEST_F(AdServerTest, EveryRequestIsRecorded) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (server->requests().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto records = server->requests();
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].path, "/videos");
-    EXPECT_EQ(records[0].status, 200);
-    EXPECT_EQ(records[1].path, "/videos/" + video["video"].get<std::string>() + "/result");
-    EXPECT_EQ(records[2].status, 400);
+    // Records of answers leaving on different threads may land in either order.
+    std::multiset<std::pair<std::string, int>> seen;
+    for (const auto& r : server->requests()) seen.insert({r.path, r.status});
+    const std::multiset<std::pair<std::string, int>> expected{
+        {"/videos", 200}, {"/videos/" + video["video"].get<std::string>() + "/result", 200}, {"/videos", 400}};
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

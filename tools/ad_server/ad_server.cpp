@@ -224,6 +224,8 @@ void AdServer::routes() {
         if (it == videos_.end()) return Refuse(res, 404, "no such video");
         if (req.get_header_value("X-Video-Token") != it->second.token) return Refuse(res, 403, "wrong token");
         it->second.closed = true;
+        // A closed video gives the slot back at once, before its result is fetched.
+        if (pendingId_ == it->second.id) pendingId_.clear();
         changed_.notify_all();
         Answer(res, 200, {{"video", it->second.id}, {"status", "closed"}});
     });
