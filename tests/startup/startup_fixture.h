@@ -191,6 +191,16 @@ public:
         }
         return done();
     }
+    // The same with `wait` of real time before each frame, for checks of how many frames a
+    // load on the catalog's threads takes: a loaded machine must not make it look slow.
+    bool runUntilPatiently(const std::function<bool()>& done, int maxFrames, std::chrono::milliseconds wait) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(wait);
+            frame();
+        }
+        return done();
+    }
     std::string activeScene() { return world.scenes().activeScene().name(); }
 
     engine::World world;

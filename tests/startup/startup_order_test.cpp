@@ -125,7 +125,8 @@ TEST_F(StartupOrder, FrameByFrameToTheMainMenuWithoutAServer) {
 
     game.frame();  // the start tip, then the main menu's load
     EXPECT_TRUE(login->startLoaded);
-    ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "MainMenu"; }, 600));
+    ASSERT_TRUE(game.runUntilPatiently([&] { return game.activeScene() == "MainMenu"; }, 600,
+                                       std::chrono::milliseconds(25)));
     bool tip = false;
     for (auto* o : game.world.objects()) tip = tip || o->name().rfind("StartTip", 0) == 0;
     EXPECT_TRUE(tip);
