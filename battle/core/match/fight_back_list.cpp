@@ -16,6 +16,8 @@
 
 namespace ardenfall {
 
+std::vector<FightBackList> FightBackList::fightBacks;
+
 namespace {
 
 using nlohmann::json;

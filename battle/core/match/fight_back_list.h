@@ -31,7 +31,8 @@ public:
     // Whether its record can still be played (recorded by this protocol version).
     bool IsCurrent() const;
 
-    static inline std::vector<FightBackList> fightBacks;
+    // Defined out of the class: the class is not complete here.
+    static std::vector<FightBackList> fightBacks;
     static inline bool isLoad = false;
 
     // Loads the index of FightBack::store once (again when the store is another). Records
