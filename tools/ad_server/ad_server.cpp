@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include "tools/local_http_server.h"
+
 namespace ardenfall_tools {
 namespace {
 
@@ -271,29 +273,17 @@ void AdServer::routes() {
     });
 }
 
-platform::Status AdServer::bind() {
-    if (options_.port == 0) {
-        port_ = server_->bind_to_any_port(options_.host.c_str());
-        if (port_ <= 0) return platform::fail(options_.host + ": cannot bind a port");
-    } else {
-        if (!server_->bind_to_port(options_.host.c_str(), options_.port))
-            return platform::fail(options_.host + ":" + std::to_string(options_.port) + ": cannot bind");
-        port_ = options_.port;
-    }
-    return {};
-}
+platform::Status AdServer::bind() { return BindLocal(*server_, options_.host, options_.port, port_); }
 
 platform::Status AdServer::start() {
     if (auto bound = bind(); !bound) return bound;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 200 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ServeOnThread(*server_, thread_);
     return {};
 }
 
 platform::Status AdServer::run() {
     if (auto bound = bind(); !bound) return bound;
-    if (!server_->listen_after_bind()) return platform::fail("server stopped with an error");
-    return {};
+    return ServeHere(*server_);
 }
 
 void AdServer::stop() {
