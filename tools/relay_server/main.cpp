@@ -1,9 +1,6 @@
 // ardenfall-relay-server: our relay for online battles (see relay_server.h and README.md).
 // Prints "relay server listening on HOST:PORT" once it accepts connections.
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tools/control_token.h"
 #include "tools/relay_server/relay_server.h"
 
 namespace {
@@ -133,21 +131,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!tokenFile.empty()) {
-        unsigned char raw[16];
-        randombytes_buf(raw, sizeof raw);
-        char hex[sizeof raw * 2 + 1];
-        sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
-        options.controlToken = hex;
-        ::unlink(tokenFile.c_str());
-        const int fd = ::open(tokenFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        const std::size_t length = options.controlToken.size();
-        if (fd < 0 || ::write(fd, hex, length) != static_cast<ssize_t>(length)) {
-            std::fprintf(stderr, "ardenfall-relay-server: --control-token-file %s: cannot be written\n",
-                         tokenFile.c_str());
-            if (fd >= 0) ::close(fd);
+        if (std::string error = ardenfall_tools::WriteControlToken(tokenFile, options.controlToken); !error.empty()) {
+            std::fprintf(stderr, "ardenfall-relay-server: %s\n", error.c_str());
             return 1;
         }
-        ::close(fd);
     }
     ardenfall_tools::RelayServer server(options);
     if (std::string error = server.start(); !error.empty()) {

@@ -1,9 +1,5 @@
 // ardenfall-store-server: the local store the game buys paid products from (see
 // store_server.h). Prints "store server listening on HOST:PORT" once it accepts requests.
-#include <fcntl.h>
-#include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/control_token.h"
 #include "tools/store_server/store_server.h"
 
 int main(int argc, char** argv) {
@@ -87,26 +84,10 @@ int main(int argc, char** argv) {
                    clockOffset;
         };
     if (!tokenFile.empty()) {
-        if (sodium_init() < 0) {
-            std::fprintf(stderr, "ardenfall-store-server: no secure random source\n");
+        if (std::string error = ardenfall_tools::WriteControlToken(tokenFile, options.controlToken); !error.empty()) {
+            std::fprintf(stderr, "ardenfall-store-server: %s\n", error.c_str());
             return 1;
         }
-        unsigned char raw[16];
-        randombytes_buf(raw, sizeof raw);
-        char hex[sizeof raw * 2 + 1];
-        sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
-        options.controlToken = hex;
-        // Written fresh and readable by its owner only: the token is what guards the wallets.
-        ::unlink(tokenFile.c_str());
-        const int fd = ::open(tokenFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        const std::size_t length = options.controlToken.size();
-        if (fd < 0 || ::write(fd, hex, length) != static_cast<ssize_t>(length)) {
-            std::fprintf(stderr, "ardenfall-store-server: --control-token-file %s: cannot be written\n",
-                         tokenFile.c_str());
-            if (fd >= 0) ::close(fd);
-            return 1;
-        }
-        ::close(fd);
     }
     ardenfall_tools::StoreServer server(options);
     if (std::string error = server.load(); !error.empty()) {
