@@ -154,6 +154,9 @@ struct RelayServer::State {
     std::vector<float> tickMicros;  // a ring of the last ticks' durations
     std::size_t tickNext = 0;
     Faults faults;
+    // A dropped player kept away: its reconnects are refused until then.
+    std::string keptAway;
+    Clock::time_point keptAwayUntil{};
     std::int64_t matchCounter = 0;
     bool stopped = false;
     std::function<void()> acceptLoop, sweepLoop;
@@ -486,6 +489,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (set.contains("dropPlayer") && set["dropPlayer"].is_string()) faults.dropPlayer = set["dropPlayer"];
         if (set.contains("dropAtFrame") && set["dropAtFrame"].is_number_integer())
             faults.dropAtFrame = set["dropAtFrame"];
+        num("dropForMs", faults.dropForMs);
         if (set.contains("pauseRoom") && set["pauseRoom"].is_string())
             if (auto it = rooms.find(set["pauseRoom"].get<std::string>()); it != rooms.end())
                 it->second.paused = set.value("paused", true);
@@ -537,6 +541,8 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         }
         auto t = tokens.find(r.token);
         if (t == tokens.end()) return answer(code::kReconnectRoomGone, {}, "unknown token");
+        if (t->second == keptAway && Clock::now() < keptAwayUntil)
+            return answer(code::kNetworkFailure, {}, "injected: kept away after a drop");
         Session& session = sessions[t->second];
         Room* room = roomOf(session);
         Member* m = room ? member(*room, session.playerId) : nullptr;
@@ -675,7 +681,9 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
             room->status = 1;
             room->history.clear();
             room->nextFrame = 1;
-            room->log = {};
+            // The texts of the start (before any frame) stay with the match they started.
+            room->log.frames.clear();
+            room->log.commands.clear();
             for (Member& m : room->members) m.pending.clear();
             event(*room, {{"ev", "syncStarted"}});
             startTicks(*room);
@@ -725,7 +733,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
             }
             s->controls.push_back(now);
             Member* m = member(*room, s->playerId);
-            room->log.controls.push_back({s->playerId, r.text, room->nextFrame});
+            room->log.controls.push_back({s->playerId, r.text, room->status == 1 ? room->nextFrame : 0});
             record(op, s->playerId, 0, bytes);
             event(*room, {{"ev", "message"}, {"from", s->playerId}, {"seat", m->seat}, {"text", r.text}}, s->playerId);
             return;
@@ -805,6 +813,8 @@ void RelayServer::State::tick(const std::string& roomId) {
             if (m.status != kDisconnected) sendTo(m.playerId, text, true);
         if (!faults.dropPlayer.empty() && faults.dropAtFrame == id) {
             auto s = sessions.find(faults.dropPlayer);
+            keptAway = faults.dropPlayer;
+            keptAwayUntil = Clock::now() + std::chrono::milliseconds(std::max(0, faults.dropForMs));
             faults.dropPlayer.clear();
             if (s != sessions.end())
                 if (auto conn = s->second.conn.lock()) onClosed(conn);
