@@ -207,6 +207,7 @@ void MatchConfig::MatchPlayer() {
     state = MatchState::MATCHING;
     matchPlayerConfig.matchCode =
         gameMode == GameMode::MATCH_PLAYER ? settings.randomMatchRule : settings.generalMatchRule;
+    matchPlayerConfig.maxPlayers = gameMode == GameMode::MULTIPLE_MATCH_PLAYER ? 4 : 2;
     const std::int64_t score = DeveloperChannel() ? 400 : MatchData::Instance().score;
     matchPlayerConfig.matchParams["rankLevel"] = RankLevel(std::int64_t{QvCallback::onlineVesion} * 100000 + score);
     SendMatchRequest();
@@ -357,7 +358,9 @@ void MatchConfig::CheckGameStart() {
     room->Refresh(OnMain<const RoomResult&>(std::function<void(const RoomResult&)>([this](const RoomResult& r) {
         if (r.code != service_code::kOk || Match().isStart) return;
         if (r.room.roomStatus == kRoomFrameSyncRunning) FrameSync::instance().OnStartSyncFrame();
-        if (r.room.players.size() == 2) {
+        // A full room says it is ready: two players, or four in a two-a-side match.
+        const std::size_t full = gameMode == GameMode::MULTIPLE_MATCH_PLAYER ? 4 : 2;
+        if (r.room.players.size() == full) {
             SendMessage("start");
         } else if (r.room.players.size() == 1) {
             CheckUserInGame();

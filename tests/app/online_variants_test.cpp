@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -58,13 +59,15 @@ struct Variant {
     // After both ended, beyond the checks every row makes.
     std::function<void(OnlineVariant&)> check;
     std::size_t framesB = 0;  // logic frames B reaches at least (0: all of them)
+    int players = 2;          // 4: two a side, C and D the partners of A and B
 };
 
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 class OnlineVariant : public OnlineMatchFixture, public testing::WithParamInterface<Variant> {
 public:
-    Child a, b;
+    Child a, b, c, d;
+    Child& player(const std::string& name) { return name == "a" ? a : name == "b" ? b : name == "c" ? c : d; }
     using OnlineMatchFixture::output;
     using OnlineMatchFixture::roomLogs;
 
@@ -224,43 +227,75 @@ const Variant kVariants[] = {
                      }
          EXPECT_EQ(forged, 4u) << "each forged command relayed once";
      }},
+    // Four processes matched into one room of four: seats 0 and 2 play the left side, 1 and 3
+    // the right, and all four agree on every logic frame.
+    {"FourPlayersTwoASide", kScriptA, kScriptB, 600, 500, false, nullptr, nullptr,
+     [](OnlineVariant& v) {
+         const std::vector<Json> logs = v.roomLogs();
+         ASSERT_EQ(logs.size(), 1u) << "one room for the four";
+         std::map<std::string, int> seatOf;
+         for (const Json& f : logs.front().at("frames"))
+             for (const Json& e : f.at("entries")) seatOf[e.at("player").get<std::string>()] = e.at("seat").get<int>();
+         for (const char* name : {"a", "b", "c", "d"}) {
+             const std::string id = v.sessionOf(name);
+             ASSERT_TRUE(seatOf.count(id)) << name << " sent nothing\n" << v.output(name);
+             EXPECT_EQ(v.teamOf(name), seatOf[id] % 2 == 0 ? 1 : -1) << name << " in seat " << seatOf[id];
+         }
+     },
+     0, 4},
 };
 
 TEST_P(OnlineVariant, BothPlayersAgreeOnEveryLogicFrame) {
     const Variant& row = GetParam();
-    const std::string frames = "--logic-frames " + std::to_string(row.logicFrames);
+    std::string extra = "--logic-frames " + std::to_string(row.logicFrames);
+    if (row.players == 4) extra += " --online-players 4";
     if (row.before) row.before(*this);
     if (row.ownerB) {
-        startPlayer(b, "b", row.scriptB, frames);
+        startPlayer(b, "b", row.scriptB, extra);
         ASSERT_FALSE(sessionOf("b").empty()) << output("b");
         // The relay pairs the earlier waiter as owner: B's match request goes first.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        startPlayer(a, "a", row.scriptA, frames);
+        startPlayer(a, "a", row.scriptA, extra);
     } else {
-        startPlayer(a, "a", row.scriptA, frames);
-        startPlayer(b, "b", row.scriptB, frames);
+        startPlayer(a, "a", row.scriptA, extra);
+        startPlayer(b, "b", row.scriptB, extra);
+    }
+    // The partners of a two-a-side match play A's and B's scripts too.
+    if (row.players == 4) {
+        startPlayer(c, "c", row.scriptA, extra);
+        startPlayer(d, "d", row.scriptB, extra);
     }
     if (row.during) row.during(*this);
-    const bool aEnded = a.wait(std::chrono::seconds(120));
-    const bool bEnded = b.wait(std::chrono::seconds(60));
-    ASSERT_TRUE(aEnded && bEnded) << "a player did not finish\nA:\n" << output("a") << "\nB:\n" << output("b");
-    for (const char* name : {"a", "b"}) {
-        const Child& c = std::string(name) == "a" ? a : b;
-        ASSERT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0) << name << ":\n" << output(name);
+    const std::vector<std::string> names =
+        row.players == 4 ? std::vector<std::string>{"a", "b", "c", "d"} : std::vector<std::string>{"a", "b"};
+    bool ended = true;
+    for (const std::string& name : names) ended = player(name).wait(std::chrono::seconds(120)) && ended;
+    std::string all;  // every output, for a failure
+    for (const std::string& name : names) all += "\n" + name + ":\n" + output(name);
+    ASSERT_TRUE(ended) << "a player did not finish" << all;
+    for (const std::string& name : names) {
+        const Child& p = player(name);
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << name << ":\n" << output(name);
         EXPECT_NE(output(name).find("online: matched in room"), std::string::npos) << output(name);
+        ASSERT_NE(teamOf(name), 0) << output(name);
     }
-    ASSERT_NE(teamOf("a"), 0);
-    EXPECT_EQ(teamOf("a"), -teamOf("b")) << "one owner, one guest";
+    if (row.players == 2) {
+        EXPECT_EQ(teamOf("a"), -teamOf("b")) << "one owner, one guest";
+    }
     if (row.ownerB) {
         EXPECT_EQ(teamOf("b"), 1) << "B owns the room";
     }
 
-    const std::vector<std::string> hashA = hashes("a"), hashB = hashes("b");
+    const std::vector<std::string> hashA = hashes("a");
     const std::size_t wantB = row.framesB ? row.framesB : static_cast<std::size_t>(row.logicFrames);
     ASSERT_GE(hashA.size(), std::min(wantB, static_cast<std::size_t>(row.logicFrames))) << output("a");
-    ASSERT_GE(hashB.size(), wantB) << output("b");
-    for (std::size_t i = 0; i < std::min(hashA.size(), hashB.size()); ++i)
-        ASSERT_EQ(hashA[i], hashB[i]) << "logic frame " << i + 1;
+    for (const std::string& name : names) {
+        if (name == "a") continue;
+        const std::vector<std::string> other = hashes(name);
+        ASSERT_GE(other.size(), name == "b" ? wantB : static_cast<std::size_t>(row.logicFrames)) << output(name);
+        for (std::size_t i = 0; i < std::min(hashA.size(), other.size()); ++i)
+            ASSERT_EQ(hashA[i], other[i]) << "A and " << name << " at logic frame " << i + 1;
+    }
     if (row.check) row.check(*this);
 }
 
