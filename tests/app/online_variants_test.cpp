@@ -197,9 +197,14 @@ const Variant kVariants[] = {
          const std::vector<Json> logs = v.roomLogs();
          ASSERT_EQ(logs.size(), 1u) << "one room, one match";
          bool askedAgain = false;
-         for (const Json& c : logs.front().at("controls"))
+         std::vector<std::string> starters;  // who said "start", in order
+         for (const Json& c : logs.front().at("controls")) {
              askedAgain = askedAgain || (c.at("player") == guest && c.at("text") == "SET_AGAIN");
+             if (c.at("text") == "start") starters.push_back(c.at("player").get<std::string>());
+         }
          EXPECT_TRUE(askedAgain) << logs.front().at("controls").dump();
+         ASSERT_FALSE(starters.empty()) << logs.front().at("controls").dump();
+         EXPECT_EQ(starters.front(), v.sessionOf("b")) << "the owner was ready first";
      }},
     // B forges A's side and player into its commands and asks for map 1: its units are still
     // its own, and the owner's rules stand.
