@@ -203,8 +203,11 @@ const Variant kVariants[] = {
              if (c.at("text") == "start") starters.push_back(c.at("player").get<std::string>());
          }
          EXPECT_TRUE(askedAgain) << logs.front().at("controls").dump();
-         ASSERT_FALSE(starters.empty()) << logs.front().at("controls").dump();
-         EXPECT_EQ(starters.front(), v.sessionOf("b")) << "the owner was ready first";
+         // Each says "start" once its battle is loaded, whichever is first, and the match
+         // starts once.
+         ASSERT_GE(starters.size(), 2u) << logs.front().at("controls").dump();
+         EXPECT_NE(std::find(starters.begin(), starters.end(), v.sessionOf("a")), starters.end());
+         EXPECT_NE(std::find(starters.begin(), starters.end(), v.sessionOf("b")), starters.end());
      }},
     // B forges A's side and player into its commands and asks for map 1: its units are still
     // its own, and the owner's rules stand.
