@@ -1,7 +1,8 @@
 // The armory, headless over the build's staged content with its records in a preferences
 // database of the benchmark's own: opening it from the main menu (the first time in a fresh
 // game, and again; the frames' logic only, with the overlay's minimum counted in game time),
-// one frame of the open screen (its logic alone, and with the headless device's software
+// over a roster of 20 kinds (4 pages of cards, each card an animated preview), one frame of
+// the open screen (its logic alone, and with the headless device's software
 // drawing), a page switch, and an upgrade press until the slot is committed to the database.
 // Each reports wall time per iteration; the press also reports its 99th percentile
 // ("p99_ms") over the presses made.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/headless_game.h"
+#include "battle/core/tables/unit_lock_data.h"
 #include "frontend/armory/armory_menu.h"
 #include "frontend/scene_change.h"
 #include "platform/prefs/game_prefs.h"
@@ -42,13 +44,25 @@ struct ArmoryGame : bench_support::HeadlessGame {
         session.reset();
         GamePrefs::setStore(nullptr);
     }
-    // The armory's screen once it is up, else null.
+    // The armory's screen once it is up over a roster of kRosterKinds kinds, else null.
+    static constexpr std::size_t kRosterKinds = 20;
     ArmoryMenu* open() {
+        if (!useRoster()) return nullptr;
         ChangeSceneThroughOverlay("Armory");
         if (reach("Armory") < 0) return nullptr;
         steps(2);
         const auto menus = world.findObjectsOfType<ArmoryMenu>();
         return menus.empty() ? nullptr : menus.front();
+    }
+    // The campaign's roster widened to the first kinds of the unit table, the miner first.
+    static bool useRoster() {
+        UnitLockData::InitUnitUnlockData();
+        std::vector<UnitType> kinds = {UnitType::MINER};
+        for (const auto& [kind, record] : UnitLockData::UnitConfdataDic)
+            if (kinds.size() < kRosterKinds && kind != UnitType::MINER && kind != UnitType::NONE) kinds.push_back(kind);
+        if (kinds.size() < kRosterKinds) return false;
+        UnitLockData::CampaginLockUnit = kinds;
+        return true;
     }
     bool toMenu() {
         if (reach("MainMenu", 20000) < 0) return false;
@@ -112,10 +126,11 @@ BENCHMARK(BM_ArmoryFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 void BM_ArmoryPageSwitch(benchmark::State& state) {
     ArmoryGame game;
     ArmoryMenu* menu = game.toMenu() ? game.open() : nullptr;
-    if (!menu || menu->unitAllPages < 2) {
-        state.SkipWithError("no armory with two pages");
+    if (!menu || menu->unitAllPages < 4) {
+        state.SkipWithError("no armory with four pages");
         return;
     }
+    state.counters["pages"] = menu->unitAllPages;
     bool right = true;
     for (auto _ : state) {
         if (right) menu->RightButton();

@@ -1,6 +1,7 @@
 #include "frontend/armory/armory_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "battle/control/level_loader.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
+#include "frontend/armory/armory_unit_display.h"
 #include "frontend/armory/endless_barricade.h"
+#include "frontend/armory/upgrade_box.h"
 #include "frontend/loading_screen.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -58,6 +61,19 @@ void PlayUiSound(const std::string& name) {
 }
 
 void PlayButtonSound() { PlayUiSound("BUTTON_Spring_Press_mono"); }
+
+// The world size of a widget's rectangle, with the object moved to its centre (keeping its depth).
+engine::Vec2 PlaceAtWidget(const engine::Camera& camera, engine::Object& o, const Widget& w) {
+    const engine::Rect r = w.screenRect();
+    const engine::Vec2 c = camera.screenBottomLeftToWorld(r.center());
+    const engine::Vec2 corner = camera.screenBottomLeftToWorld({r.xMax(), r.yMax()});
+    o.transform().setPosition({c.x, c.y, o.transform().position().z});
+    return {2 * std::abs(corner.x - c.x), 2 * std::abs(corner.y - c.y)};
+}
+
+// World units of the unit display's spot per unit of the figure's scale: at 720 lines the
+// spot's 2.5 units show the figure at 2.6 times its template size, a little under the spot.
+constexpr float kUnitDisplayHeight = 0.95f;
 
 bool IsStatueButton(std::size_t index) {
     return index >= ArmoryMenu::kFirstStatueButton && index <= ArmoryMenu::kLastStatueButton;
@@ -194,6 +210,7 @@ void ArmoryMenu::Build() {
 
     skuprice.sku = SkuPrice::kFreePointSku;
     skuprice.offer = root_->find("VideoOffer");
+    unitDisplaySpot_ = root_->find("UnitDisplaySpot");
 
     for (const UpgradeButtonEntry& entry : upgradeButtonEntries) {
         UpgradeButton b;
@@ -278,6 +295,7 @@ void ArmoryMenu::start() {
         castleArcherByTeam.root = root_->find("CastleArcherCard");
         if (auto* button = root_->findAs<Button>("CastleArcherCard"))
             button->onClick.push_back([this] { SelectUnit(UnitType::ARCHER, &castleArcherByTeam); });
+        if (!castleArcherByTeam.figure) MakeRosterFigure(castleArcherByTeam);
         for (const UnitType kind : {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::RARUZEZE,
                                     UnitType::DORURURU, UnitType::GIANT}) {
             const UnitLockData* record = UnitLockData::GetUnitConfData(kind);
@@ -305,6 +323,12 @@ void ArmoryMenu::start() {
         if (matchPanel) matchPanel->active = false;
         if (castleArcherByTeam.root) castleArcherByTeam.root->active = false;
     }
+    for (const UpgradeButton& b : upgradeButtons) MakeUpgradeBox(b);
+    for (const MatchUnit& card : cards_)
+        for (const UpgradeButton& b : card.upgradeButtons) MakeUpgradeBox(b);
+    UpdateUpgradeProgress("");
+    ShowSelectedFigure(cards_.empty() ? UnitType::MINER : cards_.front().kind);
+    FollowCanvas();
     UpdateButtonInteractablility();
     skuprice.Start();
     Publisher().ForceCloseHisQv(true);
@@ -339,6 +363,7 @@ void ArmoryMenu::CreateCards() {
             MatchUnits.push_back(&card);
         }
         matchUnits.push_back(frame);
+        MakeRosterFigure(card);
         Widget* upgrades = frame->find("Upgrades");
         if (i < kCardsPerPage) {
             card.canUseUpgrade = false;
@@ -398,6 +423,93 @@ void ArmoryMenu::update() {
     if (previewCard) {
         const bool shown = panelOpen || dragging_ != UnitType::NONE;
         if (previewCard->gameObject().activeSelf() != shown) previewCard->gameObject().setActive(shown);
+    }
+    FollowCanvas();
+}
+
+void ArmoryMenu::MakeRosterFigure(MatchUnit& card) {
+    if (!rosterCardObject || !card.root) return;
+    engine::Object& made =
+        engine::Object::instantiate(*rosterCardObject, rosterCards ? &rosterCards->transform() : nullptr);
+    made.setName(card.root->name);
+    auto* figure = made.getComponent<::ardenfall::MatchUnit>();
+    if (!figure) {
+        Log().error("the armory's roster card template has no unit card");
+        made.setActive(false);
+        return;
+    }
+    // The widget takes the taps and the drags; the figure only shows the kind.
+    figure->canDrag = false;
+    figure->canUseUpgrade = false;
+    figure->isMax = false;
+    figure->isCastle = card.isCastle;
+    // The castle archer is the statue's: it never shows the archer's lock.
+    figure->Init(card.kind, true, false, !card.isCastle);
+    made.setActive(false);
+    card.figure = figure;
+}
+
+void ArmoryMenu::MakeUpgradeBox(const UpgradeButton& b) {
+    if (!upgradeBoxObject || !b.button || boxes_.count(b.upgrade)) return;
+    engine::Object& made =
+        engine::Object::instantiate(*upgradeBoxObject, upgradeBoxes ? &upgradeBoxes->transform() : nullptr);
+    made.setName(b.upgrade);
+    auto* box = made.getComponent<UpgradeBox>();
+    if (!box) {
+        Log().error("the armory's upgrade box template has no upgrade box");
+        made.setActive(false);
+        return;
+    }
+    // Upgrades complete before the visit show so without the animation.
+    if (CampaignData::GetUpgradeLevel(b.upgrade) >= CampaignData::GetUpgradeMaxLevel(b.upgrade)) box->SetUpgraded(true);
+    made.setActive(false);
+    boxes_[b.upgrade] = box;
+    boxWidgets_.emplace_back(b.button, box);
+}
+
+UpgradeBox* ArmoryMenu::UpgradeBoxOf(const std::string& upgrade) const {
+    const auto it = boxes_.find(upgrade);
+    return it == boxes_.end() ? nullptr : it->second;
+}
+
+void ArmoryMenu::ShowSelectedFigure(UnitType kind) {
+    if (!unitDisplay || kind == UnitType::NONE) return;
+    if (unitDisplay->unitType == kind && unitDisplay->unitprefab) return;
+    unitDisplay->unitType = kind;
+    unitDisplay->unitprefab = nullptr;
+    unitDisplay->SynSkin();
+}
+
+void ArmoryMenu::FollowCanvas() {
+    const engine::Camera* camera = SceneCamera();
+    if (!camera || !root_) return;
+    const auto follow = [](engine::Object& o, bool shown) {
+        if (o.activeSelf() != shown) o.setActive(shown);
+        return shown;
+    };
+    const auto cards = [this](auto&& f) {
+        for (MatchUnit& card : cards_) f(card);
+        f(castleArcherByTeam);
+    };
+    cards([&](MatchUnit& card) {
+        if (!card.figure || !card.root || !follow(card.figure->gameObject(), card.root->activeInHierarchy())) return;
+        const engine::Vec2 size = PlaceAtWidget(*camera, card.figure->gameObject(), *card.root);
+        const float k = size.y / std::max(card.figure->rectSize.y, 0.01f);
+        card.figure->transform().setLocalScale({k, k, 1});
+    });
+    for (auto& [widget, box] : boxWidgets_) {
+        if (!follow(box->gameObject(), widget->activeInHierarchy())) continue;
+        const engine::Vec2 size = PlaceAtWidget(*camera, box->gameObject(), *widget);
+        box->transform().setLocalScale({size.x, size.y, 1});
+    }
+    if (unitDisplay && unitDisplaySpot_ && follow(unitDisplay->gameObject(), unitDisplaySpot_->activeInHierarchy())) {
+        engine::Object& o = unitDisplay->gameObject();
+        const engine::Vec2 size = PlaceAtWidget(*camera, o, *unitDisplaySpot_);
+        // The figure stands on the spot's lower edge.
+        const engine::Vec3 at = o.transform().position();
+        o.transform().setPosition({at.x, at.y - size.y / 2, at.z});
+        const float k = size.y / kUnitDisplayHeight;
+        o.transform().setLocalScale({k, k, 1});
     }
 }
 
@@ -500,6 +612,7 @@ void ArmoryMenu::SelectUnit(UnitType type, MatchUnit* card) {
     choiceMatchUnit = card;
     selectedItem.clear();
     const bool isCastle = card && card->isCastle;
+    ShowSelectedFigure(type);
     if (title) title->text = UnitLockData::GetRoleName(type, isCastle);
     if (description) {
         description->text.clear();
@@ -540,7 +653,7 @@ void ArmoryMenu::SelectUnit(UnitType type, ::ardenfall::MatchUnit* card) {
 void ArmoryMenu::CoverForPanel() {
     if (!root_ || !coveredByPanel_.empty()) return;
     for (const char* name : {"Statue", "StatueUpgrades", "CastleArcherCard", "MatchPanel", "Pages", "UpgradeRow",
-                             "UpgradeButton", "VideoOffer", "Header"})
+                             "UpgradeButton", "VideoOffer", "Header", "UnitDisplaySpot"})
         if (Widget* w = root_->find(name)) {
             coveredByPanel_.emplace_back(w, w->active);
             w->active = false;
@@ -612,15 +725,10 @@ void ArmoryMenu::UpdateUpgradeProgress(const std::string& selected) {
         const std::int32_t level = CampaignData::GetUpgradeLevel(b->upgrade);
         const std::int32_t max = CampaignData::GetUpgradeMaxLevel(b->upgrade);
         const bool full = level >= max;
-        if (Widget* box = b->button->find("UpgradeBox")) {
-            if (Widget* mark = box->find("Full")) mark->active = full;
+        if (UpgradeBox* box = UpgradeBoxOf(b->upgrade); box && full != box->IsUpgraded()) {
             // The completed look animates only for the upgrade just bought.
-            if (full && selected == b->upgrade) {
-                box->rect.localScale = {1.25f, 1.25f};
-                Log().info("{} fully upgraded: FullyUpgraded", b->upgrade);
-            } else {
-                box->rect.localScale = {1, 1};
-            }
+            if (full) box->SetUpgraded(selected != b->upgrade);
+            else box->SetPlain();
         }
         const float fill = UpgradeFill(b->upgrade, level, max);
         ForEachFill(*b->button, [fill](Image& image) { image.fillAmount = fill; });
@@ -899,7 +1007,12 @@ void ArmoryMenu::registerComponent() {
         .field("tipSeconds", &ArmoryMenu::tipSeconds)
         .field("standardBackdrop", &ArmoryMenu::standardBackdrop)
         .field("tournamentBackdrop", &ArmoryMenu::tournamentBackdrop)
-        .field("endlessBackdrop", &ArmoryMenu::endlessBackdrop);
+        .field("endlessBackdrop", &ArmoryMenu::endlessBackdrop)
+        .field("upgradeBoxObject", &ArmoryMenu::upgradeBoxObject)
+        .field("upgradeBoxes", &ArmoryMenu::upgradeBoxes)
+        .field("rosterCardObject", &ArmoryMenu::rosterCardObject)
+        .field("rosterCards", &ArmoryMenu::rosterCards)
+        .field("unitDisplay", &ArmoryMenu::unitDisplay);
 }
 
 }  // namespace ardenfall

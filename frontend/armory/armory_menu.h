@@ -35,9 +35,11 @@ class Widget;
 
 namespace ardenfall {
 
+class ArmaryUnitDisplay;
 class MatchUnitImages;
 class MatchUnitPanel;
 class UnlockPanel;
+class UpgradeBox;
 
 // One entry of the scene's upgrade button list: the button's path in the canvas, the upgrade
 // id, the campaign level the classic layout shows it above and the kind it belongs to.
@@ -74,6 +76,8 @@ public:
         bool canUseUpgrade = false;
         bool draggable = false;  // into and out of the team slots
         std::vector<UpgradeButton> upgradeButtons;
+        // The animated preview card drawn behind the widget (none without a card template).
+        ::ardenfall::MatchUnit* figure = nullptr;
     };
     // Where the screen goes when it is left: the level set first ("" none), the scene and
     // whether the overlay shows the miner.
@@ -100,6 +104,14 @@ public:
     engine::Object* standardBackdrop = nullptr;
     engine::Object* tournamentBackdrop = nullptr;
     engine::Object* endlessBackdrop = nullptr;
+    // World objects that stand behind widgets of the canvas and follow them: one upgrade box
+    // per upgrade button (made under `upgradeBoxes`), one preview card per roster card (made
+    // under `rosterCards`) and the figure of the selected kind at the "UnitDisplaySpot" widget.
+    engine::TemplateRef upgradeBoxObject;
+    engine::Object* upgradeBoxes = nullptr;
+    engine::TemplateRef rosterCardObject;
+    engine::Object* rosterCards = nullptr;
+    ArmaryUnitDisplay* unitDisplay = nullptr;
 
     // --- state
     std::vector<UpgradeButton> upgradeButtons;
@@ -181,6 +193,10 @@ public:
     // The slot row and its chooser, shown or hidden together.
     void ShowTeamSlots(bool shown);
     void ShowUnlockAnimation(UnitType type, bool isCastle) override;
+    // The world box that shows an upgrade's completed look (null when the scene has none).
+    UpgradeBox* UpgradeBoxOf(const std::string& upgrade) const;
+    // Puts the world objects where their widgets stand on the screen now.
+    void FollowCanvas();
 
     // --- rules
     // x of a card slot on its page (0 for a slot off the page).
@@ -223,6 +239,12 @@ private:
     std::vector<UpgradeButton*> CurrentPageButtons();
     void Leave(const Route& route);
     void SetScale();
+    void MakeUpgradeBox(const UpgradeButton& b);
+    void MakeRosterFigure(MatchUnit& card);
+    void ShowSelectedFigure(UnitType kind);
+    std::map<std::string, UpgradeBox*> boxes_;
+    std::vector<std::pair<engine::ui::Widget*, UpgradeBox*>> boxWidgets_;
+    engine::ui::Widget* unitDisplaySpot_ = nullptr;
 
     // The roster card's kind carried to the team slots, on the preview card (NONE: no drag).
     void DragRosterCard();

@@ -21,12 +21,26 @@ void ArmaryUnitDisplay::SynSkin() {
     }
     if (!unitprefab || !skeleton) return;
     const UnitUnlockData* record = UnitUnlockData::GetUnitConfData(unitType);
-    if (skeletondataasset.size() > 1) {
-        if (auto data = platform::SkeletonRenderer::findData(skeletondataasset[1])) skeleton->setSkeletonData(data);
+    // Our stick kinds differ by skeleton, so the kind's own figure names the data; the
+    // scene's entry stands in for a template without one.
+    std::string address = skeletondataasset.size() > 1 ? skeletondataasset[1] : std::string();
+    if (const auto* own = unitprefab->gameObject().getComponentInChildren<platform::SkeletonRenderer>(true))
+        if (!own->skeletonAddress().empty()) address = own->skeletonAddress();
+    if (!address.empty() && address != skeleton->skeletonAddress()) {
+        if (auto data = platform::SkeletonRenderer::findData(address)) {
+            skeleton->setSkeletonAddress(address);
+            skeleton->setSkeletonData(data);
+        }
     }
     if (!skeleton->hasSkeleton()) return;
     if (!unitprefab->skin.empty()) skeleton->skeleton().setSkin(unitprefab->skin);
-    if (record && !record->animationname.empty()) skeleton->state().addAnimation(0, record->animationname, true, 0.1f);
+    if (record && !record->animationname.empty()) {
+        // A kind shown after another starts its own loop rather than queueing behind it.
+        skeleton->state().clearTracks();
+        // A skeleton without the kind's preview animation stands.
+        if (!skeleton->state().addAnimation(0, record->animationname, true, 0.1f))
+            (void)skeleton->state().addAnimation(0, "Stand", true, 0.1f);
+    }
     skeleton->skeleton().setToSetupPose();
     const auto kind = static_cast<std::int32_t>(unitType);
     if (kind >= static_cast<std::int32_t>(UnitType::ZAZEVOVARO) && kind <= static_cast<std::int32_t>(UnitType::GIANT_LEADER)) {

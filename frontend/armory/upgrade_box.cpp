@@ -12,6 +12,7 @@ void UpgradeBox::awake() {
 }
 
 void UpgradeBox::SetUpgraded(bool skipAnimation) {
+    upgraded_ = true;
     for (engine::Object* o : disableOnceUpgraded)
         if (o) o->setActive(false);
     for (engine::Object* o : enableOnceUpgraded) {
@@ -20,6 +21,14 @@ void UpgradeBox::SetUpgraded(bool skipAnimation) {
         if (skipAnimation) continue;
         if (auto* animator = o->getComponentInChildren<engine::Animator>(true)) animator->SetTrigger(kFullyUpgraded);
     }
+}
+
+void UpgradeBox::SetPlain() {
+    upgraded_ = false;
+    for (engine::Object* o : enableOnceUpgraded)
+        if (o) o->setActive(false);
+    for (engine::Object* o : disableOnceUpgraded)
+        if (o) o->setActive(true);
 }
 
 void UpgradeBox::registerComponent() {

@@ -27,10 +27,16 @@ public:
 
     // `skipAnimation`: the look changes without the animation (upgrades already complete at start).
     void SetUpgraded(bool skipAnimation);
+    // Back to the plain look (progress reset in developer mode).
+    void SetPlain();
+    bool IsUpgraded() const { return upgraded_; }
 
     void awake() override;
 
     static void registerComponent();
+
+private:
+    bool upgraded_ = false;
 };
 
 }  // namespace ardenfall

@@ -62,9 +62,6 @@ def upgrade_button(name, position, size=(104, 64)):
                   children=[image("UpgradeFill", "#7ed957", {"anchor": "stretch", "offsetMin": [1, 1],
                                                              "offsetMax": [-1, -1]},
                                   fillMethod="horizontal", fillAmount=0)]),
-            {"type": "Widget", "name": "UpgradeBox", "raycastTarget": False,
-             "rect": {"anchor": [1.0, 1.0], "size": [34, 18], "position": [-14, -6]},
-             "children": [text("Full", "MAX", "stretch", None, 13, "#ffe08a", active=False)]},
         ],
     }
 
@@ -138,17 +135,19 @@ def main():
         parent = "StatueUpgrades" if 5 <= i <= 7 else "UpgradeRow"
         entries.append({"button": parent + "/" + uid, "upgrade": uid, "minLevel": min_level, "unit": unit})
 
+    # The card widget is the tap and drag area with the kind's name; the animated preview card
+    # (a world object) is drawn behind it, and a locked kind's card is dimmed over it.
     card = [{
-        "type": "Button", "name": "Card", "color": "#6b5234",
-        "rect": {"anchor": [0.5, 0.5], "size": [80, 120]},
+        "type": "Button", "name": "Card", "color": "#00000000",
+        "colors": {"normal": "#ffffff", "highlighted": "#ffffff", "pressed": "#ffffff", "disabled": "#ffffff"},
+        "rect": {"anchor": [0.5, 0.5], "size": [80, 116]},
         "children": [
-            image("Figure", "#e8dcc0", {"anchor": [0.5, 0.62], "size": [12, 56]}, children=[
-                image("Head", "#e8dcc0", {"anchor": [0.5, 1.0], "size": [22, 22], "position": [0, 10]})]),
+            image("NameBand", "#2a1e12c8", {"anchor": [0.5, 0.0], "size": [80, 20], "position": [0, 10]}),
             {"type": "Text", "name": "Name", "text": "", "color": "#f8f0dc", "raycastTarget": False,
-             "rect": {"anchor": [0.5, 0.0], "size": [78, 26], "position": [0, 14]},
-             "style": {"size": 12, "align": "center", "verticalAlign": "middle", "wrap": True}},
-            image("Lock", "#101010", {"anchor": "stretch"}, active=False, alpha=0.82, children=[
-                text("Mark", "?", "stretch", None, 44, "#5a5a5a")]),
+             "rect": {"anchor": [0.5, 0.0], "size": [80, 20], "position": [0, 10]},
+             "style": {"size": 11, "align": "center", "verticalAlign": "middle", "wrap": True}},
+            image("Lock", "#101010", {"anchor": "stretch"}, active=False, alpha=0.55, children=[
+                text("Mark", "?", "stretch", None, 40, "#c8c0b0")]),
             {"type": "VerticalLayout", "name": "Upgrades", "raycastTarget": False, "spacing": 4,
              "childAlignment": "upperCenter",
              "rect": {"anchor": [0.5, 0.0], "pivot": [0.5, 1.0], "size": [96, 220], "position": [0, -8]}},
@@ -164,23 +163,29 @@ def main():
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
             text("PointsCaption", "Upgrade points", [0.86, 0.95], [220, 40], 22, "#c8b898", "right"),
             text("UpgradePoints", "0", [0.96, 0.95], [80, 48], 36, "#ffe08a"),
-            text("Title", "", [0.5, 0.30], [900, 36], 26, "#ecd6a0"),
-            text("Description", "", [0.5, 0.245], [900, 34], 19, "#f8f0dc"),
+            # Above the cards, clear of the team slot row and of the cards dragged onto it.
+            text("Title", "", [0.5, 0.865], [900, 34], 24, "#ecd6a0"),
+            text("Description", "", [0.5, 0.82], [900, 30], 18, "#f8f0dc"),
             text("FlyText", "", [0.5, 0.20], [600, 34], 24, "#ff9a7a", active=False),
         ]},
         image("Statue", "#8c8c96", {"anchor": [0.04, 0.62], "size": [60, 190]}, children=[
             image("Crown", "#d6aa3e", {"anchor": [0.5, 1.0], "size": [54, 18], "position": [0, 6]})]),
         {"type": "Widget", "name": "StatueUpgrades", "raycastTarget": False,
          "rect": {"anchor": [0.04, 0.62], "size": [110, 220], "position": [82, -20]}, "children": statue_row},
-        button("CastleArcherCard", None, [0.5, 0.5], [70, 100], "#4d5a6b", position=[-400, 110], children=[
-            text("Name", "Castle Archer", [0.5, 0.0], [70, 30], 12, "#f8f0dc", position=[0, 16])]),
+        button("CastleArcherCard", None, [0.5, 0.5], [70, 100], "#00000000", position=[-410, 110], children=[
+            image("NameBand", "#2a1e12c8", {"anchor": [0.5, 0.0], "size": [70, 18], "position": [0, 9]}),
+            text("Name", "Castle Archer", [0.5, 0.0], [70, 18], 10, "#f8f0dc", position=[0, 9])]),
+        # The page's six cards stand at their places scaled up, so six preview cards fit side by side.
         {"type": "Widget", "name": "MatchPanel", "raycastTarget": False,
-         "rect": {"anchor": [0.5, 0.5], "size": [620, 170], "position": [80, 120]}},
+         "rect": {"anchor": [0.5, 0.5], "size": [620, 170], "position": [110, 120], "scale": [1.25, 1.25]}},
         {"type": "Widget", "name": "Pages", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
-            text("UnitText", "", [0.55, 0.53], [300, 30], 22, "#ecd6a0"),
-            button("LeftButton", "<", [0.5, 0.5], [50, 90], "#7a5a2e", "#f8f0dc", 36, position=[-310, 120]),
-            button("RightButton", ">", [0.5, 0.5], [50, 90], "#7a5a2e", "#f8f0dc", 36, position=[400, 120]),
+            text("UnitText", "", [0.5, 0.5], [300, 30], 22, "#ecd6a0", position=[110, 0]),
+            button("LeftButton", "<", [0.5, 0.5], [60, 40], "#7a5a2e", "#f8f0dc", 30, position=[-70, 0]),
+            button("RightButton", ">", [0.5, 0.5], [60, 40], "#7a5a2e", "#f8f0dc", 30, position=[290, 0]),
         ]},
+        # Where the armory unit display stands: the figure of the kind chosen last.
+        {"type": "Widget", "name": "UnitDisplaySpot", "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.5], "size": [160, 180], "position": [520, 130]}},
         {"type": "Widget", "name": "UpgradeRow", "raycastTarget": False,
          "rect": {"anchor": [0.5, 0.40], "size": [1200, 70]}, "children": row},
         button("UpgradeButton", "Upgrade", [0.5, 0.14], [240, 66], "#b8452f", "#f8f0dc", 30),
@@ -212,10 +217,6 @@ def main():
     for w in widgets:
         if w.get("raycastTarget") is True and w["type"] == "Image":
             pass
-    placeholders = [
-        ("UpgradeBox", "note: the upgrade boxes' component is added with the upgrade box"),
-        ("ArmoryUnitDisplay", "note: the armory unit display's component is added with the display"),
-    ]
     scene = {
         "name": "Armory",
         "objects": [
@@ -229,10 +230,16 @@ def main():
                     "teamSlots": {"ref": "UnitTeamEditor/Row"}, "teamEditor": {"ref": "UnitTeamEditor"},
                     "standardBackdrop": {"ref": "Backdrop/StandardModeBackground"},
                     "tournamentBackdrop": {"ref": "Backdrop/TournamentModeBackground"},
-                    "endlessBackdrop": {"ref": "Backdrop/EndlessModeBackground"}}},
+                    "endlessBackdrop": {"ref": "Backdrop/EndlessModeBackground"},
+                    "upgradeBoxObject": "armory/UpgradeBox", "upgradeBoxes": {"ref": "UpgradeBoxes"},
+                    "rosterCardObject": "armory/UnitPreviewCard", "rosterCards": {"ref": "RosterCards"},
+                    "unitDisplay": {"ref": "ArmoryUnitDisplay"}}},
             ]},
             backdrop(),
-        ] + panels() + [{"name": n, "children": [{"name": note}]} for n, note in placeholders],
+            {"name": "UpgradeBoxes"},
+            {"name": "RosterCards"},
+            {"name": "ArmoryUnitDisplay", "template": "armory/ArmoryUnitDisplay"},
+        ] + panels(),
     }
     out = ROOT / "assets" / "scenes" / "Armory.scene"
     out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")

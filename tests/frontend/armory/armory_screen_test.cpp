@@ -3,10 +3,14 @@
 // mode, the developer keys and the upgrade-point video offer played on the real local ad
 // network. The scene is the shipped one.
 #include "frontend/armory/armory_menu.h"
+#include "frontend/armory/upgrade_box.h"
+#include "frontend/armory/armory_unit_display.h"
+#include "battle/core/units/unit_skeleton.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -26,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/animation.h"
 #include "engine/render/camera.h"
 #include "frontend/armory/endless_barricade.h"
 #include "frontend/loading_screen.h"
@@ -342,6 +347,74 @@ TEST_F(ArmoryScreen, UpgradeButtonsFollowThePage) {
     EXPECT_FALSE(screen->matchUnits[6]->active);
 }
 
+// The world objects behind the canvas: each card's preview card, each upgrade button's box and
+// the chosen kind's figure stand where their widgets are, and come and go with them by page.
+TEST_F(ArmoryScreen, PreviewCardsBoxesAndTheFigureFollowTheirWidgets) {
+    ArmoryMenu* screen = Open(kSevenKinds);
+    ASSERT_NE(screen, nullptr);
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        const auto cameras = engine::Object::findObjectsOfType<engine::Camera>();
+        ASSERT_FALSE(cameras.empty());
+        camera = cameras.front();
+    }
+    auto onScreen = [&](const engine::Object& o) {
+        const engine::Vec3 p = o.transform().position();
+        return camera->worldToScreenBottomLeft({p.x, p.y});
+    };
+    auto expectOver = [&](const engine::Object& o, const Widget& w, const std::string& what) {
+        const engine::Vec2 at = onScreen(o);
+        const engine::Vec2 centre = Centre(w);
+        EXPECT_NEAR(at.x, centre.x, 1.0f) << what;
+        EXPECT_NEAR(at.y, centre.y, 1.0f) << what;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (Widget* card : screen->matchUnits) {
+            engine::Object* figure = screen->rosterCards->findChild(card->name);
+            ASSERT_NE(figure, nullptr) << card->name;
+            ASSERT_EQ(figure->activeSelf(), card->activeInHierarchy()) << card->name;
+            if (!card->activeInHierarchy()) continue;
+            expectOver(*figure, *card, card->name);
+            // The card fills its widget's height.
+            const float worldHeight = figure->getComponent<MatchUnit>()->rectSize.y * figure->transform().lossyScale().y;
+            const float pixels = std::abs(camera->worldToScreenBottomLeft({0, worldHeight}).y -
+                                          camera->worldToScreenBottomLeft({0, 0}).y);
+            EXPECT_NEAR(pixels, card->screenRect().h, 2.0f) << card->name;
+        }
+        std::vector<Button*> buttons;
+        for (auto& b : screen->upgradeButtons) buttons.push_back(b.button);
+        for (auto& b : screen->upgradeButtonsByMatch.back()) buttons.push_back(b.button);
+        for (Button* button : buttons) {
+            UpgradeBox* box = screen->UpgradeBoxOf(button->name);
+            ASSERT_NE(box, nullptr) << button->name;
+            ASSERT_EQ(box->gameObject().activeSelf(), button->activeInHierarchy()) << button->name;
+            if (button->activeInHierarchy()) expectOver(box->gameObject(), *button, button->name);
+        }
+    };
+    check("page 1");
+    EXPECT_EQ(screen->rosterCards->findChild("Card_MINER")->getComponent<MatchUnit>()->type, UnitType::MINER);
+    EXPECT_EQ(screen->unitDisplay->unitType, UnitType::MINER) << "the first card's kind before any choice";
+    EXPECT_TRUE(screen->unitDisplay->gameObject().activeSelf());
+
+    Press(screen->rightButton);
+    driver->run(1);
+    check("page 2");
+    EXPECT_TRUE(screen->rosterCards->findChild("Card_VESPARO")->activeSelf());
+    EXPECT_FALSE(screen->rosterCards->findChild("Card_MINER")->activeSelf());
+    Press(screen->leftButton);
+    driver->run(1);
+    check("back on page 1");
+
+    // A chosen kind shows its own figure, dressed from the kind's template.
+    Press(Root(*screen).find("MatchPanel/Card_ZAZEVOVARO"));
+    EXPECT_EQ(screen->unitDisplay->unitType, UnitType::ZAZEVOVARO);
+    ASSERT_NE(screen->unitDisplay->skeleton, nullptr);
+    EXPECT_NE(screen->unitDisplay->skeleton->skeletonAddress().find("zazevovaro"), std::string::npos)
+        << screen->unitDisplay->skeleton->skeletonAddress();
+    EXPECT_TRUE(screen->unitDisplay->skeleton->hasSkeleton());
+}
+
 TEST_F(ArmoryScreen, TheSelectedUpgradeCannotBePressedAgain) {
     ArmoryMenu* screen = Open();
     ASSERT_NE(screen, nullptr);
@@ -369,7 +442,14 @@ TEST_F(ArmoryScreen, PointsBuyLevelsThatFillTheGaugeAndSurviveARestart) {
         EXPECT_FLOAT_EQ(Fill(ButtonOf(*screen, "zazevovaro_sword")), ArmoryMenu::UpgradeFill("zazevovaro_sword", level, 4));
     }
     EXPECT_FLOAT_EQ(Fill(ButtonOf(*screen, "zazevovaro_sword")), 1.0f);
-    EXPECT_TRUE(ButtonOf(*screen, "zazevovaro_sword")->find("UpgradeBox/Full")->active);
+    UpgradeBox* box = screen->UpgradeBoxOf("zazevovaro_sword");
+    ASSERT_NE(box, nullptr) << "the scene places an upgrade box per button";
+    EXPECT_TRUE(box->IsUpgraded());
+    auto* flourish = box->gameObject().findChild("Complete")->getComponent<engine::Animator>();
+    ASSERT_NE(flourish, nullptr);
+    EXPECT_EQ(flourish->currentState(), UpgradeBox::kFullyUpgraded) << "the level just bought plays it";
+    EXPECT_TRUE(box->gameObject().findChild("Complete")->activeSelf());
+    EXPECT_FALSE(box->gameObject().findChild("Plain")->activeSelf());
     const std::int32_t left = 5 - (4 - before);
     EXPECT_EQ(CampaignData::upgradePoints(), left);
     driver->run(1);
@@ -387,6 +467,12 @@ TEST_F(ArmoryScreen, PointsBuyLevelsThatFillTheGaugeAndSurviveARestart) {
     screen = Open();
     ASSERT_NE(screen, nullptr);
     EXPECT_FLOAT_EQ(Fill(ButtonOf(*screen, "zazevovaro_sword")), 1.0f);
+    box = screen->UpgradeBoxOf("zazevovaro_sword");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsUpgraded());
+    EXPECT_NE(box->gameObject().findChild("Complete")->getComponent<engine::Animator>()->currentState(),
+              UpgradeBox::kFullyUpgraded)
+        << "an upgrade complete before the visit shows so quietly";
 }
 
 TEST_F(ArmoryScreen, UpgradingWithoutPointsSaysSoAndSpendsNothing) {

@@ -106,6 +106,8 @@ TEST_F(ArmoryPanelsOnScreen, ACardDraggedOntoATeamSlotJoinsTheTeam) {
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartAsThePlayer()) << screen.error;
     CampaignData::UpdateUnitUnlockedState(UnitType::ARCHER, 9);
+    // Locked whatever an earlier test of this run bought.
+    CampaignData::UpdateUnitUnlockedState(UnitType::VESPARO, 0);
     ASSERT_TRUE(Open("UnitTeamEditor"));
     ASSERT_EQ(MatchData::Instance().GetCurUnitTeam().types[2], UnitType::NONE);
     // The giant beside the row is dressed by the giant's own template.
