@@ -46,14 +46,6 @@ namespace ardenfall {
 
 namespace {
 
-std::string Now() {
-    const engine::DateTime t = engine::localNow();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
-}
-
 void DestroyMenuMusic() {
     if (MenuMusic* music = MenuMusic::Instance()) engine::Object::destroyImmediate(&music->gameObject());
 }
@@ -168,11 +160,8 @@ engine::Task<> MainMenu::awaitStartInit() {
 void MainMenu::InitLogin() {
     GConfigdata::preloadData();
     VersionInfo::FormatVersioninfo();
+    // The load counts the login day.
     UserData::Load();
-    // One login per run.
-    if (Showtimes == 0) ++UserData::LoginNums;
-    UserData::Logindate = Now();
-    UserData::Save();
     if (loadOnlineProfile) loadOnlineProfile();
     QvCallback::GetChannelState();
     QvCallback::GetVersionCtrl();

@@ -32,10 +32,14 @@ const GameRules::ModeEntry& Mode(GameType t) { return Modes().Rules(t).mode; }
 
 std::int32_t UnlockLevel(GameType t) {
     if (GConfigdata::EveryModeOpen()) return -1;
-    return QvCallback::unlockModesWithGems ? Mode(t).gemChannelUnlockLevel : Mode(t).unlockLevel;
+    return QvCallback::IsChannelOfNeedUserMoneyLockLevel() ? Mode(t).gemChannelUnlockLevel : Mode(t).unlockLevel;
 }
 
-bool IsGemUnlockType(GameType t) { return QvCallback::unlockModesWithGems && *Mode(t).gemUnlockKey != '\0'; }
+// Developer builds and the editor open every mode; no gem lock holds one there.
+bool IsGemUnlockType(GameType t) {
+    return !GConfigdata::EveryModeOpen() && QvCallback::IsChannelOfNeedUserMoneyLockLevel() &&
+           *Mode(t).gemUnlockKey != '\0';
+}
 
 // The progress rule alone.
 bool OpenByProgress(GameType t) {

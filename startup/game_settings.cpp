@@ -10,6 +10,7 @@
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/secret_key.h"
 #include "services/gconfig_data.h"
+#include "services/host_link.h"
 #include "services/qv_callback.h"
 
 namespace ardenfall {
@@ -31,6 +32,22 @@ bool isReservedExampleHost(const std::string& host) {
            (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
 }
 
+// Which host app the channel layer talks to (Linux has none of its own).
+void applyHost(const platform::Settings& settings) {
+    const std::string& mode = settings.host.mode;
+    if (mode == "channel-sdk") {
+        // The stand-in plays an Android host: the bridge calls it as it would the SDK.
+        QvCallback::platform = "Android";
+        HostLink::Install(settings);
+        log()->info("host: channel SDK at {}", settings.host.address);
+        return;
+    }
+    HostLink::Uninstall();
+    if (mode != "none" && mode != "mini-game")
+        log()->error("settings host.mode \"{}\" is none of none, channel-sdk, mini-game; none applies", mode);
+    if (mode != "mini-game") QvCallback::ApplyDesktopAnswers();
+}
+
 void applyChannel(const platform::Settings& settings) {
     // The host's channel state, read later on Android, still wins over the setting.
     if (!settings.channel.channel.empty()) QvCallback::Channel = settings.channel.channel;
@@ -41,6 +58,7 @@ void applyChannel(const platform::Settings& settings) {
     QvCallback::NeedChannelGift = settings.channel.channelGift;
     QvCallback::isReview = settings.channel.reviewState;
     QvCallback::qvControlPara = settings.channel.adControlWord;
+    applyHost(settings);
 }
 
 std::vector<SettingsHook>& settingsHooks() {

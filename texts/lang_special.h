@@ -19,6 +19,10 @@ class LangSpecial {
   static std::string GetSpawnGroupTransMsg(const std::string& text);
   // What a closed mode says: the campaign level to complete first.
   static std::string GetUnlockedOfBattlenum(int battlenum);
+  // Builds the Chinese texts of the AI personalities (again at every call).
+  static void InitPersonalityTipChineseMsg();
+  // Makes sure the built-in text tables are built.
+  static void GetNeedTransMsgConf();
 };
 
 }  // namespace ardenfall

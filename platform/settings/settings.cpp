@@ -51,7 +51,9 @@ std::string Settings::webSocketUrl() const {
     return "wss://" + publisher.gameHost + publisher.webSocketPath;
 }
 
-std::vector<const Secret*> Settings::secrets() const { return {&multiplayer.clientSecret, &misc.developerAccessCode}; }
+std::vector<const Secret*> Settings::secrets() const {
+    return {&multiplayer.clientSecret, &misc.developerAccessCode, &host.pairingToken};
+}
 
 std::filesystem::path defaultSettingsFile() { return userConfigDir() / "settings.json"; }
 
@@ -310,6 +312,8 @@ Result<StartupOptions> parseStartupOptions(int argc, const char* const* argv, co
     Settings settings = std::move(loaded.value());
     if (const char* secret = std::getenv("ARDENFALL_CLIENT_SECRET"); secret && *secret)
         settings.multiplayer.clientSecret = Secret(secret);
+    if (const char* token = std::getenv("ARDENFALL_HOST_TOKEN"); token && *token)
+        settings.host.pairingToken = Secret(token);
     for (const std::string& assignment : overrides)
         if (Status s = applyOverride(settings, assignment); !s.ok()) return fail(s.error());
     if (!dataDir.empty()) settings.paths.dataDir = dataDir;

@@ -118,6 +118,16 @@ struct AdSettings {
     std::string wechatNativeAdUnit;
 };
 
+// The host app the channel layer calls. Linux has none: "none" answers every call with its
+// off default, "channel-sdk" talks to a host over a loopback WebSocket (our stand-in),
+// "mini-game" takes only the mini-game host's messages.
+struct HostSettings {
+    std::string mode = "none";
+    std::string address = "ws://127.0.0.1:7695";
+    std::int32_t callTimeoutMs = 2000;
+    Secret pairingToken;  // also from ARDENFALL_HOST_TOKEN
+};
+
 struct MiscSettings {
     std::string ratingPageUrl;
     std::string linkButtonUrl;
@@ -135,6 +145,7 @@ struct Settings {
     StoreSettings store;
     ChannelSettings channel;
     AdSettings ads;
+    HostSettings host;
     MiscSettings misc;
 
     std::filesystem::path dataDir() const;
@@ -169,8 +180,9 @@ ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtoco
 ARDENFALL_RECORD(AdSettings, serverUrl, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
                  defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
                  wechatBannerAdUnit, wechatNativeAdUnit)
+ARDENFALL_RECORD(HostSettings, mode, address, callTimeoutMs, pairingToken)
 ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)
-ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, misc)
+ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, host, misc)
 
 // The settings file's default place.
 std::filesystem::path defaultSettingsFile();

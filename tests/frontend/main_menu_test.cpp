@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<platform::PreferencesStore> Player(int finishedBattles) {
         auto prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(prefsFile));
         if (finishedBattles > 0) {
-            prefs->setString("qvcalldata", nlohmann::json{{"finishedBattles", finishedBattles}}.dump());
+            prefs->setString("qvcalldata", nlohmann::json{{"FinishBattleNum", finishedBattles}}.dump());
             EXPECT_TRUE(prefs->save().ok());
         }
         return prefs;
@@ -185,11 +185,11 @@ TEST_F(MainMenuStart, TheGameWiresTheMenusSetUpAndTheirSounds) {
     // The overlay is made from its template on the catalog's threads: it may come a few frames later.
     EXPECT_TRUE(LoadingScreen::instance || LoadingScreen::IsBeingCreated()) << "the once-per-process set-up makes the overlay";
     EXPECT_TRUE(game.runUntil([] { return LoadingScreen::instance != nullptr; }));
-    // The first login is counted and kept with the time of the login.
+    // The first login day is counted and kept with its date.
     EXPECT_EQ(UserData::LoginNums, 1);
     const auto record = nlohmann::json::parse(prefs->getString("qvcalldata"));
-    EXPECT_EQ(record.value("loginNums", 0), 1);
-    EXPECT_EQ(record.value("loginDate", std::string()).size(), 19u);
+    EXPECT_EQ(record.value("LoginNums", 0), 1);
+    EXPECT_EQ(record.value("LastLoginDate", std::string()).size(), 8u);
 
     // The mode panel opens from the play button and the player is marked as having seen it.
     MainMenu::instance->PlayMenuButton();

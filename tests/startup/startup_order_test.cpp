@@ -89,9 +89,10 @@ protected:
         content.stage("v1", "shipped");
         QvCallback::platform = "Android";
         QvCallback::Channel = "";
-        QvCallback::hostCall = [this](const std::string& method) {
+        QvCallback::hostCall = [this](const std::string& method, const HostArgs&) -> nlohmann::json {
             if (method == "SplashOver") ++splashCalls;
-            return std::string();
+            if (method == "SplashOver") return true;
+            return "";
         };
     }
     void TearDown() override {
@@ -506,7 +507,8 @@ TEST_P(GameStartLanguage, TheTextsFollowTheChannelsLanguageAndTheLogoWithThem) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, GameStartLanguage,
                          testing::Values(LanguageCase{"", false, "Normal"}, LanguageCase{"tt", true, "普通"},
-                                         LanguageCase{"demo", true, "普通"}));
+                                         // "demo" is the developer channel on Android only.
+                                         LanguageCase{"demo", false, "Normal"}));
 
 TEST_F(GameStart, AChineseChannelWithoutTextsSaysSoAndStaysInTheFirstLanguage) {
     std::filesystem::remove_all(content.root() / "shipped" / "texts");

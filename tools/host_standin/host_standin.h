@@ -1,0 +1,116 @@
+#pragma once
+// Our stand-in for the host app's channel SDK: a loopback WebSocket server (Boost.Beast)
+// that answers the host methods the game's bridge calls, checks each call's arguments
+// against the method table, records every call and can play the host's faults. Only a
+// client that presents the run's pairing token is served. The protocol is in README.md.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ardenfall_tools {
+
+class HostStandin {
+public:
+    // The host's methods and their argument kinds ('i' a 32-bit integer, 's' a text).
+    struct Method {
+        std::string_view name;
+        std::string_view args;
+    };
+    static const std::vector<Method>& Methods();
+
+    enum class FaultKind { None, Refuse, Delay, Drop, Malformed };
+    // Malformed channel-state texts.
+    enum class Malformed { NonInteger, FewFields, UnreadableField5, Overlong };
+    struct Fault {
+        FaultKind kind = FaultKind::None;
+        int delayMs = 0;  // Delay: answer this late
+        Malformed malformed = Malformed::NonInteger;
+    };
+
+    struct Call;
+    struct Options {
+        std::string host = "127.0.0.1";
+        int port = 0;  // 0 = any free port
+        std::string pairingToken;  // required; never logged
+        std::string channelState = "standin#0#1#2#1#31";
+        std::string usercode = "standin-0001";
+        std::string versionInfo;
+        std::size_t maxMessageBytes = 1u << 20;
+        // Runs for every call as it is recorded (the stand-in's own threads).
+        std::function<void(const Call&)> onCall;
+        // Where refusals are told (never a token or an argument); unset = stderr.
+        std::function<void(const std::string&)> log;
+    };
+
+    struct Call {
+        int connection = 0;
+        std::string method;
+        nlohmann::json args;  // as received
+        bool accepted = false;
+    };
+
+    explicit HostStandin(Options options);
+    ~HostStandin();
+    HostStandin(const HostStandin&) = delete;
+    HostStandin& operator=(const HostStandin&) = delete;
+
+    // Binds and starts serving; false with the reason in `error` when it cannot bind.
+    bool start(std::string* error = nullptr);
+    void stop();
+    int port() const { return port_; }
+    std::string address() const;
+
+    // Test controls (any thread).
+    void setChannelState(std::string text);
+    void setVersionInfo(std::string text);
+    // Faults of one method ("*": every method).
+    void setFault(const std::string& method, Fault fault);
+    void clearFaults();
+    // Sends a host message {"object","method","arg"} to every paired client.
+    void post(const std::string& object, const std::string& method, const std::string& arg);
+    std::vector<Call> calls() const;
+    int pairedConnections() const;
+    int refusedPairings() const;
+
+    // The answer to one call (or an error text); exposed for the checks of the table.
+    struct Answer {
+        bool ok = true;
+        nlohmann::json value;
+        std::string error;
+    };
+    Answer answer(const std::string& method, const nlohmann::json& args);
+
+private:
+    struct Session;
+    void acceptLoop();
+    void serve(std::shared_ptr<Session> session);
+    void tell(const std::string& line) const;
+    Fault faultOf(const std::string& method) const;
+    bool sleepUnlessStopped(int ms);
+
+    Options options_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable stopped_;
+    std::map<std::string, Fault> faults_;
+    std::vector<Call> calls_;
+    std::vector<std::shared_ptr<Session>> sessions_;
+    int nextConnection_ = 1;
+    int refused_ = 0;
+    struct Io;
+    std::unique_ptr<Io> io_;
+    std::thread acceptThread_;
+};
+
+}  // namespace ardenfall_tools

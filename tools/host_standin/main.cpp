@@ -1,0 +1,109 @@
+// ardenfall-host-standin: our stand-in for the host app's channel SDK (see README.md).
+// Prints "host stand-in on ws://HOST:PORT" once it accepts connections. The pairing token
+// comes from ARDENFALL_HOST_TOKEN and is never printed.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/host_standin/host_standin.h"
+
+namespace {
+
+void onSignal(int) { std::_Exit(0); }
+
+using ardenfall_tools::HostStandin;
+
+// METHOD=refuse | delay:MS | drop | malformed:non-integer|few-fields|field5|overlong
+bool parseFault(const std::string& text, std::string& method, HostStandin::Fault& fault) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    method = text.substr(0, eq);
+    const std::string kind = text.substr(eq + 1);
+    if (kind == "refuse") fault.kind = HostStandin::FaultKind::Refuse;
+    else if (kind == "drop") fault.kind = HostStandin::FaultKind::Drop;
+    else if (kind.rfind("delay:", 0) == 0) {
+        fault.kind = HostStandin::FaultKind::Delay;
+        try {
+            fault.delayMs = std::stoi(kind.substr(6));
+        } catch (...) {
+            return false;
+        }
+        if (fault.delayMs < 0) return false;
+    } else if (kind.rfind("malformed:", 0) == 0) {
+        fault.kind = HostStandin::FaultKind::Malformed;
+        const std::string what = kind.substr(10);
+        if (what == "non-integer") fault.malformed = HostStandin::Malformed::NonInteger;
+        else if (what == "few-fields") fault.malformed = HostStandin::Malformed::FewFields;
+        else if (what == "field5") fault.malformed = HostStandin::Malformed::UnreadableField5;
+        else if (what == "overlong") fault.malformed = HostStandin::Malformed::Overlong;
+        else return false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Ardenfall's stand-in for the host app's channel SDK (loopback WebSocket)"};
+    HostStandin::Options options;
+    options.port = 7695;
+    std::vector<std::string> faults;
+    std::string recordFile;
+    app.add_option("--port", options.port, "port on 127.0.0.1 (0: any free port)");
+    app.add_option("--channel-state", options.channelState, "the \"#\" channel-state text GetChannelState answers");
+    app.add_option("--usercode", options.usercode, "the user code GetAndroidUsercode answers");
+    app.add_option("--version-info", options.versionInfo, "the text GetNewVersionInfo answers");
+    app.add_option("--fault", faults, "METHOD=refuse|delay:MS|drop|malformed:KIND (METHOD * = every method)");
+    app.add_option("--record", recordFile, "append every call to this file as one JSON line");
+    CLI11_PARSE(app, argc, argv);
+
+    if (const char* token = std::getenv("ARDENFALL_HOST_TOKEN"); token && *token) options.pairingToken = token;
+    std::ofstream record;
+    std::mutex recordMutex;
+    if (!recordFile.empty()) {
+        record.open(recordFile, std::ios::app);
+        if (!record) {
+            std::fprintf(stderr, "host stand-in: cannot write %s\n", recordFile.c_str());
+            return 1;
+        }
+        options.onCall = [&](const HostStandin::Call& call) {
+            std::lock_guard lock(recordMutex);
+            record << nlohmann::json{{"connection", call.connection}, {"method", call.method}, {"args", call.args},
+                                     {"accepted", call.accepted}}
+                          .dump()
+                   << '\n'
+                   << std::flush;
+        };
+    }
+    HostStandin standin(options);
+    for (const std::string& text : faults) {
+        std::string method;
+        HostStandin::Fault fault;
+        if (!parseFault(text, method, fault)) {
+            std::fprintf(stderr, "host stand-in: --fault %s is not METHOD=refuse|delay:MS|drop|malformed:KIND\n",
+                         text.c_str());
+            return 2;
+        }
+        standin.setFault(method, fault);
+    }
+    std::string error;
+    if (!standin.start(&error)) {
+        std::fprintf(stderr, "host stand-in: %s\n", error.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("host stand-in on %s\n", standin.address().c_str());
+    std::fflush(stdout);
+    while (true) ::pause();
+}
