@@ -330,8 +330,12 @@ void PurchaseGemsCard::ShowDealInfo() {
     if (doubleimg) doubleimg->active = InAppBilling::CanDouble(sku);
 }
 
-bool PurchaseGemsCard::Purchase() {
-    const bool started = InAppBilling::Purchase(sku, 0);
+bool PurchaseGemsCard::Purchase() { return PurchasePos(0); }
+
+bool PurchaseGemsCard::PurchasePos(std::int32_t pos) {
+    // A tap while a payment runs starts nothing: its refusal would end the running one's overlay.
+    if (InAppBilling::IsPurchaseing()) return false;
+    const bool started = InAppBilling::Purchase(sku, pos);
     if (started) WaitingForPurchaseScreen::Show();
     return started;
 }
@@ -361,8 +365,11 @@ void GemShopCards::start() {
         cards[i].Init(true);
     }
     // The overlay goes when the payment ends, however it ended.
-    InAppBilling::PurchaseEnded.add([](PurchaseOutcome, std::string) { WaitingForPurchaseScreen::HidePurchaseWaitingScreen(); },
-                                    this);
+    InAppBilling::PurchaseEnded.add(
+        [](PurchaseOutcome, std::string) {
+            if (!InAppBilling::IsPurchaseing()) WaitingForPurchaseScreen::HidePurchaseWaitingScreen();
+        },
+        this);
 }
 
 void GemShopCards::update() {

@@ -123,6 +123,8 @@ struct PurchaseGemsCard {
     void Init(bool forceshow);
     void ShowDealInfo();
     bool Purchase();
+    // `pos` tells the store where the payment was started.
+    bool PurchasePos(std::int32_t pos);
 };
 
 class GemShopCards : public engine::Component {
