@@ -15,6 +15,7 @@
 #include "platform/prefs/game_prefs.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
+#include "progress/loot_box_data.h"
 #include "progress/screens/shop_rules.h"
 #include "progress/skin_shop_controller.h"
 #include "services/ads/rewarded_video.h"
@@ -319,5 +320,52 @@ void GemShop::update() {
 }
 
 void GemShop::registerComponent() { engine::ComponentRegistry::instance().add<GemShop>("GemShopAd"); }
+
+// --- chest menu star, doubled level gems
+
+bool VideoRewards::EarnStarWithAd() {
+    if (RewardedVideos().IsVideoPending()) return false;
+    GConfigdata::PlayButtonSound();
+    return RewardedVideos().CreateVideo(
+        kStarShowId, 1, 10,
+        [](std::int32_t state, std::int32_t) {
+            if (state != RewardedVideoPort::kWatched) return;
+            GConfigdata::PlayInterfaceSound("ShopBuy");
+            // The star asked for, whatever count the network reports back.
+            LootBoxData::AwardStars(1);
+        },
+        0, "", 0);
+}
+
+bool VideoRewards::VideoClaim(std::int32_t gems, std::function<void(bool)> done) {
+    if (gems <= 0 || RewardedVideos().IsVideoPending()) {
+        GConfigdata::PlayErrSound();
+        return false;
+    }
+    GConfigdata::PlayButtonSound();
+    return RewardedVideos().CreateVideo(
+        kLevelGemsShowId, 1, 10,
+        [gems, done = std::move(done)](std::int32_t state, std::int32_t) {
+            const bool watched = state == RewardedVideoPort::kWatched;
+            if (watched) DoubleLevelGems(gems);
+            if (done) done(watched);
+        },
+        0, "", 0);
+}
+
+float VideoRewards::DoubleLevelGems(std::int32_t gems) {
+    if (gems <= 0) return 0.0f;
+    auto* prefs = GamePrefs::store();
+    GamePrefs::OneCommit commit;
+    // With the flight the display follows the gems as they land: it is raised once.
+    GemController::GiveGems(gems, "Purchase Gems", true);
+    float progress = std::min((prefs ? prefs->getFloat(kTulProgressKey, 0.0f) : 0.0f) + kTulStep, 1.0f);
+    if (progress >= 1.0f) {
+        InventoryController::GiveItem(Item::SUMMON_TUL, 1, true);
+        progress = 0.0f;
+    }
+    if (prefs) prefs->setFloat(kTulProgressKey, progress);
+    return progress;
+}
 
 }  // namespace ardenfall

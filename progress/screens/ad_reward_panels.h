@@ -122,4 +122,24 @@ public:
     static void registerComponent();
 };
 
+// The two other videos the store pays: a star from the chest menu, and the level's gems once
+// more from the win screen (with a step of the "Summon Tul" progress). The chest menu's and the
+// win screen's panels call these.
+class VideoRewards {
+public:
+    static constexpr std::int32_t kStarShowId = 96;
+    static constexpr std::int32_t kLevelGemsShowId = 183;
+    static constexpr const char* kTulProgressKey = "tulpro";
+    static constexpr float kTulStep = 0.17f;
+
+    // Asks for a video; false (nothing asked) while one plays. A watched one gives one star.
+    static bool EarnStarWithAd();
+    // Asks for a video; false when the level paid nothing or one plays. A watched one runs
+    // DoubleLevelGems(gems) and then `done(true)`; any other end `done(false)`.
+    static bool VideoClaim(std::int32_t gems, std::function<void(bool)> done = nullptr);
+    // The level's gems given again, shown by a flight that counts the display up to the
+    // balance (never twice), and the Summon Tul progress grown; one commit. Returns the progress.
+    static float DoubleLevelGems(std::int32_t gems);
+};
+
 }  // namespace ardenfall
