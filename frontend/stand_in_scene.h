@@ -1,5 +1,5 @@
 #pragma once
-// Screens that later versions of the game build (the campaign map, the shop, the
+// Screens that later versions of the game build (the campaign map, the skin shop, the
 // saga, the tower, the endless nights, the tournament, the online lobby …) are reached
 // meanwhile as one labelled stand-in scene: it names the screen asked for and its back
 // button (or the back key) returns to the main menu, so no menu button leads nowhere. A
@@ -17,11 +17,10 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 14> kNames{"CampaignMenu",
+    static constexpr std::array<std::string_view, 15> kNames{"CampaignMenu",
                                                              "Intro",
                                                              "Map",
                                                              "EndOfGame",
-                                                             "Shop",
                                                              "SagaMenu",
                                                              "TowerMap",
                                                              "Tournament",
@@ -30,7 +29,9 @@ public:
                                                              "EndOfGhouls",
                                                              "MatchScene",
                                                              "Lobby",
-                                                             "Leaderboards"};
+                                                             "Leaderboards",
+                                                             "SkinShop",
+                                                             "ChestMenu"};
 
     static bool IsStandInName(std::string_view name);
     // The scene to load when `name` is asked for: itself when `inCatalog`, the stand-in for a

@@ -25,11 +25,15 @@
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
 #include "progress/global_record.h"
+#include "progress/iap.h"
 #include "progress/inventory_controller.h"
 #include "progress/loot_box_data.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 #include "progress/tuning.h"
+#include "services/ads/rewarded_video.h"
+#include "services/publisher_port.h"
 
 namespace ardenfall {
 
@@ -53,6 +57,8 @@ public:
     }
     // --- the store: gems and the inventory (the spell bar's counts are the stored ones)
     void LoadShop() override { ShopLoader::Load(); }
+    bool IsShopOpen() const override { return Shop::instance != nullptr; }
+    void SetShopOpensOnGemPage(bool value) override { Shop::shouldOpenGemShop = value; }
     std::int32_t GenerateGems(GameType type, std::int32_t levelId, std::int32_t seconds, Difficulty difficulty,
                               bool firstTime) override {
         return GemController::GenerateGems(type, levelId, seconds, difficulty, firstTime);
@@ -220,6 +226,17 @@ public:
 void InstallGamePorts() {
     // The achievements screen leaves through the loading overlay, like every menu.
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    // The shop leaves through the loading overlay too, and knows where it was entered from.
+    Shop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    Shop::previousLevel = [] { return LoadingScreen::previousLevel; };
+    // The shop's banner goes to the installed ad network, where the channel allows banners
+    // and the player has not bought them away.
+    Shop::bannersAllowed = [] {
+        return Publisher().IsSupportOnlyAfterCheckOfNoRewardAdv() && !InAppBilling::HasDisabledAds;
+    };
+    Shop::showBanner = [](std::int32_t place, std::int32_t delayMs, std::int32_t mode) {
+        RewardedVideos().ShowBanner(place, delayMs, mode);
+    };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
     // A won campaign level pays the running level's first reward while a battle runs.

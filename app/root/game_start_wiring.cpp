@@ -36,6 +36,7 @@
 #include "progress/iap.h"
 #include "online/register_online.h"
 #include "progress/register_progress.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
 #include "services/ads/http_rewarded_video.h"
@@ -158,6 +159,7 @@ void registerGameComponents() {
     RegisterKindComponents();
     RegisterControlComponents();
     RegisterProgressComponents();
+    RegisterStoreScreens();
     RegisterFrontendComponents();
     RegisterArmoryCards();
     RegisterArmoryComponents();

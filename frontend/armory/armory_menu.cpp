@@ -31,6 +31,7 @@
 #include "platform/loc/localizer.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/shop_presenter.h"
 #include "progress/tuning.h"
 #include "services/gconfig_data.h"
@@ -963,7 +964,10 @@ void ArmoryMenu::ReadyButton() {
 
 void ArmoryMenu::MapButton() {
     PlayButtonSound();
-    Leave(RouteOut());
+    const Route route = RouteOut();
+    // The campaign's way through the shop: its back and ready buttons go on to the map.
+    if (route.scene == "Shop") Shop::IsBackButtonRedirectingToMap = true;
+    Leave(route);
 }
 
 void ArmoryMenu::ShopButton() {
@@ -973,6 +977,7 @@ void ArmoryMenu::ShopButton() {
 
 void ArmoryMenu::SkinButton() {
     PlayButtonSound();
+    Shop::shouldOpenSkinShop = true;
     ShopButton();
 }
 

@@ -70,6 +70,36 @@ HttpRewardedVideo::~HttpRewardedVideo() {
     http_.reset();
 }
 
+bool HttpRewardedVideo::Show(const std::string& route, std::string body) {
+    if (options_.serverUrl.empty()) return false;
+    platform::HttpRequest request;
+    request.method = platform::HttpMethod::Post;
+    request.url = options_.serverUrl + route;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = std::move(body);
+    request.timeoutMs = options_.requestTimeoutMs;
+    http_->send(std::move(request), [route](const platform::HttpResponse& response) {
+        if (!response.ok) engine::logger("ads")->info("{} not shown (status {})", route, response.status);
+    });
+    return true;
+}
+
+bool HttpRewardedVideo::ShowBanner(std::int32_t place, std::int32_t delayMs, std::int32_t mode) {
+    nlohmann::ordered_json body;
+    body["device"] = options_.device;
+    body["place"] = place;
+    body["mode"] = mode;
+    body["delayMs"] = delayMs;
+    return Show("/banners", body.dump());
+}
+
+bool HttpRewardedVideo::ShowInterstitial(std::int32_t place) {
+    nlohmann::ordered_json body;
+    body["device"] = options_.device;
+    body["place"] = place;
+    return Show("/interstitials", body.dump());
+}
+
 bool HttpRewardedVideo::CreateVideo(std::int32_t showid, std::int32_t rewardnum, std::int32_t bannermode,
                                     AdvCallback advcallback, std::int32_t delaytime, const std::string& tiptext,
                                     std::int32_t reporttype) {

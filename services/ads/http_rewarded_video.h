@@ -47,10 +47,13 @@ public:
                      std::int32_t delaytime, const std::string& tiptext, std::int32_t reporttype) override;
     bool IsVideoPending() const override { return pending_ != nullptr; }
     void ForceCloseHisQv(bool hideBannerCanvas) override;
+    bool ShowBanner(std::int32_t place, std::int32_t delayMs, std::int32_t mode) override;
+    bool ShowInterstitial(std::int32_t place) override;
 
     const Options& options() const { return options_; }
 
 private:
+    bool Show(const std::string& route, std::string body);
     struct Pending {
         std::uint64_t serial = 0;
         std::int32_t reward = 0;

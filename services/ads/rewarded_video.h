@@ -32,6 +32,10 @@ public:
     virtual bool IsVideoPending() const { return false; }
     // Closes the pending video (its callback then reports -1).
     virtual void ForceCloseHisQv(bool hideBannerCanvas) {}
+    // A banner (place, delay before it shows, banner mode) and a full-screen advertisement;
+    // neither pays anything. False when ads are unavailable.
+    virtual bool ShowBanner(std::int32_t place, std::int32_t delayMs, std::int32_t mode) { return false; }
+    virtual bool ShowInterstitial(std::int32_t place) { return false; }
 };
 
 // The installed ad network, else the inert base.

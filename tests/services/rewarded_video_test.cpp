@@ -55,6 +55,22 @@ TEST_F(RewardedVideoTest, OneVideoAtATimeEndsOnceWatched) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
+// The shop's banner and a full-screen advertisement reach the network, which keeps them; they
+// leave a video's slot free.
+TEST_F(RewardedVideoTest, BannersAndInterstitialsReachTheNetwork) {
+    ASSERT_TRUE(videos->ShowBanner(113, 300, 10));
+    ASSERT_TRUE(videos->ShowInterstitial(2));
+    ASSERT_TRUE(PumpUntil([&] { return server.shown().size() == 2; }));
+    const auto shown = server.shown();
+    EXPECT_EQ(shown[0].kind, "banner");
+    EXPECT_EQ(shown[0].place, 113);
+    EXPECT_EQ(shown[0].mode, 10);
+    EXPECT_EQ(shown[1].kind, "interstitial");
+    EXPECT_EQ(shown[1].device, "player");
+    EXPECT_FALSE(videos->IsVideoPending());
+    EXPECT_FALSE(HttpRewardedVideo(HttpRewardedVideo::Options{""}).ShowBanner(2, 50, 0)) << "no network, no banner";
+}
+
 TEST_F(RewardedVideoTest, AClosedVideoEndsAtOnceAndFreesTheNetworksSlot) {
     server.setVideoLengthMs(5000);
     ASSERT_TRUE(videos->CreateVideo(110, 1, 0, Recorder(), 0, "", 0));

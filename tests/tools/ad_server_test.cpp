@@ -225,3 +225,51 @@ TEST_F(AdServerTest, EveryRequestIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Banners and interstitials are shown and recorded, pay nothing, and take only bodies of
+// their own shape; an interstitial finds nothing to show when the network has no fill.
+TEST_F(AdServerTest, BannersAndInterstitialsAreRecordedAndPayNothing) {
+    struct Case {
+        const char* name;
+        const char* route;
+        std::string body;
+        int status;
+        const char* answer;  // the status text of a 200 answer
+    };
+    const Case cases[] = {
+        {"a banner", "/banners", R"({"device":"player","place":113,"mode":10,"delayMs":300})", 200, "shown"},
+        {"an interstitial", "/interstitials", R"({"device":"player","place":2})", 200, "shown"},
+        {"keys out of order", "/banners", R"({"place":113,"device":"player","mode":10,"delayMs":300})", 400, ""},
+        {"a negative place", "/interstitials", R"({"device":"player","place":-1})", 400, ""},
+        {"an extra key", "/interstitials", R"({"device":"player","place":2,"reward":5})", 400, ""},
+        {"not JSON", "/banners", "{broken", 400, ""},
+    };
+    for (const Case& c : cases) {
+        auto res = client->Post(c.route, c.body, "application/json");
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, c.status) << c.name;
+        if (c.status == 200) {
+            EXPECT_EQ(Json::parse(res->body)["status"], c.answer) << c.name;
+        }
+    }
+    const auto shown = server->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, "banner");
+    EXPECT_EQ(shown[0].place, 113);
+    EXPECT_EQ(shown[0].mode, 10);
+    EXPECT_EQ(shown[1].kind, "interstitial");
+    EXPECT_EQ(server->videosRewarded(), 0);
+
+    server->setOutcome(VideoOutcome::NoFill);
+    auto res = client->Post("/interstitials", R"({"device":"player","place":2})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(Json::parse(res->body)["status"], "nofill");
+    EXPECT_EQ(server->shown().size(), 2u);
+    std::size_t recorded = 0;
+    for (const auto& r : server->requests()) recorded += r.path == "/banners" || r.path == "/interstitials";
+    EXPECT_EQ(recorded, 7u) << "every request is recorded, refused ones too";
+}
+
+}  // namespace

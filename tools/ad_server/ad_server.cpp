@@ -59,7 +59,41 @@ std::string CheckCreateBody(const std::string& body, nlohmann::ordered_json& out
     return "";
 }
 
+// A banner's (or an interstitial's) body: exactly its keys in order, typed and bounded.
+std::string CheckShowBody(const std::string& body, bool interstitial, nlohmann::ordered_json& out) {
+    if (body.size() > AdServer::kMaxBodyBytes) return "body too large";
+    out = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) return "not a JSON object";
+    static const std::vector<std::string> kBanner = {"device", "place", "mode", "delayMs"};
+    static const std::vector<std::string> kInterstitial = {"device", "place"};
+    const auto& keys = interstitial ? kInterstitial : kBanner;
+    if (out.size() != keys.size()) return "wrong number of keys";
+    std::size_t i = 0;
+    for (auto it = out.begin(); it != out.end(); ++it, ++i)
+        if (it.key() != keys[i]) return "unexpected key " + it.key().substr(0, 32);
+    const auto& device = out["device"];
+    if (!device.is_string() || device.get<std::string>().empty() || device.get<std::string>().size() > 64)
+        return "bad device";
+    const auto inRange = [&out](const char* key, std::int64_t hi) {
+        return out[key].is_number_integer() && out[key].get<std::int64_t>() >= 0 && out[key].get<std::int64_t>() <= hi;
+    };
+    if (!inRange("place", 100000)) return "bad place";
+    if (!interstitial && !inRange("mode", 100)) return "bad mode";
+    if (!interstitial && !inRange("delayMs", 60000)) return "bad delayMs";
+    return "";
+}
+
 }  // namespace
+
+std::string AdServer::CheckBannerRequest(const std::string& body, bool interstitial) {
+    nlohmann::ordered_json parsed;
+    return CheckShowBody(body, interstitial, parsed);
+}
+
+std::vector<AdServer::Shown> AdServer::shown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
 
 std::string AdServer::CheckVideoRequest(const std::string& body) {
     nlohmann::ordered_json parsed;
@@ -231,6 +265,23 @@ void AdServer::routes() {
         changed_.notify_all();
         Answer(res, 200, {{"video", it->second.id}, {"status", "closed"}});
     });
+
+    for (const bool interstitial : {false, true}) {
+        server_->Post(interstitial ? "/interstitials" : "/banners",
+                      [this, faulted, interstitial](const httplib::Request& req, httplib::Response& res) {
+                          if (faulted(kCreateRoute, res)) return;
+                          nlohmann::ordered_json body;
+                          if (const std::string bad = CheckShowBody(req.body, interstitial, body); !bad.empty())
+                              return Refuse(res, 400, bad);
+                          std::lock_guard lock(mutex_);
+                          if (interstitial && options_.outcome == VideoOutcome::NoFill)
+                              return Answer(res, 200, {{"status", "nofill"}});
+                          shown_.push_back({interstitial ? "interstitial" : "banner", body["device"].get<std::string>(),
+                                            body["place"].get<std::int64_t>(),
+                                            interstitial ? 0 : body["mode"].get<std::int64_t>()});
+                          Answer(res, 200, {{"status", "shown"}, {"banner", "b" + RandomToken().substr(0, 12)}});
+                      });
+    }
 
     if (options_.controlToken.empty()) return;
     server_->Post("/control", [this](const httplib::Request& req, httplib::Response& res) {

@@ -10,6 +10,9 @@
 //   GET  /videos/<id>/result   header "X-Video-Token": waits until the video ended
 //                              -> {"video","status":"completed"|"failed","reward"}
 //   POST /videos/<id>/close    header "X-Video-Token": the viewer left; the video fails
+//   POST /banners              {"device","place","mode","delayMs"} -> {"status":"shown","banner"}
+//   POST /interstitials        {"device","place"} -> {"status":"shown"} | {"status":"nofill"}
+//                              (banners and interstitials pay nothing; each shown one is kept)
 //   GET  /health
 //   POST /control              {"outcome","lengthMs","fault":{"route","kind","delayMs"}}
 // The control route exists only when a control token is set and answers only a request that
@@ -89,6 +92,16 @@ public:
     std::vector<Record> requests() const;
     // Videos that were started, ended in success and had their result fetched.
     int videosRewarded() const;
+    // The banners and interstitials shown, in order.
+    struct Shown {
+        std::string kind;  // "banner" or "interstitial"
+        std::string device;
+        std::int64_t place = 0;
+        std::int64_t mode = 0;
+    };
+    std::vector<Shown> shown() const;
+    // Why the body of a banner (or interstitial) request is refused; "" when it is right.
+    static std::string CheckBannerRequest(const std::string& body, bool interstitial);
 
     // Why the body of a video request is refused; "" when it is of the right shape.
     static std::string CheckVideoRequest(const std::string& body);
@@ -122,6 +135,7 @@ private:
     std::string pendingId_;
     std::map<std::string, Fault> faults_;
     std::vector<Record> records_;
+    std::vector<Shown> shown_;
     int rewarded_ = 0;
     std::atomic<bool> stopping_{false};
 };

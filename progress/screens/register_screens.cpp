@@ -1,0 +1,25 @@
+#include "progress/screens/ad_reward_panels.h"
+#include "progress/screens/item_shop.h"
+#include "progress/screens/loot_box_screen.h"
+#include "progress/screens/shop_screen.h"
+
+namespace ardenfall {
+
+void RegisterStoreScreens() {
+    Shop::registerComponent();
+    WelcomeToTheShopMessage::registerComponent();
+    ShopKeep::registerComponent();
+    ShopCounterScaler::registerComponent();
+    ItemShop::registerComponent();
+    GemShopCards::registerComponent();
+    WaitingForPurchaseScreen::registerComponent();
+    OpenLootBoxScreen::registerComponent();
+    HourVideo::registerComponent();
+    GemShop::registerComponent();
+    // An opened box (already given) shows on the loot-box screen.
+    static const int owner = 0;
+    LootBoxData::LootBoxOpened.removeOwner(&owner);
+    LootBoxData::LootBoxOpened.add([](const LootBoxData::LootBox& box) { OpenLootBoxScreen::OpenLootBox(box); }, &owner);
+}
+
+}  // namespace ardenfall
