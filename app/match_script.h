@@ -9,8 +9,7 @@
 //   "<frame> surrender"        the local player gives the match up;
 //   "<frame> say TEXT"         a control text to the other devices of the room;
 //   "<frame> forge {command}"  the command sent as written, but naming the other side's
-//                              "Team", "playerid" and "teamPlayerId" (a peer lying about
-//                              whose command it is).
+//                              "Team" and "playerid" (a peer lying about whose command it is).
 #include <cstdint>
 #include <cstdio>
 #include <string>

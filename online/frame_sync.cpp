@@ -532,9 +532,12 @@ void FrameSync::OnSurrender(const std::string& senderId) {
         return;
     }
     mm.surrender = true;
+    // The record keeps whose replay it is (the local side) and names the side that gave up,
+    // as the surrendering device's own record does.
     if (mm.fightBack) {
+        mm.fightBack->surrender = true;
         mm.fightBack->surrenderframe = mm.frameid;
-        mm.fightBack->teamid = -mm.teamId;
+        mm.fightBack->surrenderTeam = -mm.teamId;
     }
     if (MatchConfig::hooks.endBattle) MatchConfig::hooks.endBattle(mm.teamId == 1 ? 1 : -1);
 }

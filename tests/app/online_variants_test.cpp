@@ -142,8 +142,9 @@ public:
         const auto at = out.find("sides: team 1 units ");
         if (at == std::string::npos) return -1;
         int units[2] = {-1, -1}, gold[2] = {-1, -1};
-        std::sscanf(out.c_str() + at, "sides: team 1 units %d gold %d, team -1 units %d gold %d", &units[0], &gold[0],
-                    &units[1], &gold[1]);
+        if (std::sscanf(out.c_str() + at, "sides: team 1 units %d gold %d, team -1 units %d gold %d", &units[0],
+                        &gold[0], &units[1], &gold[1]) != 4)
+            return -1;
         return team == 1 ? units[0] : units[1];
     }
     // The winning side a "result:" line of `name` names (0: none).
