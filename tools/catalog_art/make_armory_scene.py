@@ -78,6 +78,9 @@ UPGRADES = [
 ]
 
 
+# The standard mode's sky (#2b2418), the camera's clear colour.
+STANDARD_SKY = [43 / 255, 36 / 255, 24 / 255, 1]
+
 # Where the ground starts, in world units on the camera's size of 5 (300 of 720 pixels up).
 GROUND_TOP = -5 + 10 * 300 / 720
 
@@ -94,8 +97,10 @@ def backdrop():
         if not active:
             o["active"] = False
         return o
+    # The standard sky is the camera's own clear colour, so its half of the screen is not
+    # filled a second time; the object stays as the mode's backdrop.
     return {"name": "Backdrop", "children": [
-        sky("StandardModeBackground", "#2b2418ff"),
+        {"name": "StandardModeBackground"},
         sky("TournamentModeBackground", "#1d2838ff", active=False),
         sky("EndlessModeBackground", "#2c1622ff", active=False),
         {"name": "Ground", "components": [{"type": "ShapeRenderer", "fields": {
@@ -221,7 +226,7 @@ def main():
         "name": "Armory",
         "objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [
-                {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.17, 0.14, 0.09, 1]}}]},
+                {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": STANDARD_SKY}}]},
             {"name": "Armory", "components": [
                 {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
                 {"type": "ArmoryMenu", "fields": {
