@@ -177,7 +177,8 @@ def main():
             image("Crown", "#d6aa3e", {"anchor": [0.5, 1.0], "size": [54, 18], "position": [0, 6]})]),
         {"type": "Widget", "name": "StatueUpgrades", "raycastTarget": False,
          "rect": {"anchor": [0.04, 0.62], "size": [110, 220], "position": [82, -20]}, "children": statue_row},
-        button("CastleArcherCard", None, [0.5, 0.5], [70, 100], "#00000000", position=[-410, 110], children=[
+        # Beside the statue's buttons, on the statue's anchor, on any screen shape.
+        button("CastleArcherCard", None, [0.04, 0.62], [70, 100], "#00000000", position=[179, 24], children=[
             image("NameBand", "#2a1e12c8", {"anchor": [0.5, 0.0], "size": [70, 18], "position": [0, 9]}),
             text("Name", "Castle Archer", [0.5, 0.0], [70, 18], 10, "#f8f0dc", position=[0, 9])]),
         # The page's six cards stand at their places scaled up, so six preview cards fit side by side.
@@ -190,9 +191,11 @@ def main():
         ]},
         # Where the armory unit display stands: the figure of the kind chosen last.
         {"type": "Widget", "name": "UnitDisplaySpot", "raycastTarget": False,
-         "rect": {"anchor": [0.5, 0.5], "size": [160, 180], "position": [520, 130]}},
+         "rect": {"anchor": [1.0, 0.5], "size": [160, 180], "position": [-120, 130]}},
+        # From the left edge, so narrower screens cut none of the row's first buttons.
         {"type": "Widget", "name": "UpgradeRow", "raycastTarget": False,
-         "rect": {"anchor": [0.5, 0.40], "size": [1200, 70]}, "children": row},
+         "rect": {"anchor": [0.0, 0.40], "pivot": [0.0, 0.5], "size": [1200, 70], "position": [40, 0]},
+         "children": row},
         button("UpgradeButton", "Upgrade", [0.5, 0.14], [240, 66], "#b8452f", "#f8f0dc", 30),
         button("VideoOffer", "Watch a video: +1 point", [0.80, 0.14], [260, 56], "#3f7a4a", "#f8f0dc", 20),
         {"type": "Widget", "name": "Footer", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
