@@ -16,8 +16,11 @@
 
 #include "bench/support/headless_game.h"
 #include "battle/core/tables/unit_lock_data.h"
+#include "engine/core/object.h"
 #include "frontend/armory/armory_menu.h"
 #include "frontend/scene_change.h"
+#include "online/armory/match_unit_panel.h"
+#include "online/profile/match_data.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "progress/campaign_data.h"
@@ -112,14 +115,31 @@ void BM_OpenArmoryWarm(benchmark::State& state) {
 BENCHMARK(BM_OpenArmoryWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // state.range(0): 1 with the headless drawing, 0 the frame's logic only.
+// The screen as a player who has met the team slots sees it: six animated cards, the six
+// slots of the team row (three filled) and the statue with its buttons.
 void BM_ArmoryFrame(benchmark::State& state) {
     ArmoryGame game(state.range(0) != 0);
-    if (!game.toMenu() || !game.open()) {
-        state.SkipWithError("the armory did not open");
+    if (!game.toMenu()) {
+        state.SkipWithError("the start-up did not reach the main menu");
+        return;
+    }
+    MatchData& profile = MatchData::Instance();
+    profile.showChooseRole = true;
+    profile.GetCurUnitTeam().types = {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER,
+                                      UnitType::NONE,  UnitType::NONE,       UnitType::NONE};
+    ArmoryMenu* menu = game.open();
+    if (!menu || !menu->teamEditor || !menu->teamEditor->gameObject().activeInHierarchy()) {
+        state.SkipWithError("the armory did not open with its team slots");
         return;
     }
     game.steps(60);
     for (auto _ : state) game.step();
+    state.SetLabel(state.range(0) != 0 ? "update + software render" : "update only");
+    if (game.render) {
+        // What the world cameras drew (the canvas comes on top of these).
+        state.counters["world_renderers"] = game.render->lastStats().renderers;
+        state.counters["world_triangles"] = game.render->lastStats().triangles;
+    }
 }
 BENCHMARK(BM_ArmoryFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -177,6 +197,8 @@ void BM_MainMenuFrameForComparison(benchmark::State& state) {
         return;
     }
     for (auto _ : state) game.step();
+    state.counters["world_renderers"] = game.render->lastStats().renderers;
+    state.counters["world_triangles"] = game.render->lastStats().triangles;
 }
 BENCHMARK(BM_MainMenuFrameForComparison)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -492,6 +492,15 @@ void ArmoryMenu::FollowCanvas() {
         for (MatchUnit& card : cards_) f(card);
         f(castleArcherByTeam);
     };
+    // A widget shown since the canvas's last layout (the next page's cards) has no place yet.
+    bool unplaced = false;
+    const auto check = [&unplaced](const Widget* w) {
+        if (w && !unplaced && w->activeInHierarchy() && w->screenRect().h <= 0) unplaced = true;
+    };
+    cards([&](MatchUnit& card) { check(card.root); });
+    for (auto& [widget, box] : boxWidgets_) check(widget);
+    if (unplaced)
+        if (auto* canvas = getComponent<engine::ui::CanvasComponent>()) canvas->canvas().layoutAll();
     cards([&](MatchUnit& card) {
         if (!card.figure || !card.root || !follow(card.figure->gameObject(), card.root->activeInHierarchy())) return;
         const engine::Vec2 size = PlaceAtWidget(*camera, card.figure->gameObject(), *card.root);

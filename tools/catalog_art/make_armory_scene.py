@@ -78,6 +78,9 @@ UPGRADES = [
 ]
 
 
+# The standard mode's sky (#2b2418), the camera's clear colour.
+STANDARD_SKY = [43 / 255, 36 / 255, 24 / 255, 1]
+
 # Where the ground starts, in world units on the camera's size of 5 (300 of 720 pixels up).
 GROUND_TOP = -5 + 10 * 300 / 720
 
@@ -94,8 +97,10 @@ def backdrop():
         if not active:
             o["active"] = False
         return o
+    # The standard sky is the camera's own clear colour, so its half of the screen is not
+    # filled a second time; the object stays as the mode's backdrop.
     return {"name": "Backdrop", "children": [
-        sky("StandardModeBackground", "#2b2418ff"),
+        {"name": "StandardModeBackground"},
         sky("TournamentModeBackground", "#1d2838ff", active=False),
         sky("EndlessModeBackground", "#2c1622ff", active=False),
         {"name": "Ground", "components": [{"type": "ShapeRenderer", "fields": {
@@ -172,7 +177,8 @@ def main():
             image("Crown", "#d6aa3e", {"anchor": [0.5, 1.0], "size": [54, 18], "position": [0, 6]})]),
         {"type": "Widget", "name": "StatueUpgrades", "raycastTarget": False,
          "rect": {"anchor": [0.04, 0.62], "size": [110, 220], "position": [82, -20]}, "children": statue_row},
-        button("CastleArcherCard", None, [0.5, 0.5], [70, 100], "#00000000", position=[-410, 110], children=[
+        # Beside the statue's buttons, on the statue's anchor, on any screen shape.
+        button("CastleArcherCard", None, [0.04, 0.62], [70, 100], "#00000000", position=[179, 24], children=[
             image("NameBand", "#2a1e12c8", {"anchor": [0.5, 0.0], "size": [70, 18], "position": [0, 9]}),
             text("Name", "Castle Archer", [0.5, 0.0], [70, 18], 10, "#f8f0dc", position=[0, 9])]),
         # The page's six cards stand at their places scaled up, so six preview cards fit side by side.
@@ -185,9 +191,11 @@ def main():
         ]},
         # Where the armory unit display stands: the figure of the kind chosen last.
         {"type": "Widget", "name": "UnitDisplaySpot", "raycastTarget": False,
-         "rect": {"anchor": [0.5, 0.5], "size": [160, 180], "position": [520, 130]}},
+         "rect": {"anchor": [1.0, 0.5], "size": [160, 180], "position": [-120, 130]}},
+        # From the left edge, so narrower screens cut none of the row's first buttons.
         {"type": "Widget", "name": "UpgradeRow", "raycastTarget": False,
-         "rect": {"anchor": [0.5, 0.40], "size": [1200, 70]}, "children": row},
+         "rect": {"anchor": [0.0, 0.40], "pivot": [0.0, 0.5], "size": [1200, 70], "position": [40, 0]},
+         "children": row},
         button("UpgradeButton", "Upgrade", [0.5, 0.14], [240, 66], "#b8452f", "#f8f0dc", 30),
         button("VideoOffer", "Watch a video: +1 point", [0.80, 0.14], [260, 56], "#3f7a4a", "#f8f0dc", 20),
         {"type": "Widget", "name": "Footer", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
@@ -221,7 +229,7 @@ def main():
         "name": "Armory",
         "objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [
-                {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.17, 0.14, 0.09, 1]}}]},
+                {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": STANDARD_SKY}}]},
             {"name": "Armory", "components": [
                 {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
                 {"type": "ArmoryMenu", "fields": {
