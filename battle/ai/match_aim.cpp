@@ -12,6 +12,7 @@
 #include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/archer/archer.h"
@@ -46,7 +47,7 @@ bool MovesVertically(const Unit* t) {
 
 float ShotBodyRandomness(const Unit* target, const Unit* shooter, float range, const ShotSpread& s) {
     const bool large = target && target->GetHeight() > 4.0f;
-    const std::int64_t dx = target && shooter ? Abs(Q64(target->Position().x) - Q64(shooter->Position().x)) : 0;
+    const std::int64_t dx = target && shooter ? Abs(Q64(PlaceOf(target).x) - Q64(PlaceOf(shooter).x)) : 0;
     if (!MatchManager::instance().isOnMatch) {
         float c = s.spread;
         if (target) {
@@ -88,7 +89,7 @@ std::int32_t LaunchDrop(std::int32_t launchHeight, const Unit* target, float sho
     const std::int32_t H = FloatToQ12(target->GetHeight());
     const std::int32_t K =
         target->skeletonAnimation ? FloatToQ12(target->skeletonAnimation->transform().localPosition().y) : 0;
-    const std::int32_t Yt = FloatToQ12(target->Position().y);
+    const std::int32_t Yt = FloatToQ12(PlaceOf(target).y);
     const std::int32_t R = FloatToQ12(shotRandomness);
     return 2 * (L - Yt - K - static_cast<std::int32_t>(std::int64_t{R} * (H - K) / 4096));
 }
@@ -130,7 +131,7 @@ float LeadDistance(float shooterX, float targetX, std::int32_t vx, std::int64_t&
 bool TurnAndDraw(Archer& bow, Unit& shooter, const Unit& target, std::int64_t dx, float angle, bool able) {
     bow.targetAim = -angle;
     shooter.directionFacing = dx >= 0 ? 1.0f : -1.0f;
-    if (able && (Abs(Q64(target.Position().y) - Q64(shooter.Position().y)) < kDrawHeight ||
+    if (able && (Abs(Q64(PlaceOf(target).y) - Q64(PlaceOf(shooter).y)) < kDrawHeight ||
                  target.type == UnitType::BARRICADE)) {
         bow.DrawBowGradually(1.0f);
         return true;
@@ -140,8 +141,8 @@ bool TurnAndDraw(Archer& bow, Unit& shooter, const Unit& target, std::int64_t dx
 }
 
 AiPoint AttackSpot(const Unit& shooter, const Unit& target, float range, bool kite) {
-    const float tx = target.Position().x;
-    const float ux = shooter.Position().x;
+    const float tx = PlaceOf(target).x;
+    const float ux = PlaceOf(shooter).x;
     float x = ux;
     if (kite) {
         const float s = ux - tx >= 0.0f ? 1.0f : -1.0f;
@@ -157,7 +158,7 @@ AiPoint AttackSpot(const Unit& shooter, const Unit& target, float range, bool ki
     if (side && side->wall && shooter.IsXBehindWall(x)) {
         x = side->wall->transform().position().x + static_cast<float>(side->direction * 36864 / 10) / 4096.0f;
     }
-    return {x, target.Position().y};
+    return {x, PlaceOf(target).y};
 }
 
 }  // namespace match_aim

@@ -6,6 +6,7 @@
 #include "battle/core/fixedpoint/q12.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 
 namespace ardenfall {
 
@@ -19,11 +20,11 @@ bool MeleeAi::GuardPasses(bool checkStone) const {
 std::int32_t MeleeAi::Q12(float v) { return static_cast<std::int32_t>(FixedPoint::FloatToQ12(v)); }
 
 std::int32_t MeleeAi::XDistance(const Unit& a, const Unit& b) {
-    return std::abs(Q12(a.Position().x) - Q12(b.Position().x));
+    return std::abs(Q12(PlaceOf(a).x) - Q12(PlaceOf(b).x));
 }
 
 std::int32_t MeleeAi::YDistance(const Unit& a, const Unit& b) {
-    return std::abs(Q12(a.Position().y) - Q12(b.Position().y));
+    return std::abs(Q12(PlaceOf(a).y) - Q12(PlaceOf(b).y));
 }
 
 bool MeleeAi::TargetInBand(const Unit* t, std::int32_t minX, std::int32_t maxX, std::int32_t maxDy) const {
@@ -34,7 +35,7 @@ bool MeleeAi::TargetInBand(const Unit* t, std::int32_t minX, std::int32_t maxX, 
 
 bool MeleeAi::FacesTarget(const Unit* t) const {
     if (!unit || !t) return false;
-    const int toTarget = Q12(t->Position().x) - Q12(unit->Position().x) >= 0 ? 1 : -1;
+    const int toTarget = Q12(PlaceOf(t).x) - Q12(PlaceOf(unit).x) >= 0 ? 1 : -1;
     const int facing = unit->directionFacing >= 0.0f ? 1 : -1;
     return toTarget == facing;
 }

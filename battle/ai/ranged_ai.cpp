@@ -9,6 +9,7 @@
 #include "battle/core/structures/statue.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "battle/kinds/archer/archer.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -20,8 +21,8 @@ using FixedPoint::Q64;
 
 namespace {
 
-float X(const Unit* u) { return u->Position().x; }
-float Y(const Unit* u) { return u->Position().y; }
+float X(const Unit* u) { return PlaceOf(u).x; }
+float Y(const Unit* u) { return PlaceOf(u).y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 

@@ -17,6 +17,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "battle/ports/modes_port.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -41,8 +42,8 @@ using FixedPoint::Q32;
 int Sign3(std::int64_t v) { return (v > 0) - (v < 0); }
 // Zero counts as positive.
 int SideSign(float v) { return v >= 0.0f ? 1 : -1; }
-float X(const Unit* u) { return u->Position().x; }
-float Y(const Unit* u) { return u->Position().y; }
+float X(const Unit* u) { return PlaceOf(u).x; }
+float Y(const Unit* u) { return PlaceOf(u).y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
 
@@ -213,9 +214,9 @@ bool UnitAi::CanAttack(const Unit* t, const Unit* u) {
     const std::int64_t a =
         colInFormation == 1 ? Q32(u->attackRangeSecondLine) : Q32(u->attackRange) * Q32(u->attackRangeMultiplier) / 4096;
     // Nothing moves during the test: each place is read once.
-    const engine::Vec3 pt = t->Position();
+    const engine::Vec3 pt = PlaceOf(t);
     if (t->IsXBehindWall(pt.x)) return false;
-    const engine::Vec3 pu = u->Position();
+    const engine::Vec3 pu = PlaceOf(u);
     const std::int64_t xu = Q32(pu.x);
     const std::int64_t yu = Q32(pu.y);
     if (IsBeingUserControlledByPro()) {
@@ -251,8 +252,8 @@ bool UnitAi::IsPositionBacktracking(float x) const {
 
 float UnitAi::AiDistance(const Unit* t, const Unit* u) {
     if (!t || !u) return NO_TARGET_DISTANCE;
-    const engine::Vec3 pu = u->Position();
-    const engine::Vec3 pt = t->Position();
+    const engine::Vec3 pu = PlaceOf(u);
+    const engine::Vec3 pt = PlaceOf(t);
     std::int64_t ux = Q32(pu.x);
     std::int64_t uy = Q32(pu.y);
     bool inFormation = false;
@@ -278,8 +279,8 @@ float UnitAi::AiDistance(const Unit* t, const Unit* u) {
 UnitAi::Prediction UnitAi::PredictedPosition(const Unit* t, const Unit* u) const {
     Prediction p;
     if (!t || !u) return p;
-    const engine::Vec3 pt = t->Position();
-    const engine::Vec3 pu = u->Position();
+    const engine::Vec3 pt = PlaceOf(t);
+    const engine::Vec3 pu = PlaceOf(u);
     const std::int64_t xt = Q32(pt.x);
     const std::int64_t xu = Q32(pu.x);
     std::int64_t x = xt;
@@ -474,18 +475,18 @@ bool UnitAi::NeedsToRunAway() {
     if (unit->stance == Stance::GARRISON && unit->formationGroup != Formation::Group::GIANTS) return true;
     Team* own = unit->team;
     if (!own) return false;
-
-    std::int64_t b = unit->teamPlayerId == 1 ? Q32(21.5f) : Q32(21.0f);
-    const BattleLevel* level = Battle::CurrentLevel();
-    if (level && level->goldDistrubtionType == GoldDistributionType::GOLD_RUSH && own->castle)
-        b = std::llabs(Q32(ObjectX(own->castle)) - Q32(own->GetDefendPositionX())) + 7 * 4096;
-    if (neededToRunAway) b -= 14336;
-
+    // Most units attack: they are out before the leash is worked out.
     if (unit->stance != Stance::DEFEND && (!own->tower || !unit->isCenter)) {
         neededToRunAway = false;
         return false;
     }
     if (!own->castle) return false;
+
+    std::int64_t b = unit->teamPlayerId == 1 ? Q32(21.5f) : Q32(21.0f);
+    const BattleLevel* level = Battle::CurrentLevel();
+    if (level && level->goldDistrubtionType == GoldDistributionType::GOLD_RUSH)
+        b = std::llabs(Q32(ObjectX(own->castle)) - Q32(own->GetDefendPositionX())) + 7 * 4096;
+    if (neededToRunAway) b -= 14336;
     std::int64_t anchor = Q32(ObjectX(own->castle));
     if (own->tower) {
         const float towerX = X(own->tower);

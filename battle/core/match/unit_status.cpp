@@ -52,6 +52,8 @@ void UnitStatus::SetState(UnitState state, std::string_view name, std::int32_t d
                           bool isLong, std::int32_t eventTime, std::function<void()> action, float timeScale,
                           std::int32_t tag) {
     if (layer < 0) return;
+    // The body and attack layers come one after the other: one list for both.
+    if (states.capacity() < 2) states.reserve(2);
     while (static_cast<std::int32_t>(states.size()) <= layer) {
         states.push_back(std::make_shared<UnitStateList>(this, static_cast<std::int32_t>(states.size())));
     }

@@ -235,8 +235,15 @@ Unit* Team::BuildUnit(UnitType unitType, bool includePopulation, const SpawnGrou
     }
     unit->gameObject().setName(NamedById(unit->gameObject().name(), unit->id));
 
-    // The same order on every device: ascending kind, a stable sort.
-    std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return a->type < b->type; });
+    // The same order on every device: ascending kind, a stable sort. The list was in order
+    // before the new unit joined, so an insertion pass settles it (and, unlike the library's
+    // stable sort, needs no merge buffer from the heap).
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        Unit* const moving = units[i];
+        std::size_t j = i;
+        for (; j > 0 && moving->type < units[j - 1]->type; --j) units[j] = units[j - 1];
+        units[j] = moving;
+    }
 
     UpdateFormation(false, id);
     CountPopulation(*this, *unit, unitType, id, includePopulation);

@@ -50,7 +50,8 @@ std::int32_t Unit::RunPower() const {
     return FixedPoint::FloatToQ12(runPower) + extraRunPower * 4096;
 }
 
-engine::Vec3 Unit::Position() const { return transform().position(); }
+// Through the object: the component's own accessor is out of line and this is read constantly.
+engine::Vec3 Unit::Position() const { return gameObject().transform().position(); }
 void Unit::Position(engine::Vec3 p) {
     engine::Transform& t = transform();
     // A top-level unit keeps the position as given: setting the one it has would only make

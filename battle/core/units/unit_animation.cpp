@@ -132,7 +132,7 @@ bool Unit::IsInBlockTransition() const {
 }
 
 bool Unit::IsFacing(engine::Vec3 position) const {
-    const float side = position.x - Position().x >= 0 ? 1.0f : -1.0f;
+    const float side = position.x - gameObject().transform().position().x >= 0 ? 1.0f : -1.0f;
     return std::nearbyint(directionFacing) == side;  // halves to even
 }
 

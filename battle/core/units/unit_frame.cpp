@@ -310,7 +310,8 @@ void Unit::Heal(std::int32_t amount, bool canCure, bool /*isLifeSteal*/) {
 bool Unit::IsGarrisoned() const {
     if (!team || IsUserControlled() || stance != Team::Stance::GARRISON || !team->wall) return false;
     const std::int64_t dir = team->direction;
-    return dir * FloatToQ12(Position().x) < dir * FloatToQ12(team->wall->transform().position().x);
+    const float x = gameObject().transform().position().x;
+    return dir * FloatToQ12(x) < dir * FloatToQ12(team->wall->transform().position().x);
 }
 
 // ---------------------------------------------------------------- end of the battle

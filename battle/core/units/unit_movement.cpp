@@ -153,7 +153,7 @@ bool Unit::IsXBehindWall(float x) const {
     return dir * FloatToQ12(x) < dir * bound;
 }
 
-bool Unit::IsBehindWall() const { return IsXBehindWall(Position().x); }
+bool Unit::IsBehindWall() const { return IsXBehindWall(gameObject().transform().position().x); }
 
 // ---------------------------------------------------------------- rows and drag
 

@@ -19,6 +19,7 @@
 #include "battle/core/structures/tower.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "battle/core/units/unit_skeleton.h"
 #include "battle/kinds/projectiles/arrow_projectile.h"
 #include "battle/kinds/archer/archer.h"
@@ -36,10 +37,16 @@ namespace {
 
 bool OnMatch() { return MatchManager::instance().isOnMatch; }
 using FixedPoint::Q64;
-float X(const Unit* u) { return u->Position().x; }
-float Y(const Unit* u) { return u->Position().y; }
+float X(const Unit* u) { return PlaceOf(u).x; }
+float Y(const Unit* u) { return PlaceOf(u).y; }
 float ObjectX(const engine::Object* o) { return o->transform().position().x; }
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+
+// Asked several times a step: the exact kind needs no search of the class tree.
+const Archer* ArcherOf(const Unit* u) {
+    if (u && typeid(*u) == typeid(Archer)) return static_cast<const Archer*>(u);
+    return dynamic_cast<const Archer*>(u);
+}
 
 constexpr std::int64_t kAimHold = 8192;            // 2 s
 constexpr std::int64_t kAimHeight = 6144;          // 1.5 units
@@ -60,7 +67,7 @@ ArcherAi::ArcherAi(Unit* unit_) : RangedAi(unit_) { GenerateNextShotRandomness()
 
 ArcherAi::ArcherAi(const Ai& plain) : RangedAi(plain) { GenerateNextShotRandomness(); }
 
-Archer* ArcherAi::AsArcher() const { return dynamic_cast<Archer*>(unit); }
+Archer* ArcherAi::AsArcher() const { return const_cast<Archer*>(ArcherOf(unit)); }
 
 bool ArcherAi::InTeamCommand() const {
     if (!unit) return false;
@@ -142,7 +149,7 @@ bool ArcherAi::TowerStandoff() const {
 bool ArcherAi::ShouldAim(const Unit* t, const Unit* u) {
     if (TowerStandoff() || !t || !u) return false;
     if (InTeamCommand()) return true;
-    const Archer* a = dynamic_cast<const Archer*>(u);
+    const Archer* a = ArcherOf(u);
     if (u->type != UnitType::ARCHER && !u->isGeneral) return false;
     const bool castle = a && a->isCastleArcher;
     if (!castle && u->IsBehindWall()) return false;
@@ -157,7 +164,7 @@ bool ArcherAi::ShouldAim(const Unit* t, const Unit* u) {
 
 bool ArcherAi::InAgroRange(const Unit* t, const Unit* u) {
     if (!t || !u || !u->team || TowerStandoff()) return false;
-    const Archer* a = dynamic_cast<const Archer*>(u);
+    const Archer* a = ArcherOf(u);
     const bool castle = a && a->isCastleArcher;
     if (castle && u->team->tower && t->team) {
         const std::int64_t dir = t->team->direction;
@@ -172,7 +179,7 @@ bool ArcherAi::InAgroRange(const Unit* t, const Unit* u) {
 
 bool ArcherAi::CanAttack(const Unit* t, const Unit* u) {
     if (TowerStandoff() || !t || !u) return false;
-    const Archer* a = dynamic_cast<const Archer*>(u);
+    const Archer* a = ArcherOf(u);
     const bool castle = a && a->isCastleArcher;
     if (t->IsBehindWall() || (!castle && UnitGarrisoned())) return false;
     if (castle && !a->isCastleArcherActivated) return false;

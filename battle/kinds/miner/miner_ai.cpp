@@ -10,6 +10,7 @@
 #include "battle/core/structures/barricade.h"
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "battle/kinds/miner/miner.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -76,7 +77,7 @@ void MinerAi::Update() {
         // fighting until its next step.
         if (!currentMine) return;
         const engine::Vec3 spot = currentMine->GetMiningSpotForMiner(miner);
-        if (Distance(spot, miner->Position()) <= kMiningReach) {
+        if (Distance(spot, PlaceOf(miner)) <= kMiningReach) {
             miner->MineGold(currentMine);
         } else {
             RunToPosition({spot.x, spot.y}, false, true, true);
@@ -108,7 +109,7 @@ void MinerAi::UpdateMineTarget() {
     if (!currentMine || !miner->CanMine(currentMine)) {
         chosen = nullptr;
         std::int64_t bestDistance = kNoMineDistance;
-        const engine::Vec3 at = miner->Position();
+        const engine::Vec3 at = PlaceOf(miner);
         for (Mine* m : BattleMines()) {
             if (!m || !m->HasGold()) continue;
             // Most mines are turned down on distance: the root is taken only for the one kept.
@@ -136,13 +137,13 @@ bool MinerAi::IsBarricadeBlocking(const Mine* mine) const {
     const Barricades* holder = Battle::Current().barricades;
     const Team* own = unit->team;
     if (!holder || (own && own->CanCrossBarricades())) return false;
-    const std::int64_t xu = Q32(unit->Position().x);
+    const std::int64_t xu = Q32(PlaceOf(unit).x);
     const std::int64_t xm = Q32(MinePosition(mine).x);
     const std::int64_t lo = xu < xm ? xu : xm;
     const std::int64_t hi = xu < xm ? xm : xu;
     for (const Barricade* b : holder->barricades) {
         if (!b || b->team == own) continue;
-        const std::int64_t xb = Q32(b->Position().x);
+        const std::int64_t xb = Q32(PlaceOf(b).x);
         if (xb > lo && xb < hi) return true;
     }
     return false;
@@ -157,7 +158,7 @@ bool MinerAi::NeedsToRunAway() {
 void MinerAi::RunToPosition(AiPoint p, bool adjustYEarly, bool avoidStatue, bool) {
     if (!unit) return;
     const float vy = DetermineYComponentWhenRunningToTarget(unit, p, adjustYEarly, avoidStatue);
-    const std::int64_t dx = Q32(p.x) - Q32(unit->Position().x);
+    const std::int64_t dx = Q32(p.x) - Q32(PlaceOf(unit).x);
     const std::int64_t power = unit->RunPower();
     float vx;
     if (std::llabs(dx) <= 2048) {

@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
 #include "battle/kinds/zazevovaro/zazevovaro.h"
 
 namespace ardenfall {
 
-Zazevovaro* ZazevovaroAi::Sword() const { return dynamic_cast<Zazevovaro*>(unit); }
+Zazevovaro* ZazevovaroAi::Sword() const {
+    if (unit && typeid(*unit) == typeid(Zazevovaro)) return static_cast<Zazevovaro*>(unit);
+    return dynamic_cast<Zazevovaro*>(unit);
+}
 
 bool ZazevovaroAi::ShouldJumpAttack() {
     if (!unit || !target || colInFormation > 1) return false;
@@ -19,7 +24,7 @@ bool ZazevovaroAi::ShouldJumpAttack() {
     if (TargetVelocityX(target, targetVx)) a += std::int64_t{targetVx} * 8 / 10;
     // A unit that may not use its abilities never leaps.
     if (!unit->isAbleToUseAbilities) return false;
-    a -= std::int64_t{Q12(unit->Position().x)} + vx;
+    a -= std::int64_t{Q12(PlaceOf(unit).x)} + vx;
     return std::llabs(a) <= kLeapMiss && YDistance(*unit, *target) <= kLeapHeight;
 }
 

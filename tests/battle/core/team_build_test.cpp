@@ -1,6 +1,7 @@
 // Build queues and unit creation of a side: the gold and population tests of queueing,
 // refunds, the countdown with its speed rules (skins, the developer channel, the level's
 // instant builds, training haste), making and removing units, and refusing bad commands.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,35 @@ TEST_F(BuildTest, BuiltUnitJoinsTheSideWithTheNextId) {
     side().BuildUnit(UnitType::ARCHER, false, nullptr, nullptr, 2);
     EXPECT_EQ(side().population2, 0);
     EXPECT_EQ(side().unitsTeam2.size(), 1u);
+}
+
+// The side's list is ordered by kind, and units of one kind keep the order they had, even
+// when the list was left out of order by a caller that pushed units in itself.
+TEST_F(BuildTest, UnitsStayOrderedByKindAndKeepTheirOrderWithinAKind) {
+    std::vector<Unit*> built;
+    for (UnitType kind : {UnitType::MINER, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::MINER,
+                          UnitType::ZAZEVOVARO, UnitType::ARCHER}) {
+        Unit* u = side().BuildUnit(kind, true, nullptr, nullptr, 1);
+        ASSERT_NE(u, nullptr);
+        built.push_back(u);
+    }
+    std::vector<Unit*>& units = side().units;
+    const auto byKind = [](const Unit* a, const Unit* b) { return a->type < b->type; };
+    ASSERT_TRUE(std::is_sorted(units.begin(), units.end(), byKind));
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        if (units[i - 1]->type == units[i]->type) {
+            EXPECT_LT(units[i - 1]->id, units[i]->id) << "place " << i;
+        }
+    }
+
+    // Reversed by hand: the next unit sorts the list again, equal kinds in their reversed order.
+    std::reverse(units.begin(), units.end());
+    std::vector<Unit*> expected = units;
+    Unit* last = side().BuildUnit(UnitType::ZAZEVOVARO, true, nullptr, nullptr, 1);
+    ASSERT_NE(last, nullptr);
+    expected.push_back(last);
+    std::stable_sort(expected.begin(), expected.end(), byKind);
+    EXPECT_EQ(units, expected);
 }
 
 TEST_F(BuildTest, NewUnitFollowsTheOwnStanceOfItsKind) {
