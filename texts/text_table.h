@@ -2,6 +2,7 @@
 // A fixed rectangle of texts addressed by (row, column), rows first. Built once at its full
 // size and filled cell by cell; read-only afterwards.
 #include <cassert>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,14 @@ class TextTable {
 
   // The first row whose cell in `column` equals `key` exactly, else -1.
   int findRow(int column, std::string_view key) const {
-    for (int r = 0; r < rows_; ++r)
-      if (at(r, column) == key) return r;
+    // Length and first letter before the rest: most rows differ there, so a miss over the
+    // 408 saga rows stays well under the two microseconds the screens allow.
+    const std::size_t stride = static_cast<std::size_t>(columns_);
+    const std::string* cell = cells_.data() + column;
+    for (int r = 0; r < rows_; ++r, cell += stride)
+      if (cell->size() == key.size() && (key.empty() || ((*cell)[0] == key[0] &&
+                                                         std::memcmp(cell->data(), key.data(), key.size()) == 0)))
+        return r;
     return -1;
   }
 

@@ -52,8 +52,8 @@ GHOULS = [
 ARMY = [
     ("Rodurivus", "a Rodurivu", "箭士兵"),
     ("Raruzezes", "a Raruzeze", "矛士"),
-    ("Dorururus", "a Dorururu", "剑士"),
-    ("Zazevovaros", "a Zazevovaro", "法师"),
+    ("Dorururus", "a Dorururu", "巫师"),
+    ("Zazevovaros", "a Zazevovaro", "剑士"),
     ("Giants", "a Giant", "巨人"),
     ("Miners", "a Miner", "矿工"),
 ]
