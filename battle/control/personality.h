@@ -29,11 +29,23 @@ public:
     std::string name;
     StatueSkin* statueSkin = nullptr;
     std::shared_ptr<const engine::Template> statue;
-    // Its lines when it loses.
+    std::string description;
+    // Its lines at each moment of a battle.
+    std::vector<std::string> startOfBattle;
+    std::vector<std::string> whenUsingGlobalSpells;
+    std::vector<std::string> aiHasAdvantage;
+    std::vector<std::string> aiHasJustLostAFairBitOfStatueHealth;
+    std::vector<std::string> aiWon;
     std::vector<std::string> aiLost;
 
-    // The defeat lines to say: under a Chinese interface those of the persona's Chinese
-    // texts when there are any for its kind (an absent list reads as no lines), else its own.
+    // The texts to show: under a Chinese interface those of the persona's Chinese texts when
+    // there are any for its kind (an absent list reads as no lines), else its own.
+    std::string GetDescription() const;
+    std::vector<std::string> GetstartOfBattle() const;
+    std::vector<std::string> GetwhenUsingGlobalSpells() const;
+    std::vector<std::string> GetaiHasAdvantage() const;
+    std::vector<std::string> GetaiHasJustLostAFairBitOfStatueHealth() const;
+    std::vector<std::string> GetaiWon() const;
     std::vector<std::string> GetaiLost() const;
 };
 

@@ -68,5 +68,47 @@ TEST_F(PersonalityLines, DefeatLinesFromTheChineseTextsWhenThereAreAny) {
   }
 }
 
+TEST_F(PersonalityLines, EveryGetterReadsTheChineseRecordOfItsKind) {
+  using Getter = std::vector<std::string> (Personality::*)() const;
+  const std::vector<std::pair<const char*, Getter>> getters = {
+      {"startOfBattle", &Personality::GetstartOfBattle},
+      {"whenUsingGlobalSpells", &Personality::GetwhenUsingGlobalSpells},
+      {"aiHasAdvantage", &Personality::GetaiHasAdvantage},
+      {"aiHasJustLostAFairBitOfStatueHealth", &Personality::GetaiHasJustLostAFairBitOfStatueHealth},
+      {"aiWon", &Personality::GetaiWon},
+      {"aiLost", &Personality::GetaiLost}};
+  const std::vector<std::string> own = {"an English line"};
+  struct Case {
+    Personality::Type type;
+    std::string description;
+    std::vector<std::vector<std::string>> lines;  // per getter, under Chinese
+  };
+  const std::vector<Case> cases = {
+      {Personality::FILLER9, "你将面临军团来袭!", {{"我们上!!"}, {"为了自由而战!!"}, {}, {}, {}, {}}},
+      {Personality::PLAYER, "你将面临军团来袭!", {{"Here I come!!"}, {"Rodurivu's FIRRREEE!!"}, {}, {}, {}, {}}},
+      {Personality::FILLER, "English description", {own, own, own, own, own, own}},
+  };
+  for (const auto& c : cases) {
+    Personality& p = world.createObject("opponent").addComponent<Personality>();
+    p.type = c.type;
+    p.description = "English description";
+    p.startOfBattle = p.whenUsingGlobalSpells = p.aiHasAdvantage = p.aiHasJustLostAFairBitOfStatueHealth = p.aiWon =
+        p.aiLost = own;
+    ASSERT_TRUE(platform::Localizer::global().setCurrentLanguage("Chinese (Simplified)"));
+    EXPECT_EQ(p.GetDescription(), c.description) << Personality::TypeName(c.type);
+    for (std::size_t i = 0; i < getters.size(); ++i)
+      EXPECT_EQ((p.*getters[i].second)(), c.lines[i]) << Personality::TypeName(c.type) << " " << getters[i].first;
+    ASSERT_TRUE(platform::Localizer::global().setCurrentLanguage("English"));
+    EXPECT_EQ(p.GetDescription(), "English description");
+    for (const auto& [name, get] : getters) EXPECT_EQ((p.*get)(), own) << name << " in English";
+  }
+  // A named persona speaks its own Chinese lines.
+  Personality& grandma = world.createObject("grandma").addComponent<Personality>();
+  grandma.type = Personality::GRANDMA;
+  ASSERT_TRUE(platform::Localizer::global().setCurrentLanguage("Chinese (Simplified)"));
+  EXPECT_EQ(grandma.GetwhenUsingGlobalSpells().size(), 2u);
+  EXPECT_NE(grandma.GetDescription(), "你将面临军团来袭");
+}
+
 }  // namespace
 }  // namespace ardenfall
