@@ -7,6 +7,7 @@
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
 #include "startup/ardenfall_analytics.h"
+#include "texts/lang_special.h"
 
 namespace ardenfall {
 
@@ -19,6 +20,9 @@ void InitSystemsAtStartOfApp::SetupAtGameOpen() {
     LoadingScreen::CreateLoadingScreen();
     ShopLoader::Load();
     (void)SkinShopController::Instance();
+    // The opponents' Chinese lines, and the built-in tables ready before any screen asks.
+    LangSpecial::InitPersonalityTipChineseMsg();
+    LangSpecial::GetNeedTransMsgConf();
     engine::World::current().time().setTargetFrameRate(60);
 }
 

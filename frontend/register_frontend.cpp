@@ -20,7 +20,9 @@
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
 #include "services/gconfig_data.h"
+#include "services/qv_callback.h"
 #include "startup/sound/sound_manager.h"
+#include "texts/lang_trans.h"
 #include "texts/localized_texts.h"
 
 namespace ardenfall {
@@ -32,6 +34,9 @@ void RegisterFrontendComponents() {
     RegisterPointerBehaviours();
     RegisterInterfaceSounds();
     LocalizedTexts::registerComponent();
+    LangTrans::registerComponent();
+    // The two-language labels follow the channel's Chinese-only switch of the host bridge.
+    LangTrans::channelIsChineseOnly = [] { return QvCallback::IsOnlyChinese(); };
     GameGuide::registerComponent();
     Credits::registerComponent();
     InfoPages::registerComponent();

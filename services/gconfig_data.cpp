@@ -88,9 +88,9 @@ void GConfigdata::preloadData() {
     run(s.initRemoteConfig);
     run(s.initInAppBilling);
     run(s.loadDealData);
-    run(s.initPersonalityTexts ? s.initPersonalityTexts : &LangSpecial::InitPersonalityTipChineseMsg);
+    run(s.initPersonalityTexts ? s.initPersonalityTexts : std::function<void()>([] { LangSpecial::InitPersonalityTipChineseMsg(); }));
     run(s.createTeamSaveData);
-    run(s.buildTextTables ? s.buildTextTables : &LangSpecial::GetNeedTransMsgConf);
+    run(s.buildTextTables ? s.buildTextTables : std::function<void()>(&LangSpecial::GetNeedTransMsgConf));
 }
 
 namespace {

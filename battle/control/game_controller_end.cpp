@@ -567,8 +567,9 @@ void GameController::DelayedLose() {
 
 std::string GameController::PersonalityLostMessage() const {
     auto* level = dynamic_cast<Level*>(battle_->level);
-    if (!level || !level->personality || level->personality->aiLost.empty()) return "";
-    const auto& lines = level->personality->aiLost;
+    if (!level || !level->personality) return "";
+    const std::vector<std::string> lines = level->personality->GetaiLost();
+    if (lines.empty()) return "";
     const int i = engine::currentRandom().range(0, static_cast<int>(lines.size()));
     return lines[static_cast<std::size_t>(std::min<int>(i, static_cast<int>(lines.size()) - 1))];
 }

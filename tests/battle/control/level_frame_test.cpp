@@ -239,8 +239,8 @@ TEST_F(LevelFrame, SpawnTextsAreChineseInAChineseInterface) {
     battle.Frame(kStep);
     const std::string helpLine = level().tutorialMessage;
     loc.setCurrentLanguage(before.empty() ? "English" : before);
-    EXPECT_EQ(shown, (std::vector<std::string>{"援军来了!祝你好运!", "敌方援军即将到达!", "A line no table knows"}));
-    EXPECT_EQ(helpLine, "我们来帮你了!");
+    EXPECT_EQ(shown, (std::vector<std::string>{"援军来了,祝你好运...", "小心,敌人的增援部队马上就到了...", "A line no table knows"}));
+    EXPECT_EQ(helpLine, "我们是来帮忙的");
 }
 
 TEST_F(LevelFrame, RisersOfAnEnemyGroupComeOutOfTheGroundWithinTwoSeconds) {
