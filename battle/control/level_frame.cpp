@@ -25,6 +25,7 @@
 #include "engine/render/camera.h"
 #include "startup/cache/asset_cache.h"
 #include "startup/sound/sound_manager.h"
+#include "platform/loc/localizer.h"
 #include "texts/lang_special.h"
 
 namespace ardenfall {
@@ -120,7 +121,10 @@ void Level::UpdateWinCondition() {
 }
 
 void Level::ShowSpawnText(const std::string& text) {
-    const std::string shown = LangSpecial::GetSpawnGroupTransMsg(text);
+    std::string shown = LangSpecial::GetSpawnGroupTransMsg(text);
+    // A level's own line that the fixed phrase list does not know takes its term's translation.
+    if (shown == text)
+        if (auto term = platform::Localizer::global().translate(text); term && !term->empty()) shown = *term;
     ShowTutorialMessage(shown, false);
     invoke([this] { HideTips(); }, kTipHideDelay, "HideTips");
 }

@@ -243,6 +243,26 @@ TEST_F(LevelFrame, SpawnTextsAreChineseInAChineseInterface) {
     EXPECT_EQ(helpLine, "我们是来帮忙的");
 }
 
+// A level's own line that no fixed phrase matches is shown by its term, when it has one.
+TEST_F(LevelFrame, ASpawnLineOutsideThePhraseListTakesItsTermsTranslation) {
+    auto& loc = platform::Localizer::global();
+    const std::string before = loc.currentLanguage();
+    if (!loc.hasTerm("A level's own arrival line")) {
+        ASSERT_TRUE(loc.loadTable(
+            R"json({"languages": ["English", "Chinese (Simplified)"], "terms": {"A level's own arrival line":
+                {"English": "A level's own arrival line", "Chinese (Simplified)": "关卡自己的援军到了"}}})json",
+            "level term test"));
+    }
+    ASSERT_TRUE(loc.setCurrentLanguage("Chinese (Simplified)"));
+    level().ShowSpawnText("A level's own arrival line");
+    const std::string termLine = level().tutorialMessage;
+    level().ShowSpawnText("A line no table knows");
+    const std::string unknownLine = level().tutorialMessage;
+    loc.setCurrentLanguage(before.empty() ? "English" : before);
+    EXPECT_EQ(termLine, "关卡自己的援军到了");
+    EXPECT_EQ(unknownLine, "A line no table knows");
+}
+
 TEST_F(LevelFrame, RisersOfAnEnemyGroupComeOutOfTheGroundWithinTwoSeconds) {
     Level::SpawnGroup risers;
     risers.time = 2.0f;
