@@ -19,6 +19,11 @@
 #include "frontend/showcase/demo_animation.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
+#include "progress/armory_team_record.h"
+#include "progress/deal_data.h"
+#include "progress/iap.h"
+#include "progress/shop_data.h"
+#include "progress/tuning.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "startup/sound/sound_manager.h"
@@ -56,6 +61,17 @@ void RegisterFrontendComponents() {
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;
+    // The login's preload; the unit tables' steps come with the game's start wiring, which
+    // knows their folder.
+    GConfigdata::PreloadSteps steps = GConfigdata::preloadSteps;
+    steps.setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;
+    steps.loadShopSaveData = [] { ShopSaveData::Load(); };
+    steps.initRemoteConfig = [] { RemoteConfig::init(); };
+    steps.initInAppBilling = [] { InAppBilling::init(); };
+    steps.loadDealData = [] { DealData::Load(); };
+    steps.createTeamSaveData = [] { TeamSaveData::Instance(); };
+    GConfigdata::preloadSteps = std::move(steps);
+    GConfigdata::havePayed = [] { return InAppBilling::HavePayed(); };
     GConfigdata::playInterfaceSound = [](const std::string& sound) {
         if (SoundManager::instance()) SoundManager::PlaySoundUserInterface(sound);
     };

@@ -84,32 +84,45 @@ void HostLink::connect() {
     }
 }
 
-void HostLink::onMessage(const std::string& text) {
-    const auto message = nlohmann::json::parse(text, nullptr, false);
-    if (!message.is_object()) {
-        engine::logger("services")->warn("host link: a message that is no JSON object ({} bytes)", text.size());
-        return;
-    }
+HostLink::Incoming HostLink::Read(const std::string& text) {
+    Incoming in;
+    auto message = nlohmann::json::parse(text, nullptr, false);
+    if (!message.is_object()) return in;
     if (auto it = message.find("paired"); it != message.end() && it->is_boolean()) {
-        paired_ = it->get<bool>() ? 1 : -1;
-        return;
+        in.kind = Incoming::Kind::Pairing;
+        in.paired = it->get<bool>();
+        return in;
     }
     if (auto it = message.find("id"); it != message.end() && it->is_number_integer()) {
-        replies_[it->get<std::int64_t>()] = message;
-        return;
+        in.kind = Incoming::Kind::Answer;
+        in.id = it->get<std::int64_t>();
+        in.answer = std::move(message);
+        return in;
     }
-    auto text_of = [&](const char* key) -> const std::string* {
+    auto textOf = [&](const char* key) -> const std::string* {
         auto it = message.find(key);
         return it != message.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
     };
-    const std::string* object = text_of("object");
-    const std::string* method = text_of("method");
-    if (object && method) {
-        const std::string* arg = text_of("arg");
-        QvCallback::PostHostMessage({*object, *method, arg ? *arg : std::string()});
-        return;
+    const std::string* object = textOf("object");
+    const std::string* method = textOf("method");
+    if (!object || !method) return in;
+    const std::string* arg = textOf("arg");
+    in.kind = Incoming::Kind::Message;
+    in.message = {*object, *method, arg ? *arg : std::string()};
+    return in;
+}
+
+void HostLink::onMessage(const std::string& text) {
+    Incoming in = Read(text);
+    switch (in.kind) {
+        case Incoming::Kind::Pairing: paired_ = in.paired ? 1 : -1; break;
+        case Incoming::Kind::Answer: replies_[in.id] = std::move(in.answer); break;
+        case Incoming::Kind::Message: QvCallback::PostHostMessage(std::move(in.message)); break;
+        case Incoming::Kind::Unreadable:
+            engine::logger("services")->warn("host link: a message that is neither an answer nor a host message ({} bytes)",
+                                             text.size());
+            break;
     }
-    engine::logger("services")->warn("host link: a message that is neither an answer nor a host message");
 }
 
 nlohmann::json HostLink::call(const std::string& method, const HostArgs& args) {

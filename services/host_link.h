@@ -44,6 +44,16 @@ public:
     void poll();
     bool open() const;
 
+    // One message from the host as the link reads it.
+    struct Incoming {
+        enum class Kind { Unreadable, Pairing, Answer, Message } kind = Kind::Unreadable;
+        bool paired = false;      // Pairing
+        std::int64_t id = 0;      // Answer
+        nlohmann::json answer;    // Answer: the whole {"id", "result" | "error"}
+        HostMessage message;      // Message
+    };
+    static Incoming Read(const std::string& text);
+
     // Installs the link the settings ask for ("channel-sdk") as the bridge's host, or
     // removes it ("none", "mini-game"); returns the link installed, or null.
     static HostLink* Install(const platform::Settings& settings);

@@ -41,6 +41,7 @@
 #include "progress/skin_shop_controller.h"
 #include "services/ads/http_rewarded_video.h"
 #include "services/ads/rewarded_video.h"
+#include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "startup/game_settings.h"
 #include "startup/game_start.h"
@@ -66,6 +67,23 @@ void ConnectStart(const GameStartOptions& options) {
     } catch (const std::exception& e) {
         engine::logger("startup")->error("{}", e.what());
     }
+    // The login's preload fills them again only while they are empty; a table that does not
+    // read is told once more and the game goes on without it.
+    auto unitTable = [](void (*init)()) {
+        return [init] {
+            try {
+                init();
+            } catch (const std::exception& e) {
+                engine::logger("startup")->error("{}", e.what());
+            }
+        };
+    };
+    GConfigdata::preloadSteps.initUnitUnlockData = unitTable([] {
+        if (UnitUnlockData::UnitConfdataDic.empty()) UnitUnlockData::InitUnitUnlockData();
+    });
+    GConfigdata::preloadSteps.initUnitLockData = unitTable([] {
+        if (UnitLockData::UnitConfdataDic.empty()) UnitLockData::InitUnitUnlockData();
+    });
     UserInterface::campaignMapLevelSelected = [] { return CampaignData::campaignMapLevelSelected; };
     // --- shop: the gem record and the armory's team record are read before any screen can
     // give or spend (a first start stores both).

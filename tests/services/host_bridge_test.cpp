@@ -287,6 +287,36 @@ TEST_F(HostBridge, HostMessagesAreDispatchedOnTheMainThread) {
     QvCallback::SetMessageReceiver("QvPrefab", "DoQvCallBack", nullptr);
 }
 
+// Only the channel-sdk mode links a host; the others leave every call to its default.
+TEST(HostLinkInstall, ModesChooseWhetherAHostIsLinked) {
+    struct Case {
+        const char* mode;
+        bool linked;
+    };
+    for (const Case c : {Case{"channel-sdk", true}, {"none", false}, {"mini-game", false}, {"CHANNEL-SDK", false}}) {
+        platform::Settings settings;
+        settings.host.mode = c.mode;
+        settings.host.callTimeoutMs = -5;
+        EXPECT_EQ(HostLink::Install(settings) != nullptr, c.linked) << c.mode;
+        EXPECT_EQ(static_cast<bool>(QvCallback::hostCall), c.linked) << c.mode;
+        EXPECT_EQ(static_cast<bool>(QvCallback::pollHost), c.linked) << c.mode;
+    }
+    // No host listening: the call raises, it does not answer a default.
+    platform::Settings nobody;
+    nobody.host.mode = "channel-sdk";
+    nobody.host.address = "ws://127.0.0.1:1";
+    HostLink::Install(nobody);
+    QvCallback::platform = "Android";
+    EXPECT_THROW(QvCallback::SplashOver(), HostError);
+    QvCallback::platform = "Linux";
+    HostLink::Uninstall();
+    EXPECT_FALSE(QvCallback::hostCall);
+    // With the link gone a call that would reach the host raises instead of answering.
+    QvCallback::platform = "Android";
+    EXPECT_THROW(QvCallback::JugeNetState(1), HostError);
+    QvCallback::platform = "Linux";
+}
+
 // Off Android, on "tt" and on the developer channel no call reaches the host.
 TEST(HostBridgeOff, OperationsAnswerTheirDefaultsWithoutTheHost) {
     int hostCalls = 0;

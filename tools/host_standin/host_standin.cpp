@@ -258,6 +258,14 @@ HostStandin::Answer HostStandin::answer(const std::string& method, const nlohman
 
 namespace {
 
+// Compares the whole token whatever its first difference, so the time taken tells nothing.
+bool sameToken(const std::string& given, const std::string& token) {
+    unsigned char diff = given.size() == token.size() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        diff |= static_cast<unsigned char>(given[i] ^ token[i % (token.empty() ? 1 : token.size())]);
+    return diff == 0 && !token.empty();
+}
+
 std::string malformedChannelState(HostStandin::Malformed kind) {
     switch (kind) {
         case HostStandin::Malformed::NonInteger: return "standin#x#1#1#1#31";
@@ -283,7 +291,7 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
     const auto hello = nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
     buffer.consume(buffer.size());
     const bool paired = hello.is_object() && hello.contains("pair") && hello["pair"].is_string() &&
-                        hello["pair"].get<std::string>() == options_.pairingToken;
+                        sameToken(hello["pair"].get<std::string>(), options_.pairingToken);
     if (!paired) {
         {
             std::lock_guard lock(mutex_);
