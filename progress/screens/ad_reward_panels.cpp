@@ -199,13 +199,16 @@ void HourVideo::Bind() {
     engine::ui::Widget* root = canvas ? &canvas->canvas() : nullptr;
     if (!root) return;
     bound_ = true;
-    engine::ui::Widget* panel = root->find("HourGift");
-    if (!panel) panel = root;
+    engine::ui::Widget* panel = root->find("GemShop/HourGift");
+    if (!panel) return;
     watchAdText = panel->findAs<engine::ui::Text>("WindowText");
     for (std::int32_t i = 0; i <= maxid; ++i) {
         const std::string step = "Step" + std::to_string(i);
-        auto* image = panel->findAs<engine::ui::Image>(step);
+        // The step's face is what dims: the button itself keeps its own tints.
+        auto* image = panel->findAs<engine::ui::Image>(step + "/Face");
+        if (!image) image = panel->findAs<engine::ui::Image>(step);
         ClickBtnList.push_back(image);
+        faces_.push_back(image ? image->color : engine::Color{1, 1, 1, 1});
         AmountTextList.push_back(panel->findAs<engine::ui::Text>(step + "/Amount"));
         if (auto* button = panel->findAs<engine::ui::Button>(step))
             button->onClick.push_back([this, i] { WatchAdToEarnGems(i); });
@@ -237,12 +240,14 @@ void HourVideo::ShowDisplay() {
         engine::ui::Image* button = ClickBtnList[i];
         if (!button) continue;
         const bool current = static_cast<std::int32_t>(i) == d.currentStep;
-        auto* timer = button->findAs<engine::ui::Text>("Timer");
+        engine::ui::Widget* step = button->parent() && button->name == "Face" ? button->parent() : button;
+        auto* timer = step->findAs<engine::ui::Text>("Timer");
+        const engine::Color face = i < faces_.size() ? faces_[i] : engine::Color{1, 1, 1, 1};
         if (current && d.coolDown < 1) {
-            button->color = engine::Color{1, 1, 1, 1};
+            button->color = face;
             if (timer) timer->text.clear();
         } else {
-            button->color = engine::Color{0.2f, 0.2f, 0.2f, 0.8f};
+            button->color = engine::Color{face.r * 0.2f, face.g * 0.2f, face.b * 0.2f, face.a * 0.8f};
             if (timer) timer->text = current ? FormatTime(d.coolDown, true) : "";
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/color.h"
 
 namespace engine::ui {
 class Button;
@@ -93,6 +94,8 @@ private:
     void Bind();
     void ShowDisplay();
     bool bound_ = false;
+    // Each step's own colour, which white and the dimmed tint multiply.
+    std::vector<engine::Color> faces_;
 };
 
 // The gem shop's watch-an-ad element.

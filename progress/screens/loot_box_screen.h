@@ -67,6 +67,8 @@ public:
     // The item shop's chest card: a box drawn for show; nothing is given or taken.
     static void Show(bool isinshop);
     static bool IsShowing();
+    // Shows every box LootBoxData opens from now on (idempotent).
+    static void Listen();
     // Hides a kept screen (a shop that starts hides it).
     static void HideShown();
 

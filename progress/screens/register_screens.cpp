@@ -17,9 +17,7 @@ void RegisterStoreScreens() {
     HourVideo::registerComponent();
     GemShop::registerComponent();
     // An opened box (already given) shows on the loot-box screen.
-    static const int owner = 0;
-    LootBoxData::LootBoxOpened.removeOwner(&owner);
-    LootBoxData::LootBoxOpened.add([](const LootBoxData::LootBox& box) { OpenLootBoxScreen::OpenLootBox(box); }, &owner);
+    OpenLootBoxScreen::Listen();
 }
 
 }  // namespace ardenfall

@@ -49,6 +49,7 @@ void OnClick(engine::ui::Widget* root, const char* path, std::function<void()> a
 void Shop::awake() {
     instance = this;
     OpenLootBoxScreen::HideShown();
+    OpenLootBoxScreen::Listen();
 }
 
 void Shop::Bind() {
@@ -90,6 +91,7 @@ void Shop::Bind() {
 
 void Shop::start() {
     SetupShop();
+    if (hideLoadingScreen) hideLoadingScreen(InBattle());
     if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 

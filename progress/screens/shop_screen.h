@@ -71,6 +71,8 @@ public:
     static inline std::function<void(const std::string&)> loadScene;
     // The scene that was active when the last load began (the loading screen's previousLevel).
     static inline std::function<std::string()> previousLevel;
+    // Hides the loading overlay once the shop is up (true: the shop lies over a battle).
+    static inline std::function<void(bool overBattle)> hideLoadingScreen;
     // A banner advertisement (place, delay in ms, banner mode); unset: none.
     static inline std::function<void(std::int32_t place, std::int32_t delayMs, std::int32_t mode)> showBanner;
     // Whether non-rewarded advertisements may show; unset: no.
