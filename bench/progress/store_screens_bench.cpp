@@ -97,7 +97,8 @@ BENCHMARK(BM_Shop_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2
 
 void BM_ItemShop_FrameWith450GemFlight(benchmark::State& state) {
     Stage stage;
-    if (!OpenShop(stage.world, ReadFile("assets/scenes/Shop.scene"))) state.SkipWithError("the shop scene did not load");
+    if (!OpenShop(stage.world, ReadFile("assets/scenes/Shop.scene")))
+        state.SkipWithError("the shop scene did not load");
     stage.driver.run(2);
     std::size_t cards = 0;
     if (auto* items = Shop::instance ? Shop::instance->getComponent<ItemShop>() : nullptr)
@@ -124,7 +125,8 @@ void BM_ItemShop_FrameWith450GemFlight(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(samples.size());
     if (!samples.empty()) {
         state.counters["mean_frame_us"] = total / static_cast<double>(samples.size());
-        state.counters["p99_frame_us"] = samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))];
+        state.counters["p99_frame_us"] =
+            samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))];
         state.counters["worst_frame_us"] = samples.back();
     }
 }

@@ -107,7 +107,9 @@ void HourVideo::StoreAdWatchTime() {
 
 std::int32_t HourVideo::GetSecondsSince5AdsAgo() { return Clamp32(AdWatchWindow::Now() - AdWatchWindow::Start()); }
 
-std::string HourVideo::FormatTime(std::int32_t seconds, bool needsecond) { return store::FormatHours(seconds, needsecond); }
+std::string HourVideo::FormatTime(std::int32_t seconds, bool needsecond) {
+    return store::FormatHours(seconds, needsecond);
+}
 
 std::int32_t HourVideo::GetRemainedSeconds() {
     return Clamp32(std::max<std::int64_t>(AdWatchWindow::Watched() + kCoolDown - AdWatchWindow::Now(), 0));
@@ -155,7 +157,9 @@ std::int32_t HourVideo::GetGems(std::int32_t watchid) {
     }
 }
 
-bool HourVideo::IsPurchasedSkin() { return SkinShopController::Instance().IsPurchased(UnitType::ARCHER, "archerUndead"); }
+bool HourVideo::IsPurchasedSkin() {
+    return SkinShopController::Instance().IsPurchased(UnitType::ARCHER, "archerUndead");
+}
 
 bool HourVideo::WatchAdToEarnGems(std::int32_t watchid) {
     // A window that only waits for its restart offers nothing, whatever its id says.
@@ -255,9 +259,7 @@ void HourVideo::ShowDisplay() {
         if (AmountTextList[i]) AmountTextList[i]->text = StepLabel(static_cast<std::int32_t>(i), chinese);
 }
 
-void HourVideo::registerComponent() {
-    engine::ComponentRegistry::instance().add<HourVideo>("HourVideo");
-}
+void HourVideo::registerComponent() { engine::ComponentRegistry::instance().add<HourVideo>("HourVideo"); }
 
 // --- gem shop element
 

@@ -48,9 +48,9 @@ public:
 class HourVideo : public engine::Component {
 public:
     static constexpr std::int32_t maxid = 5;
-    static constexpr std::int32_t maxinterval = 12;     // hours
-    static constexpr std::int32_t expireinterval = 8;   // hours
-    static constexpr std::int32_t kCoolDown = 85;       // seconds between videos
+    static constexpr std::int32_t maxinterval = 12;    // hours
+    static constexpr std::int32_t expireinterval = 8;  // hours
+    static constexpr std::int32_t kCoolDown = 85;      // seconds between videos
     static constexpr std::int32_t kShowId = 102;
     static constexpr std::int32_t kWaitingStep = 6;
 

@@ -59,10 +59,11 @@ void ChestItemCard::Init(const LootBoxData::LootBoxItem* reward, std::int32_t at
     if (title) title->text = store::Upper(reward->GetName());
     if (amount) amount->text = reward->lootType == LootType::GEM ? std::to_string(reward->amount) : "1";
     if (mainImage) {
-        const ItemData* data = reward->lootType == LootType::ITEM ? InventoryController::GetItemData(reward->itemType) : nullptr;
-        mainImage->color = data ? data->color
-                          : reward->lootType == LootType::GEM ? engine::Color{0.35f, 0.8f, 1.0f, 1.0f}
-                                                              : engine::Color{0.9f, 0.7f, 0.3f, 1.0f};
+        const ItemData* data =
+            reward->lootType == LootType::ITEM ? InventoryController::GetItemData(reward->itemType) : nullptr;
+        mainImage->color = data                                ? data->color
+                           : reward->lootType == LootType::GEM ? engine::Color{0.35f, 0.8f, 1.0f, 1.0f}
+                                                               : engine::Color{0.9f, 0.7f, 0.3f, 1.0f};
     }
     if (root) root->active = justForShow;
     shown = justForShow;

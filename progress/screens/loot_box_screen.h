@@ -78,8 +78,8 @@ public:
     bool previewing = false;
     std::array<ChestItemCard, LootBoxData::LootBox::NUM_ITEMS> cards;
 
-    void InitShowOpenLootBox(const std::vector<const LootBoxData::LootBoxItem*>& items, const std::vector<bool>& granted,
-                             bool justForShow);
+    void InitShowOpenLootBox(const std::vector<const LootBoxData::LootBoxItem*>& items,
+                             const std::vector<bool>& granted, bool justForShow);
     void StartChestAnimation();
     void ShowCloseBtn();
     // The button on the screen: opens the next owned box.

@@ -39,7 +39,8 @@ engine::ui::Widget* CanvasRoot(const engine::Component& c) {
 }
 
 void OnClick(engine::ui::Widget* root, const char* path, std::function<void()> action) {
-    if (auto* button = root ? root->findAs<engine::ui::Button>(path) : nullptr) button->onClick.push_back(std::move(action));
+    if (auto* button = root ? root->findAs<engine::ui::Button>(path) : nullptr)
+        button->onClick.push_back(std::move(action));
 }
 
 }  // namespace
@@ -92,18 +93,21 @@ void Shop::Bind() {
 void Shop::start() {
     SetupShop();
     if (hideLoadingScreen) hideLoadingScreen(InBattle());
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::onEnable() {
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::SetupShop() {
     Bind();
     SetupTabs();
     SetupGemsText();
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::SetupTabs() {
@@ -139,7 +143,8 @@ void Shop::OpenChests() {
     RewardedVideos().ForceCloseHisQv(true);
     if (chestsMenu) chestsMenu->active = true;
     if (engine::ui::Widget* odds = chestsMenu ? chestsMenu->find("Odds") : nullptr)
-        LootBoxOddsPanel::ShowLootBoxHelp(*odds, LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
+        LootBoxOddsPanel::ShowLootBoxHelp(*odds,
+                                          LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
     for (engine::ui::Widget* panel : {gemShop, itemMenu, skinMenu})
         if (panel) panel->active = false;
 }

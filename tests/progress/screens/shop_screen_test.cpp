@@ -1,7 +1,7 @@
 // The shop screen of the game's own scene file: which tab opens, where back leads, the
 // welcome gift paid once, the item shop's purchases and the not-enough-gems notice, the
 // chest card's preview that gives nothing, and the shop over a battle closing back to it.
-#include <gtest/gtest.h>
+#include "progress/screens/shop_screen.h"
 
 #include <fstream>
 #include <iterator>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/headless_driver.h"
@@ -24,7 +25,6 @@
 #include "progress/inventory_controller.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
-#include "progress/screens/shop_screen.h"
 #include "progress/shop_presenter.h"
 #include "tests/progress/shop_fixture.h"
 
@@ -75,7 +75,8 @@ protected:
             if (object.value("name", "") == "Shop") screen.push_back(object);
         scene["objects"] = screen;
         scene["name"] = sceneName;
-        auto made = world.scenes().loadSceneFromJson(scene, "scenes/" + sceneName + ".scene", engine::LoadSceneMode::Single);
+        auto made =
+            world.scenes().loadSceneFromJson(scene, "scenes/" + sceneName + ".scene", engine::LoadSceneMode::Single);
         if (!made) throw std::runtime_error(made.error());
         driver.run(2);
         if (!Shop::instance) throw std::runtime_error("no shop");

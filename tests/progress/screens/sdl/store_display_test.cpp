@@ -3,9 +3,9 @@
 // back to the main menu; the gems and items then read back from the saved records. And the
 // shop over a battle: the battle stands still behind it and runs on after back. A reference
 // picture per state (ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them; look at them first).
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
@@ -34,13 +34,12 @@ const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/progress/s
 class StoreOnScreen : public ::testing::Test {
 protected:
     bool Reach(const std::string& scene, int frames = 900) {
-        for (int i = 0; i < frames && screen.world->scenes().activeScene().name() != scene; ++i)
-            screen.Frames(1);
+        for (int i = 0; i < frames && screen.world->scenes().activeScene().name() != scene; ++i) screen.Frames(1);
         return screen.world->scenes().activeScene().name() == scene;
     }
     engine::ui::Widget& ShopWidget(const std::string& path) {
-        engine::ui::Widget* w = Shop::instance ? Shop::instance->getComponent<engine::ui::CanvasComponent>()->canvas().find(path)
-                                               : nullptr;
+        engine::ui::Widget* w =
+            Shop::instance ? Shop::instance->getComponent<engine::ui::CanvasComponent>()->canvas().find(path) : nullptr;
         if (!w) throw std::runtime_error("no shop widget " + path);
         return *w;
     }
