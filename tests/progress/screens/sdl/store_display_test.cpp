@@ -12,6 +12,7 @@
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/in_game_shop.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
+#include "progress/loot_box_data.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
 #include "progress/screens/shop_screen.h"
@@ -100,6 +102,9 @@ TEST_F(StoreOnScreen, APlayerBuysASpellOpensAChestAndTheRecordsKeepIt) {
     screen.Frames(10);
     Picture("shop_chests");
     const std::int32_t gemsBefore = GemController::Gems();
+    // The same four rewards every run, so the picture holds.
+    engine::Random draws(20261231u);
+    LootBoxData::draw = [&draws] { return draws.value(); };
     screen.Click(ShopWidget("ChestsMenu/OpenChest"));
     EXPECT_EQ(InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX), 0);
     ASSERT_NE(OpenLootBoxScreen::ShopInstance, nullptr);
@@ -116,6 +121,7 @@ TEST_F(StoreOnScreen, APlayerBuysASpellOpensAChestAndTheRecordsKeepIt) {
     screen.Frames(5);
     EXPECT_EQ(OpenLootBoxScreen::ShopInstance, nullptr);
     screen.Click(ShopWidget("Footer/BackButton"));
+    LootBoxData::draw = nullptr;
     ASSERT_TRUE(Reach("MainMenu"));
 
     // What the next start reads.
