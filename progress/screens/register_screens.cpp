@@ -10,6 +10,9 @@ void RegisterStoreScreens() {
     WelcomeToTheShopMessage::registerComponent();
     ShopKeep::registerComponent();
     ShopCounterScaler::registerComponent();
+    GemPanel::registerComponent();
+    GemsDisplay::registerComponent();
+    GemShopButton::registerComponent();
     ItemShop::registerComponent();
     GemShopCards::registerComponent();
     WaitingForPurchaseScreen::registerComponent();

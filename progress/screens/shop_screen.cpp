@@ -23,6 +23,7 @@
 #include "progress/gem_controller.h"
 #include "progress/screens/loot_box_screen.h"
 #include "progress/screens/shop_rules.h"
+#include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 #include "services/ads/rewarded_video.h"
 #include "services/gconfig_data.h"
@@ -418,5 +419,62 @@ void ShopCounterScaler::registerComponent() {
         .field("aspectRatioXOffsetFactor", &ShopCounterScaler::aspectRatioXOffsetFactor)
         .field("widget", &ShopCounterScaler::widget);
 }
+
+// --- gem counters of other screens
+
+namespace {
+engine::ui::Text* TextOf(const engine::Component& c, const std::string& path) {
+    engine::ui::Widget* root = CanvasRoot(c);
+    return root ? root->findAs<engine::ui::Text>(path) : nullptr;
+}
+}  // namespace
+
+void GemPanel::LoadShop() { GemShopButton::GoToGemShop(); }
+
+void GemPanel::start() {
+    gemText_ = TextOf(*this, widget);
+    update();
+}
+
+void GemPanel::update() {
+    if (gemText_) gemText_->text = std::to_string(store::RoundHalfEven(ShopPresenter::GemsToDisplay()));
+}
+
+void GemPanel::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<GemPanel>("GemPanel")
+        .field("widget", &GemPanel::widget)
+        .method("LoadShop", &GemPanel::LoadShop);
+}
+
+void GemsDisplay::start() {
+    text_ = TextOf(*this, widget);
+    ShopSaveData::Load();
+    currentGems = static_cast<float>(GemController::Gems());
+    if (text_) text_->text = std::to_string(GemController::Gems());
+}
+
+void GemsDisplay::update() {
+    const auto balance = static_cast<float>(GemController::Gems());
+    if (currentGems != balance) {
+        currentGems += (balance - currentGems) * 0.1f;
+        // Close enough to count as there: the ease never lands by itself.
+        if (std::abs(balance - currentGems) < 0.01f) currentGems = balance;
+    }
+    if (!text_) return;
+    const std::string shown = std::to_string(store::RoundHalfEven(currentGems));
+    if (text_->text != shown) text_->text = shown;
+}
+
+void GemsDisplay::registerComponent() {
+    engine::ComponentRegistry::instance().add<GemsDisplay>("GemsDisplay").field("widget", &GemsDisplay::widget);
+}
+
+void GemShopButton::GoToGemShop() {
+    Shop::shouldOpenGemShop = true;
+    if (Shop::loadScene) Shop::loadScene(Shop::kScene);
+}
+
+void GemShopButton::registerComponent() { engine::ComponentRegistry::instance().add<GemShopButton>("GemShopButton"); }
 
 }  // namespace ardenfall

@@ -171,6 +171,40 @@ private:
     engine::ui::Widget* target_ = nullptr;
 };
 
+// Gem counters of other screens and their ways into the gem shop. GemPanel shows the displayed
+// count; GemsDisplay eases 10 % of the way to the real balance each frame; both texts are the
+// widget named by `widget` in the object's canvas.
+class GemPanel : public engine::Component {
+public:
+    std::string widget = "GemPanel/Gems";
+    // Opens the shop on its gem panel.
+    void LoadShop();
+    void start() override;
+    void update() override;
+    static void registerComponent();
+
+private:
+    engine::ui::Text* gemText_ = nullptr;
+};
+
+class GemsDisplay : public engine::Component {
+public:
+    std::string widget = "GemsDisplay";
+    float currentGems = 0.0f;
+    void start() override;
+    void update() override;
+    static void registerComponent();
+
+private:
+    engine::ui::Text* text_ = nullptr;
+};
+
+class GemShopButton : public engine::Component {
+public:
+    static void GoToGemShop();
+    static void registerComponent();
+};
+
 void RegisterStoreScreens();
 
 }  // namespace ardenfall

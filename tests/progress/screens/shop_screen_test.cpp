@@ -262,3 +262,33 @@ TEST_F(ShopScreen, OverABattleBackClosesTheShopAndTheBattleRunsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ardenfall;
+
+// The other screens' counters: the panel shows the displayed count, the display eases toward
+// the balance 10 % a frame and lands on it; the shortcut opens the shop on its gems.
+TEST_F(ShopScreen, OtherScreensCountersFollowTheGemsAndLeadToTheGemShop) {
+    SetGems(120);
+    engine::Object& go = world.createObject("Counters");
+    auto& canvas = go.addComponent<engine::ui::CanvasComponent>();
+    auto& panelText = canvas.canvas().add<engine::ui::Widget>("GemPanel").add<engine::ui::Text>("Gems");
+    auto& displayText = canvas.canvas().add<engine::ui::Text>("GemsDisplay");
+    go.addComponent<GemPanel>();
+    auto& display = go.addComponent<GemsDisplay>();
+    driver.run(1);
+    EXPECT_EQ(panelText.text, "120");
+    EXPECT_EQ(displayText.text, "120");
+    ASSERT_TRUE(GemController::GiveGems(100));
+    driver.run(1);
+    EXPECT_NEAR(display.currentGems, 130.0f, 0.01f) << "a tenth of the way a frame";
+    driver.run(300);
+    EXPECT_EQ(displayText.text, "220");
+    EXPECT_EQ(display.currentGems, 220.0f);
+    GemShopButton::GoToGemShop();
+    EXPECT_TRUE(Shop::shouldOpenGemShop);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Shop"});
+}
+
+}  // namespace
