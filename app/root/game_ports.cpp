@@ -219,6 +219,9 @@ public:
     // The load runs as a routine of the overlay, which outlives the scene it replaces (and
     // waits for the overlay when the start-up is still creating it).
     void LoadScene(const std::string& sceneName) override { LoadingScreen::LoadLevelAsync(sceneName, false, 0.25f); }
+    void SetShopReadyRedirectsToArmory(bool value) override {
+        Shop::IsReadyButtonRedirectingToArmoryForEndlessGhouls = value;
+    }
 };
 
 }  // namespace
@@ -229,6 +232,11 @@ void InstallGamePorts() {
     // The shop leaves through the loading overlay too, and knows where it was entered from.
     Shop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     Shop::previousLevel = [] { return LoadingScreen::previousLevel; };
+    // Over a battle the in-game shop put the overlay up; a loaded scene's own load hides it.
+    Shop::hideLoadingScreen = [](bool overBattle) {
+        LoadingScreen::HideLoadingScreen();
+        if (overBattle) LoadingScreen::Hide();
+    };
     // The shop's banner goes to the installed ad network, where the channel allows banners
     // and the player has not bought them away.
     Shop::bannersAllowed = [] {

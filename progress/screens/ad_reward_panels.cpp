@@ -107,7 +107,9 @@ void HourVideo::StoreAdWatchTime() {
 
 std::int32_t HourVideo::GetSecondsSince5AdsAgo() { return Clamp32(AdWatchWindow::Now() - AdWatchWindow::Start()); }
 
-std::string HourVideo::FormatTime(std::int32_t seconds, bool needsecond) { return store::FormatHours(seconds, needsecond); }
+std::string HourVideo::FormatTime(std::int32_t seconds, bool needsecond) {
+    return store::FormatHours(seconds, needsecond);
+}
 
 std::int32_t HourVideo::GetRemainedSeconds() {
     return Clamp32(std::max<std::int64_t>(AdWatchWindow::Watched() + kCoolDown - AdWatchWindow::Now(), 0));
@@ -155,7 +157,9 @@ std::int32_t HourVideo::GetGems(std::int32_t watchid) {
     }
 }
 
-bool HourVideo::IsPurchasedSkin() { return SkinShopController::Instance().IsPurchased(UnitType::ARCHER, "archerUndead"); }
+bool HourVideo::IsPurchasedSkin() {
+    return SkinShopController::Instance().IsPurchased(UnitType::ARCHER, "archerUndead");
+}
 
 bool HourVideo::WatchAdToEarnGems(std::int32_t watchid) {
     // A window that only waits for its restart offers nothing, whatever its id says.
@@ -199,13 +203,16 @@ void HourVideo::Bind() {
     engine::ui::Widget* root = canvas ? &canvas->canvas() : nullptr;
     if (!root) return;
     bound_ = true;
-    engine::ui::Widget* panel = root->find("HourGift");
-    if (!panel) panel = root;
+    engine::ui::Widget* panel = root->find("GemShop/HourGift");
+    if (!panel) return;
     watchAdText = panel->findAs<engine::ui::Text>("WindowText");
     for (std::int32_t i = 0; i <= maxid; ++i) {
         const std::string step = "Step" + std::to_string(i);
-        auto* image = panel->findAs<engine::ui::Image>(step);
+        // The step's face is what dims: the button itself keeps its own tints.
+        auto* image = panel->findAs<engine::ui::Image>(step + "/Face");
+        if (!image) image = panel->findAs<engine::ui::Image>(step);
         ClickBtnList.push_back(image);
+        faces_.push_back(image ? image->color : engine::Color{1, 1, 1, 1});
         AmountTextList.push_back(panel->findAs<engine::ui::Text>(step + "/Amount"));
         if (auto* button = panel->findAs<engine::ui::Button>(step))
             button->onClick.push_back([this, i] { WatchAdToEarnGems(i); });
@@ -237,12 +244,14 @@ void HourVideo::ShowDisplay() {
         engine::ui::Image* button = ClickBtnList[i];
         if (!button) continue;
         const bool current = static_cast<std::int32_t>(i) == d.currentStep;
-        auto* timer = button->findAs<engine::ui::Text>("Timer");
+        engine::ui::Widget* step = button->parent() && button->name == "Face" ? button->parent() : button;
+        auto* timer = step->findAs<engine::ui::Text>("Timer");
+        const engine::Color face = i < faces_.size() ? faces_[i] : engine::Color{1, 1, 1, 1};
         if (current && d.coolDown < 1) {
-            button->color = engine::Color{1, 1, 1, 1};
+            button->color = face;
             if (timer) timer->text.clear();
         } else {
-            button->color = engine::Color{0.2f, 0.2f, 0.2f, 0.8f};
+            button->color = engine::Color{face.r * 0.2f, face.g * 0.2f, face.b * 0.2f, face.a * 0.8f};
             if (timer) timer->text = current ? FormatTime(d.coolDown, true) : "";
         }
     }
@@ -250,9 +259,7 @@ void HourVideo::ShowDisplay() {
         if (AmountTextList[i]) AmountTextList[i]->text = StepLabel(static_cast<std::int32_t>(i), chinese);
 }
 
-void HourVideo::registerComponent() {
-    engine::ComponentRegistry::instance().add<HourVideo>("HourVideo");
-}
+void HourVideo::registerComponent() { engine::ComponentRegistry::instance().add<HourVideo>("HourVideo"); }
 
 // --- gem shop element
 

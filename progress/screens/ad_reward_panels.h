@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/color.h"
 
 namespace engine::ui {
 class Button;
@@ -47,9 +48,9 @@ public:
 class HourVideo : public engine::Component {
 public:
     static constexpr std::int32_t maxid = 5;
-    static constexpr std::int32_t maxinterval = 12;     // hours
-    static constexpr std::int32_t expireinterval = 8;   // hours
-    static constexpr std::int32_t kCoolDown = 85;       // seconds between videos
+    static constexpr std::int32_t maxinterval = 12;    // hours
+    static constexpr std::int32_t expireinterval = 8;  // hours
+    static constexpr std::int32_t kCoolDown = 85;      // seconds between videos
     static constexpr std::int32_t kShowId = 102;
     static constexpr std::int32_t kWaitingStep = 6;
 
@@ -93,6 +94,8 @@ private:
     void Bind();
     void ShowDisplay();
     bool bound_ = false;
+    // Each step's own colour, which white and the dimmed tint multiply.
+    std::vector<engine::Color> faces_;
 };
 
 // The gem shop's watch-an-ad element.

@@ -52,7 +52,8 @@ void Bind(ShopItemCard& card, engine::ui::Widget* root) {
 
 void ShopItemCard::SetItem(Item shown) {
     item = shown;
-    if (const ItemData* data = InventoryController::GetItemData(item); data && itemImage) itemImage->color = data->color;
+    if (const ItemData* data = InventoryController::GetItemData(item); data && itemImage)
+        itemImage->color = data->color;
     RefreshCount();
 }
 
@@ -174,10 +175,10 @@ void ItemShop::LayOut(RaceType race) {
 void ItemShop::SelectItem(std::string_view name) {
     if (name == ItemName(Item::BASIC_LOOT_BOX)) {
         // A chest the player owns opens for real; otherwise its possible rewards are shown.
-        if (InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX) > 0 && LootBoxData::CanOpenBoxForTime())
+        if (InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX) > 0 &&
+            LootBoxData::CanOpenBoxForTime())
             LootBoxData::OpenLootBox();
-        else
-            OpenLootBoxScreen::Show(true);
+        else OpenLootBoxScreen::Show(true);
         return;
     }
     if (selectedBuyButton_) selectedBuyButton_->active = true;
@@ -300,7 +301,8 @@ void PurchaseGemsCard::Init(bool forceshow) {
     }
     if (transactionName) transactionName->text = Translated(InAppBilling::GetPurchaseName(sku));
     if (gemsRewardText)
-        gemsRewardText->text = sku == "sku_disable_ads_pack" ? "2X" : std::to_string(InAppBilling::GetPurchaseGems(sku));
+        gemsRewardText->text =
+            sku == "sku_disable_ads_pack" ? "2X" : std::to_string(InAppBilling::GetPurchaseGems(sku));
     if (ChestRewardText) ChestRewardText->text = std::to_string(InAppBilling::GetPurchaseChests(sku));
     if (price) price->text = InAppBilling::GetPurchasePriceStr(sku, true);
     if (forceshow) ShowDealInfo();
@@ -316,7 +318,8 @@ void PurchaseGemsCard::ShowDealInfo() {
             const std::int64_t total = std::max<std::int64_t>(1, DealData::Length());
             const std::int64_t left = std::max<std::int64_t>(0, DealData::SecondsLeft());
             if (timeLeftBar) timeLeftBar->fillAmount = static_cast<float>(left) / static_cast<float>(total);
-            timeLeft->text = store::DealCountdownText(left, LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
+            timeLeft->text =
+                store::DealCountdownText(left, LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
             if (offtext) offtext->text = store::DiscountText(data->OffRbmValue, data->RbmValue);
         }
         if (originalPriceText) {
@@ -384,8 +387,8 @@ void GemShopCards::registerComponent() { engine::ComponentRegistry::instance().a
 
 void WaitingForPurchaseScreen::Show() {
     if (_instance) return;
-    const auto made = templateSource ? templateSource()
-                                     : AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(kTemplate));
+    const auto made =
+        templateSource ? templateSource() : AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(kTemplate));
     if (!made) return;
     engine::Object& object = engine::Object::instantiate(*made);
     if (!_instance) _instance = object.getComponent<WaitingForPurchaseScreen>();

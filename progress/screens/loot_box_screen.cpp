@@ -59,10 +59,11 @@ void ChestItemCard::Init(const LootBoxData::LootBoxItem* reward, std::int32_t at
     if (title) title->text = store::Upper(reward->GetName());
     if (amount) amount->text = reward->lootType == LootType::GEM ? std::to_string(reward->amount) : "1";
     if (mainImage) {
-        const ItemData* data = reward->lootType == LootType::ITEM ? InventoryController::GetItemData(reward->itemType) : nullptr;
-        mainImage->color = data ? data->color
-                          : reward->lootType == LootType::GEM ? engine::Color{0.35f, 0.8f, 1.0f, 1.0f}
-                                                              : engine::Color{0.9f, 0.7f, 0.3f, 1.0f};
+        const ItemData* data =
+            reward->lootType == LootType::ITEM ? InventoryController::GetItemData(reward->itemType) : nullptr;
+        mainImage->color = data                                ? data->color
+                           : reward->lootType == LootType::GEM ? engine::Color{0.35f, 0.8f, 1.0f, 1.0f}
+                                                               : engine::Color{0.9f, 0.7f, 0.3f, 1.0f};
     }
     if (root) root->active = justForShow;
     shown = justForShow;
@@ -114,6 +115,12 @@ void OpenLootBoxScreen::Show(bool) {
     if (!screen) return;
     LootBoxData::LootBox preview;
     screen->InitShowOpenLootBox(preview.items, {}, true);
+}
+
+void OpenLootBoxScreen::Listen() {
+    static const int owner = 0;
+    LootBoxData::LootBoxOpened.removeOwner(&owner);
+    LootBoxData::LootBoxOpened.add([](const LootBoxData::LootBox& box) { OpenLootBox(box); }, &owner);
 }
 
 bool OpenLootBoxScreen::IsShowing() {
@@ -280,10 +287,15 @@ void LootBoxOddsPanel::ShowLootBoxHelp(engine::ui::Widget& list, bool chinese) {
     const auto rows = Rows(chinese);
     auto* titleTemplate = row.findAs<engine::ui::Text>("Title");
     auto* oddsTemplate = row.findAs<engine::ui::Text>("Odds");
+    // Two columns, the first filled first.
+    const std::size_t perColumn = (rows.size() + 1) / 2;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         auto& line = list.add<engine::ui::Widget>("Row" + std::to_string(i));
         line.rect = row.rect;
-        line.rect.anchoredPosition.y = row.rect.anchoredPosition.y - 22.0f * static_cast<float>(i);
+        const float column = i < perColumn ? 0.0f : 1.0f;
+        const float at = static_cast<float>(i < perColumn ? i : i - perColumn);
+        line.rect.anchoredPosition.x = row.rect.anchoredPosition.x + column * (row.rect.sizeDelta.x + 12.0f);
+        line.rect.anchoredPosition.y = row.rect.anchoredPosition.y - 15.0f * at;
         auto& t = line.add<engine::ui::Text>("Title", rows[i].title);
         auto& o = line.add<engine::ui::Text>("Odds", rows[i].odds);
         if (titleTemplate) {

@@ -67,6 +67,8 @@ public:
     // The item shop's chest card: a box drawn for show; nothing is given or taken.
     static void Show(bool isinshop);
     static bool IsShowing();
+    // Shows every box LootBoxData opens from now on (idempotent).
+    static void Listen();
     // Hides a kept screen (a shop that starts hides it).
     static void HideShown();
 
@@ -76,8 +78,8 @@ public:
     bool previewing = false;
     std::array<ChestItemCard, LootBoxData::LootBox::NUM_ITEMS> cards;
 
-    void InitShowOpenLootBox(const std::vector<const LootBoxData::LootBoxItem*>& items, const std::vector<bool>& granted,
-                             bool justForShow);
+    void InitShowOpenLootBox(const std::vector<const LootBoxData::LootBoxItem*>& items,
+                             const std::vector<bool>& granted, bool justForShow);
     void StartChestAnimation();
     void ShowCloseBtn();
     // The button on the screen: opens the next owned box.

@@ -10,6 +10,9 @@ void RegisterStoreScreens() {
     WelcomeToTheShopMessage::registerComponent();
     ShopKeep::registerComponent();
     ShopCounterScaler::registerComponent();
+    GemPanel::registerComponent();
+    GemsDisplay::registerComponent();
+    GemShopButton::registerComponent();
     ItemShop::registerComponent();
     GemShopCards::registerComponent();
     WaitingForPurchaseScreen::registerComponent();
@@ -17,9 +20,7 @@ void RegisterStoreScreens() {
     HourVideo::registerComponent();
     GemShop::registerComponent();
     // An opened box (already given) shows on the loot-box screen.
-    static const int owner = 0;
-    LootBoxData::LootBoxOpened.removeOwner(&owner);
-    LootBoxData::LootBoxOpened.add([](const LootBoxData::LootBox& box) { OpenLootBoxScreen::OpenLootBox(box); }, &owner);
+    OpenLootBoxScreen::Listen();
 }
 
 }  // namespace ardenfall

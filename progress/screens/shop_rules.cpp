@@ -93,11 +93,18 @@ std::string Upper(std::string_view text) {
 }
 
 std::string SkinNameChinese(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kUnits{{
-        {"GIANT", "巨人"}, {"DORURURU", "巫师"}, {"RARUZEZE", "矛士"},
-        {"ARCHER", "弓箭手"}, {"ZAZEVOVARO", "剑士"}, {"MINER", "矿工"}}};
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSkins{{
-        {"LEAF", "绿叶"}, {"ICE", "寒冰"}, {"SAVAGE", "虎纹"}, {"LAVA", "熔岩"}, {"VAMP", "嗜血"}, {"UNDEAD", "不死"}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kUnits{{{"GIANT", "巨人"},
+                                                                                          {"DORURURU", "巫师"},
+                                                                                          {"RARUZEZE", "矛士"},
+                                                                                          {"ARCHER", "弓箭手"},
+                                                                                          {"ZAZEVOVARO", "剑士"},
+                                                                                          {"MINER", "矿工"}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSkins{{{"LEAF", "绿叶"},
+                                                                                          {"ICE", "寒冰"},
+                                                                                          {"SAVAGE", "虎纹"},
+                                                                                          {"LAVA", "熔岩"},
+                                                                                          {"VAMP", "嗜血"},
+                                                                                          {"UNDEAD", "不死"}}};
     const std::string up = Upper(name);
     const auto find = [&up](const auto& table) -> std::string_view {
         for (const auto& [word, chinese] : table)

@@ -11,10 +11,10 @@ namespace ardenfall::store {
 
 // The scene the shop's back button leads to (empty: the shop lies over a battle and closes).
 struct BackRoute {
-    bool endlessGhoulsWon = false;    // IsReadyButtonRedirectingToArmoryForEndlessGhouls
-    bool redirectToMap = false;       // IsBackButtonRedirectingToMap
-    std::string activeScene;          // "Shop", or "Game" when the shop lies over a battle
-    std::string previousLevel;        // the scene active when the last load began
+    bool endlessGhoulsWon = false;  // IsReadyButtonRedirectingToArmoryForEndlessGhouls
+    bool redirectToMap = false;     // IsBackButtonRedirectingToMap
+    std::string activeScene;        // "Shop", or "Game" when the shop lies over a battle
+    std::string previousLevel;      // the scene active when the last load began
 };
 std::string BackDestination(const BackRoute& route);
 

@@ -23,6 +23,7 @@
 #include "progress/gem_controller.h"
 #include "progress/screens/loot_box_screen.h"
 #include "progress/screens/shop_rules.h"
+#include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 #include "services/ads/rewarded_video.h"
 #include "services/gconfig_data.h"
@@ -39,7 +40,8 @@ engine::ui::Widget* CanvasRoot(const engine::Component& c) {
 }
 
 void OnClick(engine::ui::Widget* root, const char* path, std::function<void()> action) {
-    if (auto* button = root ? root->findAs<engine::ui::Button>(path) : nullptr) button->onClick.push_back(std::move(action));
+    if (auto* button = root ? root->findAs<engine::ui::Button>(path) : nullptr)
+        button->onClick.push_back(std::move(action));
 }
 
 }  // namespace
@@ -49,6 +51,7 @@ void OnClick(engine::ui::Widget* root, const char* path, std::function<void()> a
 void Shop::awake() {
     instance = this;
     OpenLootBoxScreen::HideShown();
+    OpenLootBoxScreen::Listen();
 }
 
 void Shop::Bind() {
@@ -90,18 +93,22 @@ void Shop::Bind() {
 
 void Shop::start() {
     SetupShop();
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (hideLoadingScreen) hideLoadingScreen(InBattle());
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::onEnable() {
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::SetupShop() {
     Bind();
     SetupTabs();
     SetupGemsText();
-    if (readyButton) readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
+    if (readyButton)
+        readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
 
 void Shop::SetupTabs() {
@@ -137,7 +144,8 @@ void Shop::OpenChests() {
     RewardedVideos().ForceCloseHisQv(true);
     if (chestsMenu) chestsMenu->active = true;
     if (engine::ui::Widget* odds = chestsMenu ? chestsMenu->find("Odds") : nullptr)
-        LootBoxOddsPanel::ShowLootBoxHelp(*odds, LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
+        LootBoxOddsPanel::ShowLootBoxHelp(*odds,
+                                          LanguageNameIsChinese(platform::Localizer::global().currentLanguage()));
     for (engine::ui::Widget* panel : {gemShop, itemMenu, skinMenu})
         if (panel) panel->active = false;
 }
@@ -411,5 +419,62 @@ void ShopCounterScaler::registerComponent() {
         .field("aspectRatioXOffsetFactor", &ShopCounterScaler::aspectRatioXOffsetFactor)
         .field("widget", &ShopCounterScaler::widget);
 }
+
+// --- gem counters of other screens
+
+namespace {
+engine::ui::Text* TextOf(const engine::Component& c, const std::string& path) {
+    engine::ui::Widget* root = CanvasRoot(c);
+    return root ? root->findAs<engine::ui::Text>(path) : nullptr;
+}
+}  // namespace
+
+void GemPanel::LoadShop() { GemShopButton::GoToGemShop(); }
+
+void GemPanel::start() {
+    gemText_ = TextOf(*this, widget);
+    update();
+}
+
+void GemPanel::update() {
+    if (gemText_) gemText_->text = std::to_string(store::RoundHalfEven(ShopPresenter::GemsToDisplay()));
+}
+
+void GemPanel::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<GemPanel>("GemPanel")
+        .field("widget", &GemPanel::widget)
+        .method("LoadShop", &GemPanel::LoadShop);
+}
+
+void GemsDisplay::start() {
+    text_ = TextOf(*this, widget);
+    ShopSaveData::Load();
+    currentGems = static_cast<float>(GemController::Gems());
+    if (text_) text_->text = std::to_string(GemController::Gems());
+}
+
+void GemsDisplay::update() {
+    const auto balance = static_cast<float>(GemController::Gems());
+    if (currentGems != balance) {
+        currentGems += (balance - currentGems) * 0.1f;
+        // Close enough to count as there: the ease never lands by itself.
+        if (std::abs(balance - currentGems) < 0.01f) currentGems = balance;
+    }
+    if (!text_) return;
+    const std::string shown = std::to_string(store::RoundHalfEven(currentGems));
+    if (text_->text != shown) text_->text = shown;
+}
+
+void GemsDisplay::registerComponent() {
+    engine::ComponentRegistry::instance().add<GemsDisplay>("GemsDisplay").field("widget", &GemsDisplay::widget);
+}
+
+void GemShopButton::GoToGemShop() {
+    Shop::shouldOpenGemShop = true;
+    if (Shop::loadScene) Shop::loadScene(Shop::kScene);
+}
+
+void GemShopButton::registerComponent() { engine::ComponentRegistry::instance().add<GemShopButton>("GemShopButton"); }
 
 }  // namespace ardenfall

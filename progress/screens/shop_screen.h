@@ -71,6 +71,8 @@ public:
     static inline std::function<void(const std::string&)> loadScene;
     // The scene that was active when the last load began (the loading screen's previousLevel).
     static inline std::function<std::string()> previousLevel;
+    // Hides the loading overlay once the shop is up (true: the shop lies over a battle).
+    static inline std::function<void(bool overBattle)> hideLoadingScreen;
     // A banner advertisement (place, delay in ms, banner mode); unset: none.
     static inline std::function<void(std::int32_t place, std::int32_t delayMs, std::int32_t mode)> showBanner;
     // Whether non-rewarded advertisements may show; unset: no.
@@ -167,6 +169,40 @@ public:
 private:
     void Apply();
     engine::ui::Widget* target_ = nullptr;
+};
+
+// Gem counters of other screens and their ways into the gem shop. GemPanel shows the displayed
+// count; GemsDisplay eases 10 % of the way to the real balance each frame; both texts are the
+// widget named by `widget` in the object's canvas.
+class GemPanel : public engine::Component {
+public:
+    std::string widget = "GemPanel/Gems";
+    // Opens the shop on its gem panel.
+    void LoadShop();
+    void start() override;
+    void update() override;
+    static void registerComponent();
+
+private:
+    engine::ui::Text* gemText_ = nullptr;
+};
+
+class GemsDisplay : public engine::Component {
+public:
+    std::string widget = "GemsDisplay";
+    float currentGems = 0.0f;
+    void start() override;
+    void update() override;
+    static void registerComponent();
+
+private:
+    engine::ui::Text* text_ = nullptr;
+};
+
+class GemShopButton : public engine::Component {
+public:
+    static void GoToGemShop();
+    static void registerComponent();
 };
 
 void RegisterStoreScreens();

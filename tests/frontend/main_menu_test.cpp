@@ -18,6 +18,7 @@
 #include "modes/tournament/tournament_data.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
+#include "progress/screens/shop_screen.h"
 #include "services/gconfig_data.h"
 #include "services/user_data.h"
 #include "startup/sound/sound_manager.h"
@@ -146,6 +147,38 @@ TEST_F(MainMenuStart, LeavingEarlyResumesTheScheduleOnTheNextVisit) {
     EXPECT_EQ(SoundManager::instance(), sounds) << "frame 2 is not repeated";
     ASSERT_TRUE(game.runUntil([] { return MainMenu::instance->isSetUp; }));
     EXPECT_EQ(MainMenu::Showtimes, 2);
+}
+
+// Each of the menu's four store buttons opens the shop scene on its own tab.
+TEST_F(MainMenuStart, TheStoreButtonsOpenTheShopOnTheirTabs) {
+    auto prefs = Player(0);
+    StartupWorld game(content);
+    game.options.prefs = prefs.get();
+    game.start();
+    struct Case {
+        const char* name;
+        void (MainMenu::*button)();
+        bool items, skins, chests, gems;
+    };
+    const Case cases[] = {
+        {"shop", &MainMenu::StoreButton, true, false, false, false},
+        {"gems", &MainMenu::PurchaseMenuButton, true, false, false, true},
+        {"skins", &MainMenu::SkinButton, false, true, false, false},
+        {"chests", &MainMenu::OpenChestMenu, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(game.runUntil([&] { return InMenu(game) && MainMenu::instance->isSetUp; }));
+        (MainMenu::instance->*c.button)();
+        ASSERT_TRUE(game.runUntil([&] { return game.activeScene() == "Shop" && Shop::instance; }));
+        for (int i = 0; i < 5; ++i) game.frame();
+        ASSERT_NE(Shop::instance, nullptr);
+        EXPECT_EQ(Shop::instance->itemMenu->active, c.items);
+        EXPECT_EQ(Shop::instance->skinMenu->active, c.skins);
+        EXPECT_EQ(Shop::instance->chestsMenu->active, c.chests);
+        EXPECT_EQ(Shop::instance->gemShop->active, c.gems);
+        MenuSceneChange::Load("MainMenu", false);
+    }
 }
 
 TEST_F(MainMenuStart, AScreenReturningToTheModePanelOpensItOnce) {

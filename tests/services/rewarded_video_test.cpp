@@ -3,6 +3,7 @@
 // and no network at all.
 #include "services/ads/http_rewarded_video.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -61,7 +62,9 @@ TEST_F(RewardedVideoTest, BannersAndInterstitialsReachTheNetwork) {
     ASSERT_TRUE(videos->ShowBanner(113, 300, 10));
     ASSERT_TRUE(videos->ShowInterstitial(2));
     ASSERT_TRUE(PumpUntil([&] { return server.shown().size() == 2; }));
-    const auto shown = server.shown();
+    // The two requests travel side by side: their order at the network is not kept.
+    auto shown = server.shown();
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.kind < b.kind; });
     EXPECT_EQ(shown[0].kind, "banner");
     EXPECT_EQ(shown[0].place, 113);
     EXPECT_EQ(shown[0].mode, 10);

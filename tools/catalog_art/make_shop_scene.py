@@ -128,10 +128,12 @@ def chests_menu():
         text("Count", "0", [0.3, 0.75], [200, 30], 24, "#ffe08a"),
         button("OpenChest", "Open a chest", [0.3, 0.24], [260, 52], "#3f7a4a", "#f8f0dc", 22),
         button("More", "Stars and chests", [0.3, 0.13], [260, 46], "#7a5a2e", "#f8f0dc", 20),
-        widget("Odds", {"anchor": [0.74, 0.88], "size": [420, 22], "pivot": [0.5, 1.0]}, children=[
-            widget("Row", {"anchor": [0.5, 0.5], "size": [420, 22]}, children=[
-                text("Title", "", [0.35, 0.5], [280, 22], 14, "#f8f0dc", "left"),
-                text("Odds", "", [0.88, 0.5], [80, 22], 14, "#ffe08a", "right")])]),
+        text("OddsTitle", "Chances of each reward", [0.75, 0.89], [540, 28], 20, "#ecd6a0"),
+        widget("Odds", {"anchor": [0.53, 0.84], "size": [10, 20], "pivot": [0.0, 1.0]}, children=[
+            widget("Row", {"anchor": [0.0, 0.5], "pivot": [0.0, 0.5], "size": [270, 15], "position": [0, 0]},
+                   children=[
+                text("Title", "", [0.40, 0.5], [210, 15], 11, "#f8f0dc", "left"),
+                text("Odds", "", [0.90, 0.5], [50, 15], 11, "#ffe08a", "right")])]),
     ])
 
 

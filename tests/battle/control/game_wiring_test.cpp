@@ -273,7 +273,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, IsBonusLevelComplete)},
                 {MEMBER(ProgressPort, GetDifficultyModifier)},
                 {MEMBER(ProgressPort, LoadShop)},
-                {MEMBER(ProgressPort, IsShopOpen), Answer::NOT_BUILT, "the shop screen"},
+                {MEMBER(ProgressPort, IsShopOpen)},
                 {MEMBER(ProgressPort, HasShownAttackTip)},
                 {MEMBER(ProgressPort, SetShownAttackTip)},
                 {MEMBER(ProgressPort, HasShownDefendTip)},
@@ -318,7 +318,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, HasUnitUnlocksToShow)},
                 {MEMBER(ProgressPort, QueueUnitUnlocks)},
                 {MEMBER(ProgressPort, ChooseLevel3Strategy)},
-                {MEMBER(ProgressPort, SetShopOpensOnGemPage), Answer::NOT_BUILT, "the shop screen"},
+                {MEMBER(ProgressPort, SetShopOpensOnGemPage)},
             });
     }
     {
@@ -331,7 +331,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(FrontendPort, LoadScene)},
                 {MEMBER(FrontendPort, ShowLoadingOverlay)},
                 {MEMBER(FrontendPort, StartFadeOut)},
-                {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory), Answer::NOT_BUILT, "the endless nights' shop"},
+                {MEMBER(FrontendPort, SetShopReadyRedirectsToArmory)},
             });
     }
     {

@@ -45,6 +45,7 @@
 #include "online/profile/match_data.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/sku_price.h"
 #include "progress/tuning.h"
 #include "services/ads/rewarded_video.h"
@@ -533,13 +534,16 @@ TEST_F(ArmoryScreen, ButtonsLeaveByMode) {
         std::int32_t points;
         void (ArmoryMenu::*button)();
         const char* scene;  // "" stays
+        bool shopLeadsToMap = false;  // the shop's back and ready then go on to the map
+        bool skinTab = false;         // the shop opens on its skins
     };
     const Case cases[] = {
         {"online ready, points or not", CampaignData::MATCH_SLOT, 3, &ArmoryMenu::ReadyButton, "MatchScene"},
         {"campaign ready with points", 0, 3, &ArmoryMenu::ReadyButton, ""},
+        {"campaign ready: through the shop to the map", 0, 0, &ArmoryMenu::ReadyButton, "Shop", true},
         {"tournament ready", CampaignData::TOURNAMENT_SLOT, 0, &ArmoryMenu::ReadyButton, "Game"},
         {"shop", 0, 3, &ArmoryMenu::ShopButton, "Shop"},
-        {"skins", 0, 3, &ArmoryMenu::SkinButton, "Shop"},
+        {"skins", 0, 3, &ArmoryMenu::SkinButton, "Shop", false, true},
         {"saga back", CampaignData::SAGA_SLOT, 0, &ArmoryMenu::BackButton, "SagaMenu"},
         {"back outside the saga", 0, 0, &ArmoryMenu::BackButton, ""},
     };
@@ -551,9 +555,16 @@ TEST_F(ArmoryScreen, ButtonsLeaveByMode) {
         ASSERT_NE(screen, nullptr);
         std::string taken;
         ArmoryMenu::leave = [&](const ArmoryMenu::Route& route) { taken = route.scene; };
+        Shop::IsBackButtonRedirectingToMap = Shop::shouldOpenSkinShop = false;
+        ArmoryMenu::justCameFromMap = false;
+        // The campaign's default settings send players through the shop.
+        if (!RemoteConfig::Instance()) RemoteConfig::init();
         (screen->*c.button)();
         ArmoryMenu::leave = nullptr;
         EXPECT_EQ(taken, c.scene);
+        EXPECT_EQ(Shop::IsBackButtonRedirectingToMap, c.shopLeadsToMap);
+        EXPECT_EQ(Shop::shouldOpenSkinShop, c.skinTab);
+        Shop::IsBackButtonRedirectingToMap = Shop::shouldOpenSkinShop = false;
         ASSERT_TRUE(ChangeSceneThroughOverlay("MainMenu"));
         ASSERT_TRUE(RunUntil([&] { return Active() == "MainMenu"; }));
     }

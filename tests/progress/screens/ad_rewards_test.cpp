@@ -2,11 +2,11 @@
 // network: only a watched video pays, it pays the step the window holds, once; failures,
 // early closes and empty answers change nothing; one video plays at a time; the windows
 // restart after 12 h (hour gift) and a day (gem shop). Outcomes are read after a restart.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "battle/core/structures/statue_skin.h"
 #include "progress/gem_controller.h"
@@ -114,8 +114,11 @@ TEST_F(AdRewards, TheHourGiftsSixStepsPayInTurnEvery85Seconds) {
         Item item;
     };
     // The draws take the first of each list.
-    const Step steps[] = {{20, Item::HEAL}, {40, Item::HEAL}, {40, Item::HEAL},
-                          {0, InventoryController::CommonItem[0]}, {0, InventoryController::HeroItem[0]},
+    const Step steps[] = {{20, Item::HEAL},
+                          {40, Item::HEAL},
+                          {40, Item::HEAL},
+                          {0, InventoryController::CommonItem[0]},
+                          {0, InventoryController::HeroItem[0]},
                           {0, Item::RODURIVU_RAIN}};
     for (std::int32_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);

@@ -1,14 +1,13 @@
 // The gem shop's purchase cards: the texts each shows (name, gems or "2X", chests, price, the
 // deal's countdown, discount and full price only on the deal's product, the double badge),
 // and a tap that buys through the real store server, with the waiting overlay while it runs.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/headless_driver.h"
@@ -129,7 +128,8 @@ protected:
         ShopStores::TearDown();
     }
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gemcards_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gemcards_" + std::to_string(::getpid()));
     StoreServerProcess server{dir, Catalogue()};
     engine::DateTime clock{2026, 12, 30, 10, 0, 0};
     std::string savedChannel;
@@ -170,7 +170,8 @@ TEST_F(GemCards, ATapBuysThroughTheStoreServerAndTheGemsOutliveARestart) {
     int overlays = 0;
     WaitingForPurchaseScreen::templateSource = [&overlays] {
         ++overlays;
-        auto parsed = engine::Template::parse(ReadFile("assets/templates/WaitingForPurchaseScreen.template"), "w.template");
+        auto parsed =
+            engine::Template::parse(ReadFile("assets/templates/WaitingForPurchaseScreen.template"), "w.template");
         return parsed ? *parsed : nullptr;
     };
     // The gem shop of the game's own scene.

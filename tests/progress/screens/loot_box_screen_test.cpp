@@ -1,13 +1,15 @@
 // The loot-box overlay over a paid opening: the box and its four rewards are settled before
 // the overlay shows, so a missing overlay or an early close keeps every reward; the cards turn
 // up in turn, an owned skin shows its gems, and the odds panel lists the table.
-#include <gtest/gtest.h>
+#include "progress/screens/loot_box_screen.h"
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/headless_driver.h"
 #include "engine/core/random.h"
@@ -20,7 +22,6 @@
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/loot_box_data.h"
-#include "progress/screens/loot_box_screen.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_presenter.h"
 #include "tests/progress/shop_fixture.h"

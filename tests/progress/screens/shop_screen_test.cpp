@@ -1,7 +1,7 @@
 // The shop screen of the game's own scene file: which tab opens, where back leads, the
 // welcome gift paid once, the item shop's purchases and the not-enough-gems notice, the
 // chest card's preview that gives nothing, and the shop over a battle closing back to it.
-#include <gtest/gtest.h>
+#include "progress/screens/shop_screen.h"
 
 #include <fstream>
 #include <iterator>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/headless_driver.h"
@@ -24,7 +25,6 @@
 #include "progress/inventory_controller.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
-#include "progress/screens/shop_screen.h"
 #include "progress/shop_presenter.h"
 #include "tests/progress/shop_fixture.h"
 
@@ -75,7 +75,8 @@ protected:
             if (object.value("name", "") == "Shop") screen.push_back(object);
         scene["objects"] = screen;
         scene["name"] = sceneName;
-        auto made = world.scenes().loadSceneFromJson(scene, "scenes/" + sceneName + ".scene", engine::LoadSceneMode::Single);
+        auto made =
+            world.scenes().loadSceneFromJson(scene, "scenes/" + sceneName + ".scene", engine::LoadSceneMode::Single);
         if (!made) throw std::runtime_error(made.error());
         driver.run(2);
         if (!Shop::instance) throw std::runtime_error("no shop");
@@ -258,6 +259,36 @@ TEST_F(ShopScreen, OverABattleBackClosesTheShopAndTheBattleRunsAgain) {
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(loaded.empty()) << "no scene is loaded over a battle";
     EXPECT_EQ(Shop::instance, nullptr) << "the shop object is gone";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ardenfall;
+
+// The other screens' counters: the panel shows the displayed count, the display eases toward
+// the balance 10 % a frame and lands on it; the shortcut opens the shop on its gems.
+TEST_F(ShopScreen, OtherScreensCountersFollowTheGemsAndLeadToTheGemShop) {
+    SetGems(120);
+    engine::Object& go = world.createObject("Counters");
+    auto& canvas = go.addComponent<engine::ui::CanvasComponent>();
+    auto& panelText = canvas.canvas().add<engine::ui::Widget>("GemPanel").add<engine::ui::Text>("Gems");
+    auto& displayText = canvas.canvas().add<engine::ui::Text>("GemsDisplay");
+    go.addComponent<GemPanel>();
+    auto& display = go.addComponent<GemsDisplay>();
+    driver.run(1);
+    EXPECT_EQ(panelText.text, "120");
+    EXPECT_EQ(displayText.text, "120");
+    ASSERT_TRUE(GemController::GiveGems(100));
+    driver.run(1);
+    EXPECT_NEAR(display.currentGems, 130.0f, 0.01f) << "a tenth of the way a frame";
+    driver.run(300);
+    EXPECT_EQ(displayText.text, "220");
+    EXPECT_EQ(display.currentGems, 220.0f);
+    GemShopButton::GoToGemShop();
+    EXPECT_TRUE(Shop::shouldOpenGemShop);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Shop"});
 }
 
 }  // namespace

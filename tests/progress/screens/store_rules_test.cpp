@@ -1,9 +1,9 @@
 // The store screens' arithmetic: where back leads, when the banner shows, the deal's
 // countdown and discount, the ad windows' clocks, the odds and the Chinese skin names.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "progress/screens/shop_rules.h"
 
@@ -54,10 +54,8 @@ TEST(StoreRules, TheAdWindowsClocksFormatHoursAndMinutes) {
         const char* minutes;
     };
     const Case cases[] = {
-        {60, "00:01:00", "01:00"},
-        {3 * 3600 + 59 * 60 + 59, "03:59:59", "239:59"},
-        {36000, "10:00:00", "600:00"},
-        {299, "00:04:59", "04:59"},
+        {60, "00:01:00", "01:00"},     {3 * 3600 + 59 * 60 + 59, "03:59:59", "239:59"},
+        {36000, "10:00:00", "600:00"}, {299, "00:04:59", "04:59"},
         {-5, "00:00:00", "00:00"},
     };
     for (const Case& c : cases) {

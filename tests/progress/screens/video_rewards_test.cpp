@@ -1,10 +1,10 @@
 // The chest menu's star video and the win screen's doubled gems: only a watched video pays;
 // the doubled gems raise the shown count once (it ends on the balance) and each video grows the
 // Summon Tul progress, whose sixth step gives one Tul and starts again.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
@@ -60,7 +60,8 @@ TEST_F(VideoRewardsTest, AStarOnlyForAWatchedVideoWhateverTheNetworkReports) {
     for (const Case& c : cases) {
         videos.state = c.state;
         videos.reportedReward = c.reported;
-        const std::int32_t before = LootBoxData::GetCurrentStars() + 100 * LootBoxData::GetNumberOfStarChestsToCollect();
+        const std::int32_t before =
+            LootBoxData::GetCurrentStars() + 100 * LootBoxData::GetNumberOfStarChestsToCollect();
         ASSERT_TRUE(VideoRewards::EarnStarWithAd()) << c.name;
         const std::int32_t after = LootBoxData::GetCurrentStars() + 100 * LootBoxData::GetNumberOfStarChestsToCollect();
         EXPECT_EQ(after - before, c.stars) << c.name;
