@@ -267,8 +267,13 @@ TEST_F(AdServerTest, BannersAndInterstitialsAreRecordedAndPayNothing) {
     ASSERT_TRUE(res);
     EXPECT_EQ(Json::parse(res->body)["status"], "nofill");
     EXPECT_EQ(server->shown().size(), 2u);
+    // A request is recorded once its answer has gone out, so the last may land just after it.
     std::size_t recorded = 0;
-    for (const auto& r : server->requests()) recorded += r.path == "/banners" || r.path == "/interstitials";
+    for (int tries = 0; tries < 200 && recorded < 7; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        recorded = 0;
+        for (const auto& r : server->requests()) recorded += r.path == "/banners" || r.path == "/interstitials";
+    }
     EXPECT_EQ(recorded, 7u) << "every request is recorded, refused ones too";
 }
 

@@ -117,10 +117,10 @@ TEST(HudOnScreen, TheHudOverARunningBattleThenTheWinScreen) {
                                      "ardenfall_win_screen.png", 5);
 }
 
-// The game as it ships, played through the window: the gold "+" (the in-battle shop) finds
-// no shop screen and the battle runs on with a notice; the pause button stops the battle and
+// The game as it ships, played through the window: the gold "+" opens the shop over the
+// battle, which stands still until the shop is left; the pause button stops the battle and
 // Resume lets it go on at the speed it had; a build the purse cannot pay says so on screen.
-TEST(HudOnScreen, TheShopButtonAndThePauseLeaveTheBattleRunning) {
+TEST(HudOnScreen, TheShopAndThePauseHoldTheBattleAndLetItRunOn) {
     testing_support::BattleOnScreen screen;
     ASSERT_TRUE(screen.opened) << screen.error;
     ASSERT_TRUE(screen.StartBattle("Level1"));
@@ -137,12 +137,24 @@ TEST(HudOnScreen, TheShopButtonAndThePauseLeaveTheBattleRunning) {
     const engine::ui::Widget* plus = hud_widgets::FindIn(HudInventory::Instance->Canvas()->canvas(), "ShopButton");
     ASSERT_NE(plus, nullptr);
     ASSERT_TRUE(plus->activeInHierarchy());
+    // The shop opens over the battle and holds it; leaving it lets the battle run on.
+    const auto shopWidget = [&](const std::string& path) -> const engine::ui::Widget* {
+        for (auto* canvas : screen.world->findObjectsOfType<engine::ui::CanvasComponent>())
+            if (const auto* w = canvas->canvas().find(path); w && w->activeInHierarchy()) return w;
+        return nullptr;
+    };
     screen.Click(*plus);
-    screen.Frames(2);
-    EXPECT_EQ(time.timeScale(), 1.0f) << "no shop screen: the battle is not held";
-    ASSERT_NE(hud.notice.label, nullptr);
-    EXPECT_TRUE(hud.notice.IsActive());
-    EXPECT_EQ(hud.notice.label->text, "The shop could not open");
+    screen.Frames(60);
+    EXPECT_EQ(time.timeScale(), 0.0f) << "the battle stands still behind the shop";
+    if (const auto* welcome = shopWidget("Welcome/OK")) {
+        screen.Click(*welcome);
+        screen.Frames(10);
+    }
+    const engine::ui::Widget* back = shopWidget("Footer/BackButton");
+    ASSERT_NE(back, nullptr) << "the shop is on screen";
+    screen.Click(*back);
+    screen.Frames(10);
+    EXPECT_EQ(time.timeScale(), 1.0f);
     const float running = time.time();
     screen.Frames(30);
     EXPECT_GT(time.time(), running + 0.4f) << "the battle runs on";
