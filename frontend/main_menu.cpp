@@ -422,13 +422,14 @@ void MainMenu::PurchaseMenuButton() {
 void MainMenu::SkinButton() {
     GConfigdata::PlayButtonSound();
     DestroyMenuMusic();
-    MenuSceneChange::Load("Shop", false);
+    // The skin and chest screens stand on their own until the shop holds them.
+    MenuSceneChange::Load(IsSceneInCatalog("Shop") ? "Shop" : "SkinShop", false);
 }
 
 void MainMenu::OpenChestMenu() {
     GConfigdata::PlayButtonSound();
     DestroyMenuMusic();
-    MenuSceneChange::Load("Shop", false);
+    MenuSceneChange::Load(IsSceneInCatalog("Shop") ? "Shop" : "ChestMenu", false);
 }
 
 void MainMenu::PlayMenuButton() {

@@ -26,6 +26,7 @@
 #include "progress/gem_controller.h"
 #include "progress/global_record.h"
 #include "progress/inventory_controller.h"
+#include "progress/screens/skin_shop.h"
 #include "progress/loot_box_data.h"
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
@@ -220,6 +221,8 @@ public:
 void InstallGamePorts() {
     // The achievements screen leaves through the loading overlay, like every menu.
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    SkinShop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    SkinShop::previousScene = [] { return LoadingScreen::previousLevel; };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
     // A won campaign level pays the running level's first reward while a battle runs.

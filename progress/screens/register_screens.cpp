@@ -1,0 +1,16 @@
+#include "progress/screens/register_screens.h"
+
+#include "progress/screens/daily_chest.h"
+#include "progress/screens/skin_shop.h"
+
+namespace ardenfall {
+
+void RegisterStoreScreenComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SkinShop::registerComponent();
+    DailyChest::registerComponent();
+}
+
+}  // namespace ardenfall
