@@ -26,6 +26,8 @@
 #include "progress/gem_controller.h"
 #include "progress/global_record.h"
 #include "progress/inventory_controller.h"
+#include "battle/control/game_controller.h"
+#include "progress/screens/chest_menu.h"
 #include "progress/screens/skin_shop.h"
 #include "progress/loot_box_data.h"
 #include "progress/shop_data.h"
@@ -223,6 +225,10 @@ void InstallGamePorts() {
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     SkinShop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     SkinShop::previousScene = [] { return LoadingScreen::previousLevel; };
+    ChestMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    // The win screen's reward panel reads the finished level's gems.
+    LevelRewardPanel::rewardGems = [] { return GameController::rewardgems(); };
+    LevelRewardPanel::clearTulProgress = [] { GameController::tulprocess() = 0.0f; };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
     // A won campaign level pays the running level's first reward while a battle runs.

@@ -1,5 +1,6 @@
 #include "progress/screens/register_screens.h"
 
+#include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
 #include "progress/screens/skin_shop.h"
 
@@ -11,6 +12,7 @@ void RegisterStoreScreenComponents() {
     done = true;
     SkinShop::registerComponent();
     DailyChest::registerComponent();
+    RegisterChestComponents();
 }
 
 }  // namespace ardenfall

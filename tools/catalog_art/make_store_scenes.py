@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the store screens' scenes: assets/scenes/SkinShop.scene (the skin shop: seven kind
 previews, eight skin cards, the selected-skin panel with six bonus rows and its parts
-preview, the unit showcase) and assets/scenes/DailyChest.scene (the daily chest widget with
-its four state panels)."""
+preview, the unit showcase) and assets/scenes/ChestMenu.scene (the chest menu, the chest count,
+the stars toward the next star chest and the daily chest widget with its four state panels)."""
 import json
 import pathlib
 
@@ -211,51 +211,88 @@ def skin_shop():
     return scene
 
 
-def daily_chest():
-    def state_panel(name, caption, children, active=False):
-        return image(name, "#3d2a18", {"anchor": [0.5, 0.5], "size": [560, 300]}, active=active,
-                     children=[text("Caption", caption, [0.5, 1.0], [520, 50], 28, "#ecd6a0",
-                                    position=[0, -40])] + children)
-    chest = image("Chest", "#8a5a2a", {"anchor": [0.5, 0.5], "size": [120, 80], "position": [0, 10]}, children=[
-        image("Lid", "#a86e34", {"anchor": [0.5, 1.0], "size": [130, 26], "position": [0, 4]}),
-        image("Lock", "#ffd84a", {"anchor": [0.5, 0.5], "size": [20, 24], "position": [0, 6]})])
+def chest_widget():
+    """The daily chest: one panel per state, each with its button or its time."""
+    def state_panel(name, caption, children):
+        return image(name, "#3d2a18", {"anchor": "stretch"}, active=False,
+                     children=[text("Caption", caption, [0.5, 1.0], [480, 44], 26, "#ecd6a0",
+                                    position=[0, -34])] + children)
+
+    def chest():
+        return image("Chest", "#8a5a2a", {"anchor": [0.5, 0.5], "size": [120, 80], "position": [0, 30]}, children=[
+            image("Lid", "#a86e34", {"anchor": [0.5, 1.0], "size": [130, 26], "position": [0, 4]}),
+            image("Lock", "#ffd84a", {"anchor": [0.5, 0.5], "size": [20, 24], "position": [0, 6]})])
+    return {"type": "Widget", "name": "DailyChest", "raycastTarget": False,
+            "rect": {"anchor": [0.5, 0.5], "size": [500, 330], "position": [320, -20]}, "children": [
+                state_panel("Waiting", "Next free chest", [
+                    chest(), text("TimeLeft", "", [0.5, 0.0], [480, 40], 22, "#f8f0dc", position=[0, 50])]),
+                state_panel("Ready", "A free chest is ready", [
+                    chest(), button("StartButton", "Start unlocking", [0.5, 0.0], [260, 56], "#d6aa3e", "#18161e",
+                                    24, position=[0, 50])]),
+                state_panel("Unlocking", "Unlocking", [
+                    chest(), text("TimeLeft", "", [0.5, 0.0], [480, 30], 20, "#f8f0dc", position=[0, 118]),
+                    image("Bar", "#241a10", {"anchor": [0.5, 0.0], "size": [400, 16], "position": [0, 94]},
+                          children=[image("Fill", "#7ed957", {"anchor": "stretch", "offsetMin": [2, 2],
+                                                              "offsetMax": [-2, -2]},
+                                          fillMethod="horizontal", fillAmount=1)]),
+                    button("SkipButton", None, [0.5, 0.0], [260, 56], "#3f7a4a", position=[0, 48], children=[
+                        text("Caption", "Skip for", [0.0, 0.5], [120, 40], 22, "#f8f0dc", position=[70, 0]),
+                        image("Gem", "#5ad0e0", {"anchor": [1.0, 0.5], "size": [18, 18], "position": [-24, 0]}),
+                        text("Cost", "0", [1.0, 0.5], [90, 40], 22, "#ffe08a", position=[-80, 0])])]),
+                state_panel("Collect", "Your chest is unlocked", [
+                    chest(), button("CollectButton", "Collect", [0.5, 0.0], [260, 56], "#d6aa3e", "#18161e", 26,
+                                    position=[0, 50])]),
+            ]}
+
+
+def chest_menu():
+    menu = {"type": "Widget", "name": "ChestMenu", "raycastTarget": False,
+            "rect": {"anchor": [0.5, 0.5], "size": [500, 430], "position": [-300, -20]}, "children": [
+                image("Frame", "#3d2a18", {"anchor": "stretch"}),
+                text("Caption", "Your chests", [0.5, 1.0], [480, 44], 26, "#ecd6a0", position=[0, -34]),
+                image("Chest", "#8a5a2a", {"anchor": [0.5, 0.5], "size": [120, 80], "position": [-60, 90]},
+                      children=[image("Lid", "#a86e34", {"anchor": [0.5, 1.0], "size": [130, 26],
+                                                         "position": [0, 4]})]),
+                text("Count", "0", [0.5, 0.5], [100, 60], 44, "#ffe08a", position=[70, 90]),
+                button("OpenButton", "Open a chest", [0.5, 0.5], [260, 56], "#d6aa3e", "#18161e", 24,
+                       position=[0, 10]),
+                image("StarChests", "#2e2418", {"anchor": [0.5, 0.5], "size": [460, 70], "position": [0, -70]},
+                      children=[text("Caption", "Star chests", [0.0, 0.5], [150, 40], 20, "#ecd6a0",
+                                     position=[85, 0]),
+                                text("Count", "0 x", [0.5, 0.5], [80, 40], 22, "#ffe08a", position=[10, 0]),
+                                button("CollectButton", "Collect", [1.0, 0.5], [130, 50], "#d6aa3e", "#18161e",
+                                       20, position=[-75, 0])]),
+                button("VideoButton", "Watch a video: +1 star", [0.5, 0.5], [300, 52], "#3f7a4a", "#f8f0dc", 20,
+                       position=[0, -150]),
+            ]}
+    stars = {"type": "Widget", "name": "Stars", "raycastTarget": False,
+             "rect": {"anchor": [0.5, 0.5], "size": [400, 60], "position": [320, 210]}, "children": [
+                 text("Caption", "Stars to the next chest", [0.5, 1.0], [400, 26], 18, "#ecd6a0", position=[0, -8]),
+                 image("Bar", "#241a10", {"anchor": [0.5, 0.0], "size": [300, 18], "position": [-40, 14]},
+                       children=[image("Fill", "#ffd84a", {"anchor": "stretch", "offsetMin": [2, 2],
+                                                           "offsetMax": [-2, -2]},
+                                       fillMethod="horizontal", fillAmount=0)]),
+                 text("Text", "0/20", [1.0, 0.0], [90, 30], 20, "#ffe08a", position=[-40, 14])]}
     widgets = [
-        text("Title", "DAILY CHEST", [0.5, 0.90], [600, 56], 40, "#ecd6a0"),
-        {"type": "Widget", "name": "DailyChest", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
-            state_panel("Waiting", "Next free chest", [
-                chest, text("TimeLeft", "", [0.5, 0.0], [520, 40], 22, "#f8f0dc", position=[0, 50])]),
-            state_panel("Ready", "A free chest is ready", [
-                chest, button("StartButton", "Start unlocking", [0.5, 0.0], [260, 56], "#d6aa3e", "#18161e", 24,
-                              position=[0, 50])]),
-            state_panel("Unlocking", "Unlocking...", [
-                chest, text("TimeLeft", "", [0.5, 0.0], [520, 30], 20, "#f8f0dc", position=[0, 110]),
-                image("Bar", "#241a10", {"anchor": [0.5, 0.0], "size": [400, 16], "position": [0, 86]}, children=[
-                    image("Fill", "#7ed957", {"anchor": "stretch", "offsetMin": [2, 2], "offsetMax": [-2, -2]},
-                          fillMethod="horizontal", fillAmount=1)]),
-                button("SkipButton", None, [0.5, 0.0], [260, 56], "#3f7a4a", position=[0, 44], children=[
-                    text("Caption", "Skip for", [0.0, 0.5], [120, 40], 22, "#f8f0dc", position=[70, 0]),
-                    image("Gem", "#5ad0e0", {"anchor": [1.0, 0.5], "size": [18, 18], "position": [-24, 0]}),
-                    text("Cost", "0", [1.0, 0.5], [90, 40], 22, "#ffe08a", position=[-80, 0])])]),
-            state_panel("Collect", "Your chest is unlocked", [
-                chest, button("CollectButton", "Collect", [0.5, 0.0], [260, 56], "#d6aa3e", "#18161e", 26,
-                              position=[0, 50])]),
-        ]},
+        text("Title", "CHESTS", [0.5, 0.955], [500, 50], 36, "#ecd6a0"),
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
-            image("Gem", "#5ad0e0", {"anchor": [0.84, 0.955], "size": [22, 22]}),
-            text("Gems", "0", [0.90, 0.955], [110, 40], 28, "#ffe08a", "left"),
-            text("Chests", "", [0.90, 0.89], [220, 40], 22, "#ecd6a0", "left"),
+            button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
         ]},
+        image("ChestCount", "#8a5a2a", {"anchor": [0.80, 0.955], "size": [40, 28]},
+              children=[text("Text", "0", [1.0, 0.5], [60, 30], 22, "#ffe08a", "left", position=[40, 0])]),
+        menu, stars, chest_widget(),
     ]
-    return {"name": "DailyChest", "objects": [
+    return {"name": "ChestMenu", "objects": [
         camera([0.17, 0.14, 0.09, 1]),
-        {"name": "DailyChest", "components": [
+        {"name": "ChestMenu", "components": [
             {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
-            {"type": "DailyChest", "fields": {}}]},
+            {"type": "ChestMenu", "fields": {}}, {"type": "ChestInventoryCount", "fields": {}},
+            {"type": "StarsPanel", "fields": {}}, {"type": "DailyChest", "fields": {}}]},
     ]}
 
 
 def main():
-    for scene in (skin_shop(),):
+    for scene in (skin_shop(), chest_menu()):
         out = ROOT / "assets" / "scenes" / (scene["name"] + ".scene")
         out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
