@@ -2,6 +2,7 @@
 
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
+#include "progress/screens/deal_panels.h"
 #include "progress/screens/skin_shop.h"
 
 namespace ardenfall {
@@ -13,6 +14,7 @@ void RegisterStoreScreenComponents() {
     SkinShop::registerComponent();
     DailyChest::registerComponent();
     RegisterChestComponents();
+    RegisterDealComponents();
 }
 
 }  // namespace ardenfall

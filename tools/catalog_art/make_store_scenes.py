@@ -2,7 +2,9 @@
 """Writes the store screens' scenes: assets/scenes/SkinShop.scene (the skin shop: seven kind
 previews, eight skin cards, the selected-skin panel with six bonus rows and its parts
 preview, the unit showcase) and assets/scenes/ChestMenu.scene (the chest menu, the chest count,
-the stars toward the next star chest and the daily chest widget with its four state panels)."""
+the stars toward the next star chest and the daily chest widget with its four state panels),
+assets/scenes/DealPanels.scene (the deal and the offer panel, and the two full-screen offers)
+and the templates FullScreenDealPanel and root/FullScreenProPackDealPanel."""
 import json
 import pathlib
 
@@ -291,10 +293,84 @@ def chest_menu():
     ]}
 
 
+def deal_widget(position):
+    """The running deal: its product, the countdown and its bar, the discount and a buy button."""
+    return image("Deal", "#3d2a18", {"anchor": [0.5, 0.5], "size": [460, 250], "position": position}, children=[
+        text("Caption", "Limited offer", [0.5, 1.0], [440, 36], 22, "#ecd6a0", position=[0, -26]),
+        text("Title", "", [0.5, 1.0], [440, 40], 28, "#ffe08a", position=[0, -66]),
+        image("OffBadge", "#b8452f", {"anchor": [1.0, 1.0], "size": [90, 40], "position": [-52, -26]},
+              children=[text("Off", "", "stretch", None, 22, "#f8f0dc")]),
+        text("TimeLeft", "", [0.5, 0.5], [440, 30], 20, "#f8f0dc", position=[0, -6]),
+        image("Bar", "#241a10", {"anchor": [0.5, 0.5], "size": [380, 16], "position": [0, -34]}, children=[
+            image("Fill", "#ffd84a", {"anchor": "stretch", "offsetMin": [2, 2], "offsetMax": [-2, -2]},
+                  fillMethod="horizontal", fillAmount=1)]),
+        button("BuyButton", "Buy", [0.5, 0.0], [220, 54], "#d6aa3e", "#18161e", 26, position=[0, 40]),
+    ])
+
+
+OFFER_SKUS = ["sku_gems_330", "sku_starter_pack", "sku_three_giant", "sku_no_ads"]
+
+
+def offers_widget(position):
+    cards = [image("Card%d" % i, "#2e2418", {"anchor": "stretch", "offsetMin": [10, 80], "offsetMax": [-10, -50]},
+                   active=False, children=[text("Name", "", [0.5, 0.7], [400, 40], 26, "#ffe08a"),
+                                           text("Price", "", [0.5, 0.3], [400, 36], 24, "#f8f0dc")])
+             for i in range(len(OFFER_SKUS))]
+    return image("Offers", "#3d2a18", {"anchor": [0.5, 0.5], "size": [460, 250], "position": position}, children=[
+        text("Caption", "Special offer", [0.5, 1.0], [440, 36], 22, "#ecd6a0", position=[0, -26])] + cards + [
+        button("BuyButton", "Buy", [0.5, 0.0], [220, 54], "#d6aa3e", "#18161e", 26, position=[0, 40])])
+
+
+def deal_panels_scene():
+    widgets = [
+        text("Title", "OFFERS", [0.5, 0.955], [500, 50], 36, "#ecd6a0"),
+        {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
+            button("FullScreenDealButton", "Full-screen deal", [0.35, 0.12], [260, 56], "#7a5a2e", "#f8f0dc", 22),
+            button("ProPackButton", "Pro pack", [0.65, 0.12], [260, 56], "#7a5a2e", "#f8f0dc", 22),
+        ]},
+        deal_widget([-270, 60]), offers_widget([270, 60]),
+    ]
+    return {"name": "DealPanels", "objects": [
+        camera([0.17, 0.14, 0.09, 1]),
+        {"name": "DealPanels", "components": [
+            {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
+            {"type": "DealPanel", "fields": {}},
+            {"type": "Offers", "fields": {"skus": OFFER_SKUS, "placement": 1}},
+            {"type": "DealPanelsMenu", "fields": {}}]},
+    ]}
+
+
+def full_screen_deal():
+    widgets = [image("Shade", "#000000c0", {"anchor": "stretch"}, raycastTarget=True),
+               deal_widget([0, 0]),
+               button("CloseButton", "X", [0.5, 0.5], [50, 50], "#7a5a2e", "#f8f0dc", 26, position=[250, 145])]
+    return {"name": "FullScreenDealPanel", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 50, "widgets": widgets}},
+        {"type": "DealPanel", "fields": {}}, {"type": "FullScreenDealPanel", "fields": {}}]}
+
+
+def full_screen_pro_pack():
+    widgets = [image("Shade", "#000000c0", {"anchor": "stretch"}, raycastTarget=True),
+               image("ProPack", "#3d2a18", {"anchor": [0.5, 0.5], "size": [520, 300]}, children=[
+                   text("Title", "Pro pack", [0.5, 1.0], [480, 50], 34, "#ffe08a", position=[0, -40]),
+                   text("Text", "No advertisements, and the infinity pack", [0.5, 0.5], [480, 60], 22,
+                        "#f8f0dc", position=[0, 20]),
+                   text("Price", "", [0.5, 0.5], [300, 40], 26, "#ecd6a0", position=[0, -30]),
+                   button("BuyButton", "Buy", [0.5, 0.0], [220, 54], "#d6aa3e", "#18161e", 26, position=[0, 44]),
+                   button("CloseButton", "X", [1.0, 1.0], [50, 50], "#7a5a2e", "#f8f0dc", 26,
+                          position=[-30, -30])])]
+    return {"name": "FullScreenProPackDealPanel", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 50, "widgets": widgets}},
+        {"type": "FullScreenProPackDealPanel", "fields": {}}]}
+
+
 def main():
-    for scene in (skin_shop(), chest_menu()):
-        out = ROOT / "assets" / "scenes" / (scene["name"] + ".scene")
-        out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    outs = [("scenes", s) for s in (skin_shop(), chest_menu(), deal_panels_scene())]
+    outs += [("templates", full_screen_deal()), ("templates/root", full_screen_pro_pack())]
+    for folder, data in outs:
+        kind = "scene" if folder == "scenes" else "template"
+        out = ROOT / "assets" / folder / (data["name"] + "." + kind)
+        out.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":
