@@ -3,6 +3,7 @@
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
 #include "progress/screens/deal_panels.h"
+#include "progress/screens/select_skin_menu.h"
 #include "progress/screens/skin_shop.h"
 
 namespace ardenfall {
@@ -15,6 +16,7 @@ void RegisterStoreScreenComponents() {
     DailyChest::registerComponent();
     RegisterChestComponents();
     RegisterDealComponents();
+    SelectSkinMenu::registerComponent();
 }
 
 }  // namespace ardenfall

@@ -4,7 +4,8 @@ previews, eight skin cards, the selected-skin panel with six bonus rows and its 
 preview, the unit showcase) and assets/scenes/ChestMenu.scene (the chest menu, the chest count,
 the stars toward the next star chest and the daily chest widget with its four state panels),
 assets/scenes/DealPanels.scene (the deal and the offer panel, and the two full-screen offers)
-and the templates FullScreenDealPanel and root/FullScreenProPackDealPanel."""
+assets/scenes/SkinSelect.scene (the skin selection menu) and the templates FullScreenDealPanel
+and root/FullScreenProPackDealPanel."""
 import json
 import pathlib
 
@@ -364,8 +365,50 @@ def full_screen_pro_pack():
         {"type": "FullScreenProPackDealPanel", "fields": {}}]}
 
 
+def skin_select():
+    """The skin selection menu: the kinds, then one card per skin of the chosen kind with its
+    figure (the first card's figure stands here; the menu makes the others from it)."""
+    kinds = []
+    for i, (skeleton, kind, scale) in enumerate(KINDS):
+        kinds.append(button(kind.capitalize(), kind.capitalize(), [0.5, 0.5], [180, 80], "#7a5a2e", "#f8f0dc", 24,
+                            position=[-500 + 200 * i, 0]))
+    # Nearly clear: the card's figure stands behind the canvas.
+    card = [{"type": "Button", "name": "Card", "color": "#ffe8c018",
+             "rect": {"anchor": [0, 1], "pivot": [0, 1], "size": [200, 280]}, "children": [
+                 text("Title", "", [0.5, 0.0], [190, 30], 17, "#ffe08a", position=[0, 108]),
+                 {"type": "Text", "name": "Description", "text": "", "color": "#f8f0dc", "raycastTarget": False,
+                  "rect": {"anchor": [0.5, 0.0], "size": [190, 46], "position": [0, 70]},
+                  "style": {"size": 12, "align": "center", "verticalAlign": "middle", "wrap": True}},
+                 button("SelectButton", "Select", [0.5, 0.0], [150, 36], "#3f7a4a", "#f8f0dc", 18,
+                        position=[0, 26], active=False),
+                 button("BuyButton", None, [0.5, 0.0], [150, 36], "#d6aa3e", position=[0, 26], active=False,
+                        children=[image("Gem", "#3a8fa0", {"anchor": [0.0, 0.5], "size": [16, 16],
+                                                           "position": [30, 0]}),
+                                  text("Price", "0", "stretch", None, 18, "#18161e")]),
+             ]}]
+    widgets = [
+        text("Title", "CHOOSE A SKIN", [0.5, 0.955], [600, 50], 36, "#ecd6a0"),
+        {"type": "Widget", "name": "Kinds", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": kinds},
+        {"type": "Widget", "name": "Skins", "raycastTarget": False, "rect": {"anchor": "stretch"}, "active": False,
+         "children": [
+             button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
+             {"type": "Widget", "name": "List", "raycastTarget": False,
+              "rect": {"anchor": [0, 1], "pivot": [0, 1], "size": [1260, 580], "position": [10, -70]}}]},
+    ]
+    figure_at = world(110, 510)
+    fig = figure("CardFigure", "archer", 1.0, order=3)
+    fig["position"] = figure_at
+    fig["active"] = False
+    return {"name": "SkinSelect", "objects": [
+        camera([0.17, 0.14, 0.09, 1]),
+        {"name": "SkinSelect", "components": [
+            {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
+            {"type": "SelectSkinMenu", "fields": {"card": card}}], "children": [fig]},
+    ]}
+
+
 def main():
-    outs = [("scenes", s) for s in (skin_shop(), chest_menu(), deal_panels_scene())]
+    outs = [("scenes", s) for s in (skin_shop(), chest_menu(), deal_panels_scene(), skin_select())]
     outs += [("templates", full_screen_deal()), ("templates/root", full_screen_pro_pack())]
     for folder, data in outs:
         kind = "scene" if folder == "scenes" else "template"
