@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/control/game_controller.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
@@ -16,6 +17,7 @@
 #include "platform/settings/settings.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
+#include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
 #include "progress/shop_data.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -121,6 +123,15 @@ TEST_F(ChestMenuOnScreen, TheDailyChestUnlocksIsSkippedAndCollectedAndItsChestOp
     Tap("ChestMenu/OpenButton");
     const std::int32_t afterOpen = Boxes();
     EXPECT_EQ(afterOpen, 0) << "the menu opened the chest";
+
+    // The game's own wiring: the win screen's panel reads the battle's reward, and the menu
+    // leaves through the loading screen.
+    ASSERT_TRUE(LevelRewardPanel::rewardGems);
+    GameController::rewardgems() = 17;
+    EXPECT_EQ(LevelRewardPanel::rewardGems(), 17);
+    GameController::rewardgems() = 0;
+    Tap("Header/BackButton");
+    ASSERT_TRUE(Reach("MainMenu"));
 
     // The next start reads it all back.
     screen.reset();

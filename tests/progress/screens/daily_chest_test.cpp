@@ -3,6 +3,7 @@
 // edit) left, read back after a restart.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "progress/gem_controller.h"
@@ -211,6 +212,13 @@ TEST(DailyChestTimes, AStoredTimeIsItsTicksWithTheUtcMark) {
     EXPECT_EQ(Chest::FromBinaryText("4611686018427387904"), Ticks{0});
     EXPECT_EQ(Chest::FromBinaryText(Chest::ToBinaryText(DailyChest::kMaxTicks)), DailyChest::kMaxTicks);
     EXPECT_EQ(Chest::FromBinaryText(Chest::ToBinaryText(DailyChest::kMaxTicks + 1)), std::nullopt);
+}
+
+TEST(DailyChestTimes, WithoutATestClockTheTimeIsTheSystemsInUtc) {
+    DailyChest::now = nullptr;
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const Ticks expected = DailyChest::kUnixEpochTicks + since.count() * kSecond;
+    EXPECT_NEAR(static_cast<double>(DailyChest::Now()), static_cast<double>(expected), 5.0 * kSecond);
 }
 
 TEST(DailyChestTimes, ASpanShowsItsHoursElseItsMinutes) {
