@@ -5,6 +5,7 @@
 #include "progress/screens/deal_panels.h"
 #include "progress/screens/select_skin_menu.h"
 #include "progress/screens/skin_shop.h"
+#include "progress/screens/spring_day_skins.h"
 
 namespace ardenfall {
 
@@ -17,6 +18,7 @@ void RegisterStoreScreenComponents() {
     RegisterChestComponents();
     RegisterDealComponents();
     SelectSkinMenu::registerComponent();
+    SpringDaySkins::registerComponent();
 }
 
 }  // namespace ardenfall

@@ -162,6 +162,7 @@ void SelectSkinMenu::onEnable() { BackToUnitSelectMenu(); }
 
 void SelectSkinMenu::BackToUnitSelectMenu() {
     if (selectUnit) selectUnit->active = true;
+    if (auto* festival = gameObject().findChild("FestivalFigures")) festival->setActive(true);
     if (selectSkin) selectSkin->active = false;
     for (SelectSkinCard& c : cards)
         if (c.figure) c.figure->setActive(false);
@@ -169,6 +170,7 @@ void SelectSkinMenu::BackToUnitSelectMenu() {
 
 void SelectSkinMenu::ShowSkinSelection(UnitType unit) {
     if (selectUnit) selectUnit->active = false;
+    if (auto* festival = gameObject().findChild("FestivalFigures")) festival->setActive(false);
     if (selectSkin) selectSkin->active = true;
     const std::vector<Skin*> skins = SkinShopController::Instance().GetUnitSkins(unit);
     while (cards.size() < skins.size()) {

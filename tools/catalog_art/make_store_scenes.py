@@ -365,13 +365,34 @@ def full_screen_pro_pack():
         {"type": "FullScreenProPackDealPanel", "fields": {}}]}
 
 
+# The festival rows: kind value, skin name, title, skeleton and pose.
+FESTIVAL = [(59, "lava", "Lava Fire Elemental", "element_fire", "Stand"),
+            (61, "ballon", "Balloon Air Elemental", "element_air", "Air-Stand"),
+            (61, "thunder", "Thundercloud Air Elemental", "element_air", "Air-Stand")]
+
+
 def skin_select():
     """The skin selection menu: the kinds, then one card per skin of the chosen kind with its
     figure (the first card's figure stands here; the menu makes the others from it)."""
     kinds = []
     for i, (skeleton, kind, scale) in enumerate(KINDS):
         kinds.append(button(kind.capitalize(), kind.capitalize(), [0.5, 0.5], [180, 80], "#7a5a2e", "#f8f0dc", 24,
-                            position=[-500 + 200 * i, 0]))
+                            position=[-500 + 200 * i, 170]))
+    rows, figures = [], []
+    for i, (kind, name, title, skeleton, animation) in enumerate(FESTIVAL):
+        px = 340 + 300 * i
+        rows.append(fixed("Row%d" % i, "Image", px, 150, [280, 190], color="#3d2a18", raycastTarget=False, children=[
+            text("Title", title, [0.5, 1.0], [270, 28], 18, "#ffe08a", position=[0, -18]),
+            text("Power0", "", [0.5, 1.0], [270, 24], 14, "#f8f0dc", position=[0, -48]),
+            text("Power1", "", [0.5, 1.0], [270, 24], 14, "#f8f0dc", position=[0, -72]),
+            button("BuyButton", None, [0.5, 0.0], [160, 40], "#d6aa3e", position=[0, 30], children=[
+                image("Gem", "#3a8fa0", {"anchor": [0.0, 0.5], "size": [16, 16], "position": [30, 0]}),
+                text("Price", "0", "stretch", None, 20, "#18161e")]),
+            image("Owned", "#1e2a1c", {"anchor": [0.5, 0.0], "size": [160, 40], "position": [0, 30]}, active=False,
+                  children=[text("Text", "Owned", "stretch", None, 20, "#9fe07a")])]))
+        fig = figure("Festival%d" % i, skeleton, 0.9, order=3, animation=animation)
+        fig["position"] = world(px, 262)
+        figures.append(fig)
     # Nearly clear: the card's figure stands behind the canvas.
     card = [{"type": "Button", "name": "Card", "color": "#ffe8c018",
              "rect": {"anchor": [0, 1], "pivot": [0, 1], "size": [200, 280]}, "children": [
@@ -388,12 +409,20 @@ def skin_select():
              ]}]
     widgets = [
         text("Title", "CHOOSE A SKIN", [0.5, 0.955], [600, 50], 36, "#ecd6a0"),
-        {"type": "Widget", "name": "Kinds", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": kinds},
+        {"type": "Widget", "name": "Kinds", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": kinds + [
+            text("FestivalCaption", "Festival skins", [0.5, 0.5], [600, 40], 28, "#ecd6a0", position=[0, 40]),
+            {"type": "Widget", "name": "Festival", "raycastTarget": False, "rect": {"anchor": "stretch"},
+             "children": rows}]},
         {"type": "Widget", "name": "Skins", "raycastTarget": False, "rect": {"anchor": "stretch"}, "active": False,
          "children": [
              button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
              {"type": "Widget", "name": "List", "raycastTarget": False,
               "rect": {"anchor": [0, 1], "pivot": [0, 1], "size": [1260, 580], "position": [10, -70]}}]},
+        image("NotEnoughGems", "#000000b0", {"anchor": "stretch"}, active=False, raycastTarget=True, children=[
+            image("Frame", "#3d2a18", {"anchor": [0.5, 0.5], "size": [560, 220]}),
+            text("Text", "Not enough gems", [0.5, 0.5], [520, 60], 30, "#ecd6a0", position=[0, 40]),
+            button("Close", "OK", [0.5, 0.5], [180, 60], "#d6aa3e", "#18161e", 28, position=[0, -55]),
+        ]),
     ]
     figure_at = world(110, 510)
     fig = figure("CardFigure", "archer", 1.0, order=3)
@@ -403,7 +432,11 @@ def skin_select():
         camera([0.17, 0.14, 0.09, 1]),
         {"name": "SkinSelect", "components": [
             {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "widgets": widgets}},
-            {"type": "SelectSkinMenu", "fields": {"card": card}}], "children": [fig]},
+            {"type": "SelectSkinMenu", "fields": {"card": card}},
+            {"type": "SpringDaySkins", "fields": {"rowKinds": [f[0] for f in FESTIVAL],
+                                                  "rowSkins": [f[1] for f in FESTIVAL]}}],
+         # The festival figures stand with the kinds' page: the menu hides them with it.
+         "children": [fig, {"name": "FestivalFigures", "children": figures}]},
     ]}
 
 

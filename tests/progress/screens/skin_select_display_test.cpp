@@ -130,3 +130,49 @@ TEST_F(SkinSelectOnScreen, TheListGrowsForTheKindABuyAndASelectSurviveARestart) 
 
 }  // namespace
 }  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+// The festival rows on the kind page: a buy marks the row owned and makes the skin worn; a
+// skin dearer than the gems shows the notice and stays unowned; after a restart an owned row
+// has no buy button.
+TEST_F(SkinSelectOnScreen, AFestivalSkinBoughtIsOwnedAndItsRowHasNoButtonAfterARestart) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(GemController::GiveGems(250));
+    ASSERT_TRUE(ChangeSceneThroughOverlay(SelectSkinMenu::kScene));
+    ASSERT_TRUE(Reach(SelectSkinMenu::kScene));
+    auto& canvas = Menu().getComponent<engine::ui::CanvasComponent>()->canvas();
+    auto& store = SkinShopController::Instance();
+    ASSERT_NE(store.FindSkin(UnitType::ELEMENT_AIR, "thunder"), nullptr);
+    ASSERT_FALSE(store.IsPurchased(UnitType::ELEMENT_AIR, "thunder"));
+    testing_support::ExpectLooksLike(screen->device().readPixels({0, 0, 1280, 720}), kData + "skin_select_festival.png",
+                                     "ardenfall_skin_select_festival.png", 5);
+
+    Tap(*canvas.find("Kinds/Festival/Row0/BuyButton"));
+    EXPECT_TRUE(canvas.find("NotEnoughGems")->active);
+    EXPECT_FALSE(store.IsPurchased(UnitType::ELEMENT_FIRE, "lava"));
+    EXPECT_EQ(GemController::Gems(), 250);
+    Tap(*canvas.find("NotEnoughGems/Close"));
+
+    Tap(*canvas.find("Kinds/Festival/Row2/BuyButton"));
+    EXPECT_EQ(GemController::Gems(), 50);
+    EXPECT_TRUE(store.IsPurchased(UnitType::ELEMENT_AIR, "thunder"));
+    EXPECT_EQ(store.GetCurrentBaseSkin(UnitType::ELEMENT_AIR)->Name(), "thunder");
+    EXPECT_FALSE(canvas.find("Kinds/Festival/Row2/BuyButton")->active);
+    EXPECT_TRUE(canvas.find("Kinds/Festival/Row2/Owned")->active);
+
+    screen.reset();
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(GemController::Gems(), 50);
+    ASSERT_TRUE(ChangeSceneThroughOverlay(SelectSkinMenu::kScene));
+    ASSERT_TRUE(Reach(SelectSkinMenu::kScene));
+    auto& again = Menu().getComponent<engine::ui::CanvasComponent>()->canvas();
+    EXPECT_FALSE(again.find("Kinds/Festival/Row2/BuyButton")->active);
+    EXPECT_TRUE(again.find("Kinds/Festival/Row2/Owned")->active);
+    EXPECT_TRUE(again.find("Kinds/Festival/Row0/BuyButton")->active);
+    EXPECT_FALSE(SkinShopController::Instance().IsPurchased(UnitType::ELEMENT_FIRE, "lava"));
+}
+
+}  // namespace
+}  // namespace ardenfall
