@@ -129,6 +129,10 @@ public:
     void start() override;
     void onEnable() override;
     void update() override;
+    // Back in the app: the records may have changed meanwhile (a purchase settled).
+    void onApplicationFocus(bool hasFocus) override {
+        if (hasFocus) SetupSkinShop();
+    }
 
     void SetupSkinShop();
     void SelectUnit(UnitType kind);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/core/units/skin.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -158,6 +160,33 @@ TEST_F(SkinShopOnScreen, ABuyAnEquipAndANoticeThatSurviveARestart) {
     Tap(*shop.selectedSkinPanel.equipButton);
     EXPECT_EQ(store.GetCurrentBaseSkin(UnitType::ARCHER), plain);
 
+    // Over a battle (the active scene is "Game") an owned skin is not equipped from the panel;
+    // one bought there is owned and worn by the purchase itself.
+    {
+        engine::World& world = *screen->world;
+        auto battle = world.scenes().loadSceneFromJson(nlohmann::json{{"name", "Game"}, {"objects", nlohmann::json::array()}},
+                                                       "a battle stand-in");
+        ASSERT_TRUE(battle) << battle.error();
+        engine::Scene& shopScene = world.scenes().activeScene();
+        ASSERT_TRUE(world.scenes().setActiveScene(**battle));
+        Tap(*shop.CardOf(fur)->button);
+        EXPECT_FALSE(shop.selectedSkinPanel.equipButton->active);
+        EXPECT_TRUE(shop.selectedSkinPanel.noEquipDuringActiveGame->active);
+        Look("skin_shop_over_battle.png");
+        ASSERT_TRUE(GemController::GiveGems(1000));
+        Tap(*shop.CardOf(voltaic)->button);
+        Tap(*shop.selectedSkinPanel.buyButton);
+        EXPECT_TRUE(store.IsPurchased(voltaic));
+        EXPECT_EQ(store.GetCurrentBaseSkin(UnitType::ARCHER), voltaic);
+        EXPECT_EQ(GemController::Gems(), 1150 - store.Cost(voltaic));
+        ASSERT_TRUE(world.scenes().setActiveScene(shopScene));
+        ASSERT_TRUE(world.scenes().unloadScene(**battle));
+        Tap(*shop.CardOf(plain)->button);
+        Tap(*shop.selectedSkinPanel.equipButton);
+        ASSERT_EQ(store.GetCurrentBaseSkin(UnitType::ARCHER), plain);
+    }
+    const std::int32_t gemsLeft = GemController::Gems();
+
     // The statue's list widens the panel; a unit kind narrows it again.
     Tap(Find(shop, "Kinds/Statue"));
     EXPECT_EQ(shop.SelectedSkinpannelTran->rect.sizeDelta.x, 4000.0f);
@@ -171,10 +200,10 @@ TEST_F(SkinShopOnScreen, ABuyAnEquipAndANoticeThatSurviveARestart) {
     ASSERT_TRUE(Reach("MainMenu"));
     screen.reset();
     ASSERT_TRUE(StartGame());
-    EXPECT_EQ(GemController::Gems(), 150);
+    EXPECT_EQ(GemController::Gems(), gemsLeft);
     auto& again = SkinShopController::Instance();
     EXPECT_TRUE(again.IsPurchased(UnitType::ARCHER, "archerFur"));
-    EXPECT_FALSE(again.IsPurchased(UnitType::ARCHER, "archerVoltaic"));
+    EXPECT_TRUE(again.IsPurchased(UnitType::ARCHER, "archerVoltaic"));
     EXPECT_EQ(again.GetCurrentBaseSkin(UnitType::ARCHER)->Name(), plainName);
 }
 
