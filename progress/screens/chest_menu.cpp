@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/control/hud/hud.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -188,6 +189,10 @@ void LevelRewardPanel::Bind() {
     OnClick(blackbtn, [this] { VideoClaim(); });
 }
 
+void LevelRewardPanel::awake() {
+    if (Hud::Instance) Hud::Instance->levelRewardPanel = this;
+}
+
 void LevelRewardPanel::onEnable() {
     Bind();
     if (blackbtn) blackbtn->interactable = true;
@@ -244,6 +249,7 @@ bool LevelRewardPanel::VideoClaim() {
 
 void LevelRewardPanel::onDestroy() {
     if (alive_) *alive_ = false;
+    if (Hud::Instance && Hud::Instance->levelRewardPanel == this) Hud::Instance->levelRewardPanel = nullptr;
 }
 
 void LevelRewardPanel::SaveSucc(std::int32_t gems) {

@@ -87,6 +87,7 @@ public:
     engine::ui::Button* blackbtn = nullptr;
     std::int32_t groupserialid = -1;
 
+    void awake() override;
     void start() override;
     void onEnable() override;
     void onDestroy() override;
