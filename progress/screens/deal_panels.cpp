@@ -121,15 +121,15 @@ void FullScreenDealPanel::CreateFullScreenDealPanel() {
 
 void FullScreenDealPanel::awake() {
     if (auto* root = Canvas(*this))
-        OnClick(root->findAs<engine::ui::Button>("CloseButton"), [this] { gameObject().setActive(false); });
+        // Closed at the next update: the pointer's click is still being handled on this canvas.
+        OnClick(root->findAs<engine::ui::Button>("CloseButton"), [this] { closing_ = true; });
 }
 
 void FullScreenDealPanel::update() {
-    if (DealData::IsExpired()) gameObject().setActive(false);
-}
-
-void FullScreenDealPanel::onDisable() {
-    if (!isDestroyed()) engine::Object::destroy(&gameObject());
+    // Gone with the deal: hidden at once, removed at the frame's end.
+    if (!closing_ && !DealData::IsExpired()) return;
+    gameObject().setActive(false);
+    engine::Object::destroy(&gameObject());
 }
 
 void FullScreenDealPanel::registerComponent() {

@@ -55,8 +55,10 @@ public:
     static void CreateFullScreenDealPanel();
     void awake() override;
     void update() override;
-    void onDisable() override;
     static void registerComponent();
+
+private:
+    bool closing_ = false;
 };
 
 class FullScreenProPackDealPanel : public engine::Component {
