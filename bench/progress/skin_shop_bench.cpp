@@ -2,16 +2,16 @@
 // database of the benchmark's own: one kind switch (the kind's cards laid out by price, the
 // selected card's panel and parts preview, and every preview figure dressed again). Reports
 // wall time per switch, with the cards and preview figures each switch fills as counters.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
+#include "battle/core/units/unit_skeleton.h"
 #include "bench/support/headless_game.h"
+#include "engine/ui/button.h"
 #include "frontend/scene_change.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
-#include "battle/core/units/unit_skeleton.h"
-#include "engine/ui/button.h"
 #include "progress/screens/skin_shop.h"
 #include "tests/platform/temp_dir.h"
 

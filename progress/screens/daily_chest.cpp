@@ -50,8 +50,8 @@ const engine::ui::WidgetBindings<DailyChest>& Widgets() {
 
 DailyChest::Ticks DailyChest::Now() {
     if (now) return now();
-    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto since =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
     return kUnixEpochTicks + since.count() * 10;
 }
 

@@ -153,8 +153,7 @@ void FullScreenProPackDealPanel::awake() {
     if (auto* root = Canvas(*this)) {
         priceText = root->findAs<engine::ui::Text>("ProPack/Price");
         OnClick(root->findAs<engine::ui::Button>("ProPack/BuyButton"), [this] { BuyProPack(); });
-        OnClick(root->findAs<engine::ui::Button>("ProPack/CloseButton"),
-                [this] { gameObject().setActive(false); });
+        OnClick(root->findAs<engine::ui::Button>("ProPack/CloseButton"), [this] { gameObject().setActive(false); });
     }
 }
 
@@ -194,7 +193,8 @@ void Offers::Bind() {
             c.root = root->find("Offers/Card" + std::to_string(i));
             if (c.root) {
                 c.price = c.root->findAs<engine::ui::Text>("Price");
-                if (auto* name = c.root->findAs<engine::ui::Text>("Name")) name->text = InAppBilling::GetPurchaseName(c.sku);
+                if (auto* name = c.root->findAs<engine::ui::Text>("Name"))
+                    name->text = InAppBilling::GetPurchaseName(c.sku);
             }
         }
         if (!c.root) Log()->error("the offer panel has no card {} for {}", i, c.sku);
@@ -270,7 +270,9 @@ void DealPanelsMenu::awake() {
     }
 }
 
-void DealPanelsMenu::registerComponent() { engine::ComponentRegistry::instance().add<DealPanelsMenu>("DealPanelsMenu"); }
+void DealPanelsMenu::registerComponent() {
+    engine::ComponentRegistry::instance().add<DealPanelsMenu>("DealPanelsMenu");
+}
 
 void RegisterDealComponents() {
     DealPanelsMenu::registerComponent();

@@ -46,7 +46,8 @@ void SelectSkinCard::Setup(UnitType kind, Skin* s) {
         // The kind's own skeleton, from its template.
         if (auto* shape = u->gameObject().getComponentInChildren<platform::SkeletonRenderer>(true))
             if (auto data = platform::SkeletonRenderer::findData(shape->skeletonAddress()))
-                if (!skeleton->hasSkeleton() || &skeleton->skeletonData() != data.get()) skeleton->setSkeletonData(data);
+                if (!skeleton->hasSkeleton() || &skeleton->skeletonData() != data.get())
+                    skeleton->setSkeletonData(data);
         if (skeleton->hasSkeleton()) {
             if (!u->skin.empty()) skeleton->skeleton().setSkin(u->skin);
             skeleton->skeleton().setToSetupPose();
@@ -150,12 +151,14 @@ void SelectSkinMenu::AddCard() {
         if (i < cards.size()) cards[i].TapSkinButton();
     };
     if (added.button) added.button->onClick = {tap};
-    if (added.selectButton) added.selectButton->onClick = {[this, i] {
-        if (i < cards.size()) cards[i].SelectSkin();
-    }};
-    if (added.buySkinButton) added.buySkinButton->onClick = {[this, i] {
-        if (i < cards.size()) cards[i].BuySkin();
-    }};
+    if (added.selectButton)
+        added.selectButton->onClick = {[this, i] {
+            if (i < cards.size()) cards[i].SelectSkin();
+        }};
+    if (added.buySkinButton)
+        added.buySkinButton->onClick = {[this, i] {
+            if (i < cards.size()) cards[i].BuySkin();
+        }};
 }
 
 void SelectSkinMenu::onEnable() { BackToUnitSelectMenu(); }

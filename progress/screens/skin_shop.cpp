@@ -147,7 +147,8 @@ void StatueSkinDisplay::Setup(Skin* statueSkin) {
             sash->SetupSkinSash();
             sash->setEnabled(false);
         }
-        for (auto* crown : currentStatue->getComponentsInChildren<CrownView>(true)) crown->gameObject().setActive(false);
+        for (auto* crown : currentStatue->getComponentsInChildren<CrownView>(true))
+            crown->gameObject().setActive(false);
     }
     for (auto* r : gameObject().getComponentsInChildren<engine::Renderer>(true)) r->sortingOrder = 5;
     SetSelected(false);
@@ -262,8 +263,7 @@ bool SelectedSkinPanel::SetupUnitDisplay(Skin* skin) {
     if (used == displayItemSkeleton && skinShop) {
         const auto shown = skinShop->unitsToDisplays.find(selectedUnit);
         if (shown != skinShop->unitsToDisplays.end() && shown->second->skeleton &&
-            shown->second->skeleton->hasSkeleton() &&
-            &used->skeletonData() != &shown->second->skeleton->skeletonData())
+            shown->second->skeleton->hasSkeleton() && &used->skeletonData() != &shown->second->skeleton->skeletonData())
             used->setSkeletonData(shown->second->skeleton->skeleton().sharedData());
     }
     // The preview is the skin's own parts alone: the figure is dressed, then all but them hidden.
@@ -446,7 +446,8 @@ void SkinShop::Collect() {
             p.equippedPanel = root.find("SelectedSkin/Equipped");
             SelectedSkinpannelTran = root.find("SelectedSkin/Span");
         }
-        if (auto* o = gameObject().findChild("PanelPreview/Unit")) selectedSkinPanel.displayItemSkeleton = o->getComponent<SkeletonGraphic>();
+        if (auto* o = gameObject().findChild("PanelPreview/Unit"))
+            selectedSkinPanel.displayItemSkeleton = o->getComponent<SkeletonGraphic>();
         if (auto* o = gameObject().findChild("PanelPreview/Giant"))
             selectedSkinPanel.displayItemGiantSkeleton = o->getComponent<SkeletonGraphic>();
     }

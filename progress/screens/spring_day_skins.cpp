@@ -55,7 +55,8 @@ void SpringDaySkins::start() {
                 row.texts.push_back(t);
             }
         }
-        if (auto* o = gameObject().findChild("FestivalFigures/Festival" + std::to_string(i))) row.skeletonGraphic = o->getComponent<SkeletonGraphic>();
+        if (auto* o = gameObject().findChild("FestivalFigures/Festival" + std::to_string(i)))
+            row.skeletonGraphic = o->getComponent<SkeletonGraphic>();
         skinsToPays.push_back(row);
     }
     for (std::size_t i = 0; i < skinsToPays.size(); ++i) {
@@ -105,8 +106,9 @@ bool SpringDaySkins::Buy(std::size_t i) {
         return false;
     }
     GConfigdata::PlayInterfaceSound("ShopBuy");
-    QvCallback::SaveAnaData(5, static_cast<std::int32_t>(SkinOffer::GetSkinType(skin->Name())) +
-                                   100 * static_cast<std::int32_t>(row.skinableUnit1),
+    QvCallback::SaveAnaData(5,
+                            static_cast<std::int32_t>(SkinOffer::GetSkinType(skin->Name())) +
+                                100 * static_cast<std::int32_t>(row.skinableUnit1),
                             CampaignData::BestCampaignProgressOverSaveFiles(), 0);
     if (SkinShop::ActiveSceneName() != "Game") store.SetSkin(row.skinableUnit1, row.skinname, true);
     if (row.button) row.button->active = false;

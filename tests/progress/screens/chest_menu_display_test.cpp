@@ -3,11 +3,11 @@
 // collected; the chest it gave is opened from the menu. After a restart over the same data
 // folder the chest's state and times, the gems and the chests read back. A picture of each
 // state. ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them after a deliberate change.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
 #include "engine/core/scene.h"

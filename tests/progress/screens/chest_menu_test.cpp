@@ -2,17 +2,18 @@
 // own ad network: a watched video pays (a star; the level's gems once more and a step of the
 // Summon Tul progress), a failed, empty or closed one pays nothing, and a second video waits
 // for the first. The chests, stars, gems and "tulpro" read back after a restart.
-#include <gtest/gtest.h>
+#include "progress/screens/chest_menu.h"
 
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/main_thread.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/loot_box_data.h"
-#include "progress/screens/chest_menu.h"
 #include "progress/shop_presenter.h"
 #include "services/ads/http_rewarded_video.h"
 #include "services/ads/rewarded_video.h"

@@ -1,14 +1,15 @@
 // The daily chest over a clock the test sets: its four states and their times, the gems a
 // skip costs, what each action does in each state, and stored texts an earlier run (or a hand
 // edit) left, read back after a restart.
-#include <gtest/gtest.h>
+#include "progress/screens/daily_chest.h"
 
 #include <chrono>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
-#include "progress/screens/daily_chest.h"
 #include "tests/progress/shop_fixture.h"
 
 namespace ardenfall {
@@ -92,8 +93,7 @@ TEST_F(DailyChestStores, ASkipCostsAGemPerStartedTenSeconds) {
         Ticks left;
         std::int32_t cost;
     };
-    const Row rows[] = {{6 * kHour, 2160}, {kHour + 5 * kSecond, 361}, {10 * kSecond, 1}, {1, 1}, {0, 0},
-                        {-kHour, 0}};
+    const Row rows[] = {{6 * kHour, 2160}, {kHour + 5 * kSecond, 361}, {10 * kSecond, 1}, {1, 1}, {0, 0}, {-kHour, 0}};
     for (const Row& r : rows) {
         Chest c;
         c.currentState = State::UNLOCKING;
@@ -191,9 +191,9 @@ TEST_F(DailyChestStores, StoredTextsThatAreNoTimeOrStateAreTakenAsAbsent) {
 }
 
 TEST_F(DailyChestStores, AStoredStateIsReadByItsMemberName) {
-    const std::pair<const char*, State> rows[] = {{"WAITING", State::WAITING}, {"READY", State::READY},
+    const std::pair<const char*, State> rows[] = {{"WAITING", State::WAITING},     {"READY", State::READY},
                                                   {"UNLOCKING", State::UNLOCKING}, {"COLLECT", State::COLLECT},
-                                                  {"collect", State::WAITING}, {"4", State::WAITING}};
+                                                  {"collect", State::WAITING},     {"4", State::WAITING}};
     for (auto [text, state] : rows) {
         SCOPED_TRACE(text);
         Fresh();
@@ -216,7 +216,8 @@ TEST(DailyChestTimes, AStoredTimeIsItsTicksWithTheUtcMark) {
 
 TEST(DailyChestTimes, WithoutATestClockTheTimeIsTheSystemsInUtc) {
     DailyChest::now = nullptr;
-    const auto since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const auto since =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     const Ticks expected = DailyChest::kUnixEpochTicks + since.count() * kSecond;
     EXPECT_NEAR(static_cast<double>(DailyChest::Now()), static_cast<double>(expected), 5.0 * kSecond);
 }

@@ -1,10 +1,10 @@
 // The offers' screen as a player meets it: the running deal counts down, one offer shows, and
 // the two full-screen offers open from their buttons and close again. A picture of each.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"

@@ -1,14 +1,15 @@
 // The deal and offer panels: the countdown's text, the discount, the full-screen deal leaving
 // with the deal's end, the pro pack's one-in-three showing, and the offer panel's random
 // choice among the products that may be offered.
-#include <gtest/gtest.h>
+#include "progress/screens/deal_panels.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "progress/deal_data.h"
-#include "progress/screens/deal_panels.h"
 #include "tests/progress/flight_fixture.h"
 
 namespace ardenfall {
@@ -46,7 +47,8 @@ TEST(DealCountdown, TheDiscountShowsOnlyForALowerPrice) {
 TEST(ProPack, ShowsOnTheFirstOfEveryThreeAsks) {
     FullScreenProPackDealPanel::showAttemptCount = 0;
     std::vector<bool> shown;
-    for (int i = 0; i < 7; ++i) shown.push_back(FullScreenProPackDealPanel::ShouldWeShowDealPackGivenThatItShouldBeNotAlwaysShown());
+    for (int i = 0; i < 7; ++i)
+        shown.push_back(FullScreenProPackDealPanel::ShouldWeShowDealPackGivenThatItShouldBeNotAlwaysShown());
     EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true, false, false, true}));
     FullScreenProPackDealPanel::showAttemptCount = 0;
 }

@@ -1,8 +1,8 @@
 // Which attachment stands for a skin's icon, by kind, in the skin shop and on the skin item
 // card (they differ only for the giant), and the showcase's captions.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/core/units/skin.h"
 #include "frontend/showcase/base_animation.h"

@@ -1,11 +1,11 @@
 // The skin selection menu as a player meets it: the kind list, then one card per skin of the
 // chosen kind (the list grows from its first card and keeps the clones), a buy from a card and
 // a select of an owned one; after a restart the skins and gems read back. A picture of the list.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/core/units/skin.h"
 #include "engine/core/object.h"

@@ -4,12 +4,11 @@
 // balance shows the not-enough-gems notice; an owned skin is equipped from its panel. After
 // a restart over the same data folder the gems and skins read back. A picture of each state.
 // ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites them after a deliberate change.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "battle/core/units/skin.h"
@@ -164,8 +163,8 @@ TEST_F(SkinShopOnScreen, ABuyAnEquipAndANoticeThatSurviveARestart) {
     // one bought there is owned and worn by the purchase itself.
     {
         engine::World& world = *screen->world;
-        auto battle = world.scenes().loadSceneFromJson(nlohmann::json{{"name", "Game"}, {"objects", nlohmann::json::array()}},
-                                                       "a battle stand-in");
+        auto battle = world.scenes().loadSceneFromJson(
+            nlohmann::json{{"name", "Game"}, {"objects", nlohmann::json::array()}}, "a battle stand-in");
         ASSERT_TRUE(battle) << battle.error();
         engine::Scene& shopScene = world.scenes().activeScene();
         ASSERT_TRUE(world.scenes().setActiveScene(**battle));
