@@ -25,6 +25,9 @@
 #include "tests/platform/temp_dir.h"
 #include "tests/support/reference_picture.h"
 
+// The system's D-Bus library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace ardenfall {
 namespace {
 
