@@ -17,7 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 15> kNames{"CampaignMenu",
+    static constexpr std::array<std::string_view, 13> kNames{"CampaignMenu",
                                                              "Intro",
                                                              "Map",
                                                              "EndOfGame",
@@ -29,9 +29,7 @@ public:
                                                              "EndOfGhouls",
                                                              "MatchScene",
                                                              "Lobby",
-                                                             "Leaderboards",
-                                                             "SkinShop",
-                                                             "ChestMenu"};
+                                                             "Leaderboards"};
 
     static bool IsStandInName(std::string_view name);
     // The scene to load when `name` is asked for: itself when `inCatalog`, the stand-in for a

@@ -27,6 +27,10 @@
 #include "progress/global_record.h"
 #include "progress/iap.h"
 #include "progress/inventory_controller.h"
+#include "battle/control/game_controller.h"
+#include "progress/screens/chest_menu.h"
+#include "progress/screens/deal_panels.h"
+#include "progress/screens/skin_shop.h"
 #include "progress/loot_box_data.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
@@ -245,6 +249,13 @@ void InstallGamePorts() {
     Shop::showBanner = [](std::int32_t place, std::int32_t delayMs, std::int32_t mode) {
         RewardedVideos().ShowBanner(place, delayMs, mode);
     };
+    SkinShop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    SkinShop::previousScene = [] { return LoadingScreen::previousLevel; };
+    ChestMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    DealPanel::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    // The win screen's reward panel reads the finished level's gems.
+    LevelRewardPanel::rewardGems = [] { return GameController::rewardgems(); };
+    LevelRewardPanel::clearTulProgress = [] { GameController::tulprocess() = 0.0f; };
     static GameProgressPort progress;
     InstallProgressPort(&progress);
     // A won campaign level pays the running level's first reward while a battle runs.

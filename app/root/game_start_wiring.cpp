@@ -34,6 +34,7 @@
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
 #include "progress/iap.h"
+#include "progress/screens/register_screens.h"
 #include "online/register_online.h"
 #include "progress/register_progress.h"
 #include "progress/screens/shop_screen.h"
@@ -181,6 +182,7 @@ void registerGameComponents() {
     RegisterFrontendComponents();
     RegisterArmoryCards();
     RegisterArmoryComponents();
+    RegisterStoreScreenComponents();
     RegisterOnlineComponents();
 }
 

@@ -1,7 +1,15 @@
+#include "progress/screens/register_screens.h"
+
 #include "progress/screens/ad_reward_panels.h"
+#include "progress/screens/chest_menu.h"
+#include "progress/screens/daily_chest.h"
+#include "progress/screens/deal_panels.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
+#include "progress/screens/select_skin_menu.h"
 #include "progress/screens/shop_screen.h"
+#include "progress/screens/skin_shop.h"
+#include "progress/screens/spring_day_skins.h"
 
 namespace ardenfall {
 
@@ -21,6 +29,18 @@ void RegisterStoreScreens() {
     GemShop::registerComponent();
     // An opened box (already given) shows on the loot-box screen.
     OpenLootBoxScreen::Listen();
+}
+
+void RegisterStoreScreenComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SkinShop::registerComponent();
+    DailyChest::registerComponent();
+    RegisterChestComponents();
+    RegisterDealComponents();
+    SelectSkinMenu::registerComponent();
+    SpringDaySkins::registerComponent();
 }
 
 }  // namespace ardenfall
