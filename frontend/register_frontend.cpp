@@ -1,5 +1,6 @@
 #include "frontend/register_frontend.h"
 
+#include "frontend/ambient_motion.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
@@ -15,6 +16,7 @@
 #include "frontend/platform_menu_pieces.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/rate_menu.h"
+#include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
 #include "frontend/stand_in_scene.h"
@@ -31,6 +33,8 @@ void RegisterFrontendComponents() {
     RegisterInterfaceAnimation();
     RegisterPointerBehaviours();
     RegisterInterfaceSounds();
+    RegisterAmbientMotion();
+    RegisterScreenShape();
     LocalizedTexts::registerComponent();
     GameGuide::registerComponent();
     Credits::registerComponent();
