@@ -19,6 +19,7 @@
 #include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
+#include "frontend/showcase/undead_clips.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
 #include "services/gconfig_data.h"
@@ -52,6 +53,7 @@ void RegisterFrontendComponents() {
     BaseAnimation::registerComponent();
     DemoAnimation::registerComponent();
     FigureClip::registerComponent();
+    RegisterUndeadClips();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

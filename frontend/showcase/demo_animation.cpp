@@ -1,6 +1,7 @@
 #include "frontend/showcase/demo_animation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -68,6 +69,25 @@ void DemoAnimation::PlaySoundEvent(const platform::AnimationEvent& e) {
     const engine::Vec3 at = transform().position();
     for (const SoundPlay& play : SoundPlaysOf(e))
         SoundManager::PlayRandomSound(play.sound, at, play.volume, play.spatial, play.priority, play.group);
+}
+
+void DemoAnimation::PlayClipSound(const std::string& sound, const engine::Object& at, float volume, bool spatial,
+                                  int priority, SoundManager::MIXER_GROUP group) {
+    if (trace) {
+        static constexpr const char* kGroups[] = {"UI", "DEFAULT", "DUCK1", "DUCK2", "DUCK3"};
+        char line[160];
+        std::snprintf(line, sizeof line, "sound %s %g %s %d %s", sound.c_str(), double(volume), spatial ? "spatial" : "flat",
+                      priority, kGroups[static_cast<int>(group)]);
+        trace->push_back(line);
+    }
+    SoundManager::PlayRandomSound(sound, at.transform().position(), volume, spatial, priority, group);
+}
+
+void DemoAnimation::TakeOver(platform::SkeletonRenderer& figure) { figure.startAnimation.clear(); }
+
+void DemoAnimation::PlayThenLoop(platform::SkeletonRenderer& figure, const std::string& first, const std::string& then) {
+    platform::TrackEntry* entry = figure.state().setAnimation(0, first, false);
+    figure.state().addAnimation(0, then, true, entry ? entry->duration() : 0.0f);
 }
 
 void DemoAnimation::AddEvent(platform::SkeletonRenderer& figure) {
