@@ -67,12 +67,11 @@ std::vector<DemoAnimation::SoundPlay> DemoAnimation::SoundPlaysOf(const platform
 
 void DemoAnimation::PlaySoundEvent(const platform::AnimationEvent& e) {
     const engine::Vec3 at = transform().position();
-    for (const SoundPlay& play : SoundPlaysOf(e))
-        SoundManager::PlayRandomSound(play.sound, at, play.volume, play.spatial, play.priority, play.group);
+    for (const SoundPlay& play : SoundPlaysOf(e)) PlaySoundAt(play.sound, at, play.volume, play.spatial, play.priority, play.group);
 }
 
-void DemoAnimation::PlayClipSound(const std::string& sound, const engine::Object& at, float volume, bool spatial,
-                                  int priority, SoundManager::MIXER_GROUP group) {
+void DemoAnimation::PlaySoundAt(const std::string& sound, engine::Vec3 at, float volume, bool spatial, int priority,
+                                SoundManager::MIXER_GROUP group) {
     if (trace) {
         static constexpr const char* kGroups[] = {"UI", "DEFAULT", "DUCK1", "DUCK2", "DUCK3"};
         char line[160];
@@ -80,7 +79,12 @@ void DemoAnimation::PlayClipSound(const std::string& sound, const engine::Object
                       priority, kGroups[static_cast<int>(group)]);
         trace->push_back(line);
     }
-    SoundManager::PlayRandomSound(sound, at.transform().position(), volume, spatial, priority, group);
+    SoundManager::PlayRandomSound(sound, at, volume, spatial, priority, group);
+}
+
+void DemoAnimation::PlayClipSound(const std::string& sound, const engine::Object& at, float volume, bool spatial,
+                                  int priority, SoundManager::MIXER_GROUP group) {
+    PlaySoundAt(sound, at.transform().position(), volume, spatial, priority, group);
 }
 
 void DemoAnimation::TakeOver(platform::SkeletonRenderer& figure) { figure.startAnimation.clear(); }

@@ -64,6 +64,8 @@ public:
     static std::vector<SoundPlay> SoundPlaysOf(const platform::AnimationEvent& e);
     // Plays them at the clip object's place.
     void PlaySoundEvent(const platform::AnimationEvent& e);
+    void PlaySoundAt(const std::string& sound, engine::Vec3 at, float volume, bool spatial, int priority,
+                     SoundManager::MIXER_GROUP group);
 
     static float Now();
 

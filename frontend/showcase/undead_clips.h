@@ -1,5 +1,8 @@
 #pragma once
 // Showcase clips of the undead.
+#include <string>
+#include <vector>
+
 #include "frontend/showcase/demo_animation.h"
 
 namespace engine {
@@ -25,6 +28,38 @@ public:
     void WaitInit() override;
 
     static void registerComponent();
+};
+
+// A giant rider casts and zombies rise around it. In REPEAT the rider casts again after the
+// wait without re-placing anyone: the zombies stay up and rise once more.
+class TulGiantSpawnZombie : public DemoAnimation {
+public:
+    platform::SkeletonRenderer* TulGiant = nullptr;
+    std::vector<platform::SkeletonRenderer*> zombies;
+    std::vector<engine::Object*> DirtRises;
+    // Scene data: the zombies' and the dirt bursts' paths below the clip object.
+    std::vector<std::string> zombiePaths, dirtPaths;
+
+    // At least this many seconds after the cast, the clip closes or casts again.
+    static constexpr float kWait = 5.0f;
+
+    TulGiantSpawnZombie() = default;
+    TulGiantSpawnZombie(const TulGiantSpawnZombie& o)
+        : DemoAnimation(o), TulGiant(o.TulGiant), zombiePaths(o.zombiePaths), dirtPaths(o.dirtPaths) {}
+
+    void Init() override;
+    void WaitSummon();
+    void Summon();
+    void WaitEnd();
+
+    void onEnable() override;
+    void start() override;
+
+    static void registerComponent();
+
+private:
+    void FindActors();
+    bool subscribed_ = false;
 };
 
 void RegisterUndeadClips();

@@ -31,13 +31,19 @@ struct ClipCase {
     const char* object;  // the clip's object on the stage
     // Figures (paths below the clip object) whose track-0 animation changes join the record.
     std::vector<const char*> figures;
-    // One cycle's record, in order.
+    // One cycle's record, in order; its first line starts the cycle.
     std::vector<std::string> cycle;
     // The length of a cycle in seconds, from one start to the next.
     float minCycle, maxCycle;
 };
 
 const ClipCase kClips[] = {
+    // The rider casts at 1.5 s of its 2 s summon; after the cast's 5 s it casts again
+    // without re-placing: the first cycle alone starts with the clip's Init.
+    {Name::TUL_GIANT_SPAWN_ZOMBIE, "TulGiantSpawnZombie", {"Rider", "Zombie2"},
+     {"summon", "Rider Giant-Rider-Summon", "sound GhoulsRiseDirt 0.8 spatial 80 DEFAULT", "cast", "sound GhoulsRiseDirt 1 flat 128 DEFAULT",
+      "Zombie2 Zombie-Rise-Up", "Rider Giant-Rider-Stand", "Zombie2 Zombie-Stand", "closed"},
+     6.5f, 6.6f},
     {Name::ZOMBIE_RISER, "ZombieRiser", {"Zombie"},
      {"Init", "sound GhoulsRiseDirt 1 flat 128 DEFAULT", "Zombie Zombie-Rise-Up", "Zombie Zombie-Stand", "closed"},
      5.0f, 5.2f},
@@ -99,7 +105,7 @@ TEST_P(ShowcaseClipTest, RepeatsItsScriptForThreeCycles) {
     const float dt = 1.0f / 30.0f;
     std::size_t seen = 0;
     for (; seen < record.size(); ++seen)
-        if (record[seen] == "Init") starts.push_back(world.time().time());
+        if (record[seen] == c.cycle.front()) starts.push_back(world.time().time());
     for (int frame = 0; frame < 30 * 60 && starts.size() < 4; ++frame) {
         world.step(dt);
         for (std::size_t i = 0; i < figures.size(); ++i) {
@@ -109,12 +115,13 @@ TEST_P(ShowcaseClipTest, RepeatsItsScriptForThreeCycles) {
             last[i] = name;
         }
         for (; seen < record.size(); ++seen)
-            if (record[seen] == "Init") starts.push_back(world.time().time());
+            if (record[seen] == c.cycle.front()) starts.push_back(world.time().time());
     }
-    ASSERT_GE(starts.size(), 4u) << "three whole cycles";
+    ASSERT_GE(starts.size(), 4u) << "three whole cycles; seen: " << testing::PrintToString(record);
     std::vector<std::string> expected;
+    if (c.cycle.front() != "Init") expected.push_back("Init");
     for (int i = 0; i < 3; ++i) expected.insert(expected.end(), c.cycle.begin(), c.cycle.end());
-    expected.push_back("Init");
+    expected.push_back(c.cycle.front());
     record.resize(std::min(record.size(), expected.size()));
     EXPECT_EQ(record, expected);
     for (std::size_t i = 1; i < starts.size(); ++i) {
