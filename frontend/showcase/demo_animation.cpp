@@ -155,6 +155,7 @@ void FigureClip::Init() {
         subscribed_ = true;
         AddEvent(*figure);
     }
+    TakeOver(*figure);
     figure->skeleton().setToSetupPose();
     figure->state().setAnimation(0, animation, false);
     if (!idle.empty()) figure->state().addAnimation(0, idle, true, 0);
