@@ -1,5 +1,6 @@
 #include "frontend/register_frontend.h"
 
+#include "frontend/ambient_motion.h"
 #include "frontend/credits.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
@@ -15,8 +16,10 @@
 #include "frontend/platform_menu_pieces.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/rate_menu.h"
+#include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
+#include "frontend/showcase/undead_clips.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
 #include "progress/armory_team_record.h"
@@ -38,6 +41,8 @@ void RegisterFrontendComponents() {
     RegisterInterfaceAnimation();
     RegisterPointerBehaviours();
     RegisterInterfaceSounds();
+    RegisterAmbientMotion();
+    RegisterScreenShape();
     LocalizedTexts::registerComponent();
     LangTrans::registerComponent();
     // The two-language labels follow the channel's Chinese-only switch of the host bridge.
@@ -58,6 +63,7 @@ void RegisterFrontendComponents() {
     BaseAnimation::registerComponent();
     DemoAnimation::registerComponent();
     FigureClip::registerComponent();
+    RegisterUndeadClips();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

@@ -20,7 +20,11 @@ int Screen::width() { return state().width; }
 int Screen::height() { return state().height; }
 float Screen::dpi() { return state().dpi; }
 float Screen::pixelDensity() { return state().pixelDensity; }
-Rect Screen::safeArea() { return {0, 0, float(state().width), float(state().height)}; }
+Rect Screen::safeArea() {
+    const Rect& a = state().safeArea;
+    if (a.w > 0 && a.h > 0) return a;
+    return {0, 0, float(state().width), float(state().height)};
+}
 bool Screen::fullScreen() { return state().fullScreen; }
 bool Screen::neverSleep() { return state().neverSleep; }
 

@@ -31,6 +31,8 @@ public:
         float pixelDensity = 1.0f;
         bool fullScreen = false;
         bool neverSleep = false;
+        // Pixels free of notches (bottom-left origin); an empty one means the whole window.
+        Rect safeArea{};
     };
     static void update(const State& state);
     // Called when the game changes fullscreen or sleep; the backend applies it.

@@ -1,6 +1,7 @@
 #include "frontend/showcase/demo_animation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -66,8 +67,31 @@ std::vector<DemoAnimation::SoundPlay> DemoAnimation::SoundPlaysOf(const platform
 
 void DemoAnimation::PlaySoundEvent(const platform::AnimationEvent& e) {
     const engine::Vec3 at = transform().position();
-    for (const SoundPlay& play : SoundPlaysOf(e))
-        SoundManager::PlayRandomSound(play.sound, at, play.volume, play.spatial, play.priority, play.group);
+    for (const SoundPlay& play : SoundPlaysOf(e)) PlaySoundAt(play.sound, at, play.volume, play.spatial, play.priority, play.group);
+}
+
+void DemoAnimation::PlaySoundAt(const std::string& sound, engine::Vec3 at, float volume, bool spatial, int priority,
+                                SoundManager::MIXER_GROUP group) {
+    if (trace) {
+        static constexpr const char* kGroups[] = {"UI", "DEFAULT", "DUCK1", "DUCK2", "DUCK3"};
+        char line[160];
+        std::snprintf(line, sizeof line, "sound %s %g %s %d %s", sound.c_str(), double(volume), spatial ? "spatial" : "flat",
+                      priority, kGroups[static_cast<int>(group)]);
+        trace->push_back(line);
+    }
+    SoundManager::PlayRandomSound(sound, at, volume, spatial, priority, group);
+}
+
+void DemoAnimation::PlayClipSound(const std::string& sound, const engine::Object& at, float volume, bool spatial,
+                                  int priority, SoundManager::MIXER_GROUP group) {
+    PlaySoundAt(sound, at.transform().position(), volume, spatial, priority, group);
+}
+
+void DemoAnimation::TakeOver(platform::SkeletonRenderer& figure) { figure.startAnimation.clear(); }
+
+void DemoAnimation::PlayThenLoop(platform::SkeletonRenderer& figure, const std::string& first, const std::string& then) {
+    platform::TrackEntry* entry = figure.state().setAnimation(0, first, false);
+    figure.state().addAnimation(0, then, true, entry ? entry->duration() : 0.0f);
 }
 
 void DemoAnimation::AddEvent(platform::SkeletonRenderer& figure) {
@@ -131,6 +155,7 @@ void FigureClip::Init() {
         subscribed_ = true;
         AddEvent(*figure);
     }
+    TakeOver(*figure);
     figure->skeleton().setToSetupPose();
     figure->state().setAnimation(0, animation, false);
     if (!idle.empty()) figure->state().addAnimation(0, idle, true, 0);

@@ -64,8 +64,25 @@ public:
     static std::vector<SoundPlay> SoundPlaysOf(const platform::AnimationEvent& e);
     // Plays them at the clip object's place.
     void PlaySoundEvent(const platform::AnimationEvent& e);
+    void PlaySoundAt(const std::string& sound, engine::Vec3 at, float volume, bool spatial, int priority,
+                     SoundManager::MIXER_GROUP group);
 
     static float Now();
+
+    // The clip's scripted moments in order (starts, sounds, closing waits), kept only while
+    // a reader has set it: the showcase's own record of what a run did.
+    std::vector<std::string>* trace = nullptr;
+    void Trace(std::string what) {
+        if (trace) trace->push_back(std::move(what));
+    }
+    // One sound of the script at an actor, as the clip's wording gives it.
+    void PlayClipSound(const std::string& sound, const engine::Object& at, float volume, bool spatial, int priority,
+                       SoundManager::MIXER_GROUP group);
+    // The clip drives the figure from its first Init on: the figure's own start animation,
+    // which would run after that Init on the first showing, is dropped.
+    static void TakeOver(platform::SkeletonRenderer& figure);
+    // Plays `first` once on track 0, then loops `then`.
+    static void PlayThenLoop(platform::SkeletonRenderer& figure, const std::string& first, const std::string& then);
 
     void update() override;
 
