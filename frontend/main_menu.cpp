@@ -31,7 +31,7 @@
 #include "progress/global_record.h"
 #include "progress/iap.h"
 #include "battle/ports/progress_port.h"
-#include "progress/screens/shop_screen.h"
+#include "progress/shop_entry.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -412,14 +412,14 @@ void MainMenu::PurchaseMenuButton() {
 void MainMenu::SkinButton() {
     GConfigdata::PlayButtonSound();
     DestroyMenuMusic();
-    Shop::shouldOpenSkinShop = true;
+    ShopEntry::shouldOpenSkinShop = true;
     MenuSceneChange::Load("Shop", false);
 }
 
 void MainMenu::OpenChestMenu() {
     GConfigdata::PlayButtonSound();
     DestroyMenuMusic();
-    Shop::shouldOpenChestsShop = true;
+    ShopEntry::shouldOpenChestsShop = true;
     MenuSceneChange::Load("Shop", false);
 }
 

@@ -31,7 +31,7 @@
 #include "platform/loc/localizer.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
-#include "progress/screens/shop_screen.h"
+#include "progress/shop_entry.h"
 #include "progress/shop_presenter.h"
 #include "progress/tuning.h"
 #include "services/gconfig_data.h"
@@ -975,7 +975,7 @@ void ArmoryMenu::MapButton() {
     PlayButtonSound();
     const Route route = RouteOut();
     // The campaign's way through the shop: its back and ready buttons go on to the map.
-    if (route.scene == "Shop") Shop::IsBackButtonRedirectingToMap = true;
+    if (route.scene == "Shop") ShopEntry::IsBackButtonRedirectingToMap = true;
     Leave(route);
 }
 
@@ -986,7 +986,7 @@ void ArmoryMenu::ShopButton() {
 
 void ArmoryMenu::SkinButton() {
     PlayButtonSound();
-    Shop::shouldOpenSkinShop = true;
+    ShopEntry::shouldOpenSkinShop = true;
     ShopButton();
 }
 

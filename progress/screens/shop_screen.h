@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "progress/shop_entry.h"
 
 namespace engine::ui {
 class Button;
@@ -22,17 +23,12 @@ namespace ardenfall {
 class ItemShop;
 class OpenLootBoxScreen;
 
-class Shop : public engine::Component {
+class Shop : public engine::Component, public ShopEntry {
 public:
     static constexpr const char* kScene = "Shop";
     static constexpr const char* kSeenWelcomeKey = "hasSeenShopWelcome";
 
     static inline Shop* instance = nullptr;
-    static inline bool shouldOpenGemShop = false;
-    static inline bool shouldOpenSkinShop = false;
-    static inline bool shouldOpenChestsShop = false;
-    static inline bool IsBackButtonRedirectingToMap = false;
-    static inline bool IsReadyButtonRedirectingToArmoryForEndlessGhouls = false;
     static inline std::string previousScene;
     static inline std::int32_t HaveShowedNum = 0;
 
