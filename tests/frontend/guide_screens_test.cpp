@@ -394,7 +394,7 @@ TEST_F(GuideScreens, AScreenStillToComeOpensAsItsNamedStandInThatLeadsBack) {
         EXPECT_EQ(LoadingScreen::instance->previousLevel, name);
     }
     // The back key leaves a stand-in too; a name no screen has leads to the main menu.
-    ASSERT_TRUE(ChangeSceneThroughOverlay("SkinShop"));
+    ASSERT_TRUE(ChangeSceneThroughOverlay("Lobby"));
     ASSERT_TRUE(ReachScene(StandInScene::kScene));
     PressBackKey();
     ASSERT_TRUE(ReachScene("MainMenu"));

@@ -14,11 +14,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/settings/settings.h"
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/platform/temp_dir.h"
@@ -85,6 +87,9 @@ protected:
 
 TEST_F(ChestMenuOnScreen, TheDailyChestUnlocksIsSkippedAndCollectedAndItsChestOpens) {
     ASSERT_TRUE(StartGame());
+    // The shop's welcome gift is another test's: seen already, so the gems here stay this test's.
+    ASSERT_NE(GamePrefs::store(), nullptr);
+    GamePrefs::store()->setInt(Shop::kSeenWelcomeKey, 1);
     Tap("Panel/Chests");
     ASSERT_TRUE(Reach("Shop"));
     Tap("ChestsMenu/More");

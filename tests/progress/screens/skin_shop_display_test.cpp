@@ -17,8 +17,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/settings/settings.h"
 #include "progress/gem_controller.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/screens/skin_shop.h"
 #include "progress/skin_shop_controller.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -84,6 +86,9 @@ protected:
 TEST_F(SkinShopOnScreen, ABuyAnEquipAndANoticeThatSurviveARestart) {
     ASSERT_TRUE(StartGame());
     ASSERT_TRUE(GemController::GiveGems(400));
+    // The shop's welcome gift is another test's: seen already, so the gems here stay this test's.
+    ASSERT_NE(GamePrefs::store(), nullptr);
+    GamePrefs::store()->setInt(Shop::kSeenWelcomeKey, 1);
     Tap(FindAnywhere("Panel/Skins"));
     ASSERT_TRUE(Reach("Shop"));
     Tap(FindAnywhere("SkinMenu/Open"));
