@@ -79,16 +79,30 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         else std::this_thread::yield();
         if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
-        if (options.frames == 0 && gc && gc->HasEnded()) {
-            if (settle < 0) {
-                settle = kSettleFrames;
-                const bool friendlyWon = gc->WinningTeam && gc->WinningTeam == gc->FriendlyTeam;
-                std::printf("result: %s won at logic frame %" PRId32 " hash %016" PRIx64 "\n",
-                            friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
-                std::fflush(stdout);
-            } else if (--settle == 0) {
-                last = true;
-            }
+        if (options.frames == 0 && settle < 0 && script.surrenderedAt() > 0) {
+            // Given up: the other side has won, and this device is leaving the battle.
+            settle = kSettleFrames;
+            std::printf("result: team %d won at logic frame %" PRId32 " hash %016" PRIx64 " (surrendered)\n",
+                        -script.surrenderedTeam(), script.surrenderedAt(), script.lastHash());
+            std::fflush(stdout);
+        } else if (options.frames == 0 && settle < 0 && gc && gc->HasEnded()) {
+            settle = kSettleFrames;
+            const bool friendlyWon = gc->WinningTeam && gc->WinningTeam == gc->FriendlyTeam;
+            std::printf("result: %s won at logic frame %" PRId32 " hash %016" PRIx64 "\n",
+                        friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
+            std::fflush(stdout);
+        } else if (settle > 0 && --settle == 0) {
+            last = true;
+        }
+    }
+    if (options.online) {
+        // The sides as they stand, for a driver that checks whose units a command built.
+        if (const GameController* gc = GameController::Instance; gc && gc->FriendlyTeam && gc->EnemyTeam) {
+            const Team& left = *gc->FriendlyTeam;
+            const Team& right = *gc->EnemyTeam;
+            std::printf("sides: team 1 units %zu gold %d, team -1 units %zu gold %d\n", left.units.size(),
+                        static_cast<int>(left.Gold()), right.units.size(), static_cast<int>(right.Gold()));
+            std::fflush(stdout);
         }
     }
     if (!status && !options.screenshotPath.empty()) {

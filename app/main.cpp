@@ -60,6 +60,10 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_flag("--online", options.online,
                  "After the start-up, find an opponent through the relay of the settings and play the match "
                  "(--level match/MatchLevel for the tower rule set; the room owner's rule set applies)");
+    cli.add_option("--online-players", options.onlinePlayers,
+                   "With --online: 2 players, one a side (the default), or 4, two a side")
+        ->check(CLI::IsMember({2, 4}))
+        ->needs("--online");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
     cli.get_option("--headless")->excludes("--showcase")->excludes("--fullscreen");

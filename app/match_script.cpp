@@ -5,11 +5,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/control/game_controller.h"
 #include "battle/core/battle.h"
 #include "battle/core/match/match_manager.h"
 #include "battle/core/match/match_state_hash.h"
+#include "online/match_config.h"
 
 namespace ardenfall {
+
+namespace {
+
+// The player id of a seat of the other team, "" when the seats are not known.
+std::string OtherSidePlayer(std::int32_t localTeam) {
+    const MatchConfig& c = MatchConfig::instance();
+    for (std::int32_t seat = 0; seat < 4; ++seat)
+        if (const SeatSide* side = c.SideOfSeat(seat); side && side->team != localTeam) return side->playerId;
+    return {};
+}
+
+}  // namespace
 
 engine::Result<std::vector<ScriptedCommand>> ReadMatchScript(const std::string& text) {
     std::vector<ScriptedCommand> out;
@@ -24,10 +38,31 @@ engine::Result<std::vector<ScriptedCommand>> ReadMatchScript(const std::string& 
             return engine::fail("line " + std::to_string(number) + ": a logic frame from 1 comes first");
         std::string rest;
         std::getline(fields, rest);
-        nlohmann::json command = nlohmann::json::parse(rest, nullptr, false);
-        if (command.is_discarded() || !command.is_object())
-            return engine::fail("line " + std::to_string(number) + ": the command is not a JSON object");
-        out.push_back({static_cast<std::int32_t>(frame), std::move(command)});
+        ScriptedCommand entry;
+        entry.frame = static_cast<std::int32_t>(frame);
+        const auto start = rest.find_first_not_of(" \t");
+        const std::string body = start == std::string::npos ? std::string() : rest.substr(start);
+        const auto word = body.substr(0, body.find_first_of(" \t\r"));
+        const auto after = [&] {
+            const auto at = body.find_first_not_of(" \t", word.size());
+            std::string tail = at == std::string::npos ? std::string() : body.substr(at);
+            while (!tail.empty() && (tail.back() == '\r' || tail.back() == ' ')) tail.pop_back();
+            return tail;
+        };
+        if (word == "surrender") {
+            entry.kind = ScriptedCommand::Kind::Surrender;
+            if (!after().empty()) return engine::fail("line " + std::to_string(number) + ": surrender takes nothing");
+        } else if (word == "say") {
+            entry.kind = ScriptedCommand::Kind::Say;
+            entry.text = after();
+            if (entry.text.empty()) return engine::fail("line " + std::to_string(number) + ": say needs a text");
+        } else {
+            if (word == "forge") entry.kind = ScriptedCommand::Kind::Forge;
+            entry.command = nlohmann::json::parse(word == "forge" ? after() : rest, nullptr, false);
+            if (entry.command.is_discarded() || !entry.command.is_object())
+                return engine::fail("line " + std::to_string(number) + ": the command is not a JSON object");
+        }
+        out.push_back(std::move(entry));
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     return out;
@@ -67,8 +102,28 @@ void MatchScript::AfterFrame() {
     MatchManager& match = MatchManager::instance();
     if (!match.IsOnMatch() || !match.isStart) return;
     while (next_ < commands_.size() && commands_[next_].frame <= match.FrameId()) {
-        match.SendFrameData(commands_[next_].command);
-        ++next_;
+        const ScriptedCommand& c = commands_[next_++];
+        switch (c.kind) {
+            case ScriptedCommand::Kind::Command: match.SendFrameData(c.command); break;
+            case ScriptedCommand::Kind::Say: MatchConfig::instance().SendMessage(c.text); break;
+            case ScriptedCommand::Kind::Forge: {
+                // Sent as text, so nothing of the sender's own is filled in.
+                nlohmann::json forged = c.command;
+                forged["Team"] = -match.teamId;
+                forged["playerid"] = OtherSidePlayer(match.teamId);
+                forged["teamPlayerId"] = match.playerId;
+                match.SendFrameData(forged.dump());
+                break;
+            }
+            case ScriptedCommand::Kind::Surrender:
+                if (GameController* gc = GameController::Instance; gc && !gc->HasEnded()) {
+                    surrenderedAt_ = match.FrameId();
+                    surrenderedTeam_ = match.teamId;
+                    gc->MatchQuit();
+                    return;  // the battle is being left
+                }
+                break;
+        }
     }
 }
 

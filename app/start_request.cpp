@@ -117,6 +117,8 @@ bool battleSeen = false;
 // How long a full room waits for the other device's word before asking again.
 constexpr std::chrono::milliseconds kAskAgainAfter{1500};
 std::optional<std::chrono::steady_clock::time_point> waitingSince;
+// The players of the room to match into.
+int onlinePlayers = 2;
 
 const char* MatchLevelOf(LevelMode mode) { return mode == LevelMode::TOWER ? kTowerMatchLevel : kNormalMatchLevel; }
 
@@ -142,7 +144,7 @@ int StepOnline() {
             if (c.isInitSuccess) {
                 std::printf("online: session %s, matching\n", c.playerId.c_str());
                 std::fflush(stdout);
-                c.gameMode = GameMode::MATCH_PLAYER;
+                c.gameMode = onlinePlayers == 4 ? GameMode::MULTIPLE_MATCH_PLAYER : GameMode::MATCH_PLAYER;
                 c.MatchPlayer();
                 onlineStage = OnlineStage::Matching;
                 return 0;
@@ -174,7 +176,8 @@ int StepOnline() {
             if (c.state == MatchState::NO_MATCH && !c.room) c.MatchPlayer();
             // A text of the other device can pass before this one listens to the room: while a
             // full room waits, the owner writes the properties again and the guest asks for them.
-            if (c.state == MatchState::IN_ROOM && c.room && c.room->Info().players.size() == 2) {
+            if (c.state == MatchState::IN_ROOM && c.room &&
+                c.room->Info().players.size() == static_cast<std::size_t>(onlinePlayers)) {
                 const auto now = std::chrono::steady_clock::now();
                 if (!waitingSince) waitingSince = now;
                 if (now - *waitingSince >= kAskAgainAfter) {
@@ -246,7 +249,9 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
             return 2;
         }
         MatchConfig::instance().levelMode = *mode;
-        MatchConfig::instance().gameMode = GameMode::MATCH_PLAYER;
+        onlinePlayers = options.onlinePlayers;
+        MatchConfig::instance().gameMode =
+            onlinePlayers == 4 ? GameMode::MULTIPLE_MATCH_PLAYER : GameMode::MATCH_PLAYER;
         MainMenu::levelOnStart.clear();
         initAttempts = initWait = 0;
         battleSeen = false;

@@ -27,6 +27,7 @@ struct LoopOptions {
     std::string script;          // frame commands to send at fixed logic frames ("" = none)
     std::string hashLog;         // a line per logic frame of a match: its number and state hash
     bool online = false;         // random matchmaking through the relay, then the matched battle
+    int onlinePlayers = 2;       // online: 2 (one a side) or 4 (two a side)
     int logicFrames = 0;         // headless: stop once a match has run this many logic frames (0 = no bound)
 };
 

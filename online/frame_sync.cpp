@@ -117,7 +117,13 @@ void FrameSync::OnMatch(const MatchResult& result, std::shared_ptr<ServiceRoom> 
     c.room = std::move(room);
     c.RoomBack(c.room);
     // A matched room comes full: nobody joins it afterwards, so its join steps run now.
-    if (c.room && c.gameMode == GameMode::MATCH_PLAYER && c.room->Info().players.size() == 2) Onjoin(c.playerId);
+    if (c.room) {
+        const std::size_t players = c.room->Info().players.size();
+        if ((c.gameMode == GameMode::MATCH_PLAYER && players == 2) ||
+            (c.gameMode == GameMode::MULTIPLE_MATCH_PLAYER && players == 4)) {
+            Onjoin(c.playerId);
+        }
+    }
 }
 
 void FrameSync::AssignSeats(const RoomInfo& info) {
@@ -526,9 +532,12 @@ void FrameSync::OnSurrender(const std::string& senderId) {
         return;
     }
     mm.surrender = true;
+    // The record keeps whose replay it is (the local side) and names the side that gave up,
+    // as the surrendering device's own record does.
     if (mm.fightBack) {
+        mm.fightBack->surrender = true;
         mm.fightBack->surrenderframe = mm.frameid;
-        mm.fightBack->teamid = -mm.teamId;
+        mm.fightBack->surrenderTeam = -mm.teamId;
     }
     if (MatchConfig::hooks.endBattle) MatchConfig::hooks.endBattle(mm.teamId == 1 ? 1 : -1);
 }

@@ -207,6 +207,7 @@ void MatchConfig::MatchPlayer() {
     state = MatchState::MATCHING;
     matchPlayerConfig.matchCode =
         gameMode == GameMode::MATCH_PLAYER ? settings.randomMatchRule : settings.generalMatchRule;
+    matchPlayerConfig.maxPlayers = gameMode == GameMode::MULTIPLE_MATCH_PLAYER ? 4 : 2;
     const std::int64_t score = DeveloperChannel() ? 400 : MatchData::Instance().score;
     matchPlayerConfig.matchParams["rankLevel"] = RankLevel(std::int64_t{QvCallback::onlineVesion} * 100000 + score);
     SendMatchRequest();
@@ -357,7 +358,9 @@ void MatchConfig::CheckGameStart() {
     room->Refresh(OnMain<const RoomResult&>(std::function<void(const RoomResult&)>([this](const RoomResult& r) {
         if (r.code != service_code::kOk || Match().isStart) return;
         if (r.room.roomStatus == kRoomFrameSyncRunning) FrameSync::instance().OnStartSyncFrame();
-        if (r.room.players.size() == 2) {
+        // A full room says it is ready: two players, or four in a two-a-side match.
+        const std::size_t full = gameMode == GameMode::MULTIPLE_MATCH_PLAYER ? 4 : 2;
+        if (r.room.players.size() == full) {
             SendMessage("start");
         } else if (r.room.players.size() == 1) {
             CheckUserInGame();
@@ -512,11 +515,11 @@ std::map<MatchTask, std::int32_t> MatchConfig::CreateTask(std::int32_t fights, L
 
 void MatchConfig::SetRoomCustomRoomProperties() {
     propertyWrites_ = 0;
-    SetRoomCustomRoomPropertiesAttempt();
+    SetRoomCustomRoomPropertiesAttempt(++propertyChain_);
 }
 
-void MatchConfig::SetRoomCustomRoomPropertiesAttempt() {
-    if (!isInitSuccess) return;
+void MatchConfig::SetRoomCustomRoomPropertiesAttempt(int chain) {
+    if (!isInitSuccess || chain != propertyChain_) return;
     Debug("match 设置房间自定义属性");
     MatchManager& mm = Match();
     if (mm.isCancelMatch) {
@@ -532,8 +535,9 @@ void MatchConfig::SetRoomCustomRoomPropertiesAttempt() {
         const nlohmann::json state = nlohmann::json::parse(MatchData::Instance().matchDeadlessDatas, nullptr, false);
         const std::string text =
             WriteEndlessRoomProperties(state.is_object() ? state : nlohmann::json::object());
-        room->UpdateProperties(text, playerId,
-                               OnMain<int>(std::function<void(int)>([this](int code) { OnPropertiesWritten(code, false); })));
+        room->UpdateProperties(text, playerId, OnMain<int>(std::function<void(int)>([this, chain](int code) {
+                                   OnPropertiesWritten(code, false, chain);
+                               })));
         return;
     }
     if (mm.map == -1) {
@@ -551,15 +555,17 @@ void MatchConfig::SetRoomCustomRoomPropertiesAttempt() {
     now.timeControllerGold = mm.timeControllerGold;
     now.timeControllerTime = mm.timeControllerTime;
     room->UpdateProperties(WriteRoomProperties(now), playerId,
-                           OnMain<int>(std::function<void(int)>([this](int code) { OnPropertiesWritten(code, true); })));
+                           OnMain<int>(std::function<void(int)>(
+                               [this, chain](int code) { OnPropertiesWritten(code, true, chain); })));
 }
 
-void MatchConfig::OnPropertiesWritten(int code, bool logMap) {
+void MatchConfig::OnPropertiesWritten(int code, bool logMap, int chain) {
+    if (chain != propertyChain_) return;
     MatchManager& mm = Match();
     if (code != service_code::kOk) {
         if (logMap) Debug("设置失败: 错误码:" + std::to_string(code));
         mm.map = -1;
-        Retry(propertyWrites_, [this] { SetRoomCustomRoomPropertiesAttempt(); }, [this] {
+        Retry(propertyWrites_, [this, chain] { SetRoomCustomRoomPropertiesAttempt(chain); }, [this] {
             engine::logger("online")->warn("the room properties could not be written; back to the lobby");
             shouldGoBack = true;
         });

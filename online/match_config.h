@@ -158,8 +158,8 @@ public:
 private:
     void OnInit(int code);
     void SendMatchRequest();
-    void SetRoomCustomRoomPropertiesAttempt();
-    void OnPropertiesWritten(int code, bool logMap);
+    void SetRoomCustomRoomPropertiesAttempt(int chain);
+    void OnPropertiesWritten(int code, bool logMap, int chain);
     void ReconnectAttempt();
     void OnReconnect(int code);
     void OnRoomRefreshedForDrop(const RoomResult& result);
@@ -181,6 +181,9 @@ private:
     std::vector<Due> due_;
     std::vector<std::optional<SeatSide>> seats_;
     int propertyWrites_ = 0;
+    // Each new write of the properties starts a new line of attempts; answers and retries of
+    // an older line are dropped, so asking again never runs two lines side by side.
+    int propertyChain_ = 0;
     int reconnects_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/tutorial_widgets.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "online/match_config.h"
 #include "startup/game_settings.h"
@@ -34,6 +35,8 @@ OnlineMatchHooks BattleAnswers() {
         if (gc && gc->hud) gc->hud->ShowNotice(text, text);
     };
     hooks.loadingOverlay = [](bool shown, const std::string& text) {
+        // Said in the log too: a headless device has no overlay to show it on.
+        if (shown) engine::logger("online")->warn("match waits: {}", text);
         GameController* gc = GameController::Instance;
         if (!gc || !gc->hud) return;
         gc->hud->matchLoading.SetActive(shown);

@@ -497,6 +497,7 @@ void RelayClient::MatchPlayer(const MatchPlayerConfig& match, const PlayerConfig
                               {"rule", match.matchCode},
                               {"rankLevel", rank == match.matchParams.end() ? "" : rank->second},
                               {"version", match.protocolVersion},
+                              {"maxPlayers", match.maxPlayers},
                               {"playerProperties", player.customPlayerProperties}},
                              std::move(done));
 }

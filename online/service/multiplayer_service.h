@@ -70,6 +70,8 @@ struct MatchPlayerConfig {
     // The client's protocol version, sent as its own field so that the room-number rule can
     // refuse rooms across versions.
     int protocolVersion = 0;
+    // The places of the room to match into: 2 (one a side) or 4 (two a side).
+    int maxPlayers = 2;
 };
 
 struct JoinRoomConfig {

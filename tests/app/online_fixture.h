@@ -102,7 +102,7 @@ protected:
         ::chmod(settingsFile().c_str(), 0600);
         fs::create_directories(dir.path() / "rooms");
         relay.start(quoted(ARDENFALL_RELAY_SERVER) + " --settings " + quoted(settingsFile().string()) +
-                    " --port 0 --tick-ms 5 --reconnect-grace-ms 500 --room-log-dir " +
+                    " --port 0 --tick-ms 5 " + relayOptions() + " --room-log-dir " +
                     quoted((dir.path() / "rooms").string()) + " >" + quoted((dir.path() / "relay.out").string()) +
                     " 2>&1");
         const auto end = Clock::now() + std::chrono::seconds(20);
@@ -116,6 +116,9 @@ protected:
         ASSERT_NE(port, 0) << "the relay did not start\n" << readFile(dir.path() / "relay.out");
     }
     void TearDown() override { relay.stop(SIGTERM); }
+
+    // What the relay is started with beyond the port, tick and room logs.
+    virtual std::string relayOptions() const { return "--reconnect-grace-ms 500"; }
 
     // Starts player `name` with its own home, data folder, script and hash log.
     void startPlayer(Child& child, const std::string& name, const std::string& script, const std::string& extra) {

@@ -3,7 +3,9 @@
 #include "online/frame_sync.h"
 
 #include <functional>
+#include <memory>
 
+#include "battle/core/match/fight_back.h"
 #include "tests/online/online_room_fixture.h"
 
 namespace online_test {
@@ -132,6 +134,23 @@ const TextCase kTexts[] = {
      [](OnlineRoom& t) {
          EXPECT_TRUE(t.mm.surrender);
          EXPECT_EQ(t.winners, (std::vector<std::int32_t>{-1})) << "team -1, the local side, wins";
+     }},
+    // The winner's replay stays its own and names the side that gave up, and when.
+    {"SurrenderIsKeptInTheRecord",
+     [](OnlineRoom& t) {
+         t.mm.fightBack = std::make_unique<FightBack>();
+         t.mm.fightBack->teamid = t.mm.teamId;
+         t.mm.frameid = 321;
+     },
+     "them", "surrender",
+     [](OnlineRoom& t) {
+         // Taken out, so that no later case of the process finds a record of this one.
+         const std::unique_ptr<FightBack> record = std::move(t.mm.fightBack);
+         ASSERT_TRUE(record);
+         EXPECT_TRUE(record->surrender);
+         EXPECT_EQ(record->surrenderframe, 321);
+         EXPECT_EQ(record->surrenderTeam, -t.mm.teamId);
+         EXPECT_EQ(record->teamid, t.mm.teamId) << "still the local side's replay";
      }},
     {"SurrenderToTheOwner", Owner, "them", "surrender",
      [](OnlineRoom& t) { EXPECT_EQ(t.winners, (std::vector<std::int32_t>{1})); }},

@@ -152,6 +152,7 @@ std::string decodeRequest(std::string_view text, const Limits& limits, Request& 
             f.id("rule", r.rule);
             f.id("rankLevel", r.rankLevel);
             f.integer("version", r.version, 0, 1'000'000);
+            f.integer("maxPlayers", r.maxPlayers, 0, 64, false);
             f.text("playerProperties", r.playerProperties, limits.maxMessageBytes, false);
             break;
         case Op::CreateRoom:

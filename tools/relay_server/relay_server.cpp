@@ -123,6 +123,7 @@ struct RelayServer::State {
     struct PendingMatch {
         std::string rule, text;
         int version = 0;
+        int places = 2;  // the room matched: two players, or four (two a side)
         std::int64_t score = 0;
         std::int64_t rid = 0;
         std::string properties;
@@ -154,6 +155,9 @@ struct RelayServer::State {
     std::vector<float> tickMicros;  // a ring of the last ticks' durations
     std::size_t tickNext = 0;
     Faults faults;
+    // A dropped player kept away: its reconnects are refused until then.
+    std::string keptAway;
+    Clock::time_point keptAwayUntil{};
     std::int64_t matchCounter = 0;
     bool stopped = false;
     std::function<void()> acceptLoop, sweepLoop;
@@ -486,6 +490,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         if (set.contains("dropPlayer") && set["dropPlayer"].is_string()) faults.dropPlayer = set["dropPlayer"];
         if (set.contains("dropAtFrame") && set["dropAtFrame"].is_number_integer())
             faults.dropAtFrame = set["dropAtFrame"];
+        num("dropForMs", faults.dropForMs);
         if (set.contains("pauseRoom") && set["pauseRoom"].is_string())
             if (auto it = rooms.find(set["pauseRoom"].get<std::string>()); it != rooms.end())
                 it->second.paused = set.value("paused", true);
@@ -537,6 +542,8 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
         }
         auto t = tokens.find(r.token);
         if (t == tokens.end()) return answer(code::kReconnectRoomGone, {}, "unknown token");
+        if (t->second == keptAway && Clock::now() < keptAwayUntil)
+            return answer(code::kNetworkFailure, {}, "injected: kept away after a drop");
         Session& session = sessions[t->second];
         Room* room = roomOf(session);
         Member* m = room ? member(*room, session.playerId) : nullptr;
@@ -570,7 +577,10 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
                 return answer(code::kUnknownRule, {}, "unknown rule");
             if (r.playerProperties.size() > options.limits.maxPlayerPropertiesBytes)
                 return answer(code::kPropertiesTooLarge, {}, "player properties too large");
+            if (r.maxPlayers != 0 && r.maxPlayers != 2 && r.maxPlayers != 4)
+                return answer(code::kBadRoomSize, {}, "rooms have 2 or 4 places");
             PendingMatch m;
+            m.places = r.maxPlayers == 0 ? 2 : r.maxPlayers;
             m.rule = r.rule;
             m.text = r.rankLevel;
             m.version = r.version;
@@ -675,7 +685,9 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
             room->status = 1;
             room->history.clear();
             room->nextFrame = 1;
-            room->log = {};
+            // The texts of the start (before any frame) stay with the match they started.
+            room->log.frames.clear();
+            room->log.commands.clear();
             for (Member& m : room->members) m.pending.clear();
             event(*room, {{"ev", "syncStarted"}});
             startTicks(*room);
@@ -725,7 +737,7 @@ void RelayServer::State::handle(const std::shared_ptr<Conn>& conn, Session* s, c
             }
             s->controls.push_back(now);
             Member* m = member(*room, s->playerId);
-            room->log.controls.push_back({s->playerId, r.text, room->nextFrame});
+            room->log.controls.push_back({s->playerId, r.text, room->status == 1 ? room->nextFrame : 0});
             record(op, s->playerId, 0, bytes);
             event(*room, {{"ev", "message"}, {"from", s->playerId}, {"seat", m->seat}, {"text", r.text}}, s->playerId);
             return;
@@ -805,6 +817,8 @@ void RelayServer::State::tick(const std::string& roomId) {
             if (m.status != kDisconnected) sendTo(m.playerId, text, true);
         if (!faults.dropPlayer.empty() && faults.dropAtFrame == id) {
             auto s = sessions.find(faults.dropPlayer);
+            keptAway = faults.dropPlayer;
+            keptAwayUntil = Clock::now() + std::chrono::milliseconds(std::max(0, faults.dropForMs));
             faults.dropPlayer.clear();
             if (s != sessions.end())
                 if (auto conn = s->second.conn.lock()) onClosed(conn);
@@ -842,33 +856,43 @@ void RelayServer::State::tryMatch() {
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         Session* a = waiting[i];
         if (!a->match) continue;
-        Session* best = nullptr;
-        std::int64_t bestDistance = 0;
-        for (std::size_t j = i + 1; j < waiting.size(); ++j) {
-            Session* b = waiting[j];
-            if (!b->match || b->match->rule != a->match->rule || b->match->version != a->match->version) continue;
-            if (a->match->rule == options.roomNumberMatchRule) {
-                if (b->match->text != a->match->text) continue;
-                best = b;
-                break;
+        // Who may share a room with a: its rule, version and room size; the same text under the
+        // room-number rule, a near enough score under the random one.
+        auto fits = [&](const Session* b, std::int64_t& distance) {
+            if (!b->match || b->match->rule != a->match->rule || b->match->version != a->match->version ||
+                b->match->places != a->match->places)
+                return false;
+            if (a->match->rule == options.roomNumberMatchRule) return b->match->text == a->match->text;
+            if (a->match->rule == options.generalMatchRule) return true;
+            distance = std::llabs(a->match->score - b->match->score);
+            return distance <= std::max(window(*a->match), window(*b->match));
+        };
+        std::vector<Session*> group{a};
+        if (a->match->places == 2) {
+            Session* best = nullptr;
+            std::int64_t bestDistance = 0;
+            for (std::size_t j = i + 1; j < waiting.size(); ++j) {
+                std::int64_t d = 0;
+                if (!fits(waiting[j], d)) continue;
+                if (!best || d < bestDistance) best = waiting[j], bestDistance = d;
+                if (a->match->rule != options.randomMatchRule) break;
             }
-            if (a->match->rule == options.generalMatchRule) {
-                best = b;
-                break;
+            if (best) group.push_back(best);
+        } else {
+            // Four places: the earliest waiters that fit, in the order they came.
+            for (std::size_t j = i + 1; j < waiting.size() && group.size() < 4; ++j) {
+                std::int64_t d = 0;
+                if (fits(waiting[j], d)) group.push_back(waiting[j]);
             }
-            const std::int64_t d = std::llabs(a->match->score - b->match->score);
-            if (d > std::max(window(*a->match), window(*b->match))) continue;
-            if (!best || d < bestDistance) best = b, bestDistance = d;
         }
-        if (!best) continue;
-        Room& room = makeRoom(2, a->match->version);
-        addMember(room, *a, a->match->properties);
-        addMember(room, *best, best->match->properties);
+        if (static_cast<int>(group.size()) != a->match->places) continue;
+        Room& room = makeRoom(a->match->places, a->match->version);
+        for (Session* s : group) addMember(room, *s, s->match->properties);
         const Json info = roomJson(room);
-        replyTo(*a, a->match->rid, code::kOk, {{"room", info}});
-        replyTo(*best, best->match->rid, code::kOk, {{"room", info}});
-        a->match.reset();
-        best->match.reset();
+        for (Session* s : group) {
+            replyTo(*s, s->match->rid, code::kOk, {{"room", info}});
+            s->match.reset();
+        }
     }
 }
 

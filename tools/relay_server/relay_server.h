@@ -58,7 +58,8 @@ public:
         int reconnectCode = 0;         // answer reconnect with this code ...
         int reconnectTimes = 0;        // ... this many times
         std::string dropPlayer;        // close this player's socket ...
-        std::int64_t dropAtFrame = 0;  // ... when this frame closes
+        std::int64_t dropAtFrame = 0;  // ... when this frame closes ...
+        int dropForMs = 0;             // ... and answer its reconnects 91001 for this long
     };
 
     struct LoggedEntry {
@@ -78,7 +79,9 @@ public:
     struct RoomLog {
         std::vector<LoggedFrame> frames;
         std::vector<LoggedCommand> commands;
-        std::vector<LoggedCommand> controls;  // closingFrame: the frame open at the time
+        // closingFrame: the frame open at the time, 0 before the sync; the texts that led to
+        // a start are kept with the match.
+        std::vector<LoggedCommand> controls;
     };
     struct RequestRecord {
         std::string op;

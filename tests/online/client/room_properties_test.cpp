@@ -2,6 +2,8 @@
 // that takes only what a writer can choose, in the room as the owner writes and a guest reads.
 #include "online/client/room_properties.h"
 
+#include <algorithm>
+
 #include "tests/online/online_room_fixture.h"
 
 namespace online_test {
@@ -152,6 +154,30 @@ TEST_F(OnlineRoom, AWriteThatFailsOnceSucceedsOnTheRetry) {
     Drain();
     EXPECT_EQ(room->writes.size(), 2u);
     EXPECT_TRUE(SentText("SET_FINISH"));
+    EXPECT_FALSE(config.shouldGoBack);
+}
+
+// Asked again while a write keeps failing (the guest's "SET_AGAIN", the owner's own rewrite of
+// a waiting room), the owner keeps one line of attempts: once the room takes the properties,
+// the guest hears "SET_FINISH" once, not once per request.
+TEST_F(OnlineRoom, WritesAskedAgainWhileFailingEndInOneFinish) {
+    InRoom("me", {"me", "them"});
+    room->updateCodes = {3};
+    room->repeatLastUpdateCode = true;
+    config.SetRoomCustomRoomProperties();
+    for (int i = 0; i < 12; ++i) {  // 3 s, asked again twice
+        Drain();
+        if (i == 4 || i == 8) Say("them", "SET_AGAIN");
+        now += 0.25;
+    }
+    room->repeatLastUpdateCode = false;
+    room->updateCodes = {0};
+    for (int i = 0; i < 80; ++i) {  // 20 s: every attempt still waiting comes due
+        Drain();
+        now += 0.25;
+    }
+    const std::vector<std::string> sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "SET_FINISH"), 1) << testing::PrintToString(sent);
     EXPECT_FALSE(config.shouldGoBack);
 }
 

@@ -113,6 +113,39 @@ TEST_F(RelayFixture, CancelEndsThePendingMatchWithItsCode) {
     EXPECT_EQ(awaited(m).code, service_code::kMatchCancelled);
 }
 
+// A four-place match waits for four players of its kind; a two-place waiter of the same rule
+// is not one of them. The room seats them in the order they came, the earliest owning it.
+TEST_F(RelayFixture, AFourPlaceMatchWaitsForFourAndSeatsThemInOrder) {
+    std::vector<std::unique_ptr<Player>> four;
+    std::vector<std::future<MatchResult>> waits;
+    auto pair = newPlayer("pair");
+    auto pairWait = pair->match("general", "3100400");
+    for (int i = 0; i < 4; ++i) {
+        four.push_back(newPlayer("four" + std::to_string(i)));
+        if (i == 3) {
+            for (auto& w : waits)
+                EXPECT_EQ(w.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "matched short";
+        }
+        waits.push_back(four.back()->match("general", "3100400", kVersion, 4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string roomId;
+    for (auto& w : waits) {
+        const MatchResult r = awaited(w);
+        ASSERT_EQ(r.code, service_code::kOk);
+        if (roomId.empty()) roomId = r.roomId;
+        EXPECT_EQ(r.roomId, roomId);
+    }
+    const RoomInfo room = four[0]->refresh();
+    EXPECT_EQ(room.maxPlayers, 4);
+    EXPECT_EQ(room.ownerId, four[0]->id());
+    ASSERT_EQ(room.players.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(room.players[i].playerId, four[i]->id()) << "seat " << i;
+    EXPECT_EQ(pairWait.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    pair->client->CancelMatch();
+    EXPECT_EQ(awaited(pairWait).code, service_code::kMatchCancelled);
+}
+
 TEST_F(RelayFixture, WrongCodesLockTheSessionOutEvenForTheRightCode) {
     const std::string code = b1().room->Info().roomCode;
     for (int i = 0; i < 10; ++i) EXPECT_EQ(x().joinCode("ABCDEFG" + std::to_string(i % 10)), service_code::kNoSuchRoom);

@@ -67,6 +67,22 @@ TEST_F(RelayFixture, APlayerDroppedAtAFrameHearsNothingAfterIt) {
     EXPECT_TRUE(eventually([&] { return a1().seen->frameCount() > 30; }));
 }
 
+// A dropped player kept away: its reconnects are refused as a network failure for the time
+// asked, then taken with its token.
+TEST_F(RelayFixture, ADroppedPlayerKeptAwayComesBackAfterTheTime) {
+    Faults f;
+    f.dropPlayer = a2().id();
+    f.dropAtFrame = 5;
+    f.dropForMs = 600;
+    server->setFaults(f);
+    ASSERT_EQ(a1().room->StartFrameSync(), 0);
+    ASSERT_TRUE(eventually([&] { return a2().seen->has("disconnected:" + a2().id()); }));
+    EXPECT_EQ(a2().reconnect(), service_code::kNetworkFailure);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(a2().reconnect(), service_code::kOk);
+    EXPECT_TRUE(eventually([&] { return a1().seen->has("connected:" + a2().id()); }));
+}
+
 TEST_F(RelayFixture, ACrashCutsEveryClient) {
     server->crash();
     for (Player* p : {&a1(), &a2(), &b1(), &b2()})

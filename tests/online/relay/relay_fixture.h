@@ -161,10 +161,12 @@ struct Player {
     }
     int joinCode(const std::string& code) { return join({"", code}); }
     // Starts matching; the answer comes in the future.
-    std::future<MatchResult> match(const std::string& rule, const std::string& rankLevel, int version = kVersion) {
+    std::future<MatchResult> match(const std::string& rule, const std::string& rankLevel, int version = kVersion,
+                                   int places = 2) {
         auto p = std::make_shared<std::promise<MatchResult>>();
         auto f = p->get_future();
         MatchPlayerConfig m;
+        m.maxPlayers = places;
         m.matchCode = rule;
         m.playerId = id();
         m.matchParams = {{"rankLevel", rankLevel}};
