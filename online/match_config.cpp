@@ -76,6 +76,7 @@ void MatchConfig::ResetForTests() {
     playerId.clear();
     groupFriendId.clear();
     isInitSuccess = isSatrtFrame = isGoGame = isGetRoomCustomRoomProperties = shouldGoBack = false;
+    matchEndless.reset();
     shouldMatchAfterCancel = isIniting = false;
     state = MatchState::NO_MATCH;
     clientConfig = ServiceClientConfig{};
@@ -247,6 +248,7 @@ void MatchConfig::CancelMatch(bool restart) {
 void MatchConfig::CancelRoom() {
     if (!isInitSuccess || !client) return;
     Debug("match cancelroom");
+    matchEndless.reset();
     if (client->RoomId().empty()) return;
     if (room) {
         if (IsOwner()) {
@@ -533,7 +535,12 @@ void MatchConfig::SetRoomCustomRoomPropertiesAttempt() {
         const std::string text =
             WriteEndlessRoomProperties(state.is_object() ? state : nlohmann::json::object());
         room->UpdateProperties(text, playerId,
-                               OnMain<int>(std::function<void(int)>([this](int code) { OnPropertiesWritten(code, false); })));
+                               OnMain<int>(std::function<void(int)>([this, state](int code) {
+                                   // The owner plays what it published, as the partner does.
+                                   if (code == service_code::kOk)
+                                       matchEndless = state.is_object() ? state : nlohmann::json::object();
+                                   OnPropertiesWritten(code, false);
+                               })));
         return;
     }
     if (mm.map == -1) {
@@ -581,7 +588,7 @@ bool MatchConfig::GetRoomCustomRoomProperties() {
     MatchManager& mm = Match();
     const RoomPropertiesRead read = ReadRoomProperties(text, InEndlessFriendBattle());
     if (read.endless) {
-        MatchData::Instance().LoadDeadEndless(*read.endless);
+        matchEndless = *read.endless;
         isGetRoomCustomRoomProperties = true;
         failedPropertyReads = 0;
         return true;
