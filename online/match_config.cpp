@@ -368,6 +368,7 @@ void MatchConfig::CheckGameStart() {
 }
 
 void MatchConfig::ShowEndAllowed(const std::string& message) {
+    engine::logger("online")->warn("{}", message);
     if (hooks.showMessage) hooks.showMessage(message);
     Match().canEndGame = true;
 }
@@ -384,6 +385,16 @@ void MatchConfig::CheckUserInGame() {
         return;
     }
     if (HasBattleLevel() && mm.Relay().max() == mm.useFrame) ShowEndAllowed("未知原因,已掉线,可以主动结束战斗");
+}
+
+void MatchConfig::OtherTeamLeft() {
+    MatchManager& mm = Match();
+    // Told once: the drop check and the room's departure event may both bring it.
+    if (mm.otherOffline && mm.isDebug) return;
+    mm.otherOffline = true;
+    if (!HasBattleLevel()) return;
+    ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
+    AiTakesOver();
 }
 
 void MatchConfig::AiTakesOver() {
@@ -416,11 +427,7 @@ void MatchConfig::OnRoomRefreshedForDrop(const RoomResult& r) {
     const auto& players = r.room.players;
     if (OtherTeamGone(players)) {
         Debug("对方掉线了");
-        mm.otherOffline = true;
-        if (HasBattleLevel()) {
-            ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
-            AiTakesOver();
-        }
+        OtherTeamLeft();
         return;
     }
     bool other = false;

@@ -126,6 +126,9 @@ public:
     std::map<MatchTask, std::int32_t> CreateTask(std::int32_t fights, LevelMode levelMode) const;
     void SetRoomCustomRoomProperties();
     bool GetRoomCustomRoomProperties();
+    // The other team has left a running match: the player may end it, and the computer plays
+    // the departed side on.
+    void OtherTeamLeft();
 
     // --- the hand-over
     // Runs what the service raised since the last drain, in order, then the retries that are

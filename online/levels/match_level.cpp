@@ -91,7 +91,6 @@ void MatchLevel::OpponentLeft() {
     if (match.otherOffline && match.isDebug) return;
     match.otherOffline = true;
     ShowMessage(kOpponentLeft);
-    engine::logger("online")->warn("the opponent left the room: {}", kOpponentLeft);
     // What is left of the match is played here: the relay has nothing more to bring.
     match.isDebug = true;
     match.canEndGame = true;

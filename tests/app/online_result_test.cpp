@@ -192,6 +192,36 @@ const ResultCase kResults[] = {
 INSTANTIATE_TEST_SUITE_P(Matches, OnlineResultCase, testing::ValuesIn(kResults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// B's process dies at logic frame 300 while its army marches. A tells its player the opponent
+// left, the computer plays B's side on, and the battle still ends; A's replay ends alike.
+TEST_F(OnlineResult, ADepartedOpponentsSideIsPlayedOnToTheEnd) {
+    constexpr std::size_t kKillAt = 300;
+    Child a, b;
+    startPlayer(a, "a", kStandingScript, "--logic-frames 6000");
+    startPlayer(b, "b", AttackingScript(), "--logic-frames 6000");
+    const auto end = Clock::now() + std::chrono::seconds(90);
+    while (lines(dir.path() / "b" / "hash.txt").size() < kKillAt && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    b.stop(SIGKILL);
+    ASSERT_TRUE(a.wait(std::chrono::seconds(150))) << "A:\n" << output("a") << "\nB:\n" << output("b");
+    ASSERT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << output("a");
+    EXPECT_NE(output("a").find("对方已经离开房间"), std::string::npos) << output("a");
+    const std::optional<Result> ra = ResultOf(output("a"));
+    ASSERT_TRUE(ra) << "the battle did not end\n" << output("a");
+    const std::vector<std::string> hashA = lines(dir.path() / "a" / "hash.txt");
+    const std::vector<std::string> hashB = lines(dir.path() / "b" / "hash.txt");
+    ASSERT_GE(hashB.size(), kKillAt);
+    for (std::size_t i = 0; i + 1 < hashB.size(); ++i) ASSERT_EQ(hashA[i], hashB[i]) << "logic frame " << i + 1;
+
+    const Saved sa = Read("a");
+    ASSERT_EQ(sa.replays.size(), 1u);
+    const std::optional<Result> replayed = ResultOf(PlayBack("a"));
+    ASSERT_TRUE(replayed) << readFile(dir.path() / "a" / "replay.out");
+    EXPECT_EQ(replayed->frame, ra->frame);
+    EXPECT_EQ(replayed->hash, ra->hash);
+    EXPECT_EQ(replayed->winner, ra->winner);
+}
+
 }  // namespace
 
 #endif
