@@ -88,6 +88,9 @@ public:
     bool isIniting = false;
     // The local loadout's strength (0..5), set when the loadout text is built.
     std::int32_t pointLevel = 0;
+    // The co-operative run this match plays: the room owner's published state, the same on
+    // every device. The profile's own saved run is never replaced by it.
+    std::optional<nlohmann::json> matchEndless;
 
     // --- what the game installs
     // Makes the service client; without one Init reports failure and the lobby stays offline.
@@ -123,6 +126,9 @@ public:
     std::map<MatchTask, std::int32_t> CreateTask(std::int32_t fights, LevelMode levelMode) const;
     void SetRoomCustomRoomProperties();
     bool GetRoomCustomRoomProperties();
+    // The other team has left a running match: the player may end it, and the computer plays
+    // the departed side on.
+    void OtherTeamLeft();
 
     // --- the hand-over
     // Runs what the service raised since the last drain, in order, then the retries that are
