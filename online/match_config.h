@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/core/match/game_mode_type.h"
@@ -138,8 +139,11 @@ public:
     // Wraps a service callback so that it runs on the main thread at the next drain.
     template <class... Args>
     std::function<void(Args...)> OnMain(std::function<void(Args...)> handler) {
-        return [this, handler = std::move(handler)](Args... args) {
-            handOver_.Push([handler, args...] { handler(args...); });
+        // The handler is shared, not copied, per event; the arguments are copied once (a plain
+        // capture of a const reference would be const and copied again on every move).
+        auto shared = std::make_shared<const std::function<void(Args...)>>(std::move(handler));
+        return [this, shared = std::move(shared)](Args... args) {
+            handOver_.Push([shared, ... copies = std::decay_t<Args>(args)] { (*shared)(copies...); });
         };
     }
 
