@@ -9,6 +9,7 @@
 #include "app/match_script.h"
 #include "app/start_request.h"
 #include "battle/control/game_controller.h"
+#include "battle/core/match/match_manager.h"
 #include "battle/core/team/team.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -66,6 +67,7 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
 
     const int bound = options.frames > 0 ? options.frames : kFrameBound;
     int settle = -1;
+    bool resultShown = false;
     bool last = false;
     for (int frame = 1; !status && !last; ++frame) {
         last = frame >= bound;
@@ -79,18 +81,29 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         else std::this_thread::yield();
         if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
-        if (options.frames == 0 && settle < 0 && script.surrenderedAt() > 0) {
+        const MatchManager& match = MatchManager::instance();
+        // An online result settles a number of logic frames after the end, and those come
+        // from the relay in real time: the countdown starts once it has settled.
+        const bool settled = !match.isOnMatch || match.isFightBack || match.isRecord;
+        if (options.frames == 0 && !resultShown && script.surrenderedAt() > 0) {
             // Given up: the other side has won, and this device is leaving the battle.
+            resultShown = true;
             settle = kSettleFrames;
             std::printf("result: team %d won at logic frame %" PRId32 " hash %016" PRIx64 " (surrendered)\n",
                         -script.surrenderedTeam(), script.surrenderedAt(), script.lastHash());
             std::fflush(stdout);
-        } else if (options.frames == 0 && settle < 0 && gc && gc->HasEnded()) {
-            settle = kSettleFrames;
-            const bool friendlyWon = gc->WinningTeam && gc->WinningTeam == gc->FriendlyTeam;
-            std::printf("result: %s won at logic frame %" PRId32 " hash %016" PRIx64 "\n",
-                        friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
-            std::fflush(stdout);
+        } else if (options.frames == 0 && gc && gc->HasEnded()) {
+            if (!resultShown) {
+                resultShown = true;
+                const bool friendlyWon = gc->WinningTeam && gc->WinningTeam == gc->FriendlyTeam;
+                std::printf("result: %s won at logic frame %" PRId32 " hash %016" PRIx64 "\n",
+                            friendlyWon ? "team 1" : "team -1", script.lastFrame(), script.lastHash());
+                std::fflush(stdout);
+            } else if (settle < 0) {
+                if (settled) settle = kSettleFrames;
+            } else if (--settle == 0) {
+                last = true;
+            }
         } else if (settle > 0 && --settle == 0) {
             last = true;
         }

@@ -269,9 +269,15 @@ void FrameSync::OnLeave(const std::string& playerId) {
         }
         return;
     }
+    if (mm.isStart && HasBattleLevel()) {
+        // The relay goes on closing frames for the one left, so the frames never stall and
+        // the drop check would not see the departure: the departed side is taken over now.
+        if (!mm.isEndGame) c.OtherTeamLeft();
+        mm.canEndGame = true;
+        return;
+    }
     mm.canEndGame = true;
     mm.otherOffline = true;
-    if (mm.isStart && HasBattleLevel()) return;
     ShowTip("对方已掉线,直接退出");
     c.shouldGoBack = true;
 }

@@ -76,6 +76,7 @@ void MatchConfig::ResetForTests() {
     playerId.clear();
     groupFriendId.clear();
     isInitSuccess = isSatrtFrame = isGoGame = isGetRoomCustomRoomProperties = shouldGoBack = false;
+    matchEndless.reset();
     shouldMatchAfterCancel = isIniting = false;
     state = MatchState::NO_MATCH;
     clientConfig = ServiceClientConfig{};
@@ -248,6 +249,7 @@ void MatchConfig::CancelMatch(bool restart) {
 void MatchConfig::CancelRoom() {
     if (!isInitSuccess || !client) return;
     Debug("match cancelroom");
+    matchEndless.reset();
     if (client->RoomId().empty()) return;
     if (room) {
         if (IsOwner()) {
@@ -369,6 +371,7 @@ void MatchConfig::CheckGameStart() {
 }
 
 void MatchConfig::ShowEndAllowed(const std::string& message) {
+    engine::logger("online")->warn("{}", message);
     if (hooks.showMessage) hooks.showMessage(message);
     Match().canEndGame = true;
 }
@@ -385,6 +388,16 @@ void MatchConfig::CheckUserInGame() {
         return;
     }
     if (HasBattleLevel() && mm.Relay().max() == mm.useFrame) ShowEndAllowed("未知原因,已掉线,可以主动结束战斗");
+}
+
+void MatchConfig::OtherTeamLeft() {
+    MatchManager& mm = Match();
+    // Told once: the drop check and the room's departure event may both bring it.
+    if (mm.otherOffline && mm.isDebug) return;
+    mm.otherOffline = true;
+    if (!HasBattleLevel()) return;
+    ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
+    AiTakesOver();
 }
 
 void MatchConfig::AiTakesOver() {
@@ -417,11 +430,7 @@ void MatchConfig::OnRoomRefreshedForDrop(const RoomResult& r) {
     const auto& players = r.room.players;
     if (OtherTeamGone(players)) {
         Debug("对方掉线了");
-        mm.otherOffline = true;
-        if (HasBattleLevel()) {
-            ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
-            AiTakesOver();
-        }
+        OtherTeamLeft();
         return;
     }
     bool other = false;
@@ -535,7 +544,11 @@ void MatchConfig::SetRoomCustomRoomPropertiesAttempt(int chain) {
         const nlohmann::json state = nlohmann::json::parse(MatchData::Instance().matchDeadlessDatas, nullptr, false);
         const std::string text =
             WriteEndlessRoomProperties(state.is_object() ? state : nlohmann::json::object());
-        room->UpdateProperties(text, playerId, OnMain<int>(std::function<void(int)>([this, chain](int code) {
+        room->UpdateProperties(text, playerId,
+                               OnMain<int>(std::function<void(int)>([this, state, chain](int code) {
+                                   // The owner plays what it published, as the partner does.
+                                   if (code == service_code::kOk)
+                                       matchEndless = state.is_object() ? state : nlohmann::json::object();
                                    OnPropertiesWritten(code, false, chain);
                                })));
         return;
@@ -587,7 +600,7 @@ bool MatchConfig::GetRoomCustomRoomProperties() {
     MatchManager& mm = Match();
     const RoomPropertiesRead read = ReadRoomProperties(text, InEndlessFriendBattle());
     if (read.endless) {
-        MatchData::Instance().LoadDeadEndless(*read.endless);
+        matchEndless = *read.endless;
         isGetRoomCustomRoomProperties = true;
         failedPropertyReads = 0;
         return true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/core/match/game_mode_type.h"
@@ -88,6 +89,9 @@ public:
     bool isIniting = false;
     // The local loadout's strength (0..5), set when the loadout text is built.
     std::int32_t pointLevel = 0;
+    // The co-operative run this match plays: the room owner's published state, the same on
+    // every device. The profile's own saved run is never replaced by it.
+    std::optional<nlohmann::json> matchEndless;
 
     // --- what the game installs
     // Makes the service client; without one Init reports failure and the lobby stays offline.
@@ -123,6 +127,9 @@ public:
     std::map<MatchTask, std::int32_t> CreateTask(std::int32_t fights, LevelMode levelMode) const;
     void SetRoomCustomRoomProperties();
     bool GetRoomCustomRoomProperties();
+    // The other team has left a running match: the player may end it, and the computer plays
+    // the departed side on.
+    void OtherTeamLeft();
 
     // --- the hand-over
     // Runs what the service raised since the last drain, in order, then the retries that are
@@ -132,8 +139,11 @@ public:
     // Wraps a service callback so that it runs on the main thread at the next drain.
     template <class... Args>
     std::function<void(Args...)> OnMain(std::function<void(Args...)> handler) {
-        return [this, handler = std::move(handler)](Args... args) {
-            handOver_.Push([handler, args...] { handler(args...); });
+        // The handler is shared, not copied, per event; the arguments are copied once (a plain
+        // capture of a const reference would be const and copied again on every move).
+        auto shared = std::make_shared<const std::function<void(Args...)>>(std::move(handler));
+        return [this, shared = std::move(shared)](Args... args) {
+            handOver_.Push([shared, ... copies = std::decay_t<Args>(args)] { (*shared)(copies...); });
         };
     }
 

@@ -176,7 +176,11 @@ void FightBackMatchLevel::update() {
         ended_ = true;
         return;
     }
-    StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), speed, &*fightBack);
+    TakeOverWhenDue();
+    StepMatchLoop(match, engine_clock::UnscaledDeltaTime(), speed, &*fightBack, [this] {
+        TakeOverWhenDue();
+        return true;
+    });
     // The side that did not give up wins, as it did in the match.
     if (ReachedSurrender(match, *fightBack) && GameController::Instance && !GameController::Instance->hasEnded) {
         engine::logger("battle")->info("replay {}: team {} surrendered at logic frame {}", fightBack->id,
@@ -184,6 +188,17 @@ void FightBackMatchLevel::update() {
         if (fightBack->surrenderTeam == 1) GameController::Instance->Lose();
         else GameController::Instance->Win();
     }
+}
+
+void FightBackMatchLevel::TakeOverWhenDue() {
+    if (takenOver_ || !fightBack || fightBack->takeOverFrame < 0) return;
+    const MatchManager& match = MatchManager::instance();
+    if (!match.isStart || match.frameid < fightBack->takeOverFrame) return;
+    takenOver_ = true;
+    Battle& battle = Battle::Current();
+    CreateTeamAi(fightBack->takeOverTeam == 1 ? battle.FriendlyTeam : battle.EnemyTeam);
+    engine::logger("battle")->info("replay {}: the computer plays side {} from logic frame {}", fightBack->id,
+                                   fightBack->takeOverTeam, fightBack->takeOverFrame + 1);
 }
 
 // ---------------------------------------------------------------- the loop-back match

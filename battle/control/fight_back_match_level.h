@@ -80,7 +80,10 @@ public:
 private:
     bool interfaceShown_ = false;
     bool sidesPut_ = false;
+    bool takenOver_ = false;
     bool ended_ = false;
+    // Brings the computer onto a departed player's side once the record's frame is played.
+    void TakeOverWhenDue();
 };
 
 struct LoopBackRules {

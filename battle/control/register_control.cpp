@@ -26,6 +26,7 @@
 // --- small components
 #include "battle/control/small_components.h"
 // --- team AI
+#include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 // --- selection
 #include "battle/core/units/unit.h"
@@ -61,7 +62,14 @@ void RegisterControlComponents() {
     RegisterSmallComponents();
     // --- team AI: when the other player leaves a match, the computer takes their side.
     MatchManager::onRelayExhausted = [](std::int32_t localTeamId) {
-        if (auto* level = dynamic_cast<Level*>(Battle::CurrentLevel())) level->TakeOverOtherSide(localTeamId);
+        auto* level = dynamic_cast<Level*>(Battle::CurrentLevel());
+        if (!level || !level->TakeOverOtherSide(localTeamId)) return;
+        // The replay brings the computer in after the same logic frame.
+        MatchManager& match = MatchManager::instance();
+        if (match.fightBack && !match.isFightBack && match.fightBack->takeOverFrame < 0) {
+            match.fightBack->takeOverFrame = match.frameid;
+            match.fightBack->takeOverTeam = localTeamId == 1 ? -1 : 1;
+        }
     };
 }
 

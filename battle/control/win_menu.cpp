@@ -7,6 +7,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/best_moment.h"
 #include "battle/control/hud/hud_widgets.h"
+#include "battle/core/match/match_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -84,8 +85,14 @@ void DefeatMenu::awake() { BindWidgets(); }
 
 void DefeatMenu::onEnable() {
     BindWidgets();
-    if (GameController* gc = GameController::Instance)
-        WinMenu::SetText(timeText, GameController::FormatTime(static_cast<std::int32_t>(std::floor(gc->SceneTime()))));
+    GameController* gc = GameController::Instance;
+    if (!gc) return;
+    // A match's battle runs on match time, which the scene's clock does not follow; the win
+    // screen tells that time too.
+    const MatchManager& match = MatchManager::instance();
+    const std::int32_t seconds =
+        match.isOnMatch ? match.frameTime / 4096 : static_cast<std::int32_t>(std::floor(gc->SceneTime()));
+    WinMenu::SetText(timeText, GameController::FormatTime(seconds));
 }
 
 void DefeatMenu::BindWidgets() {

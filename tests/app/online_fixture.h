@@ -93,6 +93,8 @@ protected:
     std::string secret = freshSecret();
 
     fs::path settingsFile() const { return dir.path() / "settings.json"; }
+    // The relay's frame tick; a fixture may play at another.
+    virtual int RelayTickMs() const { return 5; }
 
     void SetUp() override {
         std::ofstream(settingsFile())
@@ -102,7 +104,7 @@ protected:
         ::chmod(settingsFile().c_str(), 0600);
         fs::create_directories(dir.path() / "rooms");
         relay.start(quoted(ARDENFALL_RELAY_SERVER) + " --settings " + quoted(settingsFile().string()) +
-                    " --port 0 --tick-ms 5 " + relayOptions() + " --room-log-dir " +
+                    " --port 0 --tick-ms " + std::to_string(RelayTickMs()) + " " + relayOptions() + " --room-log-dir " +
                     quoted((dir.path() / "rooms").string()) + " >" + quoted((dir.path() / "relay.out").string()) +
                     " 2>&1");
         const auto end = Clock::now() + std::chrono::seconds(20);

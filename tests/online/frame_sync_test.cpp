@@ -349,6 +349,33 @@ const DropCase kDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, DisconnectTest, ::testing::ValuesIn(kDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The opponent leaving a running match: the relay goes on closing frames for the one left, so
+// the departure itself lets the player end the battle and puts the computer on the other side,
+// once however often it is told. Before the start the room is left instead.
+TEST_F(OnlineRoom, AnOpponentLeavingARunningMatchIsTakenOverOnce) {
+    InRoom("them", {"them", "me"});
+    mm.isOnMatch = true;
+    mm.teamId = -1;
+    room->Raise([](const RoomEvents& e) { e.onPlayerLeft("them"); });
+    Drain();
+    EXPECT_TRUE(config.shouldGoBack) << "not started: back to the lobby";
+    EXPECT_TRUE(takenOverFor.empty());
+
+    config.shouldGoBack = false;
+    mm.isStart = true;
+    battleLevel = true;
+    for (int i = 0; i < 2; ++i) {
+        room->Raise([](const RoomEvents& e) { e.onPlayerLeft("them"); });
+        Drain();
+    }
+    EXPECT_FALSE(config.shouldGoBack);
+    EXPECT_TRUE(mm.canEndGame);
+    EXPECT_TRUE(mm.otherOffline);
+    EXPECT_TRUE(mm.isDebug);
+    EXPECT_EQ(takenOverFor, (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"对方已经离开房间,可以主动结束战斗或者对方由ai接管"}));
+}
+
 TEST_F(OnlineRoom, ADismissedRoomAllowsTheEndOnlyOnceStarted) {
     InRoom("them", {"them", "me"});
     mm.isOnMatch = true;

@@ -298,6 +298,10 @@ void Hud::BindWidgets() {
             localize(hud_widgets::FindIn(menu->canvas(), "Quit"), "Label", "hud_quit");
             if (auto* resume = FindDeepAs<engine::ui::Button>(menu->canvas(), "Resume"))
                 resume->onClick.push_back([this] { ClosePauseMenu(); });
+            localize(hud_widgets::FindIn(menu->canvas(), "End"), "Label", "hud_end_battle");
+            endBattleButton_ = hud_widgets::FindIn(menu->canvas(), "End");
+            if (auto* end = FindDeepAs<engine::ui::Button>(menu->canvas(), "End"))
+                end->onClick.push_back([this] { EndBattleNow(); });
             if (auto* quit = FindDeepAs<engine::ui::Button>(menu->canvas(), "Quit"))
                 quit->onClick.push_back([] {
                     if (GameController::Instance) GameController::Instance->Quit();
@@ -533,8 +537,19 @@ void Hud::ClosePauseMenu() {
     FollowPauseMenu();
 }
 
+void Hud::EndBattleNow() {
+    MatchManager& mm = MatchManager::instance();
+    if (!mm.canEndGame || !mm.isOnMatch || mm.isFightBack || !GameController::Instance) return;
+    mm.canEndGame = false;
+    ClosePauseMenu();
+    // The side still seated wins over one that left; a player cut off ends as the loser.
+    if (mm.otherOffline && !mm.mineOffline) GameController::Instance->Win();
+    else GameController::Instance->Lose();
+}
+
 void Hud::FollowPauseMenu() {
     const MatchManager& mm = MatchManager::instance();
+    if (endBattleButton_) endBattleButton_->active = mm.canEndGame && mm.isOnMatch && !mm.isFightBack;
     // A match (or its replay) keeps its own clock; the menu only covers it.
     if (mm.isOnMatch || mm.isFightBack) {
         timeScaleBeforePause_.reset();

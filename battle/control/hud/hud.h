@@ -253,6 +253,9 @@ public:
     // or hidden by other means.
     void OpenPauseMenu();
     void ClosePauseMenu();
+    // The pause menu's end button, offered while a match allows ending it (an opponent who
+    // left, a lost connection): a departed opponent's battle is won, a cut-off one lost.
+    void EndBattleNow();
 
     // --- control panels ---
     void ActivateUnitControls(UnitType type);
@@ -295,6 +298,7 @@ private:
     std::string shownObjective_, shownLoading_;
     // The pause menu froze the battle and found this time scale; none while it is closed.
     std::optional<float> timeScaleBeforePause_;
+    engine::ui::Widget* endBattleButton_ = nullptr;
     void FollowPauseMenu();
     // When the notice goes (real time) and the text it made red.
     float noticeUntil_ = -1.0f;

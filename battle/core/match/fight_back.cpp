@@ -64,6 +64,10 @@ std::string FightBack::ToText() const {
     out += ",\"id\":" + dump(id);
     out += ",\"teamid\":" + std::to_string(teamid);
     out += ",\"fightTime\":" + dump(fightTime);
+    if (takeOverFrame >= 0) {
+        out += ",\"takeOverFrame\":" + std::to_string(takeOverFrame);
+        out += ",\"takeOverTeam\":" + std::to_string(takeOverTeam);
+    }
     out += "}";
     return out;
 }

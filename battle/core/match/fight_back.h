@@ -44,6 +44,10 @@ public:
     std::int32_t levelMode = 0;  // LevelMode, TOWER
     std::string id;
     std::int32_t teamid = 1;
+    // The logic frame after which the computer played a departed player's side, and that
+    // side's team (1 or -1); -1 when nobody left. The replay brings the computer in there.
+    std::int32_t takeOverFrame = -1;
+    std::int32_t takeOverTeam = 0;
     // When it was kept, ISO 8601 in UTC ("2026-12-30T22:48:39Z"); "" until saved.
     std::string fightTime;
 

@@ -83,7 +83,9 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
         !ReadInt(doc, "gameTime", record.gameTime, why) || !ReadInt(doc, "extralGold", record.extralGold, why) ||
         !ReadInt(doc, "surrenderTeam", record.surrenderTeam, why) || !ReadInt(doc, "res", record.res, why) ||
         !ReadInt(doc, "version", record.version, why) ||
-        !ReadInt(doc, "timeControllerTime", record.timeControllerTime, why))
+        !ReadInt(doc, "timeControllerTime", record.timeControllerTime, why) ||
+        !ReadInt(doc, "takeOverFrame", record.takeOverFrame, why) ||
+        !ReadInt(doc, "takeOverTeam", record.takeOverTeam, why))
         return Refuse(why);
     if (const auto it = doc.find("surrender"); it != doc.end()) {
         if (!it->is_boolean()) return Refuse("\"surrender\" is not true or false");
@@ -98,6 +100,10 @@ FightBackRead ReadFightBack(std::string_view text, const FightBackLimits& limits
     if (record.gameTime > limits.maxGameTime) return Refuse("\"gameTime\" is longer than a replay may be");
     if (record.surrenderframe < -1 || record.surrenderframe > limits.maxFrame)
         return Refuse("\"surrenderframe\" is out of range");
+    if (record.takeOverFrame < -1 || record.takeOverFrame > limits.maxFrame)
+        return Refuse("\"takeOverFrame\" is out of range");
+    if (record.takeOverFrame >= 0 && record.takeOverTeam != 1 && record.takeOverTeam != -1)
+        return Refuse("\"takeOverTeam\" is neither 1 nor -1");
     if (const auto it = doc.find("id"); it != doc.end()) {
         if (!it->is_string() || it->get_ref<const std::string&>().size() > 128)
             return Refuse("\"id\" is not a short text");

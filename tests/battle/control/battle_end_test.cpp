@@ -516,6 +516,25 @@ TEST(BattleLoseTime, TheDefeatScreenShowsTheBattlesTimeLikeTheWinScreen) {
     }
 }
 
+// In a match the battle runs on match time, which the scene's clock does not follow: the
+// defeat screen tells the match's 75 s, as the win screen does.
+TEST(BattleLoseTime, TheDefeatScreenOfAMatchShowsTheMatchTime) {
+    ResultPorts ports;
+    ResultBattle b(GameType::MATCH);
+    MatchManager& match = MatchManager::instance();
+    match.isOnMatch = true;
+    match.frameTime = 75 * 4096 + 100;
+    b.gc().sceneLoadedAt = b.battle.world.time().time();
+    b.gc().DelayedLose();
+    const bool shown = b.Shown(b.hud->defeatScreen);
+    auto* menu = b.hud->defeatScreen->getComponent<DefeatMenu>();
+    const std::string text = menu ? WinMenu::GetText(menu->timeText) : "";
+    match.isOnMatch = false;
+    match.frameTime = 0;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text, "01:15");
+}
+
 // ---------------------------------------------------------------- helpers of the results
 
 struct LevelnumCase {

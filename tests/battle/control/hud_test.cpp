@@ -1197,3 +1197,50 @@ TEST(HudControls, EachKindGetsItsFamilysPanel) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- ending a match from the pause menu
+
+// The pause menu's end button shows only while the match allows ending it; pressed, the side
+// still seated wins over an opponent who left, and a player cut off loses.
+struct EndCase {
+    const char* name;
+    bool canEnd;
+    bool otherOffline;
+    bool mineOffline;
+    bool shown;
+    int winner;  // +1 friendly, -1 enemy, 0 not ended
+};
+
+class HudEndBattle : public testing::TestWithParam<EndCase> {};
+
+TEST_P(HudEndBattle, TheEndButtonFollowsTheMatchAndEndsItForTheSideStillThere) {
+    const EndCase& c = GetParam();
+    HudBattle b(BattleMode::Match);
+    ASSERT_NE(b.hud->pauseMenu, nullptr);
+    MatchManager& mm = MatchManager::instance();
+    mm.isOnMatch = true;
+    mm.canEndGame = c.canEnd;
+    mm.otherOffline = c.otherOffline;
+    mm.mineOffline = c.mineOffline;
+    b.hud->OpenPauseMenu();
+    auto* menu = b.hud->pauseMenu->getComponent<engine::ui::CanvasComponent>();
+    ASSERT_NE(menu, nullptr);
+    auto* end = HudBattle::FindIn<engine::ui::Button>(menu->canvas(), "End");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->active, c.shown);
+    for (auto& handler : end->onClick) handler();
+    GameController& gc = *GameController::Instance;
+    EXPECT_EQ(gc.HasEnded(), c.winner != 0);
+    if (c.winner != 0) {
+        EXPECT_EQ(gc.WinningTeam, c.winner > 0 ? gc.FriendlyTeam : gc.EnemyTeam);
+        EXPECT_FALSE(b.hud->pauseMenu->activeSelf());
+        EXPECT_FALSE(mm.canEndGame) << "ended once";
+    }
+    mm.isOnMatch = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HudEndBattle,
+                         testing::Values(EndCase{"NotAllowed", false, false, false, false, 0},
+                                         EndCase{"OpponentLeft", true, true, false, true, 1},
+                                         EndCase{"CutOff", true, false, true, true, -1}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });

@@ -52,6 +52,23 @@ TEST(FightBackReadTest, AStoredRecordReadsBackWhole) {
     EXPECT_EQ(read.skippedKeys, 0);
 }
 
+// The computer taking over a departed player's side is kept with the frame and the side; a
+// record where nobody left is written as before.
+TEST(FightBackReadTest, ATakeOverReadsBackAndIsWrittenOnlyWhenItHappened) {
+    FightBack record = Sample();
+    EXPECT_EQ(Text(record).find("takeOver"), std::string::npos);
+    record.takeOverFrame = 300;
+    record.takeOverTeam = -1;
+    const FightBackRead read = ReadFightBack(Text(record));
+    ASSERT_TRUE(read.record) << read.problem;
+    EXPECT_EQ(read.record->takeOverFrame, 300);
+    EXPECT_EQ(read.record->takeOverTeam, -1);
+    EXPECT_EQ(read.record->ToJson(), record.ToJson());
+    const FightBackRead plain = ReadFightBack(Text(Sample()));
+    ASSERT_TRUE(plain.record);
+    EXPECT_EQ(plain.record->takeOverFrame, -1);
+}
+
 TEST(FightBackReadTest, ACutOffRecordIsRefusedAtEveryLength) {
     const std::string whole = Text(Sample());
     // Every proper prefix but the empty one (which is not JSON either).
@@ -90,6 +107,8 @@ TEST(FightBackReadTest, OversizedAndMalformedRecordsAreRefusedWithTheirReason) {
         {"a time past 32 bits", R"({"gameTime":4294967296})", {}, "gameTime"},
         {"a time longer than a replay", R"({"gameTime":7201})", {}, "longer"},
         {"a surrender frame far out", R"({"surrenderframe":-5})", {}, "surrenderframe"},
+        {"a take-over frame far out", R"({"takeOverFrame":-5})", {}, "takeOverFrame"},
+        {"a take-over of no side", R"({"takeOverFrame":300,"takeOverTeam":0})", {}, "takeOverTeam"},
         {"a loadout that is a list", R"({"p1":["MINER"]})", {}, "p1"},
         {"commands that are a list", Current({{"fightData", json::array()}}), {}, "fightData"},
         {"an id that is a number", R"({"id":7})", {}, "id"},

@@ -204,5 +204,44 @@ TEST_F(OnlineRoom, OnlyTheOwnerPublishesTheEndlessState) {
     EXPECT_TRUE(read.endless) << read.problem;
 }
 
+// Both devices of a co-operative room play the owner's published run; neither device's own
+// saved run is replaced by what it read from the room.
+TEST_F(OnlineRoom, EveryDevicePlaysTheOwnersEndlessRunAndKeepsItsOwn) {
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    MatchData& profile = MatchData::Instance();
+    const MatchDeadlessData before = profile.matchDeadlessData;
+    const std::string beforeText = profile.matchDeadlessDatas;
+    profile.matchDeadlessDatas = R"({"CurrentDay":3,"Gold":700,"unitsSeen":[{"type":15}]})";
+    InRoom("me", {"me", "them"});
+    config.SetRoomCustomRoomProperties();
+    Drain();
+    ASSERT_EQ(room->writes.size(), 1u);
+    const std::string published = room->writes[0];
+    ASSERT_TRUE(config.matchEndless);
+    EXPECT_EQ((*config.matchEndless)["unitsSeen"], nlohmann::json::parse(R"([{"type":15}])"));
+
+    // The partner, whose own run has seen other kinds, reads the owner's text.
+    config.ResetForTests();
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    profile.matchDeadlessDatas = R"({"CurrentDay":1,"unitsSeen":[{"type":19},{"type":17}]})";
+    profile.LoadDeadEndless(std::string_view(profile.matchDeadlessDatas));
+    const MatchDeadlessData partnersOwn = profile.matchDeadlessData;
+    InRoom("them", {"them", "me"});
+    room->info.customRoomProperties = published;
+    Say("them", "SET_FINISH");
+    ASSERT_TRUE(config.isGetRoomCustomRoomProperties);
+    ASSERT_TRUE(config.matchEndless);
+    EXPECT_EQ(config.matchEndless->dump(), nlohmann::json::parse(published)["endless"].dump());
+    EXPECT_EQ(profile.matchDeadlessData, partnersOwn) << "the saved run is the partner's own";
+
+    // Leaving the room leaves the match's run behind.
+    config.CancelRoom();
+    EXPECT_FALSE(config.matchEndless);
+    profile.matchDeadlessData = before;
+    profile.matchDeadlessDatas = beforeText;
+}
+
 }  // namespace
 }  // namespace online_test
