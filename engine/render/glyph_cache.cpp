@@ -1,9 +1,17 @@
 #include "engine/render/glyph_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
+
+GlyphCache::GlyphCache(RenderDevice& device, int atlasSize)
+    : device_(device), atlasSize_(atlasSize), serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 GlyphCache::~GlyphCache() {
     for (Atlas& a : atlases_)

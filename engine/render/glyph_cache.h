@@ -1,6 +1,7 @@
 #pragma once
 // Glyph pictures packed into atlas textures on the device, rendered once per (font,
 // character, size, outline) and reused by every label. Turns a layout into textured quads.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -15,7 +16,7 @@ namespace engine {
 
 class GlyphCache {
 public:
-    explicit GlyphCache(RenderDevice& device, int atlasSize = 1024) : device_(device), atlasSize_(atlasSize) {}
+    explicit GlyphCache(RenderDevice& device, int atlasSize = 1024);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -38,6 +39,9 @@ public:
     int atlasCount() const { return static_cast<int>(atlases_.size()); }
     size_t glyphCount() const { return entries_.size(); }
     void upload();
+    // Unique to this cache for the life of the program: quads built by one cache stay valid
+    // with it (its pages are never moved or dropped), never with another at the same address.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     struct Atlas {
@@ -50,6 +54,7 @@ private:
     };
     RenderDevice& device_;
     int atlasSize_;
+    std::uint64_t serial_;
     std::vector<Atlas> atlases_;
     std::map<std::tuple<int, char32_t, int, int>, Entry> entries_;
 };

@@ -42,6 +42,7 @@ public:
     // Canvases drawn over the cameras, in sorting order; they also receive pointers.
     void addCanvas(ui::Canvas& canvas);
     void removeCanvas(ui::Canvas& canvas);
+    const std::vector<ui::Canvas*>& canvases() const { return canvases_; }
     // Full-screen blurs (mobile_blur.h); the first one showing is drawn, at its sorting
     // order among the canvases.
     void addBlur(MobileBlur& blur);

@@ -25,6 +25,7 @@ struct TextStyle {
     int outline = 0;  // pixels; 0 = none
     Color outlineColor = Color::black();
     float lineSpacing = 1.0f;
+    bool operator==(const TextStyle&) const = default;
 };
 
 // A run of text with one size and colour, after markup.

@@ -115,23 +115,31 @@ void RawImage::draw(DrawContext& ctx) {
     ctx.addMesh(m, texture);
 }
 
-Mesh ShapeImage::buildMesh() const {
-    Mesh m;
-    if (!shape) return m;
+void ShapeImage::place(Mesh& m) const {
     const Rect r = canvasRect();
     const float side = std::min(r.w, r.h);
     const Vec2 origin{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f};
-    m = shape->mesh;
     for (Vertex& v : m.vertices) {
         v.position = origin + v.position * side;
         v.color = v.color * color;
     }
+}
+
+Mesh ShapeImage::buildMesh() const {
+    Mesh m;
+    if (!shape) return m;
+    m = shape->mesh;
+    place(m);
     return m;
 }
 
 void ShapeImage::draw(DrawContext& ctx) {
-    Mesh m = buildMesh();
-    if (!m.indices.empty()) ctx.addMesh(m);
+    if (!shape || shape->mesh.indices.empty()) return;
+    // Placed in a buffer kept from the last frame: an icon costs no allocation per frame.
+    placed_.vertices.assign(shape->mesh.vertices.begin(), shape->mesh.vertices.end());
+    placed_.indices.assign(shape->mesh.indices.begin(), shape->mesh.indices.end());
+    place(placed_);
+    ctx.addMesh(placed_);
 }
 
 bool Icon::resolve() {

@@ -67,6 +67,11 @@ public:
     // The triangles it draws, in canvas units.
     Mesh buildMesh() const;
     void draw(DrawContext& ctx) override;
+
+private:
+    // Fits the unit-box art into the rect and tints it.
+    void place(Mesh& m) const;
+    Mesh placed_;
 };
 
 // A ShapeImage that shows the game's icon named `icon` ("Icon" in templates). The icons

@@ -20,12 +20,27 @@ void Text::draw(DrawContext& ctx) {
     Rect r = canvasRect();
     TextStyle st = scaled(style, color, ctx.scale, ctx.alpha);
     Vec2 box{r.w * ctx.scale, r.h * ctx.scale};
-    TextLayout layout = layoutText(ctx.font, text, st, box);
-    // Colours from markup come at their own alpha; the label's fade and the group alpha apply too.
-    for (auto& g : layout.glyphs)
-        if (g.color != st.color) g.color.a *= color.a * ctx.alpha;
+    Shaped& s = shaped_;
+    const bool sameLayout = s.font == ctx.font.id() && s.box == box && s.style == st && s.text == text;
+    if (!sameLayout) {
+        s.layout = layoutText(ctx.font, text, st, box);
+        // Colours from markup come at their own alpha; the label's fade and the group alpha apply too.
+        for (auto& g : s.layout.glyphs)
+            if (g.color != st.color) g.color.a *= color.a * ctx.alpha;
+        s.font = ctx.font.id();
+        s.text = text;
+        s.style = st;
+        s.box = box;
+        s.glyphs = 0;
+    }
     Vec2 topLeft = ctx.toPixels({r.x, r.yMax()});
-    for (auto& piece : ctx.glyphs.build(ctx.font, layout, st, {std::round(topLeft.x), std::round(topLeft.y)}))
+    const Vec2 origin{std::round(topLeft.x), std::round(topLeft.y)};
+    if (s.glyphs != ctx.glyphs.serial() || s.origin != origin) {
+        s.meshes = ctx.glyphs.build(ctx.font, s.layout, st, origin);
+        s.glyphs = ctx.glyphs.serial();
+        s.origin = origin;
+    }
+    for (auto& piece : s.meshes)
         ctx.batcher.add(piece.texture, BlendMode::Alpha, piece.mesh.vertices, piece.mesh.indices);
 }
 

@@ -10,11 +10,16 @@ namespace engine::ui {
 void DrawContext::addMesh(const Mesh& m, TextureId texture) {
     static thread_local std::vector<Vertex> scratch;
     scratch.resize(m.vertices.size());
+    bool seen = false;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         scratch[i] = m.vertices[i];
         scratch[i].position = toPixels(m.vertices[i].position);
         scratch[i].color.a *= alpha;
+        seen = seen || scratch[i].color.a > 0;
     }
+    // Blending at alpha 0 leaves every pixel as it was (clear hit areas, faded-out panels):
+    // the software rasteriser would still walk all of them.
+    if (!seen) return;
     batcher.add(texture, BlendMode::Alpha, scratch, m.indices);
 }
 

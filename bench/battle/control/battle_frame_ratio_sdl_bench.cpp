@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/battle/control/hud_bench_scene.h"
@@ -39,48 +41,66 @@ double LoadAverage() {
     return load;
 }
 
-void BM_BattleFrameOverBareFrame_HudAnd2x50Units_SdlSoftware(benchmark::State& state) {
+// A shown software window of the asked size with the HUD battle running in it.
+struct BattleWindow {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::Font> font;
+    std::unique_ptr<ardenfall::bench::HudBattle> battle;
+    std::string error;
+};
+
+BattleWindow OpenBattleWindow(int width, int height) {
+    BattleWindow out;
     engine::WindowSettings settings;
     // Shown: a hidden window's present never reaches the screen, which is no floor at all.
     settings.hidden = false;
     settings.vsync = false;
     settings.softwareRenderer = true;
-    settings.width = static_cast<int>(state.range(0));
-    settings.height = static_cast<int>(state.range(1));
+    settings.width = width;
+    settings.height = height;
     auto window = engine::SdlWindow::open(settings);
     if (!window) {
-        state.SkipWithError(window.error().c_str());
+        out.error = window.error();
+        return out;
+    }
+    out.window = std::move(*window);
+    const engine::Vec2 size = out.window->device().targetSize();
+    if (static_cast<int>(size.x) != width || static_cast<int>(size.y) != height) {
+        out.error = "the window did not get the asked size (is the X screen large enough?)";
+        return out;
+    }
+    out.font = engine::openDefaultFont();
+    if (!out.font) {
+        out.error = "no font";
+        return out;
+    }
+    out.battle = std::make_unique<ardenfall::bench::HudBattle>(&out.window->device(), out.font.get());
+    if (!out.battle->Start()) out.error = out.battle->error();
+    return out;
+}
+
+// SDL queues the draws and runs them when the frame is presented; reading a pixel back
+// waits until the picture is out.
+void Finish(engine::RenderDevice& device) {
+    device.present();
+    benchmark::DoNotOptimize(device.readPixels({0, 0, 1, 1}));
+}
+
+void BM_BattleFrameOverBareFrame_HudAnd2x50Units_SdlSoftware(benchmark::State& state) {
+    BattleWindow w = OpenBattleWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!w.error.empty()) {
+        state.SkipWithError(w.error.c_str());
         return;
     }
-    engine::RenderDevice& device = (*window)->device();
-    const engine::Vec2 size = device.targetSize();
-    if (static_cast<int>(size.x) != settings.width || static_cast<int>(size.y) != settings.height) {
-        state.SkipWithError("the window did not get the asked size (is the X screen large enough?)");
-        return;
-    }
-    auto font = engine::openDefaultFont();
-    if (!font) {
-        state.SkipWithError("no font");
-        return;
-    }
-    ardenfall::bench::HudBattle battle(&device, font.get());
-    if (!battle.Start()) {
-        state.SkipWithError(battle.error().c_str());
-        return;
-    }
-    // SDL queues the draws and runs them when the frame is presented; reading a pixel back
-    // waits until the picture is out.
-    const auto finish = [&] {
-        device.present();
-        benchmark::DoNotOptimize(device.readPixels({0, 0, 1, 1}));
-    };
+    engine::RenderDevice& device = w.window->device();
+    ardenfall::bench::HudBattle& battle = *w.battle;
     const auto bare = [&] {
         device.clear(engine::Color::black());
-        finish();
+        Finish(device);
     };
     const auto frame = [&] {
         battle.StepBattle();
-        finish();
+        Finish(device);
     };
     for (int i = 0; i < 60; ++i) {
         bare();
@@ -120,6 +140,51 @@ BENCHMARK(BM_BattleFrameOverBareFrame_HudAnd2x50Units_SdlSoftware)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+
+
+// The HUD's share of that frame: the same battle drawn with and without its canvases, the two
+// taking turns. What the HUD costs is the difference of the medians.
+void BM_HudShareOfBattleFrame_SdlSoftware(benchmark::State& state) {
+    BattleWindow w = OpenBattleWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!w.error.empty()) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    engine::RenderDevice& device = w.window->device();
+    ardenfall::bench::HudBattle& battle = *w.battle;
+    engine::RenderSystem* render = battle.render();
+    if (!render) {
+        state.SkipWithError("the battle draws nothing");
+        return;
+    }
+    const auto frame = [&](bool hud) {
+        for (engine::ui::Canvas* c : render->canvases()) c->active = hud;
+        battle.StepBattle();
+        Finish(device);
+    };
+    for (int i = 0; i < 60; ++i) {
+        frame(false);
+        frame(true);
+    }
+    std::vector<double> withMs, withoutMs;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frame(false);
+        const auto t1 = Clock::now();
+        frame(true);
+        const auto t2 = Clock::now();
+        withoutMs.push_back(Millis(t1 - t0));
+        withMs.push_back(Millis(t2 - t1));
+    }
+    const double with = Percentile(withMs, 0.5), without = Percentile(withoutMs, 0.5);
+    state.counters["frame_ms"] = with;
+    state.counters["no_hud_ms"] = without;
+    state.counters["hud_ms"] = with - without;
+    state.counters["canvases"] = static_cast<double>(render->canvases().size());
+    state.counters["units"] = static_cast<double>(battle.Units());
+    state.counters["load"] = LoadAverage();
+}
+BENCHMARK(BM_HudShareOfBattleFrame_SdlSoftware)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 #endif

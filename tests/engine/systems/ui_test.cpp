@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "engine/headless/headless_render_device.h"
 #include "engine/ui/button.h"
@@ -491,6 +493,105 @@ TEST(CanvasRendering, DrawsClippedScrollContentAndTextThroughTheGlyphCache) {
     canvas.render(device, font, glyphs);
     EXPECT_EQ(glyphs.glyphCount(), cached) << "glyphs are rendered once";
     EXPECT_EQ(px.colorAt(205, 200 - 50 + 10), Color::white()) << "first glyph box drawn at the label's top-left";
+}
+
+// A label keeps its last run and quads while nothing about it changes; every change that
+// reaches the picture must show in the next frame exactly as a label drawn afresh shows it.
+TEST(CanvasRendering, AKeptLabelRunFollowsEveryChangeLikeAFreshLabel) {
+    struct Change {
+        const char* name;
+        std::function<void(Canvas&, Widget&, Text&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"unchanged", [](Canvas&, Widget&, Text&) {}},
+        {"text", [](Canvas&, Widget&, Text& t) { t.text = "Gold 1207"; }},
+        {"same_length_text", [](Canvas&, Widget&, Text& t) { t.text = "Gold 1214"; }},
+        {"markup", [](Canvas&, Widget&, Text& t) { t.text = "<color=#ff000080>Go</color>ld"; }},
+        {"moved", [](Canvas&, Widget&, Text& t) { t.rect.anchoredPosition.x += 13; }},
+        {"narrower_box_wraps", [](Canvas&, Widget&, Text& t) { t.rect.sizeDelta.x = 40; }},
+        {"colour", [](Canvas&, Widget&, Text& t) { t.color = {0, 1, 1, 0.5f}; }},
+        {"group_fade", [](Canvas&, Widget& g, Text&) { g.alpha = 0.25f; }},
+        {"size", [](Canvas&, Widget&, Text& t) { t.style.size = 30; }},
+        {"outline", [](Canvas&, Widget&, Text& t) { t.style.outline = 2; }},
+        {"alignment", [](Canvas&, Widget&, Text& t) { t.style.align = TextAlign::Right; }},
+        {"canvas_scale", [](Canvas& c, Widget&, Text&) { c.referenceResolution = {200, 100}; }},
+    };
+    HeadlessRenderDevice kept(400, 200), fresh(400, 200);
+    BoxFont font;
+    auto keptGlyphs = std::make_unique<GlyphCache>(kept, 256);
+    Canvas canvas;
+    canvas.referenceResolution = {400, 200};
+    auto& group = canvas.add<Widget>("group");
+    group.rect = make({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    auto& label = group.add<Text>("label", "Gold 1200");
+    label.rect = make({0, 0}, {0, 0}, {0, 0}, {20, 40}, {300, 80});
+    label.style.size = 20;
+    auto draw = [](HeadlessRenderDevice& device, Canvas& c, const Font& f, GlyphCache& g) {
+        device.clear(Color::black());
+        c.render(device, f, g);
+        return device.windowPixels();
+    };
+    // The same label built anew, with no run of its own to keep.
+    auto freshPicture = [&] {
+        Canvas again;
+        again.referenceResolution = canvas.referenceResolution;
+        auto& g = again.add<Widget>("group");
+        g.rect = group.rect;
+        g.alpha = group.alpha;
+        auto& l = g.add<Text>("label", label.text);
+        l.rect = label.rect;
+        l.style = label.style;
+        l.color = label.color;
+        GlyphCache glyphs(fresh, 256);
+        return draw(fresh, again, font, glyphs);
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        draw(kept, canvas, font, *keptGlyphs);
+        change.apply(canvas, group, label);
+        const engine::Image got = draw(kept, canvas, font, *keptGlyphs);
+        EXPECT_TRUE(got.rgba == freshPicture().rgba);
+    }
+    // Quads point into one cache's pages: a new cache (a new device) must not reuse them.
+    HeadlessRenderDevice other(400, 200);
+    keptGlyphs.reset();
+    GlyphCache otherGlyphs(other, 256);
+    const engine::Image afterSwap = draw(other, canvas, font, otherGlyphs);
+    EXPECT_TRUE(afterSwap.rgba == freshPicture().rgba) << "drawn through the new cache";
+}
+
+// Shapes at alpha 0 (a clear hit area, a panel faded out) change no pixel, so they are not
+// sent at all; anything with a trace of colour still is.
+TEST(CanvasRendering, ClearShapesAreNotSentToTheDevice) {
+    HeadlessRenderDevice device(200, 200);
+    BoxFont font;
+    GlyphCache glyphs(device, 256);
+    Canvas canvas;
+    canvas.referenceResolution = {200, 200};
+    auto& panel = canvas.add<ui::Image>("panel");
+    panel.rect = make({0, 0}, {0, 0}, {0, 0}, {20, 20}, {100, 100});
+    panel.color = {1, 0, 0, 1};
+    auto& hit = canvas.add<ui::Image>("hit");
+    hit.rect = make({0, 0}, {0, 0}, {0, 0}, {50, 50}, {100, 100});
+    hit.outline.enabled = true;
+    hit.outline.distance = {3, 3};
+    struct Case {
+        const char* name;
+        float alpha;
+        size_t triangles;
+    };
+    // The panel is two triangles; the rim's four copies and the shape add ten when they show.
+    for (const Case& c : {Case{"clear", 0, 2}, Case{"faint", 0.01f, 12}, Case{"solid", 1, 12}}) {
+        SCOPED_TRACE(c.name);
+        hit.color = {0, 0, 1, c.alpha};
+        device.clear(Color::black());
+        device.clearRecords();
+        canvas.render(device, font, glyphs);
+        size_t triangles = 0;
+        for (const auto& d : device.draws()) triangles += static_cast<size_t>(d.triangles);
+        EXPECT_EQ(triangles, c.triangles);
+        EXPECT_EQ(device.windowPixels().colorAt(30, 100), (Color{1, 0, 0, 1})) << "the panel beside it";
+    }
 }
 
 // The rim sits behind the shape, shifted by the distance on both axes, and follows changes
