@@ -20,6 +20,7 @@
 #include "progress/inventory_controller.h"
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
+#include "progress/screens/loot_box_screen.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
@@ -59,8 +60,14 @@ protected:
         return Active() == scene;
     }
     engine::ui::Widget& Find(const std::string& path) {
+        // A widget on screen first: a scene on its way out may still hold one of the same name.
+        engine::ui::Widget* found = nullptr;
         for (auto* c : screen->world->findObjectsOfType<engine::ui::CanvasComponent>())
-            if (auto* w = c->canvas().find(path)) return *w;
+            if (auto* w = c->canvas().find(path)) {
+                if (w->activeInHierarchy()) return *w;
+                if (!found) found = w;
+            }
+        if (found) return *found;
         ADD_FAILURE() << "no widget " << path;
         static engine::ui::Widget none;
         return none;
@@ -130,6 +137,12 @@ TEST_F(ChestMenuOnScreen, TheDailyChestUnlocksIsSkippedAndCollectedAndItsChestOp
     Tap("ChestMenu/OpenButton");
     const std::int32_t afterOpen = Boxes();
     EXPECT_EQ(afterOpen, 0) << "the menu opened the chest";
+    // The opened box shows its cards over the menu; its close button comes after they have.
+    ASSERT_TRUE(OpenLootBoxScreen::IsShowing());
+    for (int i = 0; i < 600 && !Find("OpenMenu/Close").activeInHierarchy(); ++i) screen->Frames(1);
+    Tap("OpenMenu/Close");
+    screen->Frames(30);
+    EXPECT_FALSE(OpenLootBoxScreen::IsShowing());
 
     // The game's own wiring: the win screen's panel reads the battle's reward, and the menu
     // leaves through the loading screen.

@@ -204,9 +204,9 @@ TEST_F(SkinShopOnScreen, ABuyAnEquipAndANoticeThatSurviveARestart) {
     Tap(Find(shop, "Kinds/Kind5"));
     EXPECT_EQ(shop.SelectedSkinpannelTran->rect.sizeDelta.x, 300.0f);
 
-    // Back to the main menu; then a restart reads the gems and the skins back.
+    // Back to the shop it was entered from; then a restart reads the gems and the skins back.
     Tap(Find(shop, "Header/BackButton"));
-    ASSERT_TRUE(Reach("MainMenu"));
+    ASSERT_TRUE(Reach("Shop"));
     screen.reset();
     ASSERT_TRUE(StartGame());
     EXPECT_EQ(GemController::Gems(), gemsLeft);
