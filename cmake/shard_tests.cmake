@@ -116,6 +116,11 @@ function(_ardenfall_write_shards)
       " [==[--gtest_output=xml:${_xml_dir}/${_name}.alone-${file}.xml]==])\n")
     # Alone cases are the slow ones or those that need a fresh process: start them first.
     _props("${test}" 1000 ${_case_timeout})
+    # An online case runs a relay and two to four game processes: it takes cores for them, so
+    # that many of them side by side do not slow each other past their time-outs.
+    if(case MATCHES "Online")
+      string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES PROCESSORS 3)\n")
+    endif()
   endforeach()
 
   file(WRITE "${_tests_file}" "${script}")
