@@ -145,7 +145,9 @@ TEST_P(OnlineResultCase, TheMatchEndsAlikeOnBothAndIsSettledAndKept) {
     const std::vector<std::string> hashB = lines(dir.path() / "b" / "hash.txt");
     ASSERT_GE(hashA.size(), static_cast<std::size_t>(ra->frame));
     ASSERT_GE(hashB.size(), static_cast<std::size_t>(ra->frame));
-    for (std::size_t i = 0; i < std::min(hashA.size(), hashB.size()); ++i)
+    // Up to the fall: afterwards each device settles and leaves the room in its own time, and
+    // the one left behind hands the other side to the computer.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ra->frame); ++i)
         ASSERT_EQ(hashA[i], hashB[i]) << "logic frame " << i + 1;
 
     // A won, B lost, each by its own saved profile, settled by the ladder table.

@@ -302,7 +302,10 @@ TEST_P(OnlineVariant, BothPlayersAgreeOnEveryLogicFrame) {
         if (name == "a") continue;
         const std::vector<std::string> other = hashes(name);
         ASSERT_GE(other.size(), name == "b" ? wantB : static_cast<std::size_t>(row.logicFrames)) << output(name);
-        for (std::size_t i = 0; i < std::min(hashA.size(), other.size()); ++i)
+        // A row whose B leaves early (a surrender: a control text each device meets in its own
+        // frame) is alike up to B's last scripted frame.
+        const std::size_t alike = std::min({hashA.size(), other.size(), row.framesB ? row.framesB : other.size()});
+        for (std::size_t i = 0; i < alike; ++i)
             ASSERT_EQ(hashA[i], other[i]) << "A and " << name << " at logic frame " << i + 1;
     }
     if (row.check) row.check(*this);
