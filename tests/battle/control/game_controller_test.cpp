@@ -243,6 +243,7 @@ struct RecordingPorts {
         InstallPublisherPort(nullptr);
         InstallProgressPort(nullptr);
         InstallGamePorts();
+        InstallGameOnlinePort();
         InstallGameMatchTransport();
     }
     RecordingPorts(const RecordingPorts&) = delete;

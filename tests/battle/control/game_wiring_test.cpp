@@ -144,8 +144,10 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
 
     play_test::PlayedBattle game;
     game.Start("");
-    // The fixture writes down the scenes asked for; the game's own front end goes back.
+    // The fixture writes down the scenes asked for; the game's own front end goes back, and
+    // the online port too (a test before this one may have left its fake's place empty).
     InstallGamePorts();
+    InstallGameOnlinePort();
 
     const ArrowKindQueries& arrows = ArrowQueries();
     const FrameCommandEffects& fx = FrameCommandEffects::Installed();
