@@ -30,23 +30,8 @@ namespace {
 
 using namespace ardenfall;
 
-struct ArmoryGame : bench_support::HeadlessGame {
-    platform_test::TempDir home;
-    std::unique_ptr<platform::PreferencesStore> prefs;
-    explicit ArmoryGame(bool drawn = false) : bench_support::HeadlessGame(1280, 720, "ardenfall-bench-armory") {
-        if (!drawn) render.reset();
-        data = home.path();
-        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(home.path() / "prefs.db"));
-        GameStartOptions options;
-        options.dataDir = data.string();
-        options.analyticsEnabled = false;
-        options.prefs = prefs.get();
-        session = startGame(world, options);
-    }
-    ~ArmoryGame() {
-        session.reset();
-        GamePrefs::setStore(nullptr);
-    }
+struct ArmoryGame : bench_support::OwnRecordsGame {
+    explicit ArmoryGame(bool drawn = false) : OwnRecordsGame("ardenfall-bench-armory", drawn) {}
     // The armory's screen once it is up over a roster of kRosterKinds kinds, else null.
     static constexpr std::size_t kRosterKinds = 20;
     ArmoryMenu* open() {

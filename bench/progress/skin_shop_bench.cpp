@@ -19,23 +19,8 @@ namespace {
 
 using namespace ardenfall;
 
-struct SkinShopGame : bench_support::HeadlessGame {
-    platform_test::TempDir home;
-    std::unique_ptr<platform::PreferencesStore> prefs;
-    SkinShopGame() : bench_support::HeadlessGame(1280, 720, "ardenfall-bench-skinshop") {
-        render.reset();
-        data = home.path();
-        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(home.path() / "prefs.db"));
-        GameStartOptions options;
-        options.dataDir = data.string();
-        options.analyticsEnabled = false;
-        options.prefs = prefs.get();
-        session = startGame(world, options);
-    }
-    ~SkinShopGame() {
-        session.reset();
-        GamePrefs::setStore(nullptr);
-    }
+struct SkinShopGame : bench_support::OwnRecordsGame {
+    SkinShopGame() : OwnRecordsGame("ardenfall-bench-skinshop", false) {}
     SkinShop* open() {
         if (reach("MainMenu", 20000) < 0) return nullptr;
         steps(120);

@@ -16,7 +16,10 @@
 #include "engine/headless/headless_render_device.h"
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
+#include "platform/prefs/game_prefs.h"
+#include "platform/prefs/preferences_store.h"
 #include "startup/game_start.h"
+#include "tests/platform/temp_dir.h"
 
 namespace ardenfall::bench_support {
 
@@ -63,6 +66,27 @@ struct HeadlessGame {
             std::this_thread::yield();
         }
         return -1;
+    }
+};
+
+// The game started at once with its records in a preferences database of its own, in a
+// fresh folder, so that a benchmark's purchases and upgrades start from nothing each time.
+struct OwnRecordsGame : HeadlessGame {
+    platform_test::TempDir home;
+    std::unique_ptr<platform::PreferencesStore> prefs;
+    OwnRecordsGame(const std::string& dataName, bool drawn) : HeadlessGame(1280, 720, dataName) {
+        if (!drawn) render.reset();
+        data = home.path();
+        prefs = std::make_unique<platform::PreferencesStore>(platform::PrefsDatabase::open(home.path() / "prefs.db"));
+        GameStartOptions options;
+        options.dataDir = data.string();
+        options.analyticsEnabled = false;
+        options.prefs = prefs.get();
+        session = startGame(world, options);
+    }
+    ~OwnRecordsGame() {
+        session.reset();
+        GamePrefs::setStore(nullptr);
     }
 };
 
