@@ -30,6 +30,7 @@
 #include "battle/control/game_controller.h"
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/deal_panels.h"
+#include "progress/screens/select_skin_menu.h"
 #include "progress/screens/skin_shop.h"
 #include "progress/loot_box_data.h"
 #include "progress/screens/shop_screen.h"
@@ -253,6 +254,7 @@ void InstallGamePorts() {
     SkinShop::previousScene = [] { return LoadingScreen::previousLevel; };
     ChestMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     DealPanel::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    SelectSkinMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     // The win screen's reward panel reads the finished level's gems.
     LevelRewardPanel::rewardGems = [] { return GameController::rewardgems(); };
     LevelRewardPanel::clearTulProgress = [] { GameController::tulprocess() = 0.0f; };

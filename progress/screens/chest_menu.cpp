@@ -80,6 +80,10 @@ void ChestMenu::Bind() {
     if (!canvas) return;
     auto& root = canvas->canvas();
     OnClick(openNextLootBox, [this] { OpenLootBox(); });
+    if (engine::ui::Widget* offer = root.find("ChestMenu/ChestOffer"); offer && !offer->children().empty()) {
+        buyChestsPanel = PurchaseGemsCard::FromWidget(offer->children().front().get());
+        OnClick(dynamic_cast<engine::ui::Button*>(buyChestsPanel.root), [this] { buyChestsPanel.Purchase(); });
+    }
     OnClick(root.findAs<engine::ui::Button>("ChestMenu/StarChests/CollectButton"), [this] { CollectStarChests(); });
     OnClick(root.findAs<engine::ui::Button>("ChestMenu/VideoButton"), [this] { EarnStarsWithAd(); });
     OnClick(root.findAs<engine::ui::Button>("Header/BackButton"), [this] { BackButton(); });
@@ -90,13 +94,17 @@ void ChestMenu::awake() {
     if (collectStarChestsPanel) collectStarChestsPanel->active = true;
 }
 
-void ChestMenu::start() { LootBoxData::CollectStarChests(); }
+void ChestMenu::start() {
+    if (buyChestsPanel.root) buyChestsPanel.Init(true);
+    LootBoxData::CollectStarChests();
+}
 
 void ChestMenu::update() {
     const std::int32_t shown = ShownChests();
     if (lootBoxCount) lootBoxCount->text = std::to_string(shown);
     if (numberOfStars) numberOfStars->text = std::to_string(LootBoxData::GetNumberOfStarChestsToCollect()) + " x";
     if (openNextLootBox) openNextLootBox->interactable = shown > 0;
+    if (buyChestsPanel.root) buyChestsPanel.root->active = buyChestsPanel.ShowsAsPackOffer();
     if (engine::Input* input = engine::Input::current(); input && input->backKeyDown()) BackButton();
 }
 

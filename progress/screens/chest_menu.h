@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "progress/screens/item_shop.h"
 
 namespace engine::ui {
 class Button;
@@ -29,6 +30,8 @@ public:
     engine::ui::Widget* collectStarChestsPanel = nullptr;
     engine::ui::Text* numberOfStars = nullptr;
     engine::ui::Button* openNextLootBox = nullptr;
+    // The paid chest offer ("ChestMenu/ChestOffer/<product code>").
+    PurchaseGemsCard buyChestsPanel;
     std::int32_t groupserialid = -1;
 
     void awake() override;

@@ -264,6 +264,10 @@ void DealPanelsMenu::awake() {
     if (auto* root = Canvas(*this)) {
         OnClick(root->findAs<engine::ui::Button>("Header/FullScreenDealButton"),
                 [] { FullScreenDealPanel::CreateFullScreenDealPanel(); });
+        OnClick(root->findAs<engine::ui::Button>("Header/BackButton"), [] {
+            GConfigdata::PlayButtonSound();
+            if (DealPanel::loadScene) DealPanel::loadScene("Shop");
+        });
         OnClick(root->findAs<engine::ui::Button>("Header/ProPackButton"), [] {
             if (FullScreenProPackDealPanel::CanShowDeal()) FullScreenProPackDealPanel::ShowProPackDeal();
         });

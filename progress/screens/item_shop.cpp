@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/control/user_interface.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -23,6 +24,7 @@
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
 #include "services/gconfig_data.h"
+#include "services/qv_callback.h"
 #include "startup/aa.h"
 #include "startup/language_test.h"
 
@@ -292,6 +294,28 @@ bool PurchaseGemsCard::ShouldBeEnabled() const {
 
 bool PurchaseGemsCard::DoesHaveProductDetails() const { return !InAppBilling::GetPurchaseName(sku).empty(); }
 
+bool PurchaseGemsCard::ShowsAsPackOffer() const {
+    return !UserInterface::IsInDevMode() && DoesHaveProductDetails() && ShouldBeEnabled() &&
+           QvCallback::IsSupportPay();
+}
+
+PurchaseGemsCard PurchaseGemsCard::FromWidget(engine::ui::Widget* child) {
+    PurchaseGemsCard card;
+    if (!child) return card;
+    card.root = child;
+    card.sku = child->name;
+    card.price = child->findAs<engine::ui::Text>("Price");
+    card.transactionName = child->findAs<engine::ui::Text>("Name");
+    card.gemsRewardText = child->findAs<engine::ui::Text>("Gems");
+    card.ChestRewardText = child->findAs<engine::ui::Text>("Chests");
+    card.timeLeftBar = child->findAs<engine::ui::Image>("Countdown/Bar");
+    card.timeLeft = child->findAs<engine::ui::Text>("Countdown/Text");
+    card.offtext = child->findAs<engine::ui::Text>("Countdown/Off");
+    card.originalPriceText = child->findAs<engine::ui::Text>("FullPrice");
+    card.doubleimg = child->find("Double");
+    return card;
+}
+
 bool PurchaseGemsCard::IsDealing() const { return InAppBilling::IsDealing(); }
 
 void PurchaseGemsCard::Init(bool forceshow) {
@@ -347,21 +371,7 @@ void GemShopCards::start() {
     auto* canvas = getComponent<engine::ui::CanvasComponent>();
     engine::ui::Widget* list = canvas ? canvas->canvas().find("GemShop/Cards") : nullptr;
     if (!list) return;
-    for (const auto& child : list->children()) {
-        PurchaseGemsCard card;
-        card.root = child.get();
-        card.sku = child->name;
-        card.price = child->findAs<engine::ui::Text>("Price");
-        card.transactionName = child->findAs<engine::ui::Text>("Name");
-        card.gemsRewardText = child->findAs<engine::ui::Text>("Gems");
-        card.ChestRewardText = child->findAs<engine::ui::Text>("Chests");
-        card.timeLeftBar = child->findAs<engine::ui::Image>("Countdown/Bar");
-        card.timeLeft = child->findAs<engine::ui::Text>("Countdown/Text");
-        card.offtext = child->findAs<engine::ui::Text>("Countdown/Off");
-        card.originalPriceText = child->findAs<engine::ui::Text>("FullPrice");
-        card.doubleimg = child->find("Double");
-        cards.push_back(card);
-    }
+    for (const auto& child : list->children()) cards.push_back(PurchaseGemsCard::FromWidget(child.get()));
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (auto* b = dynamic_cast<engine::ui::Button*>(cards[i].root))
             b->onClick.push_back([this, i] { cards[i].Purchase(); });

@@ -119,12 +119,18 @@ struct PurchaseGemsCard {
 
     bool ShouldBeEnabled() const;
     bool DoesHaveProductDetails() const;
+    // Whether a pack offered beside another screen (chests, skins) shows: not in developer
+    // mode, with product details, to be offered now, and purchases supported.
+    bool ShowsAsPackOffer() const;
     bool IsDealing() const;
     void Init(bool forceshow);
     void ShowDealInfo();
     bool Purchase();
     // `pos` tells the store where the payment was started.
     bool PurchasePos(std::int32_t pos);
+
+    // The card laid out under `root`, whose name is the product code; a tap on it buys.
+    static PurchaseGemsCard FromWidget(engine::ui::Widget* root);
 };
 
 class GemShopCards : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/control/user_interface.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -147,6 +148,12 @@ void OpenLootBoxScreen::Bind() {
     count_ = root.findAs<engine::ui::Text>("OpenMenu/OpenNext/Count");
     caption_ = root.findAs<engine::ui::Text>("OpenMenu/Caption");
     buyChests_ = root.find("OpenMenu/BuyChests");
+    if (buyChests_ && !buyChests_->children().empty()) {
+        buyChestsPanel_ = PurchaseGemsCard::FromWidget(buyChests_->children().front().get());
+        if (auto* b = dynamic_cast<engine::ui::Button*>(buyChestsPanel_.root))
+            b->onClick.push_back([this] { buyChestsPanel_.Purchase(); });
+        buyChestsPanel_.Init(true);
+    }
     for (std::size_t i = 0; i < cards.size(); ++i) {
         ChestItemCard& c = cards[i];
         c.root = root.find("OpenMenu/Cards/Card" + std::to_string(i));
@@ -238,6 +245,9 @@ void OpenLootBoxScreen::update() {
     if (count_) count_->text = std::to_string(n);
     if (buyChests_)
         buyChests_->active = closeShown_ && InventoryController::GetNumberOfItemInInventory(Item::BASIC_LOOT_BOX) <= 0;
+    if (buyChestsPanel_.root)
+        buyChestsPanel_.root->active = !UserInterface::IsInDevMode() && buyChestsPanel_.DoesHaveProductDetails() &&
+                                       buyChestsPanel_.ShouldBeEnabled();
 }
 
 void OpenLootBoxScreen::onDestroy() {

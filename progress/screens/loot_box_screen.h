@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "progress/loot_box_data.h"
+#include "progress/screens/item_shop.h"
 
 namespace engine::ui {
 class Button;
@@ -104,6 +105,8 @@ private:
     engine::ui::Text* count_ = nullptr;
     engine::ui::Text* caption_ = nullptr;
     engine::ui::Widget* buyChests_ = nullptr;
+    // The paid chest offer, shown once the opening is over and no chest is left.
+    PurchaseGemsCard buyChestsPanel_;
     bool closeShown_ = false;
 };
 

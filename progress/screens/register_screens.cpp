@@ -4,6 +4,7 @@
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
 #include "progress/screens/deal_panels.h"
+#include "progress/screens/inert_store_pieces.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
 #include "progress/screens/select_skin_menu.h"
@@ -41,6 +42,7 @@ void RegisterStoreScreenComponents() {
     RegisterDealComponents();
     SelectSkinMenu::registerComponent();
     SpringDaySkins::registerComponent();
+    RegisterInertStorePieces();
 }
 
 }  // namespace ardenfall

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
 #include "progress/skin_offer.h"
@@ -113,6 +114,8 @@ void SelectSkinMenu::awake() {
         }
     if (auto* back = root.findAs<engine::ui::Button>("Skins/BackButton"))
         back->onClick.push_back([this] { BackToUnitSelectMenu(); });
+    if (auto* leave = root.findAs<engine::ui::Button>("Kinds/BackButton"))
+        leave->onClick.push_back([this] { BackToSkinShop(); });
     if (cards.empty()) AddCard();
 }
 
@@ -190,6 +193,12 @@ void SelectSkinMenu::ShowSkinSelection(UnitType unit) {
     }
 }
 
+void SelectSkinMenu::BackToSkinShop() {
+    GConfigdata::PlayButtonSound();
+    if (loadScene) loadScene("SkinShop");
+    else Log()->warn("no way to leave the skin list");
+}
+
 void SelectSkinMenu::registerComponent() {
     engine::ComponentRegistry::instance().add<SelectSkinMenu>("SelectSkinMenu").field("card", &SelectSkinMenu::card);
 }
@@ -209,6 +218,42 @@ std::string SkinItemCard::SpriteNameForSkin(UnitType type, const Skin& skin) {
     for (const char* slot : {"helm", "bag", "weapon", "Quiver1"})
         if (std::string name = last(slot); !name.empty()) return name;
     return {};
+}
+
+AssetCache::Sprite SkinItemCard::GetSpriteForSkin(UnitType type, const Skin* skin) {
+    if (!skin) return nullptr;
+    const std::string name = SpriteNameForSkin(type, *skin);
+    return name.empty() ? nullptr : AssetCache::GetWeaponAndArmorSprite(name);
+}
+
+void SkinItemCard::Init(UnitType t, Skin* s) {
+    skin = s;
+    unitType = t;
+    (void)UnitOf(t);
+    if (skeleton) skeleton->active = false;
+    auto& store = SkinShopController::Instance();
+    const bool hasIcon = GetSpriteForSkin(t, s) != nullptr;
+    iconName = hasIcon ? SpriteNameForSkin(t, *s) : std::string();
+    if (item) {
+        item->active = hasIcon;
+        // The icon stands alone: the frame behind it is not drawn.
+        if (auto* frame = hasIcon ? dynamic_cast<engine::ui::Image*>(item->parent()) : nullptr)
+            frame->color.a = 0.0f;
+    }
+    if (cost && s) cost->text = std::to_string(store.Cost(s));
+    const bool worn = s && store.GetCurrentBaseSkin(t) == s;
+    if (worn) {
+        if (priceArea) priceArea->active = false;
+        if (equipped) equipped->active = true;
+        return;
+    }
+    if (equipped) equipped->active = false;
+    if (button) button->interactable = true;
+    if (priceArea) priceArea->active = s && !store.IsPurchased(s);
+}
+
+void SkinItemCard::SetSelected(bool v) {
+    if (selected) selected->active = v;
 }
 
 }  // namespace ardenfall

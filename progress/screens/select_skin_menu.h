@@ -4,11 +4,13 @@
 // are made from the first one and kept for later listings. Beside it the skin item card's
 // icon choice. Skins are read and changed only through SkinShopController. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
+#include "startup/cache/asset_cache.h"
 #include "engine/ui/widget_tree.h"
 
 namespace engine {
@@ -16,6 +18,7 @@ class Object;
 }
 namespace engine::ui {
 class Button;
+class Image;
 class Text;
 class Widget;
 }  // namespace engine::ui
@@ -61,6 +64,11 @@ public:
 
     void ShowSkinSelection(UnitType unit);
     void BackToUnitSelectMenu();
+    // Leaves for the skin shop.
+    void BackToSkinShop();
+
+    // Loads a scene through the loading screen; installed by the game.
+    static inline std::function<void(const std::string&)> loadScene;
 
     static void registerComponent();
 
@@ -72,11 +80,28 @@ private:
     engine::Object* firstFigure_ = nullptr;
 };
 
-// The item card of a skin: its icon, price and the equipped mark.
+// The item card of a skin: its icon, price and the equipped mark. Its widgets come from the
+// layout that holds it.
 struct SkinItemCard {
+    Skin* skin = nullptr;
+    UnitType unitType = UnitType::NONE;
+    engine::ui::Button* button = nullptr;
+    engine::ui::Widget* priceArea = nullptr;
+    engine::ui::Text* cost = nullptr;
+    engine::ui::Widget* selected = nullptr;
+    engine::ui::Widget* equipped = nullptr;
+    engine::ui::Image* item = nullptr;
+    engine::ui::Widget* skeleton = nullptr;
+    // The attachment whose icon the item image shows; "" without one.
+    std::string iconName;
+
+    void Init(UnitType t, Skin* skin);
+    void SetSelected(bool v);
+
     // The attachment whose icon stands for the skin; "" without one. The giant takes the
     // first non-empty of helmet, bag, weapon and quiver, like every kind but the four below.
     static std::string SpriteNameForSkin(UnitType type, const Skin& skin);
+    static AssetCache::Sprite GetSpriteForSkin(UnitType type, const Skin* skin);
 };
 
 }  // namespace ardenfall

@@ -16,6 +16,15 @@ std::string BackDestination(const BackRoute& route) {
     return "MainMenu";
 }
 
+bool IsStoreSideScreen(std::string_view scene) {
+    return scene == "SkinShop" || scene == "ChestMenu" || scene == "DealPanels" || scene == "SkinSelect";
+}
+
+std::string OpenedFrom(std::string_view previous, std::string_view self, std::string remembered) {
+    if (previous.empty() || previous == self || IsStoreSideScreen(previous)) return remembered;
+    return std::string(previous);
+}
+
 bool BannerOnStep(std::int32_t n) { return n == 0 || n == 3 || (n >= 4 && (n - 3) % 3 == 2); }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {

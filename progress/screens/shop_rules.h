@@ -17,6 +17,12 @@ struct BackRoute {
     std::string previousLevel;      // the scene active when the last load began
 };
 std::string BackDestination(const BackRoute& route);
+// The store's own screens that open from the shop and lead back to it (skins, chests,
+// offers): back from the shop after one of them leads where the shop was opened from.
+bool IsStoreSideScreen(std::string_view scene);
+// The scene a store screen was opened from, kept across its side screens: `remembered` is
+// replaced by `previous` unless `previous` is a side screen or the screen itself.
+std::string OpenedFrom(std::string_view previous, std::string_view self, std::string remembered);
 
 // Whether the n-th (from 0) banner step from a battle or the armory shows the banner:
 // the 1st, 4th, 6th, 9th, 12th ... step.

@@ -27,6 +27,7 @@
 #include "progress/shop_presenter.h"
 #include "services/ads/rewarded_video.h"
 #include "services/gconfig_data.h"
+#include "services/publisher_port.h"
 #include "startup/language_test.h"
 
 namespace ardenfall {
@@ -84,6 +85,8 @@ void Shop::Bind() {
     // The skin and chest screens of their own, until they are panels of the shop.
     OnClick(root, "SkinMenu/Open", [this] { Leave(kSkinShopScene); });
     OnClick(root, "ChestsMenu/More", [this] { Leave(kChestMenuScene); });
+    OnClick(root, "GemShop/Offers", [this] { Leave("DealPanels"); });
+    offersButton_ = root->find("GemShop/Offers");
     OnClick(root, "ChestsMenu/OpenChest", [] {
         // Paid and given at once; the opening shows through the loot-box screen.
         if (!LootBoxData::OpenLootBox()) GConfigdata::PlayErrSound();
@@ -91,9 +94,26 @@ void Shop::Bind() {
     chestCount_ = root->findAs<engine::ui::Text>("ChestsMenu/Count");
 }
 
+void Shop::ReviewRecolouring() {
+    if (!Publisher().IsNeedReCheckUI()) return;
+    engine::ui::Widget* root = CanvasRoot(*this);
+    if (!root) return;
+    const std::pair<const char*, engine::Color> recolours[] = {
+        {"Header/Counter", {0.0f, 0.5372549f, 1.0f, 1.0f}},
+        {"Grass", {0.0f, 0.5372549f, 1.0f, 1.0f}},
+        {"ItemMenu/OrderFront/Shelf", {0.078431375f, 0.078431375f, 0.078431375f, 1.0f}},
+        {"ItemMenu/ChaosFront/Shelf", {0.078431375f, 0.078431375f, 0.078431375f, 1.0f}},
+        {"SkinMenu/Open", {0.047058824f, 0.49411765f, 0.93333334f, 1.0f}},
+    };
+    for (const auto& [path, colour] : recolours)
+        if (auto* g = root->findAs<engine::ui::Graphic>(path)) g->color = colour;
+}
+
 void Shop::start() {
+    if (!InBattle()) openedFrom = store::OpenedFrom(previousLevel ? previousLevel() : "", kScene, openedFrom);
     SetupShop();
     if (hideLoadingScreen) hideLoadingScreen(InBattle());
+    ReviewRecolouring();
     if (readyButton)
         readyButton->active = IsBackButtonRedirectingToMap || IsReadyButtonRedirectingToArmoryForEndlessGhouls;
 }
@@ -105,6 +125,8 @@ void Shop::onEnable() {
 
 void Shop::SetupShop() {
     Bind();
+    // The offers are a screen of their own: not while the shop lies over a battle.
+    if (offersButton_) offersButton_->active = !InBattle();
     SetupTabs();
     SetupGemsText();
     if (readyButton)
@@ -220,8 +242,10 @@ void Shop::BackButton() {
         return;
     }
     GConfigdata::PlayButtonSound();
+    const std::string previous = previousLevel ? previousLevel() : "";
     const store::BackRoute route{IsReadyButtonRedirectingToArmoryForEndlessGhouls, IsBackButtonRedirectingToMap,
-                                 InBattle() ? "Game" : kScene, previousLevel ? previousLevel() : ""};
+                                 InBattle() ? "Game" : kScene,
+                                 store::IsStoreSideScreen(previous) ? openedFrom : previous};
     const std::string destination = store::BackDestination(route);
     if (route.endlessGhoulsWon) IsReadyButtonRedirectingToArmoryForEndlessGhouls = false;
     else if (route.redirectToMap) IsBackButtonRedirectingToMap = false;

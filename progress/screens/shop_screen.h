@@ -50,6 +50,8 @@ public:
     void SetupShop();
     void SetupTabs();
     void SetupGemsText();
+    // In a store review the counter, grass, item shelves and skin picker take the review colours.
+    void ReviewRecolouring();
     void OpenGemshop();
     void OpenSkins();
     void OpenItems();
@@ -67,6 +69,8 @@ public:
     static inline std::function<void(const std::string&)> loadScene;
     // The scene that was active when the last load began (the loading screen's previousLevel).
     static inline std::function<std::string()> previousLevel;
+    // Where the shop was opened from, kept while the player visits its side screens.
+    static inline std::string openedFrom;
     // Hides the loading overlay once the shop is up (true: the shop lies over a battle).
     static inline std::function<void(bool overBattle)> hideLoadingScreen;
     // A banner advertisement (place, delay in ms, banner mode); unset: none.
@@ -95,6 +99,7 @@ private:
     bool bound_ = false;
     bool leaving_ = false;
     engine::ui::Text* chestCount_ = nullptr;
+    engine::ui::Widget* offersButton_ = nullptr;
 };
 
 // The one-time welcome: OK gives 40 gems, shows the gift text half a second later and goes

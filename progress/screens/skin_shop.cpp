@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "frontend/showcase/base_animation.h"
 #include "progress/gem_controller.h"
+#include "progress/screens/select_skin_menu.h"
 #include "progress/shop_presenter.h"
 #include "progress/skin_offer.h"
 #include "progress/skin_shop_controller.h"
@@ -316,23 +317,10 @@ std::string SkinShop::ActiveSceneName() {
 }
 
 std::string SkinShop::SpriteNameForSkin(UnitType type, const Skin& skin) {
-    auto last = [&](const char* slot) -> std::string {
-        const auto* list = SkinShopController::SlotAttachments(skin, slot);
-        return list && !list->empty() ? list->back() : std::string();
-    };
-    switch (type) {
-        case UnitType::ZAZEVOVARO:
-        case UnitType::MINER:
-        case UnitType::GIANT: return last("weapon");
-        case UnitType::RARUZEZE: return last("Arrow1");
-        case UnitType::DORURURU: return last("helm");
-        default: break;
-    }
-    for (const char* slot : {"helm", "bag", "weapon", "Quiver1"}) {
-        const auto* list = SkinShopController::SlotAttachments(skin, slot);
-        if (list && !list->empty()) return list->back();
-    }
-    return {};
+    // As the item card reads it, but the shop's giant shows its weapon alone.
+    if (type != UnitType::GIANT) return SkinItemCard::SpriteNameForSkin(type, skin);
+    const auto* list = SkinShopController::SlotAttachments(skin, "weapon");
+    return list && !list->empty() ? list->back() : std::string();
 }
 
 AssetCache::Sprite SkinShop::GetSpriteForSkin(UnitType type, const Skin* skin) {
@@ -343,29 +331,8 @@ AssetCache::Sprite SkinShop::GetSpriteForSkin(UnitType type, const Skin* skin) {
 }
 
 std::vector<std::string> SkinShop::SkinBonusLines(const Skin& skin) {
-    const std::pair<bool Skin::*, const char*> bonuses[] = {
-        {&Skin::hasLifeSteal, "Heals itself with every blow"},
-        {&Skin::hasDamageReflect, "Reflects part of the damage taken"},
-        {&Skin::hasIncreasedBuildSpeed, "Trained a quarter faster"},
-        {&Skin::hasStunReduction, "Shorter stuns"},
-        {&Skin::hasSlowWhenDamageEnemy, "Slows the enemies it hits"},
-        {&Skin::hasBonusToZombie, "Bonus damage to ghouls"},
-        {&Skin::isResistantToPoison, "Resists poison"},
-        {&Skin::hasBuildCostDecrease, "Costs a tenth less"},
-        {&Skin::hasExtraHealth, "Extra health"},
-        {&Skin::hasSpawnDeadOnDeath, "Rises as an undead when it falls"},
-        {&Skin::hasUserControlledBurn, "Steered: burns what it hits"},
-        {&Skin::hasUserControlledSpeedAndAttackSpeed, "Steered: faster run and attack"},
-        {&Skin::hasUserControlledFreeze, "Steered: freezes what it hits"},
-        {&Skin::hasUserControlledSplash, "Steered: splash damage"},
-        {&Skin::hasUserControlledExtraSpeed, "Steered: extra speed"},
-        {&Skin::hasVoltaicCharge, "Builds a voltaic charge"},
-        {&Skin::doesUnlockExtraSpell, "Unlocks the kind's extra ability"},
-    };
-    std::vector<std::string> lines;
-    for (auto [flag, line] : bonuses)
-        if (skin.*flag) lines.emplace_back(line);
-    return lines;
+    // The lines of the skin's row in the enhancement table, in the interface's language.
+    return LangSpecial::GetSkinEnhanceTypeDesc(skin.Name());
 }
 
 std::string SkinShop::CaptionForClip(std::int32_t clip, bool chinese) {
@@ -386,8 +353,12 @@ void SkinShop::awake() {
 }
 
 void SkinShop::start() {
+    // Only the skin list leads back here; the shop itself is a place to return to.
+    if (std::string from = previousScene ? previousScene() : std::string(); from != SelectSkinMenu::kScene)
+        openedFrom = from == kScene ? openedFrom : from;
     // The showcase reads its lists when it wakes, after the screen above it.
     if (aniback) aniback->ListNextAnimation();
+    if (buyChestsPanel.root) buyChestsPanel.Init(true);
 }
 
 void SkinShop::Collect() {
@@ -426,6 +397,17 @@ void SkinShop::Collect() {
                 });
             if (auto* back = root.findAs<engine::ui::Button>("Header/BackButton"))
                 back->onClick.push_back([this] { BackButton(); });
+            skinListButton_ = root.find("Header/SkinList");
+            if (auto* list = dynamic_cast<engine::ui::Button*>(skinListButton_))
+                list->onClick.push_back([this] {
+                    PlayButton();
+                    if (loadScene) loadScene(SelectSkinMenu::kScene);
+                });
+            if (engine::ui::Widget* offer = root.find("PackOffer"); offer && !offer->children().empty()) {
+                buyChestsPanel = PurchaseGemsCard::FromWidget(offer->children().front().get());
+                if (auto* b = dynamic_cast<engine::ui::Button*>(buyChestsPanel.root))
+                    b->onClick.push_back([this] { buyChestsPanel.Purchase(); });
+            }
             SelectedSkinPanel& p = selectedSkinPanel;
             p.skinShop = this;
             p.root = root.find("SelectedSkin");
@@ -578,6 +560,7 @@ void SkinShop::ShowCantAfford() {
 void SkinShop::BackButton() {
     PlayButton();
     std::string to = previousScene ? previousScene() : std::string();
+    if (to == SelectSkinMenu::kScene || to == kScene) to = openedFrom;
     if (to.empty()) to = "MainMenu";
     if (loadScene) loadScene(to);
     else Log()->warn("no way to leave the skin shop");
@@ -585,6 +568,9 @@ void SkinShop::BackButton() {
 
 void SkinShop::update() {
     if (gems) gems->text = std::to_string(static_cast<std::int64_t>(ShopPresenter::GemsToDisplay()));
+    if (buyChestsPanel.root) buyChestsPanel.root->active = buyChestsPanel.ShowsAsPackOffer();
+    // The skin list is a scene of its own: not while the shop lies over a battle.
+    if (skinListButton_) skinListButton_->active = ActiveSceneName() != "Game";
     if (engine::Input* input = engine::Input::current(); input && input->backKeyDown()) BackButton();
 }
 

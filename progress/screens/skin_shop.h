@@ -14,6 +14,7 @@
 
 #include "battle/core/units/unit_type.h"
 #include "engine/core/component.h"
+#include "progress/screens/item_shop.h"
 #include "startup/cache/asset_cache.h"
 
 namespace engine {
@@ -122,6 +123,9 @@ public:
     engine::ui::Widget* SelectedSkinpannelTran = nullptr;
     // Stands in for the shop's not-enough-gems notice while the screen is on its own.
     engine::ui::Widget* cantAfford = nullptr;
+    // The paid pack offered beside the skins ("PackOffer/<product code>").
+    PurchaseGemsCard buyChestsPanel;
+    engine::ui::Widget* skinListButton_ = nullptr;
     engine::ui::Text* gems = nullptr;
     std::vector<engine::ui::Button*> kindButtons;  // one per entry of `units`, then the statue's
 
@@ -148,7 +152,7 @@ public:
     // The name of the attachment a skin's icon is drawn from; "" without one.
     static std::string SpriteNameForSkin(UnitType type, const Skin& skin);
     static AssetCache::Sprite GetSpriteForSkin(UnitType type, const Skin* skin);
-    // The bonus lines of a unit skin, one per bonus it gives.
+    // The bonus lines of a unit skin from the enhancement table ("Classic" for a skin without a row).
     static std::vector<std::string> SkinBonusLines(const Skin& skin);
     // The showcase's caption when a clip starts; empty: it stays.
     static std::string CaptionForClip(std::int32_t clip, bool chinese);
@@ -157,6 +161,8 @@ public:
     static std::string ActiveSceneName();
     // Loads a scene through the loading screen; installed by the game.
     static inline std::function<void(const std::string&)> loadScene;
+    // Where the skin shop was opened from, kept while the player visits the skin list.
+    static inline std::string openedFrom;
     // The scene to go back to; unset or empty: "MainMenu".
     static inline std::function<std::string()> previousScene;
 

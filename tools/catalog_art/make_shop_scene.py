@@ -93,6 +93,33 @@ def gem_card(sku, i):
     }
 
 
+def pack_card(sku, anchor, position):
+    """A paid pack offered beside another screen (chests, skins): the gem card's parts, compact."""
+    return {
+        "type": "Button", "name": sku, "color": "#233a5a", "active": False,
+        "rect": {"anchor": anchor, "size": [320, 96], "position": position},
+        "children": [
+            text("Name", "", [0.5, 0.84], [300, 24], 17, "#ecd6a0"),
+            image("GemIcon", "#5ad0e0", {"anchor": [0.1, 0.5], "size": [18, 18]}),
+            text("Gems", "", [0.28, 0.5], [110, 30], 24, "#8fd8ff"),
+            image("ChestIcon", "#8a5a2a", {"anchor": [0.5, 0.5], "size": [22, 16]}),
+            text("Chests", "", [0.6, 0.5], [40, 24], 18, "#ffe08a"),
+            text("Price", "", [0.82, 0.5], [100, 28], 22, "#f8f0dc"),
+            text("FullPrice", "", [0.82, 0.2], [100, 18], 13, "#9a9a9a", active=False),
+            widget("Countdown", {"anchor": [0.4, 0.12], "size": [220, 18]}, active=False, children=[
+                image("Bar", "#d6aa3e", {"anchor": "stretch"}, fillMethod="horizontal", fillAmount=1),
+                text("Text", "", "stretch", None, 11, "#18161e"),
+                text("Off", "", [1.2, 0.5], [60, 18], 13, "#ff9a7a")]),
+            image("Double", "#e04a3a", {"anchor": [0.05, 0.82], "size": [30, 20]}, active=False, children=[
+                text("Label", "x2", "stretch", None, 13, "#ffffff")]),
+        ],
+    }
+
+
+# The paid pack offered beside the chests and the skins.
+PACK_SKU = "sku_starter_pack"
+
+
 def hour_gift():
     steps = []
     labels = ["20 Gems", "40 Gems", "40 Gems", "", "", ""]
@@ -115,6 +142,8 @@ def gem_shop():
                      widget("Cards", {"anchor": [0.5, 0.55], "size": [900, 340]},
                             children=[gem_card(s, i) for i, s in enumerate(GEM_SKUS)]),
                      button("WatchAd", "Watch An Ad To Earn Gems", [0.86, 0.95], [300, 40], "#3f7a4a", "#f8f0dc", 16),
+                     button("Offers", "Special offers", [0.14, 0.95], [220, 40], "#7a5a2e", "#f8f0dc", 18),
+                     button("Restore", "Restore purchases", [0.14, 0.05], [220, 36], "#3d2a18", "#f8f0dc", 15),
                      hour_gift(),
                      button("Close", "X", [0.97, 0.95], [40, 40], "#7a5a2e", "#f8f0dc", 22),
                  ])
@@ -196,6 +225,8 @@ def shop_components(sorting):
         {"type": "GemShopCards"},
         {"type": "GemShopAd"},
         {"type": "HourVideo"},
+        {"type": "RestoreTransactionsIOS", "fields": {"widget": "GemShop/Restore"}},
+        {"type": "ShowForcedAd"},
         {"type": "WelcomeToTheShopMessage", "fields": {"welcomeGiftEventId": "CgkI_welcome_shop_gift"}},
         {"type": "ShopKeep", "fields": {"animationToPlayWhenGainingGems": "cheer", "restingAnimation": "idle"}},
         {"type": "ShopCounterScaler", "fields": {"scalingFactor": 0.2, "aspectRatioXOffsetFactor": 0.0,
@@ -231,7 +262,8 @@ def loot_box_template():
         button("OpenNext", "Open another", [0.3, 0.08], [220, 54], "#3f7a4a", "#f8f0dc", 22, children=[
             text("Count", "0", [1.0, 1.0], [36, 24], 16, "#ffe08a")]),
         button("Close", "Close", [0.7, 0.08], [180, 54], "#7a5a2e", "#f8f0dc", 24, active=False),
-        widget("BuyChests", {"anchor": [0.5, 0.08], "size": [10, 10]}, active=False),
+        widget("BuyChests", {"anchor": [0.5, 0.08], "size": [320, 96]}, active=False,
+               children=[pack_card(PACK_SKU, [0.5, 0.5], [0, 0])]),
     ])]
     return {"name": "OpenLootBox", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 60, "widgets": widgets}},

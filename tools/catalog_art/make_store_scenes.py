@@ -10,6 +10,7 @@ import json
 import pathlib
 
 from make_armory_scene import button, image, rect_shape, text
+from make_shop_scene import PACK_SKU, pack_card
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -175,6 +176,7 @@ def skin_shop():
         text("Title", "SKINS", [0.30, 0.955], [400, 50], 36, "#ecd6a0"),
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
             button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
+            button("SkinList", "All skins", [0.44, 0.955], [150, 46], "#7a5a2e", "#f8f0dc", 22),
             image("Gem", "#5ad0e0", {"anchor": [0.53, 0.955], "size": [22, 22]}),
             text("Gems", "0", [0.60, 0.955], [140, 40], 28, "#ffe08a", "left"),
         ]},
@@ -185,6 +187,9 @@ def skin_shop():
         {"type": "Widget", "name": "Cards", "raycastTarget": False, "rect": {"anchor": "stretch"},
          "children": [card(i) for i in range(8)]},
         panel,
+        {"type": "Widget", "name": "PackOffer", "raycastTarget": False,
+         "rect": {"anchor": [0.5, 0.5], "size": [320, 96], "position": [360 - 640, 60 - 360]},
+         "children": [pack_card(PACK_SKU, [0.5, 0.5], [0, 0])]},
         text("ShowcaseCaption", "", [0.5, 0.5], [320, 30], 20, "#ecd6a0", position=[1100 - 640, 455 - 360]),
         image("NotEnoughGems", "#000000b0", {"anchor": "stretch"}, active=False, raycastTarget=True, children=[
             image("Frame", "#3d2a18", {"anchor": [0.5, 0.5], "size": [560, 220]}),
@@ -285,6 +290,9 @@ def chest_menu():
               children=[text("Text", "0", [1.0, 0.5], [60, 30], 22, "#ffe08a", "left", position=[40, 0])]),
         menu, stars, chest_widget(),
     ]
+    menu["children"].append({"type": "Widget", "name": "ChestOffer", "raycastTarget": False,
+                             "rect": {"anchor": [0.5, 0.0], "size": [320, 96], "position": [300, -58]},
+                             "children": [pack_card(PACK_SKU, [0.5, 0.5], [0, 0])]})
     return {"name": "ChestMenu", "objects": [
         camera([0.17, 0.14, 0.09, 1]),
         {"name": "ChestMenu", "components": [
@@ -326,6 +334,7 @@ def deal_panels_scene():
     widgets = [
         text("Title", "OFFERS", [0.5, 0.955], [500, 50], 36, "#ecd6a0"),
         {"type": "Widget", "name": "Header", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": [
+            button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
             button("FullScreenDealButton", "Full-screen deal", [0.35, 0.12], [260, 56], "#7a5a2e", "#f8f0dc", 22),
             button("ProPackButton", "Pro pack", [0.65, 0.12], [260, 56], "#7a5a2e", "#f8f0dc", 22),
         ]},
@@ -410,6 +419,7 @@ def skin_select():
     widgets = [
         text("Title", "CHOOSE A SKIN", [0.5, 0.955], [600, 50], 36, "#ecd6a0"),
         {"type": "Widget", "name": "Kinds", "raycastTarget": False, "rect": {"anchor": "stretch"}, "children": kinds + [
+            button("BackButton", "Back", [0.06, 0.955], [120, 46], "#7a5a2e", "#f8f0dc", 24),
             text("FestivalCaption", "Festival skins", [0.5, 0.5], [600, 40], 28, "#ecd6a0", position=[0, 40]),
             {"type": "Widget", "name": "Festival", "raycastTarget": False, "rect": {"anchor": "stretch"},
              "children": rows}]},

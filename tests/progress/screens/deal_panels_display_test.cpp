@@ -12,9 +12,11 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
 #include "frontend/scene_change.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/settings/settings.h"
 #include "progress/deal_data.h"
 #include "progress/screens/deal_panels.h"
+#include "progress/screens/shop_screen.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/reference_picture.h"
@@ -75,7 +77,13 @@ protected:
 
 TEST_F(DealPanelsOnScreen, TheDealCountsDownAndTheFullScreenOffersOpenAndClose) {
     ASSERT_TRUE(StartGame());
-    ASSERT_TRUE(ChangeSceneThroughOverlay("DealPanels"));
+    // The offers open from the shop's gem panel, as a player finds them (the shop's welcome
+    // gift is another test's).
+    ASSERT_NE(GamePrefs::store(), nullptr);
+    GamePrefs::store()->setInt(Shop::kSeenWelcomeKey, 1);
+    Tap("Panel/Gems");
+    ASSERT_TRUE(Reach("Shop"));
+    Tap("GemShop/Offers");
     ASSERT_TRUE(Reach("DealPanels"));
     ASSERT_FALSE(DealData::IsExpired()) << "a deal runs from the start";
     auto* left = dynamic_cast<engine::ui::Text*>(Find("Deal/TimeLeft"));
@@ -100,6 +108,11 @@ TEST_F(DealPanelsOnScreen, TheDealCountsDownAndTheFullScreenOffersOpenAndClose) 
     Look("deal_panels_pro_pack.png");
     Tap("ProPack/CloseButton");
     EXPECT_EQ(Find("ProPack"), nullptr);
+    // Back to the shop, and from there where the shop was opened from.
+    Tap("Header/BackButton");
+    ASSERT_TRUE(Reach("Shop"));
+    Tap("Footer/BackButton");
+    EXPECT_TRUE(Reach("MainMenu"));
 }
 
 }  // namespace

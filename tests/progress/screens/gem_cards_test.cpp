@@ -23,6 +23,7 @@
 #include "progress/deal_data.h"
 #include "progress/gem_controller.h"
 #include "progress/iap.h"
+#include "progress/screens/deal_panels.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/shop_screen.h"
 #include "services/qv_callback.h"
@@ -204,6 +205,55 @@ TEST_F(GemCards, ATapBuysThroughTheStoreServerAndTheGemsOutliveARestart) {
     Restart();
     ShopSaveData::Load();
     EXPECT_EQ(GemController::Gems(), gems);
+}
+
+TEST_F(GemCards, TheProPackAndAnOfferBuyThroughTheStoreServerAndOutliveARestart) {
+    InAppBilling::init();
+    std::vector<PurchaseOutcome> outcomes;
+    InAppBilling::PurchaseEnded.add([&](PurchaseOutcome o, const std::string&) { outcomes.push_back(o); });
+    auto settle = [&] {
+        ASSERT_TRUE(PumpUntil([] { return InAppBilling::RequestsInFlight() == 0 && !InAppBilling::IsPurchaseing(); }));
+        driver.run(2);
+    };
+
+    // The full-screen pro pack: bought, and the panel steps aside while the store decides.
+    engine::Object& pack = world.createObject("ProPack");
+    auto& panel = pack.addComponent<FullScreenProPackDealPanel>();
+    ASSERT_TRUE(FullScreenProPackDealPanel::CanShowDeal());
+    ASSERT_TRUE(panel.BuyProPack());
+    EXPECT_FALSE(pack.activeSelf());
+    settle();
+    ASSERT_EQ(outcomes, std::vector<PurchaseOutcome>{PurchaseOutcome::GRANTED});
+    const std::int32_t afterPack = GemController::Gems();
+    EXPECT_GE(afterPack, 300);
+
+    // The offer panel: the pack is owned now, so the draw passes over it to the gems.
+    engine::Object& o = world.createObject("Offers");
+    o.setActive(false);
+    auto& canvas = o.addComponent<engine::ui::CanvasComponent>();
+    engine::ui::Widget& list = canvas.canvas().add<engine::ui::Widget>("Offers");
+    for (int i = 0; i < 2; ++i) list.add<engine::ui::Button>("Card" + std::to_string(i)).add<engine::ui::Text>("Price");
+    Offers& offers = o.addComponent<Offers>();
+    offers.skus = {"sku_disable_ads_pack", "sku_gems_330"};
+    int draws = 0;
+    Offers::draw = [&draws](std::int32_t n) { return draws++ % n; };
+    o.setActive(true);
+    driver.run(1);
+    EXPECT_EQ(offers.showidx, 1) << "a one-time pack already bought is not offered";
+    ASSERT_TRUE(offers.Purchase());
+    settle();
+    Offers::draw = nullptr;
+    EXPECT_EQ(outcomes.back(), PurchaseOutcome::GRANTED);
+    EXPECT_EQ(GemController::Gems(), afterPack + 330);
+
+    Restart();
+    ShopSaveData::Load();
+    InAppBilling::Reset();
+    InAppBilling::settings.serverUrl = server.url();
+    InAppBilling::init();
+    EXPECT_EQ(GemController::Gems(), afterPack + 330);
+    EXPECT_TRUE(InAppBilling::HasInfinityPack) << "the pack is owned after a restart";
+    EXPECT_FALSE(FullScreenProPackDealPanel::CanShowDeal());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
 #include "progress/shop_presenter.h"
+#include "services/publisher_port.h"
 #include "tests/progress/shop_fixture.h"
 
 namespace {
@@ -64,6 +65,7 @@ protected:
         Shop::shouldOpenGemShop = Shop::shouldOpenSkinShop = Shop::shouldOpenChestsShop = false;
         Shop::IsBackButtonRedirectingToMap = Shop::IsReadyButtonRedirectingToArmoryForEndlessGhouls = false;
         Shop::HaveShowedNum = 0;
+        Shop::openedFrom.clear();
         OpenLootBoxScreen::templateSource = nullptr;
         ShopStores::TearDown();
     }
@@ -160,6 +162,63 @@ TEST_F(ShopScreen, BackAndReadyFollowTheWayIn) {
     Press(again, "Footer/BackButton");
     Press(again, "Footer/BackButton");
     EXPECT_EQ(loaded, std::vector<std::string>{"Map"}) << "one scene load however often back is pressed";
+}
+
+TEST_F(ShopScreen, BackAfterASideScreenLeadsWhereTheShopWasOpenedFrom) {
+    previous = "Map";
+    Open();
+    for (const char* side : {"SkinShop", "DealPanels"}) {
+        SCOPED_TRACE(side);
+        loaded.clear();
+        previous = side;
+        Shop& back = Open();
+        Press(back, "Footer/BackButton");
+        EXPECT_EQ(loaded, std::vector<std::string>{"Map"});
+    }
+    loaded.clear();
+    Shop& shop = Open();
+    Press(shop, "GemShop/Offers");
+    EXPECT_EQ(loaded, std::vector<std::string>{"DealPanels"}) << "the offers are a screen of their own";
+}
+
+// Answers the review question only; everything else stays inert.
+struct ReviewPort : PublisherPort {
+    bool review = false;
+    bool IsNeedReCheckUI() const override { return review; }
+};
+
+TEST_F(ShopScreen, InAStoreReviewTheCounterGrassShelvesAndSkinPickerTakeTheReviewColours) {
+    ReviewPort port;
+    InstallPublisherPort(&port);
+    struct Row {
+        const char* path;
+        engine::Color review;
+    };
+    const Row rows[] = {
+        {"Header/Counter", {0.0f, 0.5372549f, 1.0f, 1.0f}},
+        {"Grass", {0.0f, 0.5372549f, 1.0f, 1.0f}},
+        {"ItemMenu/OrderFront/Shelf", {0.078431375f, 0.078431375f, 0.078431375f, 1.0f}},
+        {"SkinMenu/Open", {0.047058824f, 0.49411765f, 0.93333334f, 1.0f}},
+    };
+    auto colour = [&](Shop& shop, const char* path) {
+        auto* g = dynamic_cast<engine::ui::Graphic*>(&Find(shop, path));
+        if (!g) throw std::runtime_error(std::string("not drawn: ") + path);
+        return g->color;
+    };
+    Shop& plain = Open();
+    std::vector<engine::Color> before;
+    for (const Row& r : rows) before.push_back(colour(plain, r.path));
+    port.review = true;
+    Shop& reviewed = Open();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].path);
+        const engine::Color c = colour(reviewed, rows[i].path);
+        EXPECT_NE(before[i].b, rows[i].review.b) << "the layout's own colour differs";
+        EXPECT_FLOAT_EQ(c.r, rows[i].review.r);
+        EXPECT_FLOAT_EQ(c.g, rows[i].review.g);
+        EXPECT_FLOAT_EQ(c.b, rows[i].review.b);
+    }
+    InstallPublisherPort(nullptr);
 }
 
 TEST_F(ShopScreen, TheWelcomeGiftIsPaidOnceEvenForTwoTaps) {

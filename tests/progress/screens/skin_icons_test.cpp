@@ -63,13 +63,22 @@ TEST(SkinShowcase, OnlyTheVoltaicAndUndeadClipsChangeTheCaption) {
         EXPECT_EQ(SkinShop::CaptionForClip(static_cast<int>(other), true), "") << static_cast<int>(other);
 }
 
-TEST(SkinBonuses, OneLinePerBonusTheSkinGives) {
-    Skin s;
-    s.name_ = "three";
-    EXPECT_TRUE(SkinShop::SkinBonusLines(s).empty());
-    s.hasStunReduction = s.hasBonusToZombie = s.hasUserControlledSpeedAndAttackSpeed = true;
-    EXPECT_EQ(SkinShop::SkinBonusLines(s),
-              (std::vector<std::string>{"Shorter stuns", "Bonus damage to ghouls", "Steered: faster run and attack"}));
+TEST(SkinBonuses, TheLinesComeFromTheSkinsRowInTheEnhancementTable) {
+    struct Row {
+        const char* skin;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"archerFur", {"Stun Reduction", "Bonus Damage to Ghouls", "User control Run and Attack Spreed increase"}},
+        {"archerLava", {"Damage Reflect", "User control Burn Danage"}},
+        {"archerDefault", {"Classic"}},
+        {"no such skin", {"Classic"}},
+    };
+    for (const Row& r : rows) {
+        Skin s;
+        s.name_ = r.skin;
+        EXPECT_EQ(SkinShop::SkinBonusLines(s), r.lines) << r.skin;
+    }
 }
 
 }  // namespace

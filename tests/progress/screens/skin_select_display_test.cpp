@@ -13,9 +13,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "frontend/scene_change.h"
+#include "platform/prefs/game_prefs.h"
 #include "platform/settings/settings.h"
 #include "progress/gem_controller.h"
 #include "progress/screens/select_skin_menu.h"
+#include "progress/screens/shop_screen.h"
 #include "progress/skin_shop_controller.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 #include "tests/platform/temp_dir.h"
@@ -133,6 +135,32 @@ TEST_F(SkinSelectOnScreen, TheListGrowsForTheKindABuyAndASelectSurviveARestart) 
 
 namespace ardenfall {
 namespace {
+
+// The skin list is reached from the skin shop and leads back to it; the skin shop still
+// leads back to where it was opened from.
+TEST_F(SkinSelectOnScreen, TheSkinShopOpensTheListAndBackLeadsTheWayItCame) {
+    ASSERT_TRUE(StartGame());
+    auto tapAnywhere = [&](const std::string& path) {
+        for (auto* c : screen->world->findObjectsOfType<engine::ui::CanvasComponent>())
+            if (auto* w = c->canvas().find(path); w && w->activeInHierarchy()) return Tap(*w);
+        ADD_FAILURE() << "no " << path;
+    };
+    // The shop's welcome gift is another test's.
+    ASSERT_NE(GamePrefs::store(), nullptr);
+    GamePrefs::store()->setInt(Shop::kSeenWelcomeKey, 1);
+    tapAnywhere("Panel/Skins");
+    ASSERT_TRUE(Reach("Shop"));
+    tapAnywhere("SkinMenu/Open");
+    ASSERT_TRUE(Reach("SkinShop"));
+    tapAnywhere("Header/SkinList");
+    ASSERT_TRUE(Reach(SelectSkinMenu::kScene));
+    tapAnywhere("Kinds/BackButton");
+    ASSERT_TRUE(Reach("SkinShop"));
+    tapAnywhere("Header/BackButton");
+    ASSERT_TRUE(Reach("Shop"));
+    tapAnywhere("Footer/BackButton");
+    EXPECT_TRUE(Reach("MainMenu"));
+}
 
 // The festival rows on the kind page: a buy marks the row owned and makes the skin worn; a
 // skin dearer than the gems shows the notice and stays unowned; after a restart an owned row

@@ -29,6 +29,29 @@ TEST(StoreRules, BackLeadsWhereTheShopWasEnteredFrom) {
     for (const Case& c : cases) EXPECT_EQ(BackDestination(c.route), c.expected) << c.name;
 }
 
+TEST(StoreRules, TheWayInIsKeptAcrossTheStoresSideScreens) {
+    struct Case {
+        const char* previous;
+        const char* remembered;
+        const char* expected;
+    };
+    // The shop opened from the map, the player looks at the skins and comes back: back
+    // still leads to the map, not round the skins and the shop for ever.
+    const Case cases[] = {
+        {"Map", "", "Map"},
+        {"SkinShop", "Map", "Map"},
+        {"ChestMenu", "Map", "Map"},
+        {"DealPanels", "Armory", "Armory"},
+        {"SkinSelect", "MainMenu", "MainMenu"},
+        {"Shop", "Map", "Map"},
+        {"", "Map", "Map"},
+        {"MainMenu", "Map", "MainMenu"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OpenedFrom(c.previous, "Shop", c.remembered), c.expected) << c.previous;
+    for (const char* side : {"SkinShop", "ChestMenu", "DealPanels", "SkinSelect"}) EXPECT_TRUE(IsStoreSideScreen(side));
+    for (const char* other : {"Shop", "Map", "Armory", "MainMenu", "Game", ""}) EXPECT_FALSE(IsStoreSideScreen(other));
+}
+
 TEST(StoreRules, TheBannerShowsOnTheFirstFourthAndThenEveryThirdStep) {
     std::vector<int> shown;
     for (int n = 0; n < 12; ++n)
