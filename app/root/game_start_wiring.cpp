@@ -34,6 +34,7 @@
 #include "progress/campaign_data.h"
 #include "progress/deal_data.h"
 #include "progress/iap.h"
+#include "progress/screens/inert_store_pieces.h"
 #include "progress/screens/register_screens.h"
 #include "online/register_online.h"
 #include "progress/register_progress.h"
@@ -115,6 +116,8 @@ void ApplyBattleSettings(const platform::Settings& settings) {
 void ApplyStoreSettings(const platform::Settings& settings) {
     InAppBilling::settings.serverUrl = settings.store.serverUrl;
     InAppBilling::settings.wallet = settings.store.wallet;
+    // The pop-up ad keeps the partner's page; nothing opens it.
+    PopupAd::ANDROID_LINK = PopupAd::IOS_LINK = settings.publisher.popupAdUrl;
 }
 
 // The ad network's share: rewarded videos play on the network at the settings' address (none
