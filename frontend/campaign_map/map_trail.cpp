@@ -123,7 +123,7 @@ bool MapTrail::DeveloperKeysAllowed() {
 
 void MapTrail::Reset() {
     levelDisplayedTo = 0;
-    displayedSlot_ = -1;
+    levelDisplayedSlot = -1;
 }
 
 bool MapTrail::FlagShown() const { return playButton && playButton->activeSelf(); }
@@ -172,9 +172,9 @@ void MapTrail::start() {
     instance = this;
     hasSelectedALevelManually = false;
     // Stretches shown for another slot say nothing about this one.
-    if (displayedSlot_ != CampaignData::saveSlotIndex) {
+    if (levelDisplayedSlot != CampaignData::saveSlotIndex) {
         levelDisplayedTo = 0;
-        displayedSlot_ = CampaignData::saveSlotIndex;
+        levelDisplayedSlot = CampaignData::saveSlotIndex;
     }
     CampaignData::SetCampaignMapLevelSelected(CampaignData::level());
     CampaignData::Save();
@@ -187,19 +187,20 @@ void MapTrail::start() {
     if (playButton) playButton->setActive(false);
     GiveClip(marchingSound, marchingClip);
     if (playButton) GiveClip(playButton->getComponent<engine::AudioSource>(), arrivalClip);
-    lastDotTime = Now();
+    // The first pass of a visit runs at once.
+    lastDotTime = Now() - rate - 1.0f;
 
     // The markers must stand as the visit starts before the bonus effects run on them.
     if (campaignFinishedMap) campaignFinishedMap->EnsureInit();
     if (CampaignData::isCampaignFinished()) {
-        if (marchingSound) marchingSound->stop();
+        March(false);
         isPlayButtonMovingInCampaignFinishedMode = true;
         if (campaignFinishedMap) campaignFinishedMap->ShowCurrentBonusLevelAfterFlagMoves();
     } else if (CampaignData::level() == levelDisplayedTo + 1) {
-        if (marchingSound && CampaignData::level() <= 2) marchingSound->play();
+        if (CampaignData::level() <= 2) March(true);
         if (campaignFinishedMap) campaignFinishedMap->ShowCurrentBonusLevelAfterFlagMoves();
-    } else if (marchingSound) {
-        marchingSound->play();
+    } else {
+        March(true);
     }
     UpdateFlagForSelectedLevel(1);
     ShowExtraReward();
@@ -317,7 +318,7 @@ void MapTrail::StepFlag() {
         playButton->transform().setPosition({p.x, p.y, playButton->transform().position().z});
     }
     if (hasMarched) {
-        if (marchingSound) marchingSound->stop();
+        March(false);
         FlagArrivedEffects();
         if (campaignFinishedMap) campaignFinishedMap->ShowCurrentBonusLevelAfterFlagMoves();
         hasMarched = false;
@@ -325,8 +326,16 @@ void MapTrail::StepFlag() {
 }
 
 void MapTrail::FlagArrivedEffects() {
+    ++arrivalsShown;
     Trigger(playButton, kArrivedTrigger);
     PlayOn(playButton);
+}
+
+void MapTrail::March(bool on) {
+    marching = on;
+    if (!marchingSound) return;
+    if (on) marchingSound->play();
+    else marchingSound->stop();
 }
 
 void MapTrail::UpdateFlagForSelectedLevel(float step) {

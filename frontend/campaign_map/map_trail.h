@@ -67,6 +67,8 @@ public:
     std::vector<engine::Vec3> campaignPoints;
     std::vector<std::vector<engine::Object*>> trail;
     static inline std::int32_t levelDisplayedTo = 0;
+    // The save slot whose stretches `levelDisplayedTo` counts (-1: none yet).
+    static inline std::int32_t levelDisplayedSlot = -1;
     static inline MapTrail* instance = nullptr;
     bool shouldSkip = false;
     float lastDotTime = 0.0f;
@@ -76,6 +78,10 @@ public:
     std::map<std::int32_t, std::optional<LevelReward>> rewarddic;
     std::int32_t prehaveshowrewardlevelidx = -1;
     std::int32_t framecount = 0;
+    // What the player hears: the march sound is on, and how often the flag's arrival (its
+    // trigger and sound) has been shown this visit.
+    bool marching = false;
+    std::int32_t arrivalsShown = 0;
 
     // Where a level template's rewards come from: calls back with the rewards, or not at all
     // when the template cannot be loaded. Unset, the asset loader.
@@ -123,14 +129,13 @@ private:
     void RevealPass();
     void StepFlag();
     void FlagArrivedEffects();
+    void March(bool on);
     void ShowRewardOnCard(const LevelReward& reward);
     void ShowTip(const std::string& text);
     void Bind();
     bool bound_ = false;
     bool leaving_ = false;
     float tipUntil_ = 0.0f;
-    // The slot whose stretches `levelDisplayedTo` counts.
-    static inline std::int32_t displayedSlot_ = -1;
 };
 
 }  // namespace ardenfall
