@@ -128,6 +128,7 @@ void EndOfGame::awake() {
         {"Panel/Time", &EndOfGame::timeToFinish, false},
         {"Panel/TotalTime", &EndOfGame::totalTimeToFinish, false},
         {"Panel/Difficulty", &EndOfGame::difficlty, false},
+        {"Panel/TotalTimeCaption", &EndOfGame::totalTimeCaption, false},
     }};
     engine::ui::Widget* root = RootOf(*this);
     if (!root) return;
@@ -144,7 +145,11 @@ void EndOfGame::start() {
     if (timeToFinish) timeToFinish->text = FormatTime(CampaignData::time());
     if (CampaignData::isTrackingTotalPlayTime()) {
         if (panelAnimator) panelAnimator->SetTrigger(kTotalTimeTrigger);
-        if (totalTimeToFinish) totalTimeToFinish->text = FormatTime(CampaignData::totalTime());
+        if (totalTimeToFinish) {
+            totalTimeToFinish->text = FormatTime(CampaignData::totalTime());
+            totalTimeToFinish->active = true;
+        }
+        if (totalTimeCaption) totalTimeCaption->active = true;
     }
     if (engine::Object* fade = engine::Object::findWithTag(FadeOutIn::kTag))
         if (auto* f = fade->getComponent<FadeOutIn>()) f->StartFadeOut();

@@ -58,6 +58,7 @@ public:
     engine::ui::Text* timeToFinish = nullptr;
     engine::ui::Text* totalTimeToFinish = nullptr;
     engine::ui::Text* difficlty = nullptr;
+    engine::ui::Widget* totalTimeCaption = nullptr;  // shown with the total time
     engine::Animator* panelAnimator = nullptr;
 
     // mm:ss, each part with a leading 0 up to 9; minutes go past 59.
