@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/animation.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
@@ -142,10 +143,10 @@ void MapTrail::Bind() {
         {"PlayButtonBottomRight", &MapTrail::playButtonBottomRight, false},
         {"ExtraRewardPanel", &MapTrail::extrarewardpannel, false},
         {"ExtraRewardPanel/RewardCard/Name", &MapTrail::rewardItemName, false},
-        {"ExtraRewardUnlockButton", &MapTrail::extrarewardunlockbtn, false},
-        {"ExtraRewardUnlockButton/Bar/Fill", &MapTrail::extrarewardprocess, false},
-        {"ExtraRewardUnlockButton/Tip", &MapTrail::extrarewardprocessTip, false},
-        {"ExtraRewardUnlockButton/Title", &MapTrail::extrarewardprocessTile, false},
+        {"ExtraRewardProgress/ExtraRewardUnlockButton", &MapTrail::extrarewardunlockbtn, false},
+        {"ExtraRewardProgress/ExtraRewardUnlockButton/Bar/Fill", &MapTrail::extrarewardprocess, false},
+        {"ExtraRewardProgress/ExtraRewardUnlockButton/Tip", &MapTrail::extrarewardprocessTip, false},
+        {"ExtraRewardProgress/ExtraRewardUnlockButton/Title", &MapTrail::extrarewardprocessTile, false},
         {"ExtraRewardUnlockPanel", &MapTrail::extrarewardunlockpannel, false},
         {"Tip", &MapTrail::tip, false},
     }};
@@ -155,7 +156,7 @@ void MapTrail::Bind() {
         if (auto* button = root.findAs<engine::ui::Button>(path)) button->onClick.push_back(std::move(action));
     };
     on("PlayButtonBottomRight", [this] { PlayButton(); });
-    on("ExtraRewardUnlockButton", [this] { ShowExtraRewardLeveltip(); });
+    on("ExtraRewardProgress/ExtraRewardUnlockButton", [this] { ShowExtraRewardLeveltip(); });
     on("ExtraRewardUnlockPanel/Close", [this] {
         GConfigdata::PlayButtonSound();
         if (extrarewardunlockpannel) extrarewardunlockpannel->active = false;
@@ -204,6 +205,12 @@ void MapTrail::start() {
     }
     UpdateFlagForSelectedLevel(1);
     ShowExtraReward();
+    // The map opens where the flag stands.
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* drag = camera->getComponent<MapCameraDrag>()) {
+            const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(SelectedLevel(), 0, 18));
+            if (at < campaignPoints.size()) drag->follow(campaignPoints[at].x);
+        }
 }
 
 void MapTrail::onDestroy() {

@@ -147,7 +147,7 @@ def map_canvas():
             text("Name", "", [0.5, 0.5], [180, 56], 20, "#f8f0dc", position=[24, 0]),
         ]),
     ])
-    unlock_btn = button("ExtraRewardUnlockButton", None, [0.5, 0.0], [420, 70], "#2a1d12e0", position=[125, 70],
+    unlock_btn = button("ExtraRewardUnlockButton", None, [0.5, 0.5], [420, 70], "#2a1d12e0", position=[125, 0],
                         children=[
         text("Title", "", [0.5, 0.72], [400, 30], 16, "#f8f0dc"),
         image("Bar", "#1b120b", {"anchor": [0.5, 0.28], "size": [300, 14], "position": [-30, 0]}, children=[
@@ -155,6 +155,10 @@ def map_canvas():
                   fillMethod="horizontal", fillAmount=0)]),
         text("Tip", "0%", [0.5, 0.28], [70, 24], 18, "#ffe08a", position=[160, 0]),
     ])
+    # The button stands 125 right of this strip's centre up to level 2 and 100 left of it after.
+    progress = {"type": "Widget", "name": "ExtraRewardProgress", "rect": {"anchor": [0.5, 0.0], "size": [420, 70],
+                                                                           "position": [-60, 48]},
+                "children": [unlock_btn]}
     unlock_panel = image("ExtraRewardUnlockPanel", "#2a1d12f4", {"anchor": [0.5, 0.5], "size": [640, 300]},
                          active=False, raycast=True, children=[
         text("Title", "Map rewards", [0.5, 0.84], [600, 50], 32, "#ecd6a0"),
@@ -165,7 +169,7 @@ def map_canvas():
     tip = text("Tip", "", [0.5, 0.5], [700, 60], 28, "#ffd75a", active=False)
     soon = text("ComingSoon", "More levels soon", [0.5, 0.3], [400, 40], 24, active=False)
     title = text("MapTitle", "Campaign", [0.5, 1.0], [300, 40], 30, "#ecd6a0", position=[-40, -38])
-    return [bar, title, play, reward, unlock_btn, unlock_panel, tip, soon]
+    return [bar, title, play, reward, progress, unlock_panel, tip, soon]
 
 
 def notice_canvas():
