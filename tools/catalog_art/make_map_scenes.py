@@ -185,10 +185,13 @@ def notice_canvas():
 
 
 def land():
-    shapes = [rect((-12, -6), (POINTS[-1][0] + 24, 12), "#6f9fc8")]
-    shapes.append(rect((-10.5, -4.6), (POINTS[-1][0] + 21, 8.4), "#a7c27e"))
+    # The land is the camera's own background and the sea two strips along its edges, so a
+    # frame fills most pixels once.
+    width = POINTS[-1][0] + 24
+    shapes = [rect((-12, 3.8), (width, 2.2), "#6f9fc8"), rect((-12, -6), (width, 1.4), "#6f9fc8")]
     for i, (x, y) in enumerate(POINTS):
-        shapes.append(circle((x + 0.6, y - 0.2), 1.5 + 0.3 * (i % 3), "#9ab872"))
+        if i % 3 == 1:
+            shapes.append(circle((x + 0.8, y * 0.4), 0.9, "#9ab872"))
     for i in range(0, int(POINTS[-1][0] + 20), 3):
         x = -9.5 + i
         y = 3.3 if i % 2 else -4.0
@@ -310,7 +313,7 @@ def dots():
 def map_scene():
     start_x = 0.0
     camera = obj("Main Camera", (start_x, 0, -10), [
-        {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.44, 0.62, 0.78, 1]}},
+        {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.655, 0.761, 0.494, 1]}},
         {"type": "MapCameraDrag", "fields": {"minX": MIN_X, "maxX": round(MAX_X, 3)}},
     ], tag="MainCamera", children=[portrait()])
     map_object = obj("Map", None, [
