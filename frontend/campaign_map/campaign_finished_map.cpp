@@ -22,7 +22,6 @@ namespace {
 
 const engine::ResetRegistrar resetEntry("CampaignFinishedMap", [] {
     CampaignFinishedMap::playSound = nullptr;
-    ProfileDisplayPicture::chosenAvatar = nullptr;
 });
 
 void SetColour(engine::Object& o, const engine::Color& c) {
@@ -169,7 +168,7 @@ void ProfileDisplayPicture::awake() {
 
 void ProfileDisplayPicture::onEnable() { UpdateProfile(); }
 
-void ProfileDisplayPicture::UpdateProfile() { UpdateProfile(chosenAvatar ? chosenAvatar() : std::string()); }
+void ProfileDisplayPicture::UpdateProfile() { UpdateProfile(ChosenAvatar()); }
 
 void ProfileDisplayPicture::UpdateProfile(const std::string& avatar) {
     if (!profile) return;

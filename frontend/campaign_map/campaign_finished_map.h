@@ -80,8 +80,8 @@ public:
     // The scene lists names and pictures side by side; awake pairs them into `avatars`.
     std::vector<std::string> avatarNames;
     std::vector<std::string> avatarPictures;  // child paths of this object
-    // The running tournament's avatar name ("" when there is none).
-    static inline std::function<std::string()> chosenAvatar;
+    // The stored tournament avatar's name; "" while the tournament keeps no avatar record.
+    static std::string ChosenAvatar() { return {}; }
 
     void UpdateProfile();
     void UpdateProfile(const std::string& avatar);

@@ -422,6 +422,34 @@ TEST_F(MapTrailTest, TheKeysThatChangeProgressActOnlyInDeveloperMode) {
     }
 }
 
+TEST_F(MapTrailTest, ThePortraitTakesThePictureOfTheNamedAvatar) {
+    engine::Object& portrait = world->createObject("Portrait");
+    auto& shown = portrait.addComponent<engine::ShapeRenderer>();
+    auto& profile = portrait.addComponent<ProfileDisplayPicture>();
+    profile.profile = &shown;
+    auto picture = [&](const char* name, float r) {
+        engine::Object& o = world->createObject(name);
+        engine::ShapeSpec shape;
+        shape.kind = engine::ShapeSpec::Kind::Circle;
+        shape.color = {r, 0, 0, 1};
+        o.addComponent<engine::ShapeRenderer>().setShapes({shape});
+        profile.avatars.push_back({name, &o});
+    };
+    picture("Rodurivu", 0.1f);
+    picture("Giant", 0.2f);
+    picture("Rodurivu", 0.3f);
+    struct Case {
+        const char* avatar;
+        float red;  // of the portrait's picture afterwards
+    };
+    for (const Case& c : {Case{"Giant", 0.2f}, Case{"Rodurivu", 0.3f}, Case{"rodurivu", 0.3f}, Case{"", 0.3f}}) {
+        SCOPED_TRACE(c.avatar);
+        profile.UpdateProfile(c.avatar);
+        ASSERT_EQ(shown.shapes().size(), 1u);
+        EXPECT_FLOAT_EQ(shown.shapes()[0].color.r, c.red) << "the last entry of the name wins; an unknown keeps";
+    }
+}
+
 // The play action takes the chosen level when it is open counting one level of grace, else
 // the current one; a level that cannot be loaded starts nothing.
 TEST_F(MapTrailTest, PlayStartsTheChosenLevelWithOneLevelOfGrace) {
