@@ -380,8 +380,65 @@ def end_scene():
     return {"name": "EndOfGame", "objects": [camera, end, fade]}
 
 
+# The fixed texts of the two scenes in both languages, by their English text.
+TERMS = {
+    "Points": ("map_points", "升级点"),
+    "Campaign": ("map_campaign", "战役"),
+    "Armory": ("map_armory", "军械库"),
+    "Shop": ("map_shop", "商店"),
+    "Rank": ("map_rank", "排行"),
+    "Back": ("map_back", "返回"),
+    "Play": ("map_play", "开战"),
+    "Extra reward": ("map_extra_reward", "额外奖励"),
+    "Map rewards": ("map_map_rewards", "地图奖励"),
+    "Win level 3 for a new look for your army. Win level 7 to open the bonus levels, where skins and spells are won.":
+        ("map_rewards_text", "通过第3关，你的军队将获得新外观。通过第7关，将开启奖励关卡，可赢得皮肤和魔法。"),
+    "Close": ("map_close", "关闭"),
+    "More levels soon": ("map_more_levels_soon", "更多关卡即将到来"),
+    "Tap any level you have opened on the map to play it again.":
+        ("map_tap_any_level", "点击地图上任意已开启的关卡，即可再次挑战。"),
+    "Got it": ("map_got_it", "知道了"),
+    "Campaign complete!": ("endofgame_campaign_complete", "战役完成！"),
+    "Difficulty": ("endofgame_difficulty", "难度"),
+    "Battle time": ("endofgame_battle_time", "战斗时间"),
+    "Total play time": ("endofgame_total_play_time", "总游戏时间"),
+    "Map": ("endofgame_map", "地图"),
+    "Main menu": ("endofgame_main_menu", "主菜单"),
+}
+
+
+def localize(scene):
+    """Adds a LocalizedTexts component to every canvas object for its texts with terms."""
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c["type"] != "Canvas":
+                continue
+            paths, terms = [], []
+
+            def walk(ws, prefix):
+                for w in ws:
+                    path = prefix + w["name"]
+                    if w["type"] == "Text" and w.get("text") in TERMS:
+                        paths.append(path)
+                        terms.append(TERMS[w["text"]][0])
+                    walk(w.get("children", []), path + "/")
+            walk(c["fields"]["widgets"], "")
+            if paths:
+                o["components"].append({"type": "LocalizedTexts", "fields": {"widgets": paths, "terms": terms}})
+                break
+    return scene
+
+
+def write_terms():
+    terms = {term: {"English": en, "Chinese (Simplified)": zh} for en, (term, zh) in TERMS.items()}
+    doc = {"languages": ["English", "Chinese (Simplified)"], "terms": terms}
+    out = ROOT / "assets" / "texts" / "terms_map.json"
+    out.write_text(json.dumps(doc, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")
+
+
 def main():
-    for scene in (map_scene(), end_scene()):
+    write_terms()
+    for scene in (localize(map_scene()), localize(end_scene())):
         out = ROOT / "assets" / "scenes" / (scene["name"] + ".scene")
         out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
     print("wrote Map.scene, EndOfGame.scene")
