@@ -59,7 +59,10 @@ void MapCameraDrag::update() {
         start_ = last_ = pointer->position;
         return;
     }
-    if ((pointer->position - start_).length() > slop) dragging = true;
+    if (!dragging && (pointer->position - start_).length() > slop) {
+        dragging = true;
+        last_ = start_;  // the map catches up with the finger from where it went down
+    }
     if (dragging) {
         const float dx = (pointer->position.x - last_.x) * camera->unitsPerPixel();
         follow(transform().position().x - dx);

@@ -20,7 +20,11 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/headless/headless_render_device.h"
 #include "engine/render/animation.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "frontend/campaign_map/campaign_finished_map.h"
 #include "frontend/campaign_map/map_trail.h"
@@ -420,6 +424,55 @@ TEST_F(MapTrailTest, TheKeysThatChangeProgressActOnlyInDeveloperMode) {
         EXPECT_EQ(CampaignData::level(), 6);
         EXPECT_EQ(CampaignData::upgradePoints() > 0, c.devMode) << "N plays as a won level";
     }
+}
+
+// A tap on a level's point chooses it; a drag that starts there moves the map and chooses
+// nothing.
+TEST_F(MapTrailTest, ATapOnAPointChoosesItsLevelAndADragMovesTheMap) {
+    engine::HeadlessRenderDevice device(1280, 720);
+    engine::BoxFont font;
+    engine::RenderSystem render(*world, device, font);
+    engine::Object& view = world->createObject("Main Camera");
+    view.setTag("MainCamera");
+    view.transform().setPosition({6, 0, -10});
+    auto& camera = view.addComponent<engine::Camera>();
+    camera.orthographicSize = 5;
+    auto& drag = view.addComponent<MapCameraDrag>();
+    drag.minX = 0;
+    drag.maxX = 20;
+    Campaign(9, 8);
+    Build();
+    driver->run(1);
+    auto screenOf = [&](int level) {
+        const engine::Vec3 p = Point(level);
+        return camera.worldToScreenBottomLeft({p.x, p.y});
+    };
+    auto press = [&](engine::Vec2 at) {
+        input.mouseMoved(at);
+        input.mouseButton(engine::MouseButton::Left, true);
+        driver->run(1);
+    };
+    auto release = [&] {
+        input.mouseButton(engine::MouseButton::Left, false);
+        driver->run(2);
+    };
+
+    press(screenOf(5));
+    release();
+    EXPECT_EQ(CampaignData::campaignMapLevelSelected, 5);
+
+    const float cameraX = view.transform().position().x;
+    engine::Vec2 at = screenOf(3);
+    press(at);
+    for (int i = 0; i < 10; ++i) {
+        at.x -= 12;
+        input.mouseMoved(at);
+        driver->run(1);
+    }
+    release();
+    EXPECT_EQ(CampaignData::campaignMapLevelSelected, 5) << "a drag is no tap";
+    EXPECT_NEAR(view.transform().position().x - cameraX, 120 * camera.unitsPerPixel(), 0.01f)
+        << "the map follows the finger";
 }
 
 TEST_F(MapTrailTest, ThePortraitTakesThePictureOfTheNamedAvatar) {
