@@ -22,6 +22,7 @@
 #include "engine/render/animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/armory/armory_menu.h"
 #include "frontend/campaign_map/campaign_finished_map.h"
@@ -237,6 +238,56 @@ TEST_F(MapScreen, TheEndOfTheCampaignShowsItsTimesAndLeadsBack) {
         Press(Root(end).find("Panel/MapButton"));
         EXPECT_TRUE(ReachScene("Map"));
     }
+}
+
+}  // namespace
+}  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+// The arrows beside a sideways list: each shows while there is more to see on its side, and
+// a press sets the list moving toward that side for a moment.
+TEST(ScrollArrows, EachArrowShowsWhileThereIsMoreOnItsSide) {
+    engine::ResetAll();
+    engine::World world;
+    world.makeCurrent();
+    engine::HeadlessDriver driver(world);
+    engine::Object& o = world.createObject("List");
+    auto& canvas = o.addComponent<engine::ui::CanvasComponent>();
+    auto scroll = std::make_unique<engine::ui::ScrollView>("Scroll");
+    scroll->vertical = false;
+    scroll->movementType = engine::ui::MovementType::Clamped;
+    scroll->rect.sizeDelta = {400, 100};
+    scroll->content().rect.sizeDelta = {1200, 100};
+    engine::ui::ScrollView& view = *scroll;
+    canvas.canvas().adopt(std::move(scroll));
+    canvas.canvas().adopt(std::make_unique<engine::ui::Button>("Left"));
+    canvas.canvas().adopt(std::make_unique<engine::ui::Button>("Right"));
+    auto& arrows = o.addComponent<ScrollViewArrows>();
+    view.layout({0, 0, 1280, 720});
+    driver.run(1);
+    struct Case {
+        float position;
+        bool left;
+        bool right;
+    };
+    for (const Case& c : {Case{0.0f, false, true}, Case{0.5f, true, true}, Case{1.0f, true, false}}) {
+        SCOPED_TRACE(c.position);
+        view.setHorizontalNormalizedPosition(c.position);
+        view.stopMovement();
+        arrows.UpdateArrows();
+        EXPECT_EQ(arrows.left->active, c.left);
+        EXPECT_EQ(arrows.right->active, c.right);
+    }
+    view.setHorizontalNormalizedPosition(0.5f);
+    for (auto& f : std::vector(dynamic_cast<engine::ui::Button*>(arrows.right)->onClick)) f();
+    EXPECT_FLOAT_EQ(view.velocity().x, -arrows.speed) << "the right arrow moves the list toward its right end";
+    driver.run(12);  // 0.2 s: the push is over
+    view.setVelocity({0, 0});
+    driver.run(1);
+    EXPECT_FLOAT_EQ(view.velocity().x, 0.0f);
+    engine::ResetAll();
 }
 
 }  // namespace
