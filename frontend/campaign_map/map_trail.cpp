@@ -30,6 +30,7 @@
 #include "progress/campaign_data.h"
 #include "progress/loot_box_data.h"
 #include "services/gconfig_data.h"
+#include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/aa.h"
@@ -204,6 +205,7 @@ void MapTrail::start() {
         March(true);
     }
     UpdateFlagForSelectedLevel(1);
+    InitQv();
     ShowExtraReward();
     // The map opens where the flag stands.
     if (engine::Camera* camera = engine::Camera::main())
@@ -215,6 +217,7 @@ void MapTrail::start() {
 
 void MapTrail::onDestroy() {
     if (instance == this) instance = nullptr;
+    Publisher().ForceCloseHisQv(true);
     SoundManager::ShowSound();
 }
 
@@ -375,6 +378,30 @@ void MapTrail::UpdateFlagForSelectedLevel(float step) {
         return;
     }
     if (CanLevel3Reward() && prehaveshowrewardlevelidx != SelectedLevel()) Showextrarewardpannel();
+}
+
+void MapTrail::InitQv() {
+    PublisherPort& publisher = Publisher();
+    if (!publisher.IsSupportNoRewardAdv()) return;
+    std::int32_t showType = 1;
+    std::int32_t place = 5;
+    if (QvCallback::IsWeixin()) {
+        if (publisher.IsInReCheckState()) return;
+        showType = 3;
+        place = 115;
+    }
+    if (publisher.NoNeedAdvBg()) place = 105;
+    PublisherPort::CombinQv qv;
+    qv.showId = 133;
+    qv.showType = showType;
+    qv.place = place;
+    qv.delayMs = static_cast<std::int32_t>(200.0f + 200.0f * engine::currentRandom().value());
+    qv.bannerMode = 0;
+    qv.reward = 0;
+    qv.reportType = 0;
+    qv.forceBanner = true;
+    qv.bannerStyleOnly = false;
+    publisher.CreateCombinQv(qv);
 }
 
 // --- extra reward under the flag

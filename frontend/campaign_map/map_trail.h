@@ -104,6 +104,8 @@ public:
     void ShowExtraRewardLeveltip();
     void UpdateExtraRewardProcess();
     void ShowExtraReward();
+    // The map's banner advertisement, asked for once as the map opens.
+    void InitQv();
     // The progress panel's fill toward the next map reward for `level`, and its tip.
     static float ExtraRewardFill(std::int32_t level);
     static std::string ExtraRewardTip(float fill);

@@ -32,6 +32,8 @@
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
 #include "progress/campaign_data.h"
+#include "services/publisher_port.h"
+#include "services/qv_callback.h"
 #include "tests/platform/temp_dir.h"
 
 namespace ardenfall {
@@ -473,6 +475,45 @@ TEST_F(MapTrailTest, ATapOnAPointChoosesItsLevelAndADragMovesTheMap) {
     EXPECT_EQ(CampaignData::campaignMapLevelSelected, 5) << "a drag is no tap";
     EXPECT_NEAR(view.transform().position().x - cameraX, 120 * camera.unitsPerPixel(), 0.01f)
         << "the map follows the finger";
+}
+
+// The map asks for its banner once as it opens and closes its pending ads when it goes.
+TEST_F(MapTrailTest, TheMapAsksForItsBannerAndClosesItsAdsWhenItGoes) {
+    struct Ads : PublisherPort {
+        bool noBackground = false;
+        std::vector<CombinQv> asked;
+        std::vector<bool> closed;
+        bool IsSupportNoRewardAdv() const override { return true; }
+        bool NoNeedAdvBg() const override { return noBackground; }
+        void CreateCombinQv(const CombinQv& qv) override { asked.push_back(qv); }
+        void ForceCloseHisQv(bool all) override { closed.push_back(all); }
+    } ads;
+    InstallPublisherPort(&ads);
+    struct Case {
+        bool noBackground;
+        int place;
+    };
+    for (const Case& c : {Case{false, 5}, Case{true, 105}}) {
+        SCOPED_TRACE(c.place);
+        ads.noBackground = c.noBackground;
+        ads.asked.clear();
+        ads.closed.clear();
+        Revisit();
+        ASSERT_EQ(ads.asked.size(), 1u);
+        const PublisherPort::CombinQv& qv = ads.asked[0];
+        EXPECT_EQ(qv.showId, 133);
+        EXPECT_EQ(qv.showType, 1);
+        EXPECT_EQ(qv.place, c.place);
+        EXPECT_GE(qv.delayMs, 200);
+        EXPECT_LE(qv.delayMs, 400);
+        EXPECT_TRUE(qv.forceBanner);
+        EXPECT_FALSE(qv.bannerStyleOnly);
+        EXPECT_TRUE(ads.closed.empty());
+        for (engine::Object* o : roots) engine::Object::destroyImmediate(o);
+        roots.clear();
+        EXPECT_EQ(ads.closed, std::vector<bool>{true});
+    }
+    InstallPublisherPort(nullptr);
 }
 
 TEST_F(MapTrailTest, ThePortraitTakesThePictureOfTheNamedAvatar) {
