@@ -173,12 +173,15 @@ def map_canvas():
 
 
 def notice_canvas():
-    return [image("Panel", "#000000a0", {"anchor": "stretch"}, raycast=True, children=[
-        image("Card", "#2a1d12f4", {"anchor": [0.5, 0.5], "size": [620, 260]}, children=[
-            text("Text", "Tap any level you have opened on the map to play it again.", [0.5, 0.62], [560, 110], 28),
+    # A strip under the menu bar, not a cover: the map stays playable while it shows.
+    return [{"type": "Widget", "name": "Panel", "rect": {"anchor": "stretch"}, "children": [
+        image("Card", "#2a1d12e8", {"anchor": [1.0, 1.0], "size": [620, 64], "position": [-320, -118]}, raycast=True,
+              children=[
+            text("Text", "Tap any level you have opened on the map to play it again.", [0.0, 0.5], [450, 56], 20,
+                 align="left", position=[240, 0]),
         ]),
-        button("Close", "Got it", [0.5, 0.5], [180, 54], "#b8452f", "#f8f0dc", position=[0, -80]),
-    ])]
+        button("Close", "Got it", [1.0, 1.0], [120, 46], "#b8452f", "#f8f0dc", font=22, position=[-85, -118]),
+    ]}]
 
 
 # --- world art

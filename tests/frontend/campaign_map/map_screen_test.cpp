@@ -131,6 +131,21 @@ TEST_F(MapScreen, ANewCampaignsMapHasItsRoadAndTheFlagOnLevelOne) {
     EXPECT_FALSE(buttons.trumpetMan->activeSelf());
 }
 
+// On level 3, before the best progress passes 4, the flag shows level 3's first reward,
+// looked up in the shipped level template.
+TEST_F(MapScreen, LevelThreesRewardShowsUnderTheFlag) {
+    CampaignData::level(3);
+    MapTrail::levelDisplayedTo = 2;
+    MapTrail::levelDisplayedSlot = CampaignData::saveSlotIndex;
+    ASSERT_TRUE(Open("Map"));
+    MapTrail& trail = Only<MapTrail>();
+    ASSERT_TRUE(RunUntil([&] { return trail.extrarewardpannel->active; }));
+    ASSERT_TRUE(trail.rewarddic.count(3));
+    ASSERT_TRUE(trail.rewarddic.at(3).has_value());
+    EXPECT_FALSE(trail.rewardItemName->text.empty());
+    EXPECT_FALSE(trail.extrarewardunlockbtn->active) << "no progress panel on level 3";
+}
+
 TEST_F(MapScreen, ThePlayButtonStartsTheChosenLevelsBattle) {
     ASSERT_TRUE(Open("Map"));
     MapTrail& trail = Only<MapTrail>();
