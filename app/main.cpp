@@ -30,8 +30,8 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
     cli.add_option("--level", options.level,
                    "Open a battle on the named level after the start-up (e.g. Level1; see assets/templates/levels)");
     cli.add_option("--scene", options.scene,
-                   "Open the named scene after the start-up (e.g. GameGuide, Credits; a screen still to come, "
-                   "such as Map or Armory, opens as its stand-in)")
+                   "Open the named scene after the start-up (e.g. GameGuide, Credits, Map; a screen still to come, "
+                   "such as SagaMenu, opens as its stand-in)")
         ->excludes("--level");
     cli.add_flag("--watch", options.watch,
                  "Let the computer play both sides of the battle, no input needed (Level1 unless --level names one)");

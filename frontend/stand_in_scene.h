@@ -17,10 +17,8 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 13> kNames{"CampaignMenu",
+    static constexpr std::array<std::string_view, 11> kNames{"CampaignMenu",
                                                              "Intro",
-                                                             "Map",
-                                                             "EndOfGame",
                                                              "SagaMenu",
                                                              "TowerMap",
                                                              "Tournament",

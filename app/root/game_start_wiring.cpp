@@ -23,6 +23,7 @@
 #include "engine/core/reset_registry.h"
 #include "frontend/armory/armory_menu.h"
 #include "frontend/armory/register_armory.h"
+#include "frontend/campaign_map/register_campaign_map.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
@@ -185,6 +186,7 @@ void registerGameComponents() {
     RegisterFrontendComponents();
     RegisterArmoryCards();
     RegisterArmoryComponents();
+    RegisterCampaignMapComponents();
     RegisterStoreScreenComponents();
     RegisterOnlineComponents();
 }

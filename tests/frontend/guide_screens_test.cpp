@@ -412,7 +412,7 @@ TEST_F(GuideScreens, EachChangeRemembersTheSceneItLeft) {
     };
     const Change changes[] = {
         {"GameGuide", "GameGuide", "MainMenu"}, {"Credits", "Credits", "GameGuide"},
-        {"GameGuide", "GameGuide", "Credits"},  {"Map", StandInScene::kScene, "GameGuide"},
+        {"GameGuide", "GameGuide", "Credits"},  {"Map", "Map", "GameGuide"},
         {"Armory", "Armory", "Map"}, {"MainMenu", "MainMenu", "Armory"},
     };
     for (const Change& c : changes) {

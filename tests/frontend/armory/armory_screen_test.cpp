@@ -502,12 +502,12 @@ TEST_F(ArmoryScreen, ReadyWithPointsLeftShowsTheReminder) {
     Press(Root(*screen).find("YouHavePointsLeftToSpend/CloseButton"));
     EXPECT_FALSE(screen->youHavePointsLeftToSpend->active);
 
-    // Spent: the campaign goes on (to the shop, or the map that is still a stand-in).
+    // Spent: the campaign goes on (to the shop or the map).
     GivePoints(0);
     const std::string next = ArmoryMenu::RouteOut().scene;
     Press(Root(*screen).find("Footer/ReadyButton"));
     ASSERT_TRUE(RunUntil([&] { return LoadingScreen::currentSceneName == next; })) << next;
-    EXPECT_EQ(Active(), next == "Shop" ? "Shop" : "StandIn");
+    EXPECT_EQ(Active(), next);
 }
 
 TEST_F(ArmoryScreen, EndlessReadyBacksUpTheSlotFirst) {
