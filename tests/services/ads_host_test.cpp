@@ -185,6 +185,29 @@ TEST_F(AdsAtTheHost, ABannerIsParkedAndGoesWithAnInterstitial) {
     EXPECT_TRUE(standin->openAds().empty());
 }
 
+// The rewarded-video port promises its caller an answer: a forced close of the pending video
+// tells it -1 (the controller itself calls nobody back), and a host that offers no ads refuses
+// the request at once, with no callback.
+TEST_F(AdsAtTheHost, TheVideoPortAnswersForcedClosesAndRefusals) {
+    standin->setAdFault(HostStandin::AdFault::Drop);
+    ASSERT_TRUE(RewardedVideos().CreateVideo(30, 4, 10, Record(), 0, "", 0));
+    ASSERT_TRUE(FramesUntil([&] { return !ArgsOf("ShowAdv").empty(); }, 1000));
+    RewardedVideos().ForceCloseHisQv(true);
+    EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{-1, 4}}));
+    EXPECT_EQ(ArgsOf("CloseAdv"), (std::vector<nlohmann::json>{nlohmann::json::parse("[41, 3]")}));
+    FramesFor(200);
+    EXPECT_EQ(results.size(), 1u);
+
+    HostStandin::AdOptions off;
+    off.supported = 0;
+    standin->setAdOptions(off);
+    results.clear();
+    EXPECT_FALSE(RewardedVideos().CreateVideo(31, 4, 10, Record(), 0, "", 0));
+    FramesFor(200);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(ArgsOf("ShowAdv").size(), 1u);
+}
+
 // The game's own wiring: the settings of a linked host give the rewarded-video port and the
 // publisher port to the ad controller, and the main menu's control word comes from the host.
 TEST_F(AdsAtTheHost, TheGameWiresItsPortsToTheController) {
