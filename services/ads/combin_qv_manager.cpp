@@ -24,8 +24,9 @@ void CombinQvManager::Reset() {
 // ---------------------------------------------------------------- rules
 
 std::int32_t CombinQvManager::GetQvControlParaIdx(QVTYPE t) {
-    std::int64_t word = QvCallback::QvControlPara;
-    if (word < 0) word = -word;
+    // The magnitude, also of the lowest 64-bit word a server may send.
+    const std::int64_t signedWord = QvCallback::QvControlPara;
+    std::uint64_t word = signedWord < 0 ? 0 - static_cast<std::uint64_t>(signedWord) : static_cast<std::uint64_t>(signedWord);
     for (std::int32_t i = 0; i < t; ++i) word /= 10;
     return static_cast<std::int32_t>(word % 10);
 }
@@ -279,13 +280,12 @@ void CombinQvManager::ClaimAdv(std::int32_t groupserialid, std::int32_t succflag
     if (!combin || combin->QvState != 2) return;
     ShowidCloseTimeDic[combin->Showid] = NowMillis();
     if (combin->ReportType > 0) {
-        std::int32_t remark = -1;
+        const std::int64_t showid = combin->Showid;
         if (combin->ReportType == 1) {
-            if (succflag > 0) remark = combin->Showid + 200000;
+            if (succflag > 0) QvCallback::ReportData(44000, true, 0, true, std::to_string(showid + 200000));
         } else {
-            remark = combin->Showid + (succflag > 0 ? 300000 : 100000);
+            QvCallback::ReportData(44000, true, 0, true, std::to_string(showid + (succflag > 0 ? 300000 : 100000)));
         }
-        if (remark >= 0) QvCallback::ReportData(44000, true, 0, true, std::to_string(remark));
     }
     combin->QvState = succflag > 0 ? 3 : -1;
 }
@@ -319,7 +319,7 @@ void CombinQvManager::ForceCloseHisQv(bool Hidebannercanvas) {
         std::unique_ptr<CombinQvManager> banner = std::move(ctrl->BannerCombin);
         if (Hidebannercanvas) ctrl->HideBannerDisplay();
         if (banner->ReportType > 0 && banner->Groupserialid > 0)
-            QvCallback::ReportData(44000, true, 0, true, std::to_string(banner->Showid + 400000));
+            QvCallback::ReportData(44000, true, 0, true, std::to_string(std::int64_t{banner->Showid} + 400000));
         PreCloseTime = NowMillis();
         QvCallback::CloseBanner(banner->Groupserialid);
     }

@@ -1,6 +1,7 @@
 // The ad rules as tables: the control word's digits, the rate test, the kind of ad each place
 // gets, the ad-intensity tier, the review and re-check states, the WeChat banner form and the
 // battle-end pattern.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ TEST_F(AdRules, DigitsOfTheControlWord) {
         {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {9876543210, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {-4321, {1, 2, 3, 4, 0, 0, 0, 0, 0, 0}},
+        {INT64_MIN, {8, 0, 8, 5, 7, 7, 4, 5, 8, 6}},  // 9223372036854775808
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
