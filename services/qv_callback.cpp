@@ -201,12 +201,16 @@ QvCallback::ScreenShape QvCallback::ActivityNeedScale(float screenWidth, float s
 }
 
 void QvCallback::GetQvControlPara() {
-    if (IsBT() || IsDebug()) return;
-    if (OnAndroid() && hostCall) {
+    if (IsDebug()) return;
+    if (OnAndroid() && !IsBT() && hostCall) {
         const nlohmann::json word = callHost("GetQvControlPara");
-        if (word.is_number_integer()) qvControlPara = std::to_string(word.get<std::int64_t>());
+        if (word.is_number_integer()) {
+            QvControlPara = word.get<std::int64_t>();
+            qvControlPara = std::to_string(QvControlPara);
+        }
     }
     qvControlParaRead = true;
+    engine::logger("services")->info("ad control word {}", QvControlPara);
 }
 
 std::int32_t QvCallback::RepairPurchase() {
@@ -346,6 +350,7 @@ void QvCallback::Reset() {
     unlockModesWithGems = false;
     NeedChannelGift = false;
     qvControlPara.clear();
+    ResetAds();
     instance = nullptr;
     {
         auto& q = messages();

@@ -15,6 +15,8 @@
 
 namespace ardenfall {
 
+class CombinQvManager;
+
 class QvCallback : public engine::Component {
 public:
     static inline std::string ProductCode = "ardenfallkin";
@@ -118,7 +120,9 @@ public:
     static void GetQvControlPara();
     // Asks the host to deliver unfinished orders again; -1 off Android.
     static std::int32_t RepairPurchase();
-    static void CreateQvAdvBg() {}
+    // Creates the persistent ad canvases ("QvadvCanvasGo" with the ad controller,
+    // "QvJumpCanvasGo", "BTAdcanvas") once, while no ad controller exists.
+    static void CreateQvAdvBg();
     static void GetVersionCtrl() {}
     static std::int32_t SetUserQvState(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
         return 0;
@@ -162,6 +166,45 @@ public:
     static void ApplyDesktopAnswers();
     // Back to the static defaults with the desktop answers (between tests).
     static void Reset();
+
+
+    // ---- ads through the host (qv_callback_ads.cpp)
+    // The ad control word; the host's answer and the server's ad configuration replace it.
+    static inline std::int64_t QvControlPara = 90156532;
+    static inline std::int32_t AndroidNativeCtrltype = 0;
+    // Share of native ads on the WeChat host, percent.
+    static inline std::int32_t WxUseNativeRate = 50;
+    // The in-battle offer to buy ad removal may show (set after an ad result).
+    static inline bool CanShowNoadv = false;
+    // Asks the host to show the request's ad; the host's group serial id reaches the request.
+    static void ShowAdv(CombinQvManager* combinins);
+    static std::int32_t ShowAdvBT(CombinQvManager* combinins);
+    static void CloseBanner(std::int32_t groupserialid);
+    // Host message "DoQvCallBack": "n#groupserialid#x#flag"; returns the flag, -1 for fewer
+    // than four fields. A non-integer field raises.
+    static std::int32_t DoQvCallBack(const std::string& callbackstr);
+    // An ad ended on the WeChat host or in the editor.
+    static void ClaimAdv(std::int32_t groupserialid, std::int32_t succflag);
+    static void TestDelayClaimAdv() { ClaimAdv(1, 1); }
+    static std::int32_t RegisterSecondAdv(const std::string& paycodeinfo);
+    static void PreReqAdv(CombinQvManager*) {}
+    static bool IsSupportAdv();
+    static void GetAndroidNativeCtrltype();
+    static bool UneableUseNative() { return AndroidNativeCtrltype >= 1 && AndroidNativeCtrltype <= 9; }
+    static bool QvgroupHaveOver(std::int32_t groupserialid);
+    static bool IsAdvUser();
+    static bool NosupportMaskAdv();
+    static bool IsChannelOfNeedHideAdvOfCheckState();
+    static bool QvGameEndShow(std::int32_t gameTimes);
+    // x#y#width#height, each in its shortest decimal form.
+    static std::string PlaceRectText(float x, float y, float width, float height);
+    // Puts the host messages of the ads on "QvPrefab" ("DoQvCallBack", "RegisterSecondAdv").
+    static void RegisterAdMessages();
+    static void ResetAds();
+
+    // ---- event reports (built by the report share)
+    static void ReportData(std::int32_t reportid, bool canpreat, std::int32_t forevertype, bool needreportserver,
+                           const std::string& remark);
 
     void awake() override;
     void update() override;

@@ -200,6 +200,7 @@ void InstallGameStartWiring() {
     AddSettingsHook(ApplyFrontendSettings);
     AddSettingsHook(ApplyMenuSettings);
     AddSettingsHook(ApplyAdSettings);
+    InstallGameAdWiring();
     // The armory's developer keys change saved progress: developer mode or the editor only.
     ArmoryMenu::developerKeysAllowed = [] { return UserInterface::IsInDevMode() || QvCallback::IsEditor(); };
     AddGameStartHook(ConnectStart);

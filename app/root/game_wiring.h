@@ -20,5 +20,9 @@ void registerGameComponents();
 void InstallGameStartWiring();
 // The online match: the service account's settings, the hand-over drain, the battle's answers.
 void InstallGameOnlineWiring();
+// The ad layer's answers to the publisher port and, with a host app, the rewarded videos.
+void InstallGameAdWiring();
+// The publisher port as the game answers it (its ad members); safe to call again.
+void InstallGamePublisherPort();
 
 }  // namespace ardenfall

@@ -116,6 +116,10 @@ struct AdSettings {
     std::string wechatInterstitialAdUnit;
     std::string wechatBannerAdUnit;
     std::string wechatNativeAdUnit;
+    // How long a shown ad waits for the host's result before it counts as failed (0 or
+    // less: for ever); banners wait for their end.
+    std::int32_t videoResultTimeoutMs = 120000;
+    std::int32_t interstitialResultTimeoutMs = 60000;
 };
 
 // The host app the channel layer calls. Linux has none: "none" answers every call with its
@@ -179,7 +183,7 @@ ARDENFALL_RECORD(ChannelSettings, channel, productCode, productId, onlineProtoco
                  unlockModesWithGems, supportsPay, channelGift, reviewState, adControlWord, linkUrl)
 ARDENFALL_RECORD(AdSettings, serverUrl, defaultVideoAdId, defaultInterstitialAdId, defaultBannerAdId, defaultAdID,
                  defaultRewardedAdID, wechatAppId, wechatPayOfferId, wechatVideoAdUnit, wechatInterstitialAdUnit,
-                 wechatBannerAdUnit, wechatNativeAdUnit)
+                 wechatBannerAdUnit, wechatNativeAdUnit, videoResultTimeoutMs, interstitialResultTimeoutMs)
 ARDENFALL_RECORD(HostSettings, mode, address, callTimeoutMs, pairingToken)
 ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)
 ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, host, misc)

@@ -183,7 +183,7 @@ TEST_F(HostBridge, TheHostRecordsTypedArgumentsInOrder) {
     EXPECT_EQ(QvCallback::JumpToGamecenter(), -1);
     EXPECT_TRUE(QvCallback::SplashOver());
     QvCallback::SetLanguageid();
-    link->call("ShowAdv", {3, 2, 1, 149, std::string(), -1, -1, -1, 0, std::string("0,0,320,50")});
+    link->call("ShowAdv", {3, 2, 1, 149, std::string(), -1, -1, -1, 0, std::string("0#0#320#50")});
     link->call("ShowPurchase", {1, std::string("sku_gems"), 4, std::string("a=1")});
     link->call("ReportBattleState", {2, 5, 1, 1, 30});
     UserData::isLoaded = true;
@@ -204,7 +204,7 @@ TEST_F(HostBridge, TheHostRecordsTypedArgumentsInOrder) {
         {"JumpToGamecenter", J::array()},
         {"SplashOver", J::array()},
         {"SetLanguageid", J::array()},
-        {"ShowAdv", J::array({3, 2, 1, 149, "", -1, -1, -1, 0, "0,0,320,50"})},
+        {"ShowAdv", J::array({3, 2, 1, 149, "", -1, -1, -1, 0, "0#0#320#50"})},
         {"ShowPurchase", J::array({1, "sku_gems", 4, "a=1"})},
         {"ReportBattleState", J::array({2, 5, 1, 1, 30})},
         {"GetAndroidUsercode", J::array()},

@@ -248,10 +248,8 @@ HostStandin::Answer HostStandin::answer(const std::string& method, const nlohman
         return {true, type >= 0 && type < 4 ? kPrivacyTexts[type] : "", {}};
     }
     if (method == "GetNewVersionInfo") return {true, options_.versionInfo, {}};
-    if (method == "GetQvControlPara") return {true, 90156532, {}};
-    if (method == "Jin_IsSuppotQv") return {true, 1, {}};
-    if (method == "ShowAdv") return {true, -1, {}};  // the stand-in shows no ads
-    if (method == "QvgroupHaveOver" || method == "AddQvFreePackage") return {true, method == "AddQvFreePackage", {}};
+    if (Answer ad; answerAd(method, args, ad)) return ad;
+    if (method == "AddQvFreePackage") return {true, true, {}};
     if (method == "JumpToGamecenter") return {true, -1, {}};
     return {true, 0, {}};
 }
@@ -306,6 +304,7 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
     session->write(R"({"paired":true})");
     session->paired = true;
     while (!stopping_ && !session->closed) {
+        flushDueAdResults();
         // Host messages go out between calls; the bridge sends one call at a time.
         pollfd pfd{session->fd, POLLIN, 0};
         if (::poll(&pfd, 1, 20) == 0) {

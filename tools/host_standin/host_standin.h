@@ -4,6 +4,7 @@
 // against the method table, records every call and can play the host's faults. Only a
 // client that presents the run's pairing token is served. The protocol is in README.md.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,34 @@ public:
     };
     Answer answer(const std::string& method, const nlohmann::json& args);
 
+    // ---- the ad side (host_standin_ads.cpp)
+    // How the stand-in plays a shown interstitial or rewarded video: ShowAdv answers a rising
+    // group id (or -1 when refused), then after `resultDelayMs` it sends "DoQvCallBack"
+    // "0#id#0#flag" to "QvPrefab". Banners get an id and no result until closed.
+    enum class AdFault {
+        None,
+        Refuse,     // ShowAdv answers -1
+        FlagZero,   // the result carries flag 0 (no result)
+        FlagFail,   // the result carries flag -1
+        Drop,       // no result is ever sent
+        Duplicate,  // the result is sent twice
+    };
+    struct AdOptions {
+        int resultDelayMs = 1500;
+        std::int64_t controlWord = 90156532;
+        int supported = 1;          // Jin_IsSuppotQv
+        int nativeCtrlType = 0;     // GetAndroidNativeCtrltype
+        int firstGroupId = 1;
+    };
+    void setAdOptions(AdOptions options);
+    void setAdFault(AdFault fault);
+    // A host message of the ad side, sent at once ("DoQvCallBack" or "RegisterSecondAdv").
+    void postAdMessage(const std::string& method, const std::string& arg);
+    // The ad messages sent so far, as {method, arg}.
+    std::vector<std::pair<std::string, std::string>> adMessages() const;
+    // The ads shown and not yet closed, by group id.
+    std::vector<int> openAds() const;
+
 private:
     struct Session;
     void acceptLoop();
@@ -97,6 +126,23 @@ private:
     void tell(const std::string& line) const;
     Fault faultOf(const std::string& method) const;
     bool sleepUnlessStopped(int ms);
+
+    // Ad side, under mutex_.
+    bool answerAd(const std::string& method, const nlohmann::json& args, Answer& out);
+    void flushDueAdResults();
+    struct DueAdResult {
+        std::chrono::steady_clock::time_point due;
+        int groupId = 0;
+        int flag = 1;
+        bool repeat = false;  // a duplicate goes out even after the ad closed
+    };
+    AdOptions adOptions_;
+    AdFault adFault_ = AdFault::None;
+    int nextGroupId_ = 1;
+    bool groupIdsStarted_ = false;
+    std::vector<DueAdResult> dueAdResults_;
+    std::vector<int> openAds_;
+    std::vector<std::pair<std::string, std::string>> adMessages_;
 
     Options options_;
     int port_ = 0;

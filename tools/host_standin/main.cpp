@@ -59,13 +59,30 @@ int main(int argc, char** argv) {
     options.port = 7695;
     std::vector<std::string> faults;
     std::string recordFile;
+    HostStandin::AdOptions adOptions;
+    std::string adFault = "none";
     app.add_option("--port", options.port, "port on 127.0.0.1 (0: any free port)");
     app.add_option("--channel-state", options.channelState, "the \"#\" channel-state text GetChannelState answers");
     app.add_option("--usercode", options.usercode, "the user code GetAndroidUsercode answers");
     app.add_option("--version-info", options.versionInfo, "the text GetNewVersionInfo answers");
     app.add_option("--fault", faults, "METHOD=refuse|delay:MS|drop|malformed:KIND (METHOD * = every method)");
     app.add_option("--record", recordFile, "append every call to this file as one JSON line");
+    app.add_option("--ad-result-ms", adOptions.resultDelayMs, "milliseconds a shown ad plays before its result");
+    app.add_option("--ad-control-word", adOptions.controlWord, "the ad control word GetQvControlPara answers");
+    app.add_option("--ad-fault", adFault, "none|refuse|flag-zero|flag-fail|drop|duplicate");
     CLI11_PARSE(app, argc, argv);
+    const std::pair<const char*, HostStandin::AdFault> kAdFaults[] = {
+        {"none", HostStandin::AdFault::None},         {"refuse", HostStandin::AdFault::Refuse},
+        {"flag-zero", HostStandin::AdFault::FlagZero}, {"flag-fail", HostStandin::AdFault::FlagFail},
+        {"drop", HostStandin::AdFault::Drop},         {"duplicate", HostStandin::AdFault::Duplicate}};
+    bool adFaultKnown = false;
+    HostStandin::AdFault adFaultKind = HostStandin::AdFault::None;
+    for (const auto& [name, kind] : kAdFaults)
+        if (adFault == name) adFaultKnown = true, adFaultKind = kind;
+    if (!adFaultKnown || adOptions.resultDelayMs < 0) {
+        std::fprintf(stderr, "host stand-in: --ad-fault is none|refuse|flag-zero|flag-fail|drop|duplicate\n");
+        return 2;
+    }
 
     if (const char* token = std::getenv("ARDENFALL_HOST_TOKEN"); token && *token) options.pairingToken = token;
     std::ofstream record;
@@ -86,6 +103,8 @@ int main(int argc, char** argv) {
         };
     }
     HostStandin standin(options);
+    standin.setAdOptions(adOptions);
+    standin.setAdFault(adFaultKind);
     for (const std::string& text : faults) {
         std::string method;
         HostStandin::Fault fault;

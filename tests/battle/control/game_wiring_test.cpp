@@ -363,12 +363,47 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(OnlinePort, CurUnitTeam), Answer::NOT_BUILT, "the match's unit team on the HUD"},
             });
     }
+    {
+        SCOPED_TRACE("publisher");
+        // A fake of an earlier test may have left the inert port in its place.
+        InstallGamePublisherPort();
+        const char* reports = "the event reports and the user record";
+        const char* recorder = "the short-video host's recorder and the WeChat side panel";
+        ExpectPort<PublisherPort>(
+            "PublisherPort", Publisher(),
+            {
+                {MEMBER(PublisherPort, ReportData), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, IsNeedReCheckUI)},
+                {MEMBER(PublisherPort, HasScreenRecorder), Answer::NOT_BUILT, recorder},
+                {MEMBER(PublisherPort, ScreenRecordingLogic), Answer::NOT_BUILT, recorder},
+                {MEMBER(PublisherPort, ShowShareBanner), Answer::NOT_BUILT, recorder},
+                {MEMBER(PublisherPort, HideShareBanner), Answer::NOT_BUILT, recorder},
+                {MEMBER(PublisherPort, SaveBattleState), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, LoginNums), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, ReportBattleState), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, IsUserOfCanReport), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, IsAdvUser)},
+                {MEMBER(PublisherPort, GetRetainDayNum), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, FightBackTime), Answer::NOT_BUILT, "the publisher's replay upload"},
+                {MEMBER(PublisherPort, JugeNetState), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, Reportfightback), Answer::NOT_BUILT, "the publisher's replay upload"},
+                {MEMBER(PublisherPort, ForceCloseHisQv)},
+                {MEMBER(PublisherPort, IsSupportOnlyAfterCheckOfNoRewardAdv)},
+                {MEMBER(PublisherPort, IsSupportNoRewardAdv)},
+                {MEMBER(PublisherPort, IsInReCheckState)},
+                {MEMBER(PublisherPort, GetAdvCtrlType)},
+                {MEMBER(PublisherPort, NoNeedAdvBg)},
+                {MEMBER(PublisherPort, BannerShowId)},
+                {MEMBER(PublisherPort, AdvTypeForQvVideoInner)},
+                {MEMBER(PublisherPort, CreateCombinQv)},
+                {MEMBER(PublisherPort, CreateVideo)},
+                {MEMBER(PublisherPort, SetCanShowNoadv)},
+            });
+    }
     SCOPED_TRACE("ports of subsystems not built");
     ExpectPortNotBuilt<ModesPort>("ModesPort", Modes(),
                                   "the saga missions, the tournament, the endless nights, the tower map");
     ExpectPortNotBuilt<SocialPort>("SocialPort", Social(), "the publisher's user-data requests");
-    ExpectPortNotBuilt<PublisherPort>("PublisherPort", Publisher(),
-                                      "the publisher's channel services (reports, ads, recorder, panel)");
 }
 
 }  // namespace
