@@ -17,9 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 13> kNames{"CampaignMenu",
-                                                             "Intro",
-                                                             "Map",
+    static constexpr std::array<std::string_view, 11> kNames{"Map",
                                                              "EndOfGame",
                                                              "SagaMenu",
                                                              "TowerMap",
