@@ -193,6 +193,8 @@ void DebugController::NextLevel() {
         return;
     }
     GConfigdata::PlayButtonSound();
+    // As a win of the running level: a win of a level played before advances nothing.
+    CampaignData::SetCampaignMapLevelSelected(CampaignData::level());
     CampaignData::NextLevel();
 }
 
