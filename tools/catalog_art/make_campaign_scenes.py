@@ -115,7 +115,7 @@ def slot_card(index):
         "children": [
             image("Frame", "#2a1d12", {"anchor": "stretch", "offsetMin": [6, 6], "offsetMax": [-6, -6]}),
             text("SlotNumber", str(index + 1), rect([0, 1], (50, 50), (34, -30)), 30, GOLD),
-            text("Title", "Continue Campaign", rect([0.5, 1], (300, 50), (0, -34)), 28, GOLD),
+            text("Title", "Continue Campaign", rect([0.5, 1], (250, 50), (-8, -34)), 26, GOLD),
             image("LevelPreviews", "#00000000", rect([0.5, 1], (320, 180), (0, -160)),
                   children=[level_preview(n) for n in range(1, CAMPAIGN_LEVELS + 1)]),
             text("Progress", "", rect([0.5, 1], (320, 40), (0, -275)), 24, CREAM),
