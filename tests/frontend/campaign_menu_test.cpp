@@ -41,6 +41,7 @@
 #include "platform/settings/settings.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
+#include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "startup/game_settings.h"
 #include "startup/game_start.h"
@@ -226,6 +227,121 @@ TEST_F(CampaignFrontEnd, EachSaveSlotShowsWhatItsRecordHolds) {
                   static_cast<std::size_t>(CampaignData::CAMPAIGN_FINISHED_LEVEL));
         ASSERT_TRUE(Open("MainMenu"));
     }
+}
+
+// The ad layer as the campaign menu meets it: every request and close recorded.
+class RecordingPublisher : public PublisherPort {
+public:
+    bool onlyAfterCheck = true;
+    std::int32_t adTier = 1;
+    bool noAdBackground = false;
+    int closes = 0;
+    std::vector<CombinQv> combins;
+    void ForceCloseHisQv(bool) override { ++closes; }
+    bool IsSupportOnlyAfterCheckOfNoRewardAdv() const override { return onlyAfterCheck; }
+    std::int32_t GetAdvCtrlType() const override { return adTier; }
+    bool NoNeedAdvBg() const override { return noAdBackground; }
+    void CreateCombinQv(const CombinQv& qv) override { combins.push_back(qv); }
+};
+
+// The menu places one ad when it opens: the first-time text once after the mode panel asked
+// for it, then the 2-gem offer in about 30 % of the visits and the slots text otherwise; the
+// offer's reward pays only for a watched ad; leaving closes what is pending.
+TEST_F(CampaignFrontEnd, TheMenuPlacesOneAdAndThe2GemOfferInAboutAThirdOfTheVisits) {
+    PublisherPort* before = &Publisher();
+    RecordingPublisher ads;
+    InstallPublisherPort(&ads);
+    WriteSlot(0, SlotRecord{2});
+    CampaignMenu::IsFirst = true;
+    ASSERT_TRUE(Open(CampaignMenu::kScene));
+    ASSERT_EQ(ads.combins.size(), 1u);
+    const PublisherPort::CombinQv first = ads.combins[0];
+    EXPECT_EQ(first.showId, 103);
+    EXPECT_EQ(first.showType, 3);
+    EXPECT_EQ(first.place, 125);
+    EXPECT_EQ(first.tip, CampaignMenu::kFirstAdText);
+    EXPECT_EQ(first.reward, 0);
+    EXPECT_EQ(first.bannerMode, 10);
+    EXPECT_GE(first.delayMs, 600);
+    EXPECT_LT(first.delayMs, 950);
+    EXPECT_TRUE(first.forceBanner);
+    EXPECT_FALSE(first.bannerStyleOnly);
+    EXPECT_FALSE(CampaignMenu::IsFirst) << "the first-time text is used once";
+
+    ads.combins.clear();
+    constexpr int kVisits = 400;
+    for (int i = 0; i < kVisits; ++i) CampaignMenu::instance->InitQv(0);
+    int gemOffers = 0;
+    for (const auto& qv : ads.combins) {
+        if (qv.place == 144) {
+            ++gemOffers;
+            EXPECT_EQ(qv.tip, CampaignMenu::kGemAdText);
+            EXPECT_EQ(qv.reward, 2);
+        } else {
+            EXPECT_EQ(qv.place, 124);
+            EXPECT_EQ(qv.tip, CampaignMenu::kSlotsAdText);
+            EXPECT_EQ(qv.reward, 0);
+        }
+    }
+    EXPECT_GT(gemOffers, kVisits * 22 / 100);
+    EXPECT_LT(gemOffers, kVisits * 40 / 100);
+
+    const std::int32_t gems = GemController::Gems();
+    ads.combins.front().callback(0, 2);
+    EXPECT_EQ(GemController::Gems(), gems) << "an ad not watched pays nothing";
+    CampaignMenu::GetRewardOfBattleend(1, 2);
+    EXPECT_EQ(GemController::Gems(), gems + 2);
+
+    struct Case {
+        const char* name;
+        bool supported;
+        bool noBackground;
+        const char* channel;
+        int expectedPlace;  // 0: no ad
+        int expectedType;
+    };
+    for (const Case& c : {Case{"ads not allowed", false, false, "", 0, 0},
+                          Case{"no ad background", true, true, "", 105, 3},
+                          Case{"vivo before the second battle", true, false, "vivo", 5, 1}}) {
+        SCOPED_TRACE(c.name);
+        ads.combins.clear();
+        ads.onlyAfterCheck = c.supported;
+        ads.noAdBackground = c.noBackground;
+        QvCallback::Channel = c.channel;
+        CampaignMenu::instance->InitQv(0);
+        if (c.expectedPlace == 0) {
+            EXPECT_TRUE(ads.combins.empty());
+            continue;
+        }
+        ASSERT_EQ(ads.combins.size(), 1u);
+        EXPECT_EQ(ads.combins[0].place, c.expectedPlace);
+        EXPECT_EQ(ads.combins[0].showType, c.expectedType);
+    }
+    QvCallback::Channel = "";
+    const int closes = ads.closes;
+    ASSERT_TRUE(Open("MainMenu"));
+    EXPECT_GT(ads.closes, closes) << "leaving the menu closes its pending ads";
+    InstallPublisherPort(before);
+}
+
+// Only inside the development editor does the main menu's back key open the debug scene.
+TEST_F(CampaignFrontEnd, TheEditorsBackKeyOpensTheDebugScene) {
+    const std::string platform = QvCallback::platform;
+    for (const char* where : {"WindowsPlayer", "WindowsEditor"}) {
+        SCOPED_TRACE(where);
+        QvCallback::platform = where;
+        input.keyDown(engine::Key::Escape);
+        driver->run(1);
+        input.keyUp(engine::Key::Escape);
+        const bool editor = std::string(where) == "WindowsEditor";
+        if (editor) {
+            EXPECT_TRUE(ReachScene(DebugController::kScene));
+        } else {
+            driver->run(120);
+            EXPECT_EQ(Active(), "MainMenu");
+        }
+    }
+    QvCallback::platform = platform;
 }
 
 // The titles come in the player's language.
