@@ -228,6 +228,39 @@ INTRO_PANELS = [
 INTRO_SCENE_SECONDS = 2.5
 
 
+def stick(name, x, color, scale=1.0, weapon=None):
+    """A stick figure standing on the panel's ground line at x (canvas units from the centre)."""
+    def part(pname, w, h, px, py):
+        return image(pname, color, rect([0.5, 0], (w * scale, h * scale), (px * scale, py * scale)))
+    parts = [
+        part("Head", 26, 26, 0, 108), part("Body", 6, 52, 0, 70), part("Arms", 44, 5, 0, 80),
+        part("LeftLeg", 6, 44, -9, 22), part("RightLeg", 6, 44, 9, 22),
+    ]
+    if weapon == "sword":
+        parts.append(image("Sword", "#d8d8e0", rect([0.5, 0], (5 * scale, 46 * scale), (26 * scale, 96 * scale))))
+    elif weapon == "pick":
+        parts.append(image("Pick", "#8a6a36", rect([0.5, 0], (5 * scale, 40 * scale), (24 * scale, 86 * scale))))
+        parts.append(image("PickHead", "#b0b0b8", rect([0.5, 0], (26 * scale, 6 * scale), (24 * scale, 106 * scale))))
+    return {"type": "Widget", "name": name, "rect": rect([0.5, 0], (80 * scale, 130 * scale), (x, 365 - 65 + 65 * scale)),
+            "children": parts}
+
+
+# Who stands in each panel: (x, colour, scale, weapon).
+LIGHT, DARK_ARMY = "#1a1a1a", "#3a0e10"
+INTRO_FIGURES = [
+    [(-200, LIGHT, 1, "pick"), (-60, LIGHT, 1, "pick")],
+    [(-260, LIGHT, 1, "pick"), (-120, LIGHT, 1, "sword"), (0, LIGHT, 1, "sword")],
+    [(260, DARK_ARMY, 1, "sword")],
+    [(60, DARK_ARMY, 1, "sword"), (160, DARK_ARMY, 1, "sword"), (260, DARK_ARMY, 1, "sword"),
+     (360, DARK_ARMY, 1, "sword")],
+    [(-240, LIGHT, 1, None), (-120, LIGHT, 1, None)],
+    [(0, LIGHT, 1.5, "sword")],
+    [(120, "#5a2028", 1, "sword"), (220, "#5a2028", 1, "sword"), (320, "#5a2028", 1, "sword")],
+    [(-300, "#c8c0b0", 1, "pick"), (-200, "#c8c0b0", 1, "sword"), (-100, "#c8c0b0", 1, "sword"),
+     (200, "#5a2028", 1, "sword"), (300, "#5a2028", 1, "sword")],
+]
+
+
 def intro_panel(n):
     sky, ground = INTRO_PANELS[n - 1]
     widgets = [
@@ -236,6 +269,7 @@ def intro_panel(n):
                                  "offsetMax": [-80, 300]}),
         image("Statue", "#c8c0b0", rect([0.2, 0], (50, 130), (0, 365))),
         image("FarStatue", "#5a4a4a", rect([0.8, 0], (50, 130), (0, 365))),
+        *[stick(f"Figure{i}", x, c, k, w) for i, (x, c, k, w) in enumerate(INTRO_FIGURES[n - 1])],
         image("Border", "#00000000", {"anchor": "stretch", "offsetMin": [80, 90], "offsetMax": [-80, -60]},
               outline={"color": CREAM, "distance": [4, 4]}),
         image("CaptionBox", "#f8f0dce8", rect([0.5, 0], (1000, 70), (0, 55)), children=[
