@@ -10,9 +10,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/world.h"
 #include "engine/core/reset_registry.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/animation.h"
 #include "engine/ui/button.h"
@@ -275,7 +275,8 @@ void SaveSlot::bind() {
     if (bound_) return;
     bound_ = true;
     auto press = [this](const char* path, void (SaveSlot::*action)()) {
-        if (auto* b = dynamic_cast<engine::ui::Button*>(find(path))) b->onClick.push_back([this, action] { (this->*action)(); });
+        if (auto* b = dynamic_cast<engine::ui::Button*>(find(path)))
+            b->onClick.push_back([this, action] { (this->*action)(); });
         else Log().error("save slot {} has no {}", saveIndex, path);
     };
     press(Widgets::card, &SaveSlot::OnButtonPress);
@@ -311,8 +312,7 @@ void SaveSlot::Redraw() {
     }
     const float time = CampaignData::GetSaveSlotTime(saveIndex);
     const std::string difficulty = CampaignData::DifficultyToString(CampaignData::GetSaveSlotDifficulty(saveIndex));
-    setText(Widgets::progress,
-            difficulty + " (" + GameController::FormatTime(static_cast<std::int32_t>(time)) + ")");
+    setText(Widgets::progress, difficulty + " (" + GameController::FormatTime(static_cast<std::int32_t>(time)) + ")");
     show(Widgets::title, true);
     show(Widgets::finished, true);
     const float completion = CampaignData::CompletionPercentage(saveIndex);

@@ -61,10 +61,8 @@ void Intro::Skip() {
     const std::string next = SceneAfter(CampaignData::BestCampaignProgressOverSaveFiles());
     if (leave) return leave(next);
     LoadingScreen::ReleaseSceneHandle();
-    if (LoadingScreen::instance)
-        LoadingScreen::instance->startRoutine(LoadingScreen::LoadScene(next, true, 0.25f));
-    else
-        engine::logger("frontend")->error("no loading screen to leave the intro for {}", next);
+    if (LoadingScreen::instance) LoadingScreen::instance->startRoutine(LoadingScreen::LoadScene(next, true, 0.25f));
+    else engine::logger("frontend")->error("no loading screen to leave the intro for {}", next);
 }
 
 void Intro::registerComponent() {

@@ -3,10 +3,10 @@
 // "CampaignMenu" is the active scene and its slots have drawn themselves, with the frames that
 // took at 60 frames a second of game time (the overlay's minimum is game time, so its frames
 // cost only their own work). Target: 150 ms a opening.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/support/headless_game.h"
 #include "frontend/campaign_menu.h"

@@ -2,15 +2,17 @@
 // slots as their records say, deleting a slot, a first-time and a returning player's way
 // through the menu, a new campaign started once however often its button is tapped, the
 // intro's way out, and the developer tools of the "Debug" scene.
-#include <gtest/gtest.h>
+#include "frontend/campaign_menu.h"
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "battle/control/level_loader.h"
 #include "engine/core/headless_driver.h"
@@ -26,7 +28,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "frontend/campaign_menu.h"
 #include "frontend/dev_mode.h"
 #include "frontend/intro.h"
 #include "frontend/loading_screen.h"
@@ -124,9 +125,7 @@ protected:
         return GamePrefs::store()->hasKey(CampaignData::GetSaveChoicedSlotName(slot));
     }
 
-    static Widget& Root(const engine::Component& c) {
-        return c.getComponent<engine::ui::CanvasComponent>()->canvas();
-    }
+    static Widget& Root(const engine::Component& c) { return c.getComponent<engine::ui::CanvasComponent>()->canvas(); }
     // A tap as a player's: only on a shown button that takes taps.
     static void Tap(Widget* w) {
         auto* b = dynamic_cast<Button*>(w);
@@ -300,9 +299,9 @@ TEST_F(CampaignFrontEnd, TheMenuPlacesOneAdAndThe2GemOfferInAboutAThirdOfTheVisi
         int expectedPlace;  // 0: no ad
         int expectedType;
     };
-    for (const Case& c : {Case{"ads not allowed", false, false, "", 0, 0},
-                          Case{"no ad background", true, true, "", 105, 3},
-                          Case{"vivo before the second battle", true, false, "vivo", 5, 1}}) {
+    for (const Case& c :
+         {Case{"ads not allowed", false, false, "", 0, 0}, Case{"no ad background", true, true, "", 105, 3},
+          Case{"vivo before the second battle", true, false, "vivo", 5, 1}}) {
         SCOPED_TRACE(c.name);
         ads.combins.clear();
         ads.onlyAfterCheck = c.supported;
@@ -465,7 +464,8 @@ TEST_F(CampaignFrontEnd, TheIntroLeadsToTheMapOrStraightIntoTheBattle) {
         const char* next;
         bool skip;  // tap skip (else wait for the animation's end)
     };
-    for (const Case& c : {Case{0, "Map", true}, Case{3, "Map", false}, Case{4, "Game", true}, Case{12, "Game", false}}) {
+    for (const Case& c :
+         {Case{0, "Map", true}, Case{3, "Map", false}, Case{4, "Game", true}, Case{12, "Game", false}}) {
         SCOPED_TRACE(std::to_string(c.otherSlotLevel) + (c.skip ? " skip" : " end"));
         CampaignData::Reset();
         for (std::int32_t s = 0; s < 3; ++s) CampaignData::DeleteSaveSlot(s);
