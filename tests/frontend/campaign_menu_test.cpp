@@ -343,6 +343,32 @@ TEST_F(CampaignFrontEnd, TheEditorsBackKeyOpensTheDebugScene) {
     QvCallback::platform = platform;
 }
 
+// Every label the campaign's scenes name by term is there and its term has a text in both
+// languages.
+TEST_F(CampaignFrontEnd, EveryLabelOfTheCampaignScenesIsBoundToATerm) {
+    for (const char* scene : {CampaignMenu::kScene, Intro::kScene}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(Open(scene));
+        HoldLeaves();
+        const auto bound = world->findObjectsOfType<LocalizedTexts>(true);
+        EXPECT_FALSE(bound.empty());
+        for (LocalizedTexts* l : bound) {
+            SCOPED_TRACE(l->gameObject().name());
+            ASSERT_EQ(l->widgets.size(), l->terms.size());
+            for (std::size_t i = 0; i < l->widgets.size(); ++i) {
+                EXPECT_NE(Root(*l).findAs<Text>(l->widgets[i]), nullptr) << l->widgets[i];
+                for (const char* language : {"English", "Chinese (Simplified)"}) {
+                    platform::Localizer::global().setCurrentLanguage(language);
+                    const auto text = platform::Localizer::global().translate(l->terms[i]);
+                    EXPECT_TRUE(text && !text->empty()) << l->terms[i] << " in " << language;
+                }
+            }
+        }
+        platform::Localizer::global().setCurrentLanguage("English");
+        ASSERT_TRUE(Open("MainMenu"));
+    }
+}
+
 // The titles come in the player's language.
 TEST_F(CampaignFrontEnd, TheSlotTitlesFollowTheLanguage) {
     WriteSlot(0, SlotRecord{12, true, 6});
