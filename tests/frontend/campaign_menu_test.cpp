@@ -649,6 +649,21 @@ TEST_F(CampaignFrontEnd, TheDebugSceneChangesProgressOnlyInDeveloperMode) {
     ASSERT_NE(LevelLoader::LoadLevel(), nullptr);
 }
 
+// On the real scene change, a level button of the debug scene opens the battle, and back
+// returns to the main menu.
+TEST_F(CampaignFrontEnd, ALevelButtonOfTheDebugSceneOpensItsBattle) {
+    ASSERT_TRUE(Open(DebugController::kScene));
+    auto* debug = engine::Object::findObjectOfType<DebugController>();
+    ASSERT_NE(debug, nullptr);
+    Tap(Root(*debug).find("BackButton"));
+    ASSERT_TRUE(ReachScene("MainMenu"));
+    ASSERT_TRUE(Open(DebugController::kScene));
+    debug = engine::Object::findObjectOfType<DebugController>();
+    Tap(Root(*debug).find(debug->levelContent + "/Level2"));
+    ASSERT_TRUE(ReachScene("Game"));
+    EXPECT_NE(LevelLoader::LoadLevel(), nullptr);
+}
+
 // The game hands the access code from its settings to the panel.
 TEST(DeveloperAccessCodeSetting, TheGamesSettingsGiveTheAccessCode) {
     platform_test::TempDir home;
