@@ -220,8 +220,9 @@ void DebugController::registerComponent() {
 // ---------------------------------------------------------------- the gem button
 
 void HackGems::start() {
-    Bind(*this, "HackGems", [this] { Give(); });
-    if (auto* w = CanvasWidget(*this, "HackGems")) w->active = QvCallback::IsEditor();
+    Bind(*this, button.c_str(), [this] { Give(); });
+    if (auto* w = CanvasWidget(*this, button)) w->active = QvCallback::IsEditor();
+    else Log().error("the gem button {} is not in its canvas", button);
 }
 
 void HackGems::Give() {
@@ -231,7 +232,10 @@ void HackGems::Give() {
 }
 
 void HackGems::registerComponent() {
-    engine::ComponentRegistry::instance().add<HackGems>("HackGems").method("Give", &HackGems::Give);
+    engine::ComponentRegistry::instance()
+        .add<HackGems>("HackGems")
+        .field("button", &HackGems::button)
+        .method("Give", &HackGems::Give);
 }
 
 }  // namespace ardenfall

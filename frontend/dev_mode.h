@@ -89,6 +89,8 @@ private:
 class HackGems : public engine::Component {
 public:
     static constexpr std::int32_t kGems = 16;
+    // The button's path in the object's canvas; shown only inside the editor.
+    std::string button = "HackGems";
     void Give();
     void start() override;
     static void registerComponent();

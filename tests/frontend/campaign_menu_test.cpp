@@ -635,6 +635,8 @@ TEST_F(CampaignFrontEnd, TheDebugSceneChangesProgressOnlyInDeveloperMode) {
     EXPECT_EQ(CampaignData::level(), 1);
 
     const std::int32_t gems = GemController::Gems();
+    ASSERT_NE(root.find("DevTools/HackGems"), nullptr);
+    EXPECT_FALSE(root.find("DevTools/HackGems")->active) << "the gem button is the editor's only";
     Tap(root.find("DevTools/HackGems"));
     if (auto* hack = engine::Object::findObjectOfType<HackGems>()) hack->Give();
     EXPECT_EQ(GemController::Gems(), gems) << "not inside the editor";

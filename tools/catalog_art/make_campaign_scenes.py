@@ -351,7 +351,7 @@ def debug_scene():
                                                       "hideWhenInDevMode": ["ModeOff"], "devMenu": "Mode"}},
             {"type": "DebugController", "fields": {"levelContent": "Levels", "buttonPrefab": "LevelButton",
                                                     "levelNames": DEBUG_LEVELS}},
-            {"type": "HackGems"},
+            {"type": "HackGems", "fields": {"button": "DevTools/HackGems"}},
         ]},
     ]}
 
