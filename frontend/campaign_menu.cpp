@@ -317,8 +317,9 @@ void SaveSlot::Redraw() {
     show(Widgets::finished, true);
     const float completion = CampaignData::CompletionPercentage(saveIndex);
     setText(Widgets::title, Translate(TitleTerm(completion, CampaignData::GetSaveSlotIsFinished(saveIndex)).c_str()));
-    const float bonus = CampaignData::CompletionPercentageBonus(saveIndex);
-    const float campaign = CampaignData::CompletionPercentageCampaign(saveIndex);
+    // A damaged record's level may lie outside the campaign: the bars stay within 0..100 %.
+    const float bonus = std::clamp(CampaignData::CompletionPercentageBonus(saveIndex), 0.0f, 1.0f);
+    const float campaign = std::clamp(CampaignData::CompletionPercentageCampaign(saveIndex), 0.0f, 1.0f);
     if (auto* fill = dynamic_cast<engine::ui::Image*>(find(Widgets::bonusBar))) fill->fillAmount = bonus;
     setText(Widgets::bonusText, Percent(bonus));
     if (auto* fill = dynamic_cast<engine::ui::Image*>(find(Widgets::bar))) fill->fillAmount = campaign;

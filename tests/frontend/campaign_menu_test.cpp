@@ -193,6 +193,11 @@ TEST_F(CampaignFrontEnd, EachSaveSlotShowsWhatItsRecordHolds) {
          "Campaign Finished", "Normal (59:59)", "Level12", "100%", "33%"},
         {"finished with every bonus level", SlotRecord{12, true, 6, 61.0f, CampaignData::DIFFICULTY::INSANE},
          "All Finished", "Insane (01:01)", "Level12", "100%", "100%"},
+        // A damaged record's level outside 1..12 still shows a preview and bars within 0..100 %.
+        {"damaged at level 0", SlotRecord{0, false, 0, 0.0f, CampaignData::DIFFICULTY::NORMAL}, "Continue Campaign",
+         "Normal (00:00)", "Level1", "0%", "0%"},
+        {"damaged at level 40", SlotRecord{40, false, 0, 0.0f, CampaignData::DIFFICULTY::NORMAL}, "All Finished",
+         "Normal (00:00)", "Level12", "100%", "0%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
