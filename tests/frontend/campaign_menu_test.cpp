@@ -487,6 +487,24 @@ TEST_F(CampaignFrontEnd, TwoQuickTapsStartOneCampaign) {
     EXPECT_TRUE(hard->interactable) << "unlocked again after 2 s";
 }
 
+// A returning player's new campaign goes in the empty slot tapped; the other slot stays as
+// it was.
+TEST_F(CampaignFrontEnd, ANewCampaignStartsInTheEmptySlotTapped) {
+    WriteSlot(0, SlotRecord{4, false, 0, 300.0f, CampaignData::DIFFICULTY::HARD});
+    const std::string before = plain->getString("campaign0", "");
+    ASSERT_TRUE(Open(CampaignMenu::kScene));
+    HoldLeaves();
+    Tap(Root(Slot(2)).find(SaveSlot::Widgets::card));
+    driver->run(2);
+    Tap(CampaignMenu::instance->difficultyButtons.at(2));
+    EXPECT_EQ(leaves, std::vector<std::string>{"Intro"});
+    EXPECT_TRUE(Stored(2));
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(plain->getString("campaign0", ""), before);
+    EXPECT_EQ(CampaignData::GetSaveSlotProgress(2), 1);
+    EXPECT_EQ(CampaignData::GetSaveSlotDifficulty(2), CampaignData::DIFFICULTY::INSANE);
+}
+
 // The intro leaves for the map unless the player's best campaign has reached level 4; the
 // skip button and the animation's last event both leave, once.
 TEST_F(CampaignFrontEnd, TheIntroLeadsToTheMapOrStraightIntoTheBattle) {
