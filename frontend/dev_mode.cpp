@@ -52,6 +52,7 @@ void DevModeAccessMenu::ResetStatics() {
     _isInDevMode = false;
     _hasLoaded = false;
     accessCode = platform::Secret();
+    DebugController::leave = nullptr;
 }
 
 bool DevModeAccessMenu::IsInDevMode() {

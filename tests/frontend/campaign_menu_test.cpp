@@ -85,6 +85,9 @@ protected:
         ASSERT_TRUE(ReachScene("MainMenu"));
     }
     void TearDown() override {
+        CampaignMenu::leave = nullptr;
+        Intro::leave = nullptr;
+        DebugController::leave = nullptr;
         session.reset();
         engine::Input::setCurrent(nullptr);
         if (world) world->removeFrameHooks(&input);
