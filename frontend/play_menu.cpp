@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
+#include "frontend/campaign_menu.h"
 #include "frontend/menu_scene_change.h"
 #include "modes/saga/missions_controller.h"
 #include "modes/tournament/tournament_data.h"
@@ -141,6 +142,7 @@ void PlayMenu::ShowMode() {
     HideUnlockMask();
     // A first-time player sees no marks at all, and no mode is looked at (a look may decide it).
     const bool firstTime = ShouldGuideUsersToTheClassicCampaign();
+    if (firstTime) CampaignMenu::IsFirst = true;
     show(Widgets::campaignPointer, firstTime);
     for (const ModeButton& m : kModeButtons) {
         const GameRules::LockMark mark = Mode(m.type).lockMark;

@@ -1,13 +1,16 @@
 #include "frontend/register_frontend.h"
 
 #include "frontend/ambient_motion.h"
+#include "frontend/campaign_menu.h"
 #include "frontend/credits.h"
+#include "frontend/dev_mode.h"
 #include "frontend/game_guide.h"
 #include "frontend/info_message.h"
 #include "frontend/info_pages.h"
 #include "frontend/init_systems_at_start_of_app.h"
 #include "frontend/interface_animation.h"
 #include "frontend/interface_sounds.h"
+#include "frontend/intro.h"
 #include "frontend/language_select_menu.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
@@ -49,6 +52,9 @@ void RegisterFrontendComponents() {
     LangTrans::channelIsChineseOnly = [] { return QvCallback::IsOnlyChinese(); };
     GameGuide::registerComponent();
     Credits::registerComponent();
+    CampaignMenu::registerComponent();
+    Intro::registerComponent();
+    DevModeAccessMenu::registerComponent();
     InfoPages::registerComponent();
     InfoMessage::registerComponent();
     MenuController::registerComponent();
@@ -83,6 +89,9 @@ void RegisterFrontendComponents() {
     };
 }
 
-void ApplyFrontendSettings(const platform::Settings& settings) { RateMenu::ratingPageUrl = settings.misc.ratingPageUrl; }
+void ApplyFrontendSettings(const platform::Settings& settings) {
+    RateMenu::ratingPageUrl = settings.misc.ratingPageUrl;
+    DevModeAccessMenu::accessCode = settings.misc.developerAccessCode;
+}
 
 }  // namespace ardenfall

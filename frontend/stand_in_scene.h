@@ -17,9 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 11> kNames{"CampaignMenu",
-                                                             "Intro",
-                                                             "SagaMenu",
+    static constexpr std::array<std::string_view, 9> kNames{"SagaMenu",
                                                              "TowerMap",
                                                              "Tournament",
                                                              "EndlessGhoulsIntro",
