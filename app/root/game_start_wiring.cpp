@@ -37,6 +37,7 @@
 #include "progress/screens/register_screens.h"
 #include "online/register_online.h"
 #include "progress/register_progress.h"
+#include "modes/register_modes.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
@@ -178,6 +179,7 @@ void registerGameComponents() {
     RegisterKindComponents();
     RegisterControlComponents();
     RegisterProgressComponents();
+    RegisterModeComponents();
     RegisterStoreScreens();
     RegisterFrontendComponents();
     RegisterArmoryCards();
