@@ -24,6 +24,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 #include "modes/tutorial.h"
 #include "platform/loc/localizer.h"
@@ -168,6 +169,27 @@ void Self::FrameStep() {
     // Frames come at real time even when the game is slowed: the player's action ends the
     // slow step at once, and the slow-down follows real seconds, not the rarer fixed steps.
     if (!LeaveSlowStepIfDone()) SlowDown();
+}
+
+void Self::lateUpdate() {
+    Level::lateUpdate();
+    Hud* hud = Hud::Instance;
+    if (!hud || !isInRailsTutorial) return;
+    const bool shooting = _state == &Self::WaitUntilEnemyIsKilled;
+    if (shooting && hud->archerControls && hud->archerControls->joystick) {
+        Joystick& stick = *hud->archerControls->joystick;
+        for (engine::ui::Widget* w : {stick.joystickBacking, stick.joystick})
+            if (w) w->active = false;
+        if (engine::ui::Widget* area = stick.joystick ? stick.joystick->parent() : nullptr;
+            area && !dynamic_cast<engine::ui::Canvas*>(area))
+            area->active = false;
+    }
+    const bool deselectOffered = _state == &Self::Finish || _state == &Self::Finished ||
+                                 (_state == &Self::DeselectRodurivu && _timeInState > 0.8f);
+    if (!deselectOffered) {
+        if (hud->deselectButton) hud->deselectButton->active = false;
+        if (hud->selectedUnit) hud->selectedUnit->active = false;  // the deselect button's frame
+    }
 }
 
 void Self::MoveToCameraPosition(float pos, float lerpRate) {

@@ -39,6 +39,9 @@ public:
     void start() override;
     void fixedUpdate() override;
     void FrameStep() override;
+    // After the interface's own frame, which shows the steered unit's stick and the deselect
+    // button: the lesson hides them again while its steps say so.
+    void lateUpdate() override;
 
     bool CanActivateAchievements() const;
     bool IsUnitBuildHudEnabled() const override { return true; }
