@@ -13,11 +13,13 @@ using ardenfall::tutorial_test::TutorialRun;
 using Clock = std::chrono::steady_clock;
 
 // Wall time from the Fight button to the last step; the counter is game seconds per wall
-// second.
+// second. The argument is the frame length in ms: a headless run needs no 60 frames a second,
+// the battle's fixed step (20 ms) is the same either way.
 void BM_TutorialHeadless_ScriptedPlayer(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
     for (auto _ : state) {
         TutorialRun run(false);
+        run.play.frameSeconds = static_cast<float>(state.range(0)) / 1000.0f;
         if (!run.Start()) {
             state.SkipWithError(run.error.c_str());
             return;
@@ -36,7 +38,13 @@ void BM_TutorialHeadless_ScriptedPlayer(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
     state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TutorialHeadless_ScriptedPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TutorialHeadless_ScriptedPlayer)
+    ->ArgName("frame_ms")
+    ->Arg(16)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One tick of the step machine in the step that does the most (the mining lesson: the
 // nearest mine, the arrow, the selection), the battle standing between ticks.

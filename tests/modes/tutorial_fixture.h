@@ -90,11 +90,13 @@ public:
     std::string step() const { return level() ? level()->StepName() : ""; }
     bool SkipShown() const { return hud().skipTutorialButton && hud().skipTutorialButton->activeInHierarchy(); }
 
+    // Frames in `s` seconds of game time at the run's frame length.
+    int FramesIn(float s) const { return static_cast<int>(s / play.frameSeconds + 0.5f); }
     bool RunUntilStep(const std::string& name, int seconds) {
-        return play.RunUntil([&] { return step() == name; }, seconds * kSecond);
+        return play.RunUntil([&] { return step() == name; }, FramesIn(static_cast<float>(seconds)));
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * kSecond); ++i) play.Frame();
+        for (int i = 0; i < FramesIn(s); ++i) play.Frame();
     }
 
     // What the player does in the current step to move it on; false when the step did not
@@ -130,7 +132,7 @@ public:
             play.Clicked(*h.unitBuildButtons[1]->button);
             play.Clicked(*h.unitBuildButtons[1]->button);
         } else if (now == "Attack") {
-            if (!play.RunUntil([&] { return h.attackButton.toggle->interactable; }, 8 * kSecond)) return false;
+            if (!play.RunUntil([&] { return h.attackButton.toggle->interactable; }, FramesIn(8.0f))) return false;
             play.Clicked(*h.attackButton.toggle);
         } else if (now == "SwipeToMoveScreenAndLookAtEnemyCastle") {
             Seconds(2.2f);
@@ -141,16 +143,16 @@ public:
             friendly().unitsLost = std::max(friendly().unitsLost, 2);
         } else if (now == "TipDefend") {
             friendly().unitsLost = std::max(friendly().unitsLost, 4);
-            if (!play.RunUntil([&] { return level()->tutorialMessage == "tutorial_defend_tip"; }, 2 * kSecond))
+            if (!play.RunUntil([&] { return level()->tutorialMessage == "tutorial_defend_tip"; }, FramesIn(2.0f)))
                 return false;
             play.Clicked(*h.defendButton.toggle);
         }
-        return play.RunUntil([&] { return step() != now; }, 20 * kSecond);
+        return play.RunUntil([&] { return step() != now; }, FramesIn(20.0f));
     }
 
     // Runs the player's part until the step is current.
     bool PlayUntil(const std::string& name) {
-        if (step() == "Begin" && !play.RunUntil([&] { return step() != "Begin"; }, 5 * kSecond)) return false;
+        if (step() == "Begin" && !play.RunUntil([&] { return step() != "Begin"; }, FramesIn(5.0f))) return false;
         for (int i = 0; i < 20 && step() != name; ++i) {
             const std::string before = step();
             if (!Advance()) return Fail("the tutorial stayed in " + before);

@@ -3,7 +3,11 @@
 // step.
 #include <gtest/gtest.h>
 
+#include "battle/ai/team_ai.h"
+#include "platform/settings/settings.h"
+#include "startup/game_settings.h"
 #include "tests/modes/tutorial_fixture.h"
+#include "tests/platform/temp_dir.h"
 
 namespace ardenfall {
 namespace {
@@ -28,6 +32,32 @@ TEST(TutorialSteps, APlayerWhoDoesWhatEachStepAsksMeetsAllSixteenInOrder) {
     EXPECT_TRUE(run.bagFullAfterThreeHits) << "three hits of the lesson's miner fill its bag";
     EXPECT_EQ(run.prefs.getInt(Tutorial::kSeenKey, 0), 1) << "the statue step marks the tutorial seen";
     EXPECT_FALSE(run.level()->isInRailsTutorial) << "the stance tips come back after the scripted part";
+    EXPECT_EQ(run.level()->friendlyAi, nullptr) << "the player plays on";
+}
+
+// The scripted runs' setting, through the game's own settings hooks: the computer takes the
+// player's side once the scripted part is over, and only then.
+TEST(TutorialSettings, TheTestSettingHandsThePlayersSideToTheComputerAfterTheScriptedPart) {
+    platform_test::TempDir home;
+    platform::Settings settings;
+    settings.paths.dataDir = home.path().string();
+    settings.log.console = false;
+    settings.test.tutorialFriendlyAi = true;
+    auto applied = ApplySettings(settings);
+    ASSERT_TRUE(applied.ok()) << applied.error();
+    EXPECT_TRUE(Tutorial::friendlyAiAfterFinish);
+    {
+        TutorialRun run(false);
+        ASSERT_TRUE(run.Start()) << run.error;
+        ASSERT_TRUE(run.PlayUntil("HideDefend")) << run.error;
+        EXPECT_EQ(run.level()->friendlyAi, nullptr) << "not during the lesson";
+        ASSERT_TRUE(run.PlayUntil("Finish2")) << run.error;
+        EXPECT_NE(dynamic_cast<ComputerTeamAi*>(run.level()->friendlyAi), nullptr);
+    }
+    settings.test.tutorialFriendlyAi = false;
+    auto again = ApplySettings(settings);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_FALSE(Tutorial::friendlyAiAfterFinish);
 }
 
 // What each step is waiting for, checked where a wrong rule would let it pass early.
