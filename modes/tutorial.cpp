@@ -296,8 +296,10 @@ void Tutorial::MineGold() {
     if (!friendly) return;
     auto* miner = dynamic_cast<Miner*>(minerSelected);
     if (!miner || miner->IsDead()) {
-        // The lesson's miner fell: the next miner standing takes its place.
+        // The lesson's miner fell: the player trains another, with the purse for it (the
+        // statues earn nothing during the lesson, so the step could never be done again).
         minerSelected = nullptr;
+        if (friendly->Gold() < kMinerGold) friendly->Gold(kMinerGold);
         Enter(&Tutorial::BuildMiner, true);
         return;
     }

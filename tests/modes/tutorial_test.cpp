@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/ai/team_ai.h"
+#include "battle/kinds/miner/miner_ai.h"
 #include "platform/settings/settings.h"
 #include "startup/game_settings.h"
 #include "tests/modes/tutorial_fixture.h"
@@ -101,6 +102,18 @@ TEST(TutorialSteps, EachStepWaitsForItsOwnCondition) {
     EXPECT_TRUE(run.SkipShown()) << "the skip button shows once the statue step begins";
 }
 
+// A miner killed during its lesson is replaced: the purse covers another, and the lesson goes
+// back to training one (the statues earn nothing meanwhile, so it would wait for ever).
+TEST(TutorialSteps, AMinerLostInTheMiningLessonCanBeTrainedAgain) {
+    TutorialRun run(false);
+    ASSERT_TRUE(run.Start()) << run.error;
+    ASSERT_TRUE(run.PlayUntil("MineGold")) << run.error;
+    run.level()->minerSelected->Kill(false, 1.0f, false, nullptr);
+    ASSERT_TRUE(run.RunUntilStep("BuildMiner", 2));
+    EXPECT_GE(run.friendly().Gold(), Tutorial::kMinerGold);
+    ASSERT_TRUE(run.PlayUntil("DeselectMiner")) << run.error;
+}
+
 // The enemy cannot buy beyond two soldiers.
 TEST(TutorialSteps, TheEnemyPurseIsEmptiedOnceItHasTwoSoldiers) {
     TutorialRun run(false);
@@ -182,6 +195,10 @@ TEST_P(TutorialSkip, LeavesAPlainBattleWithTheSkipsUnitsAndEveryControlOpen) {
             EXPECT_TRUE(s->isPassiveIncomeEnabled);
         }
     // Every friendly miner digs on its own again (a skip from the mining step included).
+    for (Unit* u : run.friendly().units)
+        if (auto* ai = u ? dynamic_cast<MinerAi*>(u->ai.get()) : nullptr) {
+            EXPECT_TRUE(ai->isAbleToMine);
+        }
     for (Unit* u : run.friendly().units)
         if (auto* miner = dynamic_cast<Miner*>(u); miner && miner == run.level()->minerSelected) {
             EXPECT_EQ(miner->amountMinedPerHit, run.level()->originalAmountMinedPerHit);
