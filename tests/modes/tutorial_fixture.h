@@ -51,10 +51,12 @@ inline const std::vector<std::string>& StepOrder() {
 
 class TutorialRun {
 public:
-    // `seenBefore`: the saved game says the player has reached the statue step once.
-    explicit TutorialRun(bool seenBefore)
+    // `seenBefore`: the saved game says the player has reached the statue step once;
+    // `campaignLevel` above 0: a campaign slot (the second) stands at that level.
+    explicit TutorialRun(bool seenBefore, int campaignLevel = 0)
         : database_(platform::PrefsDatabase::open(play.home.path() / "prefs.db")), prefs(database_) {
         if (seenBefore) prefs.setInt(Tutorial::kSeenKey, 1);
+        if (campaignLevel > 0) prefs.setString("campaign1", R"({"level":)" + std::to_string(campaignLevel) + "}");
         (void)prefs.save();
     }
     ~TutorialRun() { GamePrefs::setStore(nullptr); }

@@ -131,13 +131,14 @@ TEST(TutorialSteps, TheEnemyPurseIsEmptiedOnceItHasTwoSoldiers) {
 struct SkipButtonCase {
     const char* name;
     bool seenBefore;
+    int campaignLevel;  // of a saved slot; 0 for none
     bool shownAtStart;
 };
 
 class TutorialSkipButton : public ::testing::TestWithParam<SkipButtonCase> {};
 
 TEST_P(TutorialSkipButton, ShowsFromTheStartOnlyForAReturningPlayerAndGoesWithTheMinersGold) {
-    TutorialRun run(GetParam().seenBefore);
+    TutorialRun run(GetParam().seenBefore, GetParam().campaignLevel);
     ASSERT_TRUE(run.Start()) << run.error;
     ASSERT_TRUE(run.RunUntilStep("BuildMiner", 5));
     run.Seconds(0.2f);
@@ -156,8 +157,10 @@ TEST_P(TutorialSkipButton, ShowsFromTheStartOnlyForAReturningPlayerAndGoesWithTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, TutorialSkipButton,
-                         ::testing::Values(SkipButtonCase{"FirstTime", false, false},
-                                           SkipButtonCase{"Returning", true, true}),
+                         ::testing::Values(SkipButtonCase{"FirstTime", false, 0, false},
+                                           SkipButtonCase{"SlotBelowLevelThree", false, 2, false},
+                                           SkipButtonCase{"SlotAtLevelThree", false, 3, true},
+                                           SkipButtonCase{"Returning", true, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the skip from every step
