@@ -242,7 +242,7 @@ void Self::ToggleStuffForTutorial(bool isInTutorial) {
         for (Team* side : {gc->FriendlyTeam, gc->EnemyTeam})
             if (side && side->statue) side->statue->isPassiveIncomeEnabled = off;
     }
-    if (Alive(_enemy1)) _enemy1->IsAiDisabled(false);
+    if (Alive(_enemy1.get())) _enemy1->IsAiDisabled(false);
     isInRailsTutorial = isInTutorial;
 }
 
@@ -252,13 +252,13 @@ void Self::MoveEnemyZazevovaroToMiddleOfMap() {
         return;
     const engine::Vec3 a = gc->FriendlyTeam->statue->transform().position();
     const engine::Vec3 b = gc->EnemyTeam->statue->transform().position();
-    RunTo(_enemy1, (a.x + b.x) / 2.0f - 2.0f, (a.y + b.y) / 2.0f - DistanceToLineUpDownBattlefield);
+    RunTo(_enemy1.get(), (a.x + b.x) / 2.0f - 2.0f, (a.y + b.y) / 2.0f - DistanceToLineUpDownBattlefield);
 }
 
 void Self::MoveEnemyZazevovaroToRodurivuFiringRange() {
-    if (!Alive(_rodurivu) || !_enemy1) return;
+    if (!Alive(_rodurivu.get()) || !_enemy1) return;
     const engine::Vec3 p = _rodurivu->Position();
-    RunTo(_enemy1, p.x + 7.0f, p.y);
+    RunTo(_enemy1.get(), p.x + 7.0f, p.y);
 }
 
 void Self::EmptyMinersBags() {
@@ -303,7 +303,7 @@ bool Self::LeaveSlowStepIfDone() {
         Enter(&Self::WaitWhileBuildingRodurivu);
         return true;
     }
-    if (_state == &Self::SelectTheRodurivu && _rodurivu && Selected() == _rodurivu) {
+    if (_state == &Self::SelectTheRodurivu && _rodurivu && Selected() == _rodurivu.get()) {
         if (UserInterface::instance) UserInterface::instance->isUnitSelectionEnabled = false;
         _shouldMoveToACameraPosition = false;
         world().time().setTimeScale(1.0f);
@@ -319,7 +319,7 @@ bool Self::LeaveSlowStepIfDone() {
 }
 
 void Self::KeepRodurivuSelected() {
-    if (Alive(_rodurivu) && Selected() != _rodurivu) Select(_rodurivu);
+    if (Alive(_rodurivu.get()) && Selected() != _rodurivu.get()) Select(_rodurivu.get());
 }
 
 void Self::SkipTutorial() {
@@ -340,7 +340,7 @@ void Self::CompleteTutorial() {
     if (const GameController* gc = Controller(); gc && gc->FriendlyTeam)
         for (Unit* u : gc->FriendlyTeam->units)
             if (u) u->isSelectable = true;
-    if (Alive(_rodurivu)) _rodurivu->IsAiDisabled(false);
+    if (Alive(_rodurivu.get())) _rodurivu->IsAiDisabled(false);
     Enter(&Self::Finished);
 }
 
@@ -369,7 +369,7 @@ void Self::WaitABitBeforeShowingEnemyRunningIn() {
 }
 
 void Self::ScrollAndShowZazevovaroBase() {
-    if (Alive(_enemy1)) MoveToCameraPosition(_enemy1->Position().x, 0.02f);
+    if (Alive(_enemy1.get())) MoveToCameraPosition(_enemy1->Position().x, 0.02f);
     if (_enemy1) _enemy1->IsAiDisabled(false);
     MoveEnemyZazevovaroToMiddleOfMap();
     if (_timeInState > 4.5f) Enter(&Self::LetsBuildAnRodurivu);
@@ -432,10 +432,10 @@ void Self::WaitWhileBuildingRodurivu() {
 void Self::FocusOnRodurivu() {
     const GameController* gc = Controller();
     MoveEnemyZazevovaroToMiddleOfMap();
-    if (Alive(_rodurivu) && gc && gc->FriendlyTeam && gc->FriendlyTeam->statue) {
+    if (Alive(_rodurivu.get()) && gc && gc->FriendlyTeam && gc->FriendlyTeam->statue) {
         _rodurivu->IsAiDisabled(false);
         const engine::Vec3 s = gc->FriendlyTeam->statue->transform().position();
-        RunTo(_rodurivu, s.x + 7.5f, s.y);
+        RunTo(_rodurivu.get(), s.x + 7.5f, s.y);
         MoveToCameraPosition(_rodurivu->Position().x, 0.02f);
     }
     if (_timeInState > 8.0f) Enter(&Self::SelectTheRodurivu);
@@ -449,7 +449,7 @@ void Self::SelectTheRodurivu() {
     if (UserInterface::instance) UserInterface::instance->isUnitSelectionEnabled = true;
     for (Unit* u : gc->FriendlyTeam->units)
         if (u) u->isSelectable = u->type == ARCHER;
-    if (Alive(_rodurivu)) {
+    if (Alive(_rodurivu.get())) {
         MoveToCameraPosition(_rodurivu->Position().x, 0.02f);
         if (_timeInState > 0.5f && TutorialArrow::Instance)
             TutorialArrow::Instance->PointAtWorldPosition(_rodurivu->UnitCenter(), 2.0f, 0.1f);
@@ -468,7 +468,7 @@ void Self::WaitUntilEnemyIsKilled() {
         Show("Swipe your finger and release to fire the bow.");
     }
     KeepRodurivuSelected();
-    if (!Alive(_enemy1)) {
+    if (!Alive(_enemy1.get())) {
         HideMessage();
         RestoreMinersBags();
         Enter(&Self::DeselectRodurivu);
@@ -495,13 +495,13 @@ void Self::DeselectRodurivu() {
 
 void Self::Finish() {
     const GameController* gc = Controller();
-    if (auto* archer = dynamic_cast<Archer*>(_rodurivu); archer && archer->type == ARCHER) archer->currentAim = 0.0f;
+    if (auto* archer = dynamic_cast<Archer*>(_rodurivu.get()); archer && archer->type == ARCHER) archer->currentAim = 0.0f;
     if (_timeInState < 3.0f && gc && gc->FriendlyTeam && gc->FriendlyTeam->statue)
         MoveToCameraPosition(gc->FriendlyTeam->statue->transform().position().x, 0.005f);
     else
         _shouldMoveToACameraPosition = false;
     if (_timeInState > 1.0f) Show("Awesome! Now let's finish them off!");
-    if (_timeInState > 1.5f && Alive(_rodurivu)) _rodurivu->IsAiDisabled(false);
+    if (_timeInState > 1.5f && Alive(_rodurivu.get())) _rodurivu->IsAiDisabled(false);
     GameController::ShowBattleReward();
     if (_timeInState > 4.0f) CompleteTutorial();
 }

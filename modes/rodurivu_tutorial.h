@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "battle/control/level.h"
+#include "engine/core/ref.h"
 
 namespace ardenfall {
 
@@ -62,8 +63,9 @@ public:
 
     float _timeInState = 0.0f;
     State _state = nullptr;
-    Unit* _rodurivu = nullptr;
-    Unit* _enemy1 = nullptr;
+    // Weak: either may be gone by the next step.
+    engine::Ref<Unit> _rodurivu;
+    engine::Ref<Unit> _enemy1;
     bool _shouldMoveToACameraPosition = false;
     float _cameraPosition = 0.0f;
     float _lerpRate = 0.0f;

@@ -189,7 +189,7 @@ void Tutorial::BuildAtOnce(bool friendly, std::initializer_list<UnitType> kinds)
 }
 
 void Tutorial::RestoreSelectedMiner() {
-    if (auto* miner = dynamic_cast<Miner*>(minerSelected); miner && !miner->IsDead()) {
+    if (auto* miner = dynamic_cast<Miner*>(minerSelected.get()); miner && !miner->IsDead()) {
         miner->amountMinedPerHit = originalAmountMinedPerHit;
         if (MinerAi* ai = MinerAiOf(miner)) ai->isAbleToMine = true;
     }
@@ -294,7 +294,7 @@ void Tutorial::MineGold() {
     GameController* gc = Controller();
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     if (!friendly) return;
-    auto* miner = dynamic_cast<Miner*>(minerSelected);
+    auto* miner = dynamic_cast<Miner*>(minerSelected.get());
     if (!miner || miner->IsDead()) {
         // The lesson's miner fell: the player trains another, with the purse for it (the
         // statues earn nothing during the lesson, so the step could never be done again).

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/control/level.h"
+#include "engine/core/ref.h"
 #include "engine/core/vec3.h"
 
 namespace engine::ui {
@@ -55,7 +56,8 @@ public:
     void Tick();
 
     State state = nullptr;
-    Unit* minerSelected = nullptr;
+    // Weak: the miner may be gone by the next step.
+    engine::Ref<Unit> minerSelected;
     float stateChangeTime = 0.0f;
     std::int32_t originalAmountMinedPerHit = 0;
 

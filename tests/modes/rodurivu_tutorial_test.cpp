@@ -104,7 +104,7 @@ public:
         play.Clicked(*archer->button);
         ASSERT_TRUE(RunUntilStep("FocusOnRodurivu", 30)) << step();
         ASSERT_TRUE(RunUntilStep("SelectTheRodurivu", 10));
-        UserInterface::instance->UnitSelected(lesson()->_rodurivu);
+        UserInterface::instance->UnitSelected(lesson()->_rodurivu.get());
         ASSERT_TRUE(RunUntilStep("WaitUntilEnemyIsKilled", 2));
     }
     std::vector<Miner*> Miners() const {

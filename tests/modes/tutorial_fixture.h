@@ -118,7 +118,7 @@ public:
                 }
         } else if (now == "MineGold") {
             // Three pickaxe hits at the mine.
-            auto* miner = dynamic_cast<Miner*>(level()->minerSelected);
+            auto* miner = dynamic_cast<Miner*>(level()->minerSelected.get());
             Mines* mines = GameController::Instance->Mines();
             if (!miner || !mines || mines->mines.empty()) return false;
             Mine* mine = mines->mines.front();

@@ -66,7 +66,7 @@ TEST(TutorialSteps, EachStepWaitsForItsOwnCondition) {
     TutorialRun run(false);
     ASSERT_TRUE(run.Start()) << run.error;
     ASSERT_TRUE(run.PlayUntil("MineGold"));
-    auto* miner = dynamic_cast<Miner*>(run.level()->minerSelected);
+    auto* miner = dynamic_cast<Miner*>(run.level()->minerSelected.get());
     ASSERT_NE(miner, nullptr);
     const std::int32_t before = run.level()->originalAmountMinedPerHit;
     EXPECT_EQ(miner->amountMinedPerHit, miner->bagSize / 3 + 1);
@@ -203,7 +203,7 @@ TEST_P(TutorialSkip, LeavesAPlainBattleWithTheSkipsUnitsAndEveryControlOpen) {
             EXPECT_TRUE(ai->isAbleToMine);
         }
     for (Unit* u : run.friendly().units)
-        if (auto* miner = dynamic_cast<Miner*>(u); miner && miner == run.level()->minerSelected) {
+        if (auto* miner = dynamic_cast<Miner*>(u); miner && miner == run.level()->minerSelected.get()) {
             EXPECT_EQ(miner->amountMinedPerHit, run.level()->originalAmountMinedPerHit);
         }
 }

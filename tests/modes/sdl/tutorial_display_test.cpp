@@ -84,7 +84,7 @@ TEST(TutorialOnScreen, TheFirstBattlesMessagesPointAtWhatTheyTalkAbout) {
                                      "ardenfall_tutorial_mine_gold.png", kAllowedPerMille);
 
     // Mine, let the miner go, two swordsmen: then the attack message on its toggle.
-    auto* miner = dynamic_cast<Miner*>(static_cast<Tutorial&>(level).minerSelected);
+    auto* miner = dynamic_cast<Miner*>(static_cast<Tutorial&>(level).minerSelected.get());
     ASSERT_NE(miner, nullptr);
     Mine* mine = GameController::Instance->Mines()->mines.front();
     miner->SetPosition(mine->GetMiningSpotForMiner(miner));
@@ -122,7 +122,7 @@ TEST(TutorialOnScreen, TheArcherLessonShowsItsShootingPanel) {
     ASSERT_TRUE(screen.Until([&] { return hud.unitBuildButtons[2]->button->interactable; }, 2));
     screen.Click(*hud.unitBuildButtons[2]->button);
     ASSERT_TRUE(screen.Until([&] { return lesson->StepName() == "SelectTheRodurivu"; }, 30));
-    UserInterface::instance->UnitSelected(lesson->_rodurivu);
+    UserInterface::instance->UnitSelected(lesson->_rodurivu.get());
     ASSERT_TRUE(screen.Until([&] { return lesson->StepName() == "WaitUntilEnemyIsKilled"; }, 2));
     ASSERT_TRUE(screen.Until([&] { return hud.rodurivuShootTutorial->active; }, 3));
     screen.Unseen(30);
