@@ -432,6 +432,12 @@ void Tutorial::KillTheStatue() {
 void Tutorial::WaitToShowTipForBuildingUnits() {
     const GameController* gc = Controller();
     if (!gc || !gc->FriendlyTeam) return;
+    // The late tips wait on losses a scripted run never has: the computer that takes over
+    // needs none of them.
+    if (friendlyAiAfterFinish) {
+        Enter(&Tutorial::PrepareToFinish, false);
+        return;
+    }
     if (Elapsed() > 10.0f && gc->FriendlyTeam->unitsLost >= 2) {
         Show("tutorial_build_up");
         Enter(&Tutorial::HideBolsterArmyMessage, true);

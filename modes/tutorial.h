@@ -36,7 +36,8 @@ public:
     // The purse a miner costs; below it the skip button goes.
     static constexpr std::int32_t kMinerGold = 150;
     // Test-only: after the scripted part the computer takes the player's side, so a scripted
-    // run reaches the statue's fall without someone playing it out.
+    // run reaches the statue's fall without someone playing it out; the late tips, which
+    // wait on the player's losses, are left out then.
     static inline bool friendlyAiAfterFinish = false;
 
     Tutorial() = default;

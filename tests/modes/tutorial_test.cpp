@@ -3,6 +3,8 @@
 // step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/ai/team_ai.h"
 #include "battle/kinds/miner/miner_ai.h"
 #include "platform/settings/settings.h"
@@ -50,10 +52,17 @@ TEST(TutorialSettings, TheTestSettingHandsThePlayersSideToTheComputerAfterTheScr
     {
         TutorialRun run(false);
         ASSERT_TRUE(run.Start()) << run.error;
-        ASSERT_TRUE(run.PlayUntil("HideDefend")) << run.error;
+        ASSERT_TRUE(run.PlayUntil("KillTheStatue")) << run.error;
         EXPECT_EQ(run.level()->friendlyAi, nullptr) << "not during the lesson";
         ASSERT_TRUE(run.PlayUntil("Finish2")) << run.error;
         EXPECT_NE(dynamic_cast<ComputerTeamAi*>(run.level()->friendlyAi), nullptr);
+        for (const char* tip : {"HideBolsterArmyMessage", "TipDefend", "HideDefend"})
+            EXPECT_EQ(std::count(run.seen.begin(), run.seen.end(), tip), 0) << tip << ": no late tips for the computer";
+        EXPECT_EQ(run.prefs.getInt(Tutorial::kSeenKey, 0), 1);
+        // The computer plays the battle to the enemy statue's fall.
+        run.play.frameSeconds = 0.1f;
+        ASSERT_TRUE(run.play.RunUntil([] { return GameController::Instance->WinningTeam != nullptr; }, 10 * 60 * 10));
+        EXPECT_EQ(GameController::Instance->WinningTeam, GameController::Instance->FriendlyTeam);
     }
     settings.test.tutorialFriendlyAi = false;
     auto again = ApplySettings(settings);
