@@ -287,6 +287,7 @@ void Self::SlowDown() {
     if (_state != &Self::LetsBuildAnRodurivu && _state != &Self::SelectTheRodurivu) return;
     if (_timeInState <= 3.0f) return;
     engine::Time& time = world().time();
+    if (time.timeScale() <= 0.0f) return;  // paused: the pause gives back the scale it found
     const float step = time.fixedDeltaTime() > 0.0f ? time.unscaledDeltaTime() / time.fixedDeltaTime() : 1.0f;
     const float scale = time.timeScale() * std::pow(0.9f, step);
     time.setTimeScale(std::max(kSlowestTimeScale, scale));

@@ -208,6 +208,12 @@ TEST(ArcherLesson, TheSlowDownHasAFloorAndEndsTheFrameTheArcherIsQueued) {
     ASSERT_EQ(run.step(), "LetsBuildAnRodurivu");
     EXPECT_LT(time.timeScale(), 0.2f) << "the game slows while the player waits";
     EXPECT_GE(time.timeScale(), Lesson::kSlowestTimeScale);
+    // A pause holds the game still; the slow-down does not wake it.
+    const float slowed = time.timeScale();
+    time.setTimeScale(0.0f);
+    for (int i = 0; i < kSecond; ++i) run.play.Frame();
+    EXPECT_EQ(time.timeScale(), 0.0f);
+    time.setTimeScale(slowed);
     ASSERT_TRUE(run.friendly().QueueUnit(UnitType::ARCHER, false, 1));
     run.play.Frame();
     EXPECT_EQ(time.timeScale(), 1.0f);
