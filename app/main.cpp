@@ -28,13 +28,13 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame to this PNG file");
     cli.add_option("--level", options.level,
-                   "Open a battle on the named level after the start-up (e.g. Level1; see assets/templates/levels)");
+                   "Open a battle on the named level after the start-up (e.g. OpenField; see assets/templates/levels)");
     cli.add_option("--scene", options.scene,
                    "Open the named scene after the start-up (e.g. GameGuide, Credits, Map; a screen still to come, "
                    "such as SagaMenu, opens as its stand-in)")
         ->excludes("--level");
     cli.add_flag("--watch", options.watch,
-                 "Let the computer play both sides of the battle, no input needed (Level1 unless --level names one)");
+                 "Let the computer play both sides of the battle, no input needed (OpenField unless --level names one)");
     cli.add_flag("--roster", options.roster,
                  "With --watch: both sides build every fighting kind of the game in turn, miners first "
                  "(RosterLevel unless --level names one)")

@@ -36,7 +36,7 @@ namespace ardenfall {
 namespace {
 
 // What --watch plays when no level is named.
-constexpr const char* kWatchLevel = "Level1";
+constexpr const char* kWatchLevel = "OpenField";
 // What --match plays: the match level of the normal rule set, or of the tower one.
 constexpr const char* kNormalMatchLevel = "match/MatchNormalLevel";
 constexpr const char* kTowerMatchLevel = "match/MatchLevel";

@@ -19,7 +19,7 @@ struct LoopOptions {
     bool showcase = false;       // the figure showcase scene instead of the game's start-up
     std::string level;           // a battle on this level straight after the start-up ("" = the main menu)
     std::string scene;           // this scene straight after the start-up ("" = the main menu)
-    bool watch = false;          // the computer plays both sides of that battle (Level1 without --level)
+    bool watch = false;          // the computer plays both sides of that battle (OpenField without --level)
     bool roster = false;         // with watch: both sides build every fighting kind in turn (RosterLevel without --level)
     bool match = false;          // a loop-back match against the computer side, kept as a replay
     std::string replay;          // a stored replay to play: its id or "latest" ("" = none)

@@ -39,6 +39,8 @@
 #include "progress/screens/register_screens.h"
 #include "online/register_online.h"
 #include "progress/register_progress.h"
+#include "modes/register_modes.h"
+#include "modes/tutorial.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "progress/skin_shop_controller.h"
@@ -96,6 +98,10 @@ void ConnectStart(const GameStartOptions& options) {
 
 // The battle's share of the settings: the unit tables' folder, the bounds on what other
 // devices send, and the channel answers of the unit tables.
+void ApplyModeSettings(const platform::Settings& settings) {
+    Tutorial::friendlyAiAfterFinish = settings.test.tutorialFriendlyAi;
+}
+
 void ApplyBattleSettings(const platform::Settings& settings) {
     SetUnitTablesDirectory(settings);
 
@@ -182,6 +188,7 @@ void registerGameComponents() {
     RegisterKindComponents();
     RegisterControlComponents();
     RegisterProgressComponents();
+    RegisterModeComponents();
     RegisterStoreScreens();
     RegisterFrontendComponents();
     RegisterArmoryCards();
@@ -196,6 +203,7 @@ void InstallGameStartWiring() {
     if (installed) return;
     installed = true;
     AddSettingsHook(ApplyBattleSettings);
+    AddSettingsHook(ApplyModeSettings);
     AddSettingsHook(ApplyStoreSettings);
     AddSettingsHook(ApplyFrontendSettings);
     AddSettingsHook(ApplyMenuSettings);

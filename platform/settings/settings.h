@@ -139,6 +139,11 @@ struct MiscSettings {
     std::string welcomeGiftEventId;
 };
 
+// Only for scripted runs of the game; a player never sets these.
+struct TestSettings {
+    bool tutorialFriendlyAi = false;  // the computer takes the player's side once the first tutorial is over
+};
+
 struct Settings {
     PathSettings paths;
     LogSettings log;
@@ -151,6 +156,7 @@ struct Settings {
     AdSettings ads;
     HostSettings host;
     MiscSettings misc;
+    TestSettings test;
 
     std::filesystem::path dataDir() const;
     std::filesystem::path prefsFile() const;
@@ -186,7 +192,8 @@ ARDENFALL_RECORD(AdSettings, serverUrl, defaultVideoAdId, defaultInterstitialAdI
                  wechatBannerAdUnit, wechatNativeAdUnit, videoResultTimeoutMs, interstitialResultTimeoutMs)
 ARDENFALL_RECORD(HostSettings, mode, address, callTimeoutMs, pairingToken)
 ARDENFALL_RECORD(MiscSettings, ratingPageUrl, linkButtonUrl, developerAccessCode, welcomeGiftEventId)
-ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, host, misc)
+ARDENFALL_RECORD(TestSettings, tutorialFriendlyAi)
+ARDENFALL_RECORD(Settings, paths, log, limits, publisher, multiplayer, content, store, channel, ads, host, misc, test)
 
 // The settings file's default place.
 std::filesystem::path defaultSettingsFile();

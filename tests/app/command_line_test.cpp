@@ -167,7 +167,7 @@ TEST_F(CommandLine, LevelOpensTheNamedBattleOrSaysThereIsNone) {
         const char* level;
         bool battle;
     };
-    for (const Case& c : {Case{"Level1", true}, Case{"NoSuchLevel", false}}) {
+    for (const Case& c : {Case{"OpenField", true}, Case{"NoSuchLevel", false}}) {
         const Outcome r = run(std::string("--software --fps 0 --frames 90 --level ") + c.level,
                               "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         const std::string output = r.out + r.err;
@@ -199,16 +199,16 @@ TEST_F(CommandLine, SceneOpensTheNamedScreenOrSaysThereIsNone) {
         EXPECT_EQ(r.exitCode, 0) << output;
         EXPECT_NE(output.find(c.said), std::string::npos) << output;
     }
-    for (const char* other : {"--level Level1", "--watch", "--match", "--showcase"}) {
+    for (const char* other : {"--level OpenField", "--watch", "--match", "--showcase"}) {
         const Outcome both = run(std::string("--scene GameGuide ") + other);
         EXPECT_NE(both.exitCode, 0) << "a scene and " << other << " at once are refused";
     }
 }
 
-// --watch opens a battle (Level1 when no level is named) that the computer plays on both
+// --watch opens a battle (OpenField when no level is named) that the computer plays on both
 // sides, with nobody at the controls.
 TEST_F(CommandLine, WatchLetsTheComputerPlayBothSides) {
-    for (const char* level : {"", " --level Level1"}) {
+    for (const char* level : {"", " --level OpenField"}) {
         const Outcome r = run(std::string("--software --fps 0 --frames 120 --watch") + level,
                               "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         const std::string output = r.out + r.err;
@@ -277,7 +277,7 @@ TEST_F(CommandLine, OnlineRefusesWhatItCannotPlay) {
         int exitCode;  // 0: refused by the command line, whatever its code
         const char* says;
     };
-    for (const Case& c : {Case{"--level Level1", 2, "--online plays match/MatchNormalLevel or match/MatchLevel"},
+    for (const Case& c : {Case{"--level OpenField", 2, "--online plays match/MatchNormalLevel or match/MatchLevel"},
                           Case{"--set multiplayer.relayAddress=127.0.0.1:1", 1, "refused the session"},
                           Case{"--match", 0, ""}, Case{"--watch", 0, ""}}) {
         SCOPED_TRACE(c.args);

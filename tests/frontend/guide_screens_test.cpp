@@ -453,7 +453,7 @@ TEST_F(GuideScreens, TheSceneAskedForAtLaunchOpensFromTheMainMenu) {
 // case; it waits while the tutorial message is up, with its contents hidden, and goes 5 s
 // after the message has gone.
 TEST_F(GuideScreens, TheOpponentsGreetingWaitsForTheTutorialMessageThenGoesAfterFiveSeconds) {
-    MainMenu::levelOnStart = "Level1";
+    MainMenu::levelOnStart = "OpenField";
     ASSERT_TRUE(RunUntil([] {
         return Level::Instance && Hud::Instance && Hud::Instance->tutorialMessage && GameController::Instance &&
                GameController::Instance->inited();

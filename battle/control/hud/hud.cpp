@@ -237,6 +237,9 @@ void Hud::BindWidgets() {
     localize(widget("Attack"), "Caption", "hud_attack");
     localize(widget("Challenge"), "Text", "hud_challenge");
     localize(deselectButton, "Caption", "hud_release");
+    localize(skipTutorialButton, "Text", "tutorial_skip");
+    localize(swipeAnimation, "Text", "tutorial_swipe_hand");
+    localize(rodurivuShootTutorial, "Text", "tutorial_shoot_lesson");
 
     // Stance toggles: one on at a time; only the one turning on acts.
     struct Stance {

@@ -58,7 +58,7 @@ Miner* MinerAi::AsMiner() const {
 
 void MinerAi::Update() {
     Miner* miner = AsMiner();
-    if (!miner || miner->IsInStone()) return;
+    if (!miner || miner->IsInStone() || !isAbleToMine) return;
     UpdateMineTarget();
 
     if (miner->IsBagFull() || _isReturningToBaseWithGold) {

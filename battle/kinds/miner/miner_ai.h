@@ -15,6 +15,8 @@ public:
 
     Mine* currentMine = nullptr;
     bool _isReturningToBaseWithGold = false;
+    // Off while a lesson holds the miner for the player: it stands instead of going to a mine.
+    bool isAbleToMine = true;
 
     Mine* CurrentMine() const override { return currentMine; }
 

@@ -14,10 +14,10 @@ using ardenfall::bench::BattleScene;
 using ardenfall::bench::kFrame;
 using Clock = std::chrono::steady_clock;
 
-// Timed: from an empty world to GameController::inited() for Level1, the way the game's
+// Timed: from an empty world to GameController::inited() for OpenField, the way the game's
 // --level start plays it: the start-up over the staged content (catalog, asset cache, main
 // menu), the level picked at once, the "Game" scene loaded from the catalog with its
-// controller, camera, screen edges, HUD and interface, Level1's template from the level
+// controller, camera, screen edges, HUD and interface, OpenField's template from the level
 // loader, both sides, mines and AI. The counters split it at the main menu.
 void BM_LoadPlainLevelToInited(benchmark::State& state) {
     double toMenuMs = 0.0;
@@ -31,13 +31,13 @@ void BM_LoadPlainLevelToInited(benchmark::State& state) {
             return;
         }
         const auto menu = Clock::now();
-        if (!scene.PlayLevel("Level1")) {
+        if (!scene.PlayLevel("OpenField")) {
             state.SkipWithError(scene.error().c_str());
             return;
         }
         const auto ready = Clock::now();
         if (BattleScene::LevelTitle() != "The Open Field") {
-            state.SkipWithError(("the battle plays \"" + BattleScene::LevelTitle() + "\", not Level1").c_str());
+            state.SkipWithError(("the battle plays \"" + BattleScene::LevelTitle() + "\", not OpenField").c_str());
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(ready - cold).count());
@@ -56,7 +56,7 @@ BENCHMARK(BM_LoadPlainLevelToInited)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
-// One engine frame (world.step(1/60), no render system) of Level1 offline with 20 miners a
+// One engine frame (world.step(1/60), no render system) of OpenField offline with 20 miners a
 // side working the mines under their own AI, both armies holding their ground, the battle
 // camera dragged back and forth every frame. The counters show how many miners are left.
 void BM_OfflineBattleFrame_Miners2x20_CameraScrolling(benchmark::State& state) {

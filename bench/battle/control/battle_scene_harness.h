@@ -141,7 +141,7 @@ public:
     // The battle camera dragged across the field and back, one step per frame (a drag is a
     // normalised scroll position: 0 the left end, 1 the right end).
     // The plain field played from the main menu with `miners` miners a side at work.
-    bool StartMinerBattle(int miners) { return StartToMainMenu() && PlayLevel("Level1") && StaffMines(miners); }
+    bool StartMinerBattle(int miners) { return StartToMainMenu() && PlayLevel("OpenField") && StaffMines(miners); }
 
     void DragCamera() {
         GameCamera* camera = GameCamera::Instance;

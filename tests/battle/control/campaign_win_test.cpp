@@ -137,7 +137,7 @@ TEST(CampaignWin, TheComputerWinsLevelOneAndTheNextStartReadsTheProgressBack) {
         play.frameSeconds = play.world.time().fixedDeltaTime();
         SavedGame saved(home.path());
         ASSERT_TRUE(saved.available());
-        play.Start("Level1", home.path().string(), &saved.plain);
+        play.Start("OpenField", home.path().string(), &saved.plain);
         ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); },
                                   kMaxStartFrames));
         GameController& game = *GameController::Instance;

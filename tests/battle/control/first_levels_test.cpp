@@ -109,7 +109,7 @@ TEST_P(OpenField, ANewPlayerDoingWhatTheScrollSaysWins) {
     const Novice& novice = GetParam().novice;
     PlayedBattle play;
     std::string scroll;
-    StartAndFight(play, "Level1", GetParam().seed, &scroll);
+    StartAndFight(play, "OpenField", GetParam().seed, &scroll);
     // The scroll says what the player below does.
     for (const char* word : {"two more miners", "swordsmen", "five", "Attack"})
         EXPECT_NE(scroll.find(word), std::string::npos) << "the scroll does not say \"" << word << "\": " << scroll;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Players, OpenField,
 // comes near any of the player's units; afterwards the enemy plays as usual and attacks.
 TEST(ArcherLesson, TheEnemyWaitsUntilTheArcherIsTrained) {
     PlayedBattle play;
-    StartAndFight(play, "Level3", 1u);
+    StartAndFight(play, "ArcherField", 1u);
     GameController& game = *GameController::Instance;
     Team& side = *game.FriendlyTeam;
     Team& enemy = *game.EnemyTeam;
@@ -235,13 +235,13 @@ TEST_P(CampaignDesperation, BelowAThirdEachSideGetsItsReservesTheLineAndTheShiel
     EXPECT_EQ(Shown(), "We are here to help!");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignDesperation, ::testing::Values("Level1", "Level2", "Level3"));
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignDesperation, ::testing::Values("OpenField", "Level2", "ArcherField"));
 
 // --- the statue under attack
 
 TEST(StatueUnderAttack, TheBannerShowsWhileThePlayersStatueIsHitAndBringsTheCameraThere) {
     PlayedBattle play;
-    StartAndFight(play, "Level1", 1u);
+    StartAndFight(play, "OpenField", 1u);
     GameController& game = *GameController::Instance;
     const auto* alert = play.world.findObjectOfType<StatueAlert>();
     ASSERT_NE(alert, nullptr) << "the battle scene has no statue alert";

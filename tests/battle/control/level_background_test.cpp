@@ -61,7 +61,7 @@ float EdgeInner(engine::Object* edge, bool left) {
 
 TEST(LevelBackground, TheShippedFieldSetsTheBattlefieldWithoutItsOverhangingTrees) {
     LevelBattle battle;
-    Level* level = battle.PlayAndLoad("Level1");
+    Level* level = battle.PlayAndLoad("OpenField");
     ASSERT_NE(level, nullptr);
     // The ground spans -40..40; the trees at its ends (tagged "NotInBounds") reach past it.
     EXPECT_FLOAT_EQ(level->foregroundBounds.min.x, -40.0f);
@@ -165,7 +165,7 @@ TEST(LevelBackground, TheSkyRidesOnTheCameraCentredOnItsWideParts) {
 
 TEST(LevelBackground, ReloadingReplacesEachLayerAndDestroyRemovesAllThree) {
     LevelBattle battle;
-    Level* level = battle.PlayAndLoad("Level1");
+    Level* level = battle.PlayAndLoad("OpenField");
     ASSERT_NE(level, nullptr);
     const engine::Ref<engine::Object> first = level->foregroundObject;
     level->LoadBackground();
@@ -187,7 +187,7 @@ TEST(LevelBackground, ReloadingReplacesEachLayerAndDestroyRemovesAllThree) {
 
 TEST(LevelParallax, TheMiddlegroundCrossesItsMovingAreaWithTheCamera) {
     LevelBattle battle;
-    Level* level = battle.PlayAndLoad("Level1");
+    Level* level = battle.PlayAndLoad("OpenField");
     ASSERT_NE(level, nullptr);
     engine::Object* hills = level->middlegroundObject.get();
     ASSERT_NE(hills, nullptr);

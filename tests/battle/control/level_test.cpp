@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Level::LEVEL_TYPE::LAST_MAN_STANDING, "LastManStanding"},
         NamedLevel{"fixtures/SandboxLevel", "levels/fixtures/SandboxLevel", Level::LEVEL_TYPE::SANDBOX,
                    "Sandbox"},
-        NamedLevel{"Level1", "levels/Level1", Level::LEVEL_TYPE::STANDARD, "The Open Field"},
+        NamedLevel{"OpenField", "levels/OpenField", Level::LEVEL_TYPE::STANDARD, "The Open Field"},
         NamedLevel{"Level2", "levels/Level2", Level::LEVEL_TYPE::STANDARD, "The River Ford"}));
 
 TEST(LevelLoaderNames, OnlyTheExactNameLevel3IsReplaced) {
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShippedLevels, ThePlainFirstLevelIsPlayableAsItStands) {
     LevelBattle battle;
-    ASSERT_TRUE(LevelLoader::SetLevelToLoad("Level1", nullptr)) << LevelLoader::lastError();
+    ASSERT_TRUE(LevelLoader::SetLevelToLoad("OpenField", nullptr)) << LevelLoader::lastError();
     const Level* level = LevelLoader::LoadLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->goldDistrubtionType, Level::GOLD_DISTRIBUTION_TYPE::STANDARD);
@@ -398,7 +398,7 @@ TEST(LevelLoading, TakesThePopulationBonusAndTheCampaignsDifficulty) {
 
 TEST(LevelLoading, ALevelStillStandingFromAnEarlierLoadIsReplaced) {
     LevelBattle battle;
-    Level* first = battle.Play("Level1");
+    Level* first = battle.Play("OpenField");
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->LoadLevel(nullptr)) << first->loadError;
     const engine::Ref<Level> old(first);

@@ -37,7 +37,7 @@ using play_test::PlayedBattle;
 
 TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
     PlayedBattle play;
-    play.Start("Level1");
+    play.Start("OpenField");
     ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
     Hud& hud = *Hud::Instance;
@@ -115,7 +115,7 @@ TEST(PlayThrough, SwordsmenOrderedToAttackWinThePlainFieldAndContinueLeaves) {
 // and the camera following it.
 TEST(PlayThrough, AClickOnTheSwordsmanSelectsItWithItsStar) {
     PlayedBattle play;
-    play.Start("Level1");
+    play.Start("OpenField");
     ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     GameController& game = *GameController::Instance;
     Hud& hud = *Hud::Instance;

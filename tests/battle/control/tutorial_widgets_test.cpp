@@ -214,7 +214,7 @@ TEST(Tip, ShowsTheNoticeCountsItAndHides) {
 
 TEST(TutorialPrompt, TheArcherLevelPointsAtTheArcherButtonUntilItIsPressed) {
     play_test::PlayedBattle play;
-    play.Start("Level3");
+    play.Start("ArcherField");
     ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); }, 3000));
     for (int i = 0; i < 60; ++i) play.Frame();
     Hud& hud = *Hud::Instance;

@@ -1,6 +1,6 @@
 // A battle the computer plays for both sides (--watch) is not the player's: started the way
 // the game starts it (StartWatching on the settings' stores), it reads the player's saved
-// progress, wins Level1 and pays its gems and its unlock as any win does, yet every record
+// progress, wins OpenField and pays its gems and its unlock as any win does, yet every record
 // of the preferences file reads afterwards exactly as before.
 #include <sqlite3.h>
 
@@ -107,7 +107,7 @@ TEST_F(WatchedBattle, ChangesNoSavedProgress) {
         StartWatching(**applied);
         EXPECT_TRUE(Level::computerPlaysBothSides);
         EXPECT_TRUE((*applied)->savesInMemory());
-        play.Start("Level1", settings.dataDir().string(), (*applied)->startOptions().prefs);
+        play.Start("OpenField", settings.dataDir().string(), (*applied)->startOptions().prefs);
         ASSERT_TRUE(play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); },
                                         kMaxStartFrames));
         GameController& game = *GameController::Instance;
@@ -116,7 +116,7 @@ TEST_F(WatchedBattle, ChangesNoSavedProgress) {
         EXPECT_EQ(GemController::Gems(), savedGems) << "the watch reads the player's progress";
         const std::int32_t levelBefore = CampaignData::level();
 
-        // The computer's side wins; the win pays as any first win of Level1 does.
+        // The computer's side wins; the win pays as any first win of OpenField does.
         for (int i = 0; i < 120; ++i) play.Frame();
         game.EnemyTeam->statue->SetHealth(0.0f);
         Hud& hud = *Hud::Instance;

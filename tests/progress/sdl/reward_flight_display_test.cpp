@@ -1,5 +1,5 @@
 // The rewards of a won campaign battle on screen, as a player sees them after the enemy
-// statue falls on Level1: the level's gems burst out and fly into the win panel's gem
+// statue falls on OpenField: the level's gems burst out and fly into the win panel's gem
 // counter while the star popup's stars fly into its bar. Three reference pictures at fixed
 // points of the engine's clock after the win panel shows (the game runs frame by frame on
 // a fixed step, so no wall time enters), and at the end the counters equal the balance.
@@ -45,7 +45,7 @@ TEST(RewardFlightsOnScreen, GemsAndStarsFlyIntoTheirCountersAfterAWin) {
     ASSERT_TRUE(screen.opened) << screen.error;
     engine::World& world = *screen.world;
     engine::RenderDevice& device = screen.device();
-    screen.Start("Level1");
+    screen.Start("OpenField");
 
     const auto ready = [] { return GameController::Instance && GameController::Instance->inited(); };
     for (int frames = 0; frames < 1800 && !ready(); ++frames) world.step(testing_support::kScreenFrame);
@@ -110,7 +110,7 @@ TEST_P(ItemFlightsOnScreen, ItemsGivenInABattleFlyAsTheirIcons) {
     const Size size = GetParam();
     testing_support::BattleOnScreen screen(size.width, size.height);
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     screen.Frames(60);  // the loading overlay goes
     ASSERT_TRUE(screen.PressFight());
     ASSERT_TRUE(GameController::Instance->HasStarted());

@@ -72,7 +72,7 @@ engine::Image Crop(const engine::Image& from, int x, int y, int w, int h) {
 TEST(WidgetsOnScreen, TheArcherTutorialPointsAtTheArcherButton) {
     FullHdBattle screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.Fight("Level3")) << "the tutorial battle did not start";
+    ASSERT_TRUE(screen.Fight("ArcherField")) << "the tutorial battle did not start";
     Hud& hud = *Hud::Instance;
     screen.Unseen(89);  // the step comes a second into the battle
     screen.Frames(1);
@@ -103,7 +103,7 @@ TEST(WidgetsOnScreen, TheArcherTutorialPointsAtTheArcherButton) {
 TEST(WidgetsOnScreen, TheWinScreenShowsTheBestMomentWithItsCaption) {
     FullHdBattle screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.Fight("Level1")) << "the battle did not start";
+    ASSERT_TRUE(screen.Fight("OpenField")) << "the battle did not start";
     GameController& game = *GameController::Instance;
     ScreenshotAtBestMomentOfGame* scorer = ScreenshotAtBestMomentOfGame::Instance;
     ASSERT_NE(scorer, nullptr);

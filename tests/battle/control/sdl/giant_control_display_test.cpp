@@ -33,7 +33,7 @@ const std::string& kData = testing_support::kScreenData;
 TEST(GiantControlOnScreen, ASteeredGiantWithItsPanelStickAndBothStancePanels) {
     testing_support::BattleOnScreen screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     GameController& game = *GameController::Instance;
     screen.Frames(60);
     screen.ClickFight();

@@ -33,7 +33,7 @@ TEST_P(GoldPopUpOnScreen, AMinersGoldByTheLeftEdgeShowsWholeOnTheScreen) {
     const Size size = GetParam();
     testing_support::BattleOnScreen screen(size.width, size.height);
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     screen.Frames(60);
     ASSERT_TRUE(screen.PressFight());
     GameController& game = *GameController::Instance;

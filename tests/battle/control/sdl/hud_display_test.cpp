@@ -123,7 +123,7 @@ TEST(HudOnScreen, TheHudOverARunningBattleThenTheWinScreen) {
 TEST(HudOnScreen, TheShopAndThePauseHoldTheBattleAndLetItRunOn) {
     testing_support::BattleOnScreen screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     screen.Frames(60);  // the loading overlay goes
     screen.ClickFight();
     GameController& game = *GameController::Instance;

@@ -59,7 +59,7 @@ TEST_P(SideColoursOnScreen, BothArmiesWearTheirSidesColourAndThePlayerSeesTheSta
     const auto [width, height] = GetParam();
     testing_support::BattleOnScreen screen(width, height);
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     GameController& game = *GameController::Instance;
     screen.Frames(60);
     screen.ClickAt({static_cast<float>(width) / 2.0f, static_cast<float>(height) * (1.0f - 545.0f / 720.0f)});

@@ -32,7 +32,7 @@ TEST_P(UnitUnlockedOnScreen, EachUnlockedUnitStandsAsItsFigureAboveItsName) {
     const Size size = GetParam();
     testing_support::BattleOnScreen screen(size.width, size.height);
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     screen.Frames(60);
     Hud& hud = *Hud::Instance;
     ASSERT_NE(hud.unitUnlockedMenu, nullptr);

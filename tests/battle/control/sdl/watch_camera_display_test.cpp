@@ -48,7 +48,7 @@ TEST_P(WatchCameraOnScreen, TheCameraFollowsTheFighting) {
     } restore;
     testing_support::BattleOnScreen screen(size.width, size.height);
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     GameController& game = *GameController::Instance;
     for (int i = 0; i < 600 && !game.HasStarted(); ++i) screen.Frames(1);
     ASSERT_TRUE(game.HasStarted()) << "a watched battle starts by itself";

@@ -34,7 +34,7 @@ const std::string kData = std::string(ARDENFALL_SOURCE_DIR) + "/tests/battle/kin
 TEST(TurretBeamOnScreen, TheStatueFiresItsBeamAtAnEnemyBeforeIt) {
     testing_support::BattleOnScreen screen;
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     GameController& game = *GameController::Instance;
     screen.Frames(60);
     screen.ClickFight();

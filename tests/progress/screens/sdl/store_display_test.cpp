@@ -135,7 +135,7 @@ TEST_F(StoreOnScreen, APlayerBuysASpellOpensAChestAndTheRecordsKeepIt) {
 
 TEST_F(StoreOnScreen, TheShopOverABattleFreezesItAndBackRunsItAgain) {
     ASSERT_TRUE(screen.opened) << screen.error;
-    ASSERT_TRUE(screen.StartBattle("Level1"));
+    ASSERT_TRUE(screen.StartBattle("OpenField"));
     ASSERT_TRUE(screen.PressFight());
     screen.Frames(120);
     ASSERT_NE(HudInventory::Instance, nullptr);
