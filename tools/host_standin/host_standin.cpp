@@ -1,5 +1,7 @@
 #include "tools/host_standin/host_standin.h"
 
+#include <charconv>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -65,7 +67,14 @@ const std::vector<HostStandin::Method>& HostStandin::Methods() {
     return methods;
 }
 
-HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {}
+HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {
+    desk_ = std::make_unique<PurchaseDesk>(
+        options_.purchases, [this](const std::string& method, const std::string& text) { post("QvPrefab", method, text); },
+        [this] {
+            std::lock_guard lock(mutex_);
+            for (auto& s : sessions_) s->drop();
+        });
+}
 
 HostStandin::~HostStandin() { stop(); }
 
@@ -351,6 +360,15 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
         if (a.ok) reply["result"] = a.value;
         else reply["error"] = a.error;
         if (!session->write(reply.dump())) break;
+        // The purchase side answers later, by message, as a host's payment screen would.
+        if (a.ok && method == "ShowPurchase") {
+            std::int32_t product = 0;
+            const std::string paycode = args[1].get<std::string>();
+            std::from_chars(paycode.data(), paycode.data() + paycode.size(), product);
+            desk_->purchase(product, args[3].get<std::string>());
+        } else if (a.ok && method == "RepairPurchase") {
+            desk_->repair();
+        }
     }
     session->drop();
 }

@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
     app.add_option("--version-info", options.versionInfo, "the text GetNewVersionInfo answers");
     app.add_option("--fault", faults, "METHOD=refuse|delay:MS|drop|malformed:KIND (METHOD * = every method)");
     app.add_option("--record", recordFile, "append every call to this file as one JSON line");
+    std::string purchaseFault = "none";
+    app.add_option("--store-url", options.purchases.storeUrl, "the local store that settles purchases");
+    app.add_option("--wallet", options.purchases.wallet, "the player's wallet at the store");
+    app.add_option("--orders-file", options.purchases.ordersFile, "where unfinished orders are kept across runs");
+    app.add_option("--purchase-fault", purchaseFault,
+                   "none|decline|drop|duplicate|unknown|non-integer|few-fields|link-drop");
     CLI11_PARSE(app, argc, argv);
 
     if (const char* token = std::getenv("ARDENFALL_HOST_TOKEN"); token && *token) options.pairingToken = token;
@@ -86,6 +92,12 @@ int main(int argc, char** argv) {
         };
     }
     HostStandin standin(options);
+    if (auto f = ardenfall_tools::PurchaseDesk::ParseFault(purchaseFault)) {
+        standin.purchases().setFault(*f);
+    } else {
+        std::fprintf(stderr, "ardenfall-host-standin: unknown purchase fault %s\n", purchaseFault.c_str());
+        return 2;
+    }
     for (const std::string& text : faults) {
         std::string method;
         HostStandin::Fault fault;
