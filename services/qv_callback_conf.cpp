@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "services/http_client.h"
+#include "services/js_call.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 
@@ -165,6 +166,7 @@ void QvCallback::ResetPublisherState() {
     for (auto* a : {&WxBannerCloseBtnOffXY, &WxBannerNativeBtnOffXY})
         for (auto& v : *a) v = 0;
     screenshotState = 0;
+    JSCall::_WxState = 0;
 }
 
 }  // namespace ardenfall
