@@ -45,6 +45,12 @@ void readOffsets(const std::string& field, std::int32_t (&into)[4]) {
     }
 }
 
+// A JSON string of `text`: quotes, backslashes and control characters escaped; bytes that
+// are no UTF-8 become U+FFFD so the list always reads back.
+void appendJsonText(std::string& out, const std::string& text) {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 void QvCallback::GetQvConfData() {
@@ -118,17 +124,24 @@ void QvCallback::ParseQvConfData(const std::string& qvconfdata) {
     }
     if (present(9)) readOffsets(f[9], WxBannerCloseBtnOffXY);
     if (present(10)) readOffsets(f[10], WxBannerNativeBtnOffXY);
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::string list = "[";
     if (present(11)) {
         for (const std::string& entry : split(f[11], '@')) {
             const auto e = split(entry, '#');
             if (e.size() < 2 || e[0].empty() || e[1].empty()) continue;
             std::int32_t id = 0;
             if (e.size() < 4 || !readNumber(e[3], id)) id = 0;
-            list.push_back({{"wxid", e[0]}, {"name", e[1]}, {"tip", e.size() > 2 ? e[2] : ""}, {"id", id}});
+            if (list.size() > 1) list += ',';
+            list += "{\"wxid\":";
+            appendJsonText(list, e[0]);
+            list += ",\"name\":";
+            appendJsonText(list, e[1]);
+            list += ",\"tip\":";
+            appendJsonText(list, e.size() > 2 ? e[2] : std::string());
+            list += ",\"id\":" + std::to_string(id) + "}";
         }
     }
-    JumpGameInfoList = list.dump();
+    JumpGameInfoList = list + "]";
 }
 
 void QvCallback::ParseServerData(const std::string& serverstr) {

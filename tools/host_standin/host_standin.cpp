@@ -139,6 +139,8 @@ void HostStandin::acceptLoop() {
         io_->acceptor.accept(socket, ec);
         if (stopping_) break;
         if (ec) continue;
+        // A host message right after an answer goes out at once, not after the delayed ack.
+        socket.set_option(tcp::no_delay(true), ec);
         auto session = std::make_shared<Session>(std::move(socket));
         session->fd = session->ws.next_layer().native_handle();
         {
@@ -369,6 +371,13 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
         } else if (a.ok && method == "RepairPurchase") {
             desk_->repair();
         }
+        // Results of this call go out now rather than at the next idle turn.
+        std::deque<std::string> posts;
+        {
+            std::lock_guard lock(session->postMutex);
+            posts.swap(session->posts);
+        }
+        for (const auto& text : posts) session->write(text);
     }
     session->drop();
 }

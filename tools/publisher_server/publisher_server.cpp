@@ -206,6 +206,8 @@ void PublisherServer::serve(int fd) {
     beast::error_code ec;
     {
         tcp::socket socket(io_->context, tcp::v4(), fd);
+        // Answers go out at once, not after the peer's delayed acknowledgement.
+        socket.set_option(tcp::no_delay(true), ec);
         ssl::stream<tcp::socket> stream(std::move(socket), *io_->tls);
         stream.handshake(ssl::stream_base::server, ec);
         beast::flat_buffer buffer;
