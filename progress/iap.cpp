@@ -230,6 +230,8 @@ void InAppBilling::InstallHostPurchases() {
         if (showText) showText(text);
     };
     QvCallback::purchaseHooks = std::move(hooks);
+    // The thank-you text floats over whatever screen the payment ends on.
+    if (!showText) showText = [](const std::string& text) { QvCallback::ShowFlyText(text); };
 }
 
 void InAppBilling::init() {

@@ -112,6 +112,7 @@ void QvCallback::InitQvPrefab() {
     // The short-video host's adapter; the desktop build has no SDK behind it.
     engine::Object& partner = engine::Object::create("ROZoVadodev");
     engine::Object::dontDestroyOnLoad(&partner);
+    CreateFlyTextParent();
 }
 
 bool QvCallback::applyLanguage() {

@@ -14,6 +14,10 @@
 #include "engine/core/component.h"
 #include "services/host_call.h"
 
+namespace engine::ui {
+class Widget;
+}
+
 namespace ardenfall {
 
 class QvCallback : public engine::Component {
@@ -254,6 +258,12 @@ public:
     // 1 a best-moment screenshot was taken, -1 it failed, 0 none pending.
     static inline std::int32_t screenshotState = 0;
     static bool IsNeedServConfDataState() { return IsWeixin() || IsBT(); }
+    // The floating-text canvas ("FlyTextParentCanvas", kept across scenes) and its
+    // descendant "FlyTextParent" the floating texts go under; made once.
+    static inline engine::ui::Widget* FlyTextParent = nullptr;
+    static void CreateFlyTextParent();
+    // A floating text (mode 1) under FlyTextParent; nothing before the canvas exists.
+    static void ShowFlyText(const std::string& text);
     static void GetQvConfData();
     static void GetUserInfo();
     // One frame of the bridge's own work.

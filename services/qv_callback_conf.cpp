@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas_component.h"
+#include "services/fly_text.h"
 #include "services/http_client.h"
 #include "services/js_call.h"
 #include "services/qv_callback.h"
@@ -52,6 +55,36 @@ void appendJsonText(std::string& out, const std::string& text) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the bridge's pointer to the floating-text parent no longer than the canvas lives.
+class FlyTextCanvasHolder : public engine::Component {
+public:
+    engine::ui::Widget* parent = nullptr;
+    void onDestroy() override {
+        if (QvCallback::FlyTextParent == parent) QvCallback::FlyTextParent = nullptr;
+    }
+};
+
+// Floating texts draw over every screen.
+constexpr int kFlyTextSortingOrder = 900;
+
+}  // namespace
+
+void QvCallback::CreateFlyTextParent() {
+    if (FlyTextParent) return;
+    engine::Object& go = engine::Object::create("FlyTextParentCanvas");
+    auto& canvas = go.addComponent<engine::ui::CanvasComponent>();
+    canvas.canvas().sortingOrder = kFlyTextSortingOrder;
+    auto& parent = canvas.canvas().add<engine::ui::Widget>("FlyTextParent");
+    parent.rect = engine::ui::RectTransform::stretch();
+    go.addComponent<FlyTextCanvasHolder>().parent = &parent;
+    engine::Object::dontDestroyOnLoad(&go);
+    FlyTextParent = &parent;
+}
+
+void QvCallback::ShowFlyText(const std::string& text) { GPerfabTools::AddFlyText(FlyTextParent, text, 1); }
 
 void QvCallback::GetQvConfData() {
     UpdateChannel();

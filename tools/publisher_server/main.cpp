@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "tools/publisher_server/publisher_server.h"
 
@@ -18,7 +19,20 @@ int main(int argc, char** argv) {
     app.add_option("--ad-config", options.adConfig, "the partner's \"|\" ad configuration text");
     app.add_option("--ad-origin", options.adOrigin, "the answer to an ad-API report of kind 1");
     app.add_option("--words", options.words, "the extra banned-word list");
+    std::string recordFile;
+    app.add_option("--record", recordFile, "append every request to this file as one JSON line");
     CLI11_PARSE(app, argc, argv);
+    std::FILE* record = recordFile.empty() ? nullptr : std::fopen(recordFile.c_str(), "a");
+    if (record)
+        options.onRecord = [record](const ardenfall_tools::PublisherServer::Record& r) {
+            nlohmann::ordered_json query = nlohmann::ordered_json::object();
+            for (const auto& [k, v] : r.query) query[k] = v;
+            const std::string line =
+                nlohmann::ordered_json{{"method", r.method}, {"route", r.route}, {"query", query}, {"status", r.status}}
+                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            std::fprintf(record, "%s\n", line.c_str());
+            std::fflush(record);
+        };
     // The control route's token comes from the environment, never the command line.
     if (const char* token = std::getenv("ARDENFALL_PUBLISHER_CONTROL_TOKEN")) options.controlToken = token;
 

@@ -32,6 +32,8 @@ struct PublisherServer::Io {
 
 namespace {
 
+constexpr std::size_t kMaxRecords = 20000;
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -226,7 +228,10 @@ void PublisherServer::serve(int fd) {
             record.status = a.drop ? 0 : a.status;
             {
                 std::lock_guard lock(mutex_);
+                // A long run keeps its newest requests only.
+                if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
                 records_.push_back(record);
+                if (options_.onRecord) options_.onRecord(record);
             }
             if (a.drop) break;
             if (a.dropMid) {

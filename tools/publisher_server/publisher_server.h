@@ -18,6 +18,7 @@
 // list is not cleared by "del").
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,14 @@ class PublisherServer {
 public:
     using Query = std::vector<std::pair<std::string, std::string>>;  // decoded, in order
 
+    struct Record {
+        std::string method;
+        std::string route;   // one of kRoutes, or "" for an unknown path
+        std::string target;  // as received (still percent-encoded)
+        Query query;
+        Query form;
+        int status = 0;
+    };
     struct Options {
         std::string host = "127.0.0.1";
         int port = 0;           // 0 = any free port
@@ -44,6 +53,8 @@ public:
         std::string adOrigin = "1095";  // the kind-1 ad-API answer
         std::string words = "badword|worseword";
         std::size_t maxRequestBytes = 64 * 1024;
+        // Runs for every request as it is recorded (the server's own threads).
+        std::function<void(const Record&)> onRecord;
     };
     // Route names faults are set on.
     static constexpr const char* kRoutes[] = {"report", "advapi", "illegalword", "qvadv",
@@ -53,14 +64,6 @@ public:
         PublisherFault kind = PublisherFault::None;
         int delayMs = 0;
         std::string shape;  // Malformed: html, truncated, overlong, separators, empty
-    };
-    struct Record {
-        std::string method;
-        std::string route;   // one of kRoutes, or "" for an unknown path
-        std::string target;  // as received (still percent-encoded)
-        Query query;
-        Query form;
-        int status = 0;
     };
 
     explicit PublisherServer(Options options);
