@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/reset_registry.h"
 #include "platform/compress/text_compression.h"
 #include "platform/log/secret.h"
@@ -33,14 +34,35 @@ std::shared_ptr<spdlog::logger> log() { return engine::logger("publisher"); }
 
 std::string orZero(const std::string& s) { return s.empty() ? "0" : s; }
 
+// A host under the reserved ".example" domain is a setting left open: nothing is sent there.
+bool unsetHost(const std::string& url) {
+    std::size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    const std::size_t end = url.find_first_of(":/?#", start);
+    const std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string suffix = ".example";
+    return host == "example" ||
+           (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
 // A request and its answer on the main thread; the URL is logged with credentials redacted.
 void send(platform::HttpService& service, platform::HttpRequest request,
           std::function<void(const platform::HttpResponse&)> onDone) {
     log()->debug("{} {}", request.method == platform::HttpMethod::Post ? "POST" : "GET",
                  platform::redactUrl(request.url));
     ++shared().inFlight;
+    if (unsetHost(request.url)) {
+        // Answered as a failed transfer in a later frame, as a real one would be.
+        engine::MainThreadQueue::instance().post([onDone = std::move(onDone)] {
+            if (shared().inFlight > 0) --shared().inFlight;
+            platform::HttpResponse failed;
+            failed.error = "the publisher host is not set";
+            if (onDone) onDone(failed);
+        });
+        return;
+    }
     service.send(std::move(request), [onDone = std::move(onDone)](const platform::HttpResponse& r) {
-        --shared().inFlight;
+        if (shared().inFlight > 0) --shared().inFlight;
         if (onDone) onDone(r);
     });
 }

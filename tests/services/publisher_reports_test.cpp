@@ -192,3 +192,19 @@ TEST_F(EventReports, OpenIdKeptSealed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hosts left at their reserved ".example" defaults are never contacted; the requests end as
+// failed ones.
+TEST_F(EventReports, UnsetHostsSendNothing) {
+    HttpClient::Configure(HttpClient::Endpoints{});
+    QvCallback::ReportData(7777, true, 0, true, "x");
+    QvCallback::ServConfDataState = 1;
+    HttpClient::instance->GetQvConfData();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(QvCallback::ServConfDataState, 2);
+    EXPECT_TRUE(server->requests().empty());
+}
+
+}  // namespace
