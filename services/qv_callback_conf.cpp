@@ -202,7 +202,6 @@ void QvCallback::ResetPublisherState() {
     IOSRepeatMaxNum = 0;
     LockRefusals = 0;
     ResetIOSPay();
-    PayListCleared();
     framenum = 0;
     ServConfDataState = 0;
     UserinfoGetedflag = false;
@@ -213,6 +212,7 @@ void QvCallback::ResetPublisherState() {
         for (auto& v : *a) v = 0;
     screenshotState = 0;
     JSCall::_WxState = 0;
+    FlyTextParent = nullptr;
 }
 
 }  // namespace ardenfall

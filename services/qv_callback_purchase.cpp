@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/reset_registry.h"
 #include "platform/prefs/game_prefs.h"
 #include "services/gtools.h"
 #include "services/http_client.h"
@@ -20,6 +21,8 @@ namespace ardenfall {
 namespace {
 
 constexpr const char* kDeliveredKey = "qvDeliveredOrders";
+// Pay codes delivered whose clear the pay server has not confirmed, kept across runs.
+constexpr const char* kUnclearedKey = "qvPayUncleared";
 constexpr std::size_t kDeliveredKept = 200;
 constexpr double kPayPollSeconds = 4.0;
 constexpr double kSameItemSeconds = 600.0;
@@ -59,6 +62,8 @@ bool usableOrder(const std::string& id) {
 }
 
 struct PayPoll {
+    // The preferences store the uncleared codes were read from.
+    const void* loadedFrom = nullptr;
     bool running = false;
     double nextAt = 0;
     // Codes delivered whose clear at the pay server has not been confirmed.
@@ -69,6 +74,30 @@ PayPoll& poll() {
     static PayPoll p;
     return p;
 }
+
+std::set<std::int32_t>& uncleared() {
+    PayPoll& p = poll();
+    auto* prefs = GamePrefs::store();
+    if (prefs && p.loadedFrom != prefs) {
+        p.loadedFrom = prefs;
+        p.uncleared.clear();
+        if (prefs->hasKey(kUnclearedKey)) {
+            const auto j = nlohmann::json::parse(prefs->getString(kUnclearedKey), nullptr, false);
+            if (j.is_array())
+                for (const auto& c : j)
+                    if (c.is_number_integer()) p.uncleared.insert(c.get<std::int32_t>());
+        }
+    }
+    return p.uncleared;
+}
+
+// Staged; the user record's save (or the next one) commits it.
+void stageUncleared() {
+    if (auto* prefs = GamePrefs::store()) prefs->setString(kUnclearedKey, nlohmann::json(uncleared()).dump());
+}
+
+void forgetPayPoll() { poll() = PayPoll{}; }
+const engine::ResetRegistrar payPollReset("QvCallback pay poll", &forgetPayPoll);
 
 std::vector<std::string> deliveredOrders() {
     auto* prefs = GamePrefs::store();
@@ -296,8 +325,7 @@ void QvCallback::IOSPurchaseSucc(const std::string& paycode) {
         return;
     }
     const std::int32_t code = lenientInt(paycode);
-    PayPoll& p = poll();
-    if (p.uncleared.count(code)) {
+    if (uncleared().count(code)) {
         // Delivered before, and the list was not cleared since: clear it again, deliver nothing.
         log()->info("pay code {} is still listed after its delivery; only the clear is sent again", code);
         IsPurchaseing = false;
@@ -311,12 +339,19 @@ void QvCallback::IOSPurchaseSucc(const std::string& paycode) {
         released();
         return;
     }
+    // Marked before the delivery's save, so both land in one commit.
+    uncleared().insert(code);
+    stageUncleared();
     deliver(orderOfThisRun("pay", code), code, *price);
-    p.uncleared.insert(code);
     if (HttpClient::instance) HttpClient::instance->DoClearIOSPayState();
 }
 
-void QvCallback::PayListCleared() { poll().uncleared.clear(); }
+void QvCallback::PayListCleared() {
+    if (uncleared().empty()) return;
+    uncleared().clear();
+    stageUncleared();
+    if (GamePrefs::store()) (void)GamePrefs::saveAll();
+}
 
 void QvCallback::IOSPurchaseFail() {
     IOSRepeatMaxNum = 0;

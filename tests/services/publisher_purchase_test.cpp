@@ -1,5 +1,7 @@
 // Purchases through the host: the lock, the result messages, the mini-game spending rules and
 // the pay poll, with our publisher server taking the reports and the pay queries.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/settings/settings.h"
@@ -85,12 +87,14 @@ TEST_F(Purchases, ReportRemarkAndAdApiPrice) {
     // The second ad-API report met the first in flight and was dropped.
     QvCallback::SavePurchaseData("ord3#7#1");
     ASSERT_TRUE(Settle());
-    const auto r = Reports();
-    ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(Value(r[0], "action"), "20005");
+    // Requests run side by side: the server records them in the order they were answered.
+    std::vector<std::string> remarks;
+    for (const auto& report : Reports()) remarks.push_back(Value(report, "action") + " " + Value(report, "remark"));
+    std::sort(remarks.begin(), remarks.end());
     const std::string day = std::to_string(UserData::LoginDays), logins = std::to_string(UserData::LoginNums);
-    EXPECT_EQ(Value(r[0], "remark"), "6|" + day + "|" + logins + "|4|sku_5|1|6|1");
-    EXPECT_EQ(Value(r[1], "remark"), "0.1|" + day + "|" + logins + "|4|sku_7|2|6|1");
+    EXPECT_EQ(remarks, (std::vector<std::string>{"20005 6|" + day + "|" + logins + "|4|sku_5|1|6|1",
+                                                 "20007 0.1|" + day + "|" + logins + "|4|sku_7|2|6|1",
+                                                 "20007 0.1|" + day + "|" + logins + "|4|sku_7|3|6|1"}));
     const auto api = server->requests("advapi");
     ASSERT_EQ(api.size(), 2u);
     EXPECT_EQ(Value(api[0], "type"), "3");
@@ -199,6 +203,8 @@ TEST_F(Purchases, UnclearedPayListDeliversOnce) {
     server->addUnpaid("oPlayer1", 12);
     server->setFault("paydel", {PublisherFault::Refuse, 0, ""});
     for (int poll = 0; poll < 2; ++poll) {
+        // The second poll runs in a new process: what was delivered is remembered.
+        if (poll == 1) Restart();
         QvCallback::MonitorIOSPay();
         ASSERT_TRUE(Settle());
         Advance(9);
