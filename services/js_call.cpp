@@ -34,12 +34,16 @@ bool readInt(const std::string& s, std::int32_t& out) {
 
 }  // namespace
 
-void JSCall::ClaimAdv(const std::string& text) {
+std::optional<std::pair<std::int32_t, std::int32_t>> JSCall::ReadClaimAdv(const std::string& text) {
     const auto f = splitHash(text);
     std::int32_t id = 0;
     std::int32_t flag = -2;
-    if (!readInt(f[0], id) || (f.size() > 1 && !readInt(f[1], flag))) return;
-    QvCallback::ClaimAdv(id, flag);
+    if (!readInt(f[0], id) || (f.size() > 1 && !readInt(f[1], flag))) return std::nullopt;
+    return std::pair{id, flag};
+}
+
+void JSCall::ClaimAdv(const std::string& text) {
+    if (const auto claim = ReadClaimAdv(text)) QvCallback::ClaimAdv(claim->first, claim->second);
 }
 
 void JSCall::ClaimPurchase(const std::string& text) {

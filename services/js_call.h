@@ -4,7 +4,9 @@
 // needed fields are missing or not integers is ignored as a whole. The game makes no
 // outgoing mini-game calls.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 
@@ -23,6 +25,10 @@ public:
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }
+
+    // The group serial id and flag of a "ClaimAdv" text ("id#flag"; a missing flag is -2);
+    // empty when a field that is there is not an integer.
+    static std::optional<std::pair<std::int32_t, std::int32_t>> ReadClaimAdv(const std::string& text);
 
     // The host messages.
     static void ClaimAdv(const std::string& text);

@@ -176,3 +176,16 @@ TEST_F(ServerConfig, MiniGameMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MiniGameAdResult, Fields) {
+    using Claim = std::optional<std::pair<std::int32_t, std::int32_t>>;
+    const std::pair<std::string, Claim> cases[] = {
+        {"17#1", std::pair{17, 1}}, {"17", std::pair{17, -2}}, {"", std::nullopt},
+        {"x#1", std::nullopt},      {"17#y", std::nullopt},     {"17#1#9", std::pair{17, 1}},
+    };
+    for (const auto& [text, claim] : cases) EXPECT_EQ(JSCall::ReadClaimAdv(text), claim) << text;
+}
+
+}  // namespace
