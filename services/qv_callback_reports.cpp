@@ -14,9 +14,9 @@ bool QvCallback::CanReport(std::int32_t reportid, std::int32_t forevertype) {
     // An empty channel code is found in any exclusion list.
     if (!UserData::ExcludeChannelid.empty() && UserData::ExcludeChannelid.find(Channel) != std::string::npos)
         return false;
-    if (!UserData::ExcludeSceneid.empty() &&
-        UserData::ExcludeSceneid.find("#" + UserData::AdvSceneid) != std::string::npos)
-        return false;
+    std::string scene(1, '#');
+    scene += UserData::AdvSceneid;
+    if (!UserData::ExcludeSceneid.empty() && UserData::ExcludeSceneid.find(scene) != std::string::npos) return false;
     if (forevertype < 0) return true;
     const std::string* list = nullptr;
     if (forevertype == 0) list = &UserData::HaveReportedId;
@@ -24,7 +24,9 @@ bool QvCallback::CanReport(std::int32_t reportid, std::int32_t forevertype) {
     else if (forevertype == 2) list = &UserData::NoRepeatForever;
     else return true;
     if (list->empty()) return true;
-    return list->find("#" + std::to_string(reportid)) == std::string::npos;
+    std::string key(1, '#');
+    key += std::to_string(reportid);
+    return list->find(key) == std::string::npos;
 }
 
 void QvCallback::ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,

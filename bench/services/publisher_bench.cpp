@@ -44,8 +44,11 @@ void Percentiles(benchmark::State& state, std::vector<double> values, const char
                  const std::string& unit = "ms") {
     std::sort(values.begin(), values.end());
     if (values.empty()) return;
-    state.counters["p50_" + unit] = values[values.size() / 2];
-    state.counters["p99_" + unit] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    std::string p50 = "p50_", p99 = "p99_";
+    p50 += unit;
+    p99 += unit;
+    state.counters[p50] = values[values.size() / 2];
+    state.counters[p99] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
     state.counters[what] = static_cast<double>(values.size());
 }
 
@@ -202,7 +205,16 @@ BENCHMARK(BM_ShowPurchaseToDeliveryFrames)->Unit(benchmark::kMillisecond)->UseRe
 void BM_ParseQvConfData12Fields10Entries(benchmark::State& state) {
     spdlog::set_level(spdlog::level::off);
     std::string text = "90156532|tt|#1095|a|b|c|7|180|50|1,2,3,4|5,6,7,8|";
-    for (int i = 0; i < 10; ++i) text += (i ? "@" : "") + std::string("wx") + std::to_string(i) + "#Game " + std::to_string(i) + "#tip#" + std::to_string(i);
+    for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(i);
+        if (i) text += '@';
+        text += "wx";
+        text += n;
+        text += "#Game ";
+        text += n;
+        text += "#tip#";
+        text += n;
+    }
     for (auto _ : state) {
         QvCallback::ParseQvConfData(text);
         benchmark::DoNotOptimize(QvCallback::JumpGameInfoList);

@@ -72,20 +72,24 @@ TEST(PublisherServer, PayListAndFaults) {
 
     const std::string qvadv = "/serv/ardenfall.php?type=qvadv&appid=a&data=wx";
     struct Case {
-        PublisherServer::Fault fault;
+        PublisherFault kind;
+        const char* shape;
         int status;
         bool drop, dropMid;
-        std::string body;
+        const char* body;
     } cases[] = {
-        {{PublisherFault::Refuse, 0, ""}, 500, false, false, ""},
-        {{PublisherFault::Drop, 0, ""}, 200, true, false, ""},
-        {{PublisherFault::DropMidBody, 0, ""}, 200, false, true, "90156532||||||1|180|50|0,0,0,0|0,0,0,0|"},
-        {{PublisherFault::Malformed, 0, "html"}, 200, false, false, "<html><body>Sign in</body></html>"},
-        {{PublisherFault::Malformed, 0, "empty"}, 200, false, false, ""},
-        {{PublisherFault::Malformed, 0, "separators"}, 200, false, false, "90156532;;;;;;1;180;50;0;0;0;0;0;0;0;0;"},
+        {PublisherFault::Refuse, "", 500, false, false, ""},
+        {PublisherFault::Drop, "", 200, true, false, ""},
+        {PublisherFault::DropMidBody, "", 200, false, true, "90156532||||||1|180|50|0,0,0,0|0,0,0,0|"},
+        {PublisherFault::Malformed, "html", 200, false, false, "<html><body>Sign in</body></html>"},
+        {PublisherFault::Malformed, "empty", 200, false, false, ""},
+        {PublisherFault::Malformed, "separators", 200, false, false, "90156532;;;;;;1;180;50;0;0;0;0;0;0;0;0;"},
     };
     for (const Case& c : cases) {
-        server.setFault("qvadv", c.fault);
+        PublisherServer::Fault fault;
+        fault.kind = c.kind;
+        fault.shape = c.shape;
+        server.setFault("qvadv", fault);
         const auto a = server.handle("GET", qvadv, "", "", r);
         EXPECT_EQ(a.drop, c.drop);
         EXPECT_EQ(a.dropMid, c.dropMid);
