@@ -167,6 +167,12 @@ public:
     // the server ad configuration (qv_callback_reports.cpp, qv_callback_purchase.cpp,
     // qv_callback_conf.cpp).
 
+    // --- of the ad side, used here (their bodies wait in qv_callback_ads_pending.cpp)
+    // The player came from an ad.
+    static bool IsAdvUser();
+    // An ad ended on the mini-game host.
+    static void ClaimAdv(int id, int flag);
+
     // --- event reports
     // Sends (when asked) and records a report: once per run (forevertype 0), per day (1) or
     // ever (2) unless `canpreat`; a negative kind skips the test.
@@ -177,9 +183,6 @@ public:
     static std::int32_t GenerateReportid();
     static std::int32_t GetRetainDayNum();
     static bool IsUserOfCanReport();
-    static bool IsAdvUser();
-    // An ad ended on the mini-game host (the ad side builds it).
-    static void ClaimAdv(int id, int flag);
     static bool NeedReportApi();
     static bool NeedReportRemainData();
     static void ReportAdvApIData(std::int32_t type, const std::string& data);
