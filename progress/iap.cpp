@@ -199,7 +199,43 @@ void Send(platform::HttpMethod method, const std::string& path, const Json& body
 
 engine::DateTime InAppBilling::Now() { return now ? now() : engine::localNow(); }
 
+namespace {
+
+// Purchases the host's payment screens take: a channel SDK host, or the mini-game host.
+bool HostPays() {
+    return (QvCallback::OnAndroid() && QvCallback::hostCall && !QvCallback::IsDebug() && !QvCallback::IsBT()) ||
+           QvCallback::IsWeixin();
+}
+
+std::string ShortestPrice(float price) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, price);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+void InAppBilling::InstallHostPurchases() {
+    QvCallback::PurchaseHooks hooks;
+    hooks.priceOf = [](std::int32_t id) -> std::optional<float> {
+        if (!InAppPurchaseData::GetPurchaseDataOfSkuidx(id)) return std::nullopt;
+        return GetPurchasePriceOfid(id, false);
+    };
+    hooks.paycodeOf = [](std::int32_t id) { return GetPaycode(id); };
+    hooks.grant = [](const std::string& order, std::int32_t id) { PurchaseSucc(order, std::to_string(id)); };
+    hooks.failed = [] {
+        if (purchasing_) EndPurchase(PurchaseOutcome::DECLINED, "");
+    };
+    hooks.tell = [](const std::string& text) {
+        if (showText) showText(text);
+    };
+    QvCallback::purchaseHooks = std::move(hooks);
+    // The thank-you text floats over whatever screen the payment ends on.
+    if (!showText) showText = [](const std::string& text) { QvCallback::ShowFlyText(text); };
+}
+
 void InAppBilling::init() {
+    InstallHostPurchases();
     if (_isinited) return;
     _isinited = true;
     LoadBook();
@@ -393,6 +429,27 @@ bool InAppBilling::Purchase(const std::string& sku, std::int32_t pos) {
         return false;
     }
     const std::int64_t startedAt = Now().secondsSinceEpoch();
+    if (HostPays()) {
+        // The host's payment screen takes it; its lock decides, and its result comes back as
+        // a host message that grants the product once per order.
+        bool sent = false;
+        try {
+            sent = QvCallback::ShowPurchase(-1, std::to_string(data->id), pos, ShortestPrice(data->RbmValue));
+        } catch (const HostError& e) {
+            Logger()->warn("the host did not take the purchase of \"{}\": {}", sku, e.what());
+            EndPurchase(PurchaseOutcome::DECLINED, sku);
+            return false;
+        }
+        if (!sent) {
+            EndPurchase(PurchaseOutcome::REFUSED, sku);
+            return false;
+        }
+        if (QvCallback::IsPurchaseing) {
+            purchasing_ = true;
+            purchaseStartedAt_ = startedAt;
+        }
+        return true;
+    }
     if (purchasing_ && startedAt - purchaseStartedAt_ < kPaymentGapSeconds) {
         Logger()->info("purchase of \"{}\" refused: another payment is running", sku);
         EndPurchase(PurchaseOutcome::REFUSED, sku);

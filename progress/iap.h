@@ -63,6 +63,9 @@ public:
     static inline IapSettings settings;
 
     static void init();
+    // Hands the bridge what purchases through the host need (prices, the grant, the end of a
+    // payment); init does it.
+    static void InstallHostPurchases();
     static void SetCurOffsku(bool excludecur);
     static const std::string& GetCurOffSku() { return _curoffsku; }
     static bool IsDealing();

@@ -81,7 +81,10 @@ MessageQueue& messages() {
 
 void QvCallback::awake() { instance = this; }
 
-void QvCallback::update() { DispatchHostMessages(); }
+void QvCallback::update() {
+    DispatchHostMessages();
+    FrameStep();
+}
 
 void QvCallback::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -105,9 +108,11 @@ void QvCallback::InitQvPrefab() {
     engine::Object& js = engine::Object::create("JSCall");
     js.addComponent<JSCall>();
     engine::Object::dontDestroyOnLoad(&js);
+    JSCall::RegisterReceivers();
     // The short-video host's adapter; the desktop build has no SDK behind it.
     engine::Object& partner = engine::Object::create("ROZoVadodev");
     engine::Object::dontDestroyOnLoad(&partner);
+    CreateFlyTextParent();
 }
 
 bool QvCallback::applyLanguage() {
@@ -352,6 +357,7 @@ void QvCallback::Reset() {
     qvControlPara.clear();
     ResetAds();
     instance = nullptr;
+    ResetPublisherState();
     {
         auto& q = messages();
         std::lock_guard lock(q.mutex);

@@ -7,11 +7,16 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "services/host_call.h"
+
+namespace engine::ui {
+class Widget;
+}
 
 namespace ardenfall {
 
@@ -162,6 +167,115 @@ public:
     // Run by the per-frame dispatch before the queue (the host link drains its socket here).
     static inline std::function<void()> pollHost;
 
+    // ===== Event reports, purchases through the host, the publisher objects' frame step and
+    // the server ad configuration (qv_callback_reports.cpp, qv_callback_purchase.cpp,
+    // qv_callback_conf.cpp).
+
+    // --- event reports
+    // Sends (when asked) and records a report: once per run (forevertype 0), per day (1) or
+    // ever (2) unless `canpreat`; a negative kind skips the test.
+    static void ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,
+                           const std::string& remark);
+    static bool CanReport(std::int32_t reportid, std::int32_t forevertype);
+    // Login count + 100 x the channel order id.
+    static std::int32_t GenerateReportid();
+    static std::int32_t GetRetainDayNum();
+    static bool IsUserOfCanReport();
+    static bool NeedReportApi();
+    static bool NeedReportRemainData();
+    static void ReportAdvApIData(std::int32_t type, const std::string& data);
+    // Records once whether the player came from an ad ("0": not).
+    static void SaveAdvUserSceneInfo(const std::string& postype);
+    static void ReportBattleState(std::int32_t sceneid, std::int32_t stepid, std::int32_t resultstate,
+                                  std::int32_t usedtimes);
+    // The retention reports once the host's user code is known.
+    static void SendRetentionReports();
+    static void ReportPurchase(std::int32_t) {}
+    static void ReportRetain1() {}
+    static void ReportRetain2() {}
+
+    // --- purchases through the host
+    // What the store side does for the bridge; the game installs it (progress), tests fake it.
+    struct PurchaseHooks {
+        // Price in yuan of a product; empty for an id that names no product.
+        std::function<std::optional<float>(std::int32_t product)> priceOf;
+        // The product's sku text; "0" when unknown.
+        std::function<std::string(std::int32_t product)> paycodeOf;
+        // Grants a paid product once per order id and shows the thank-you text.
+        std::function<void(const std::string& order, std::int32_t product)> grant;
+        // The payment ended without a delivery (declined, refused, failed).
+        std::function<void()> failed;
+        // A floating text for the player (mode 1).
+        std::function<void(const std::string&)> tell;
+        // The error sound of a refused request.
+        std::function<void()> errorSound;
+    };
+    static inline PurchaseHooks purchaseHooks;
+    // The store's lock window: a second request within it is refused.
+    static constexpr double kPurchaseLockSeconds = 35.0;
+    static inline bool IsPurchaseing = false;
+    // Seconds (local clock) of the last delivery or pay-poll start; of the last accepted request.
+    static inline double PrePaytime = -1e9;
+    static inline double PurchaseRequestTime = -1e9;
+    static inline std::int32_t Prepayidx = -1;
+    static inline std::int32_t Payposid = 0;
+    static inline std::int32_t IOSRepeatMaxNum = 0;
+    // Set when a request was refused by the lock (the error sound played).
+    static inline std::int32_t LockRefusals = 0;
+    // Returns whether the request went to the host (or was delivered at once).
+    static bool ShowPurchase(std::int32_t purchasetype, const std::string& paycode, std::int32_t payposid,
+                             const std::string& attachstr);
+    static void PurchaseSucc(const std::string& skuidx, const std::string& order = "");
+    static void PurchaseFail(const std::string& sku = "");
+    static void ClaimPurchase(const std::string& skuidx, std::int32_t state);
+    // Host message: "order#product#state".
+    static void SavePurchaseData(const std::string& purchasedata);
+    static void MonitorIOSPay();
+    // One turn of the pay poll: queries while any are left, every 4 seconds; the frame step
+    // calls it.
+    static void IOSClaimPay();
+    static void IOSPurchaseSucc(const std::string& paycode);
+    static void IOSPurchaseFail();
+    static void CancleIOSPay(std::int32_t state);
+    static void ResetIOSPay();
+    static bool CanRepeatIOSPayClaim() { return IOSRepeatMaxNum > 0; }
+    // The pay list was cleared at the server: its delivered codes may be delivered again.
+    static void PayListCleared();
+    // The eight-value remark of a purchase report.
+    static std::string PurchaseRemark(float price, const std::string& paycode);
+    // The price as the ad-API report writes it: "6.00", "0.1".
+    static std::string PriceText(float price);
+
+    // --- publisher objects, frame step and server ad configuration
+    static inline std::int32_t framenum = 0;
+    // 0 not asked, 1 asked, 2 answered (or not needed).
+    static inline std::int32_t ServConfDataState = 0;
+    static inline bool UserinfoGetedflag = false;
+    static inline std::string QvConfData;
+    static inline std::int32_t WxUseNativeRate = 0;
+    static inline std::string JumpGameInfoList = "[]";  // JSON array text
+    static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, 0};
+    static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 0};
+    // 1 a best-moment screenshot was taken, -1 it failed, 0 none pending.
+    static inline std::int32_t screenshotState = 0;
+    static bool IsNeedServConfDataState() { return IsWeixin() || IsBT(); }
+    // The floating-text canvas ("FlyTextParentCanvas", kept across scenes) and its
+    // descendant "FlyTextParent" the floating texts go under; made once.
+    static inline engine::ui::Widget* FlyTextParent = nullptr;
+    static void CreateFlyTextParent();
+    // A floating text (mode 1) under FlyTextParent; nothing before the canvas exists.
+    static void ShowFlyText(const std::string& text);
+    static void GetQvConfData();
+    static void GetUserInfo();
+    // One frame of the bridge's own work.
+    static void FrameStep();
+    // The partner's "|" configuration text; "" (a failed request) only marks it answered.
+    static void ParseQvConfData(const std::string& qvconfdata);
+    // The mini-game host's login data.
+    static void ParseServerData(const std::string& serverstr);
+    static void ResetPublisherState();
+    // ===== end of the reports, purchases and configuration block
+
     // What a desktop build without a channel host answers: every language, no channel ads.
     static void ApplyDesktopAnswers();
     // Back to the static defaults with the desktop answers (between tests).
@@ -201,10 +315,6 @@ public:
     // Puts the host messages of the ads on "QvPrefab" ("DoQvCallBack", "RegisterSecondAdv").
     static void RegisterAdMessages();
     static void ResetAds();
-
-    // ---- event reports (built by the report share)
-    static void ReportData(std::int32_t reportid, bool canpreat, std::int32_t forevertype, bool needreportserver,
-                           const std::string& remark);
 
     void awake() override;
     void update() override;

@@ -8,7 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "platform/json/json.h"
+#include "platform/log/log_setup.h"
 #include "platform/prefs/broken_record.h"
+#include "platform/prefs/encrypted_store.h"
 #include "platform/prefs/game_prefs.h"
 #include "services/gtools.h"
 #include "services/qv_callback.h"
@@ -18,6 +20,8 @@ namespace ardenfall {
 namespace {
 
 using Record = nlohmann::ordered_json;
+
+constexpr const char* kOpenidKey = "qvcall.wxOpenid";
 
 // The record's keys in the order they are written; LastLoginDate follows them.
 constexpr const char* kKeys[] = {
@@ -177,7 +181,15 @@ bool UserData::LoadQvcallKey() {
     readInt(record, "wxInviteNum", wxInviteNum);
     readInt(record, "wxShareVersion", wxShareVersion);
     readText(record, "wxInviteData", wxInviteData);
-    readText(record, "wxOpenid", wxOpenid);
+    // The open id is a bearer of the pay query: it lives in the sealed store. One an older
+    // build left in the clear record moves there.
+    if (auto* sealed = GamePrefs::sealedStore(); sealed && sealed->hasKey(kOpenidKey))
+        wxOpenid = sealed->getString(kOpenidKey);
+    if (std::string clear; readText(record, "wxOpenid", clear) && !clear.empty()) {
+        if (wxOpenid.empty()) wxOpenid = clear;
+        changed = true;
+    }
+    if (!wxOpenid.empty()) platform::registerSecretForRedaction(wxOpenid);
     if (!readInt(record, "HasLogined", HasLogined)) {
         HasLogined = FinishBattleNum >= 1 ? 1 : 0;
         if (HasLogined) changed = true;
@@ -230,7 +242,10 @@ void UserData::Save() {
     record["wxInviteNum"] = wxInviteNum;
     record["wxShareVersion"] = wxShareVersion;
     record["wxInviteData"] = wxInviteData;
-    record["wxOpenid"] = wxOpenid;
+    // The key keeps its place in the record; the value lives sealed.
+    record["wxOpenid"] = "";
+    if (auto* sealed = GamePrefs::sealedStore(); sealed && (!wxOpenid.empty() || sealed->hasKey(kOpenidKey)))
+        sealed->setString(kOpenidKey, wxOpenid);
     record["HasLogined"] = HasLogined;
     record["IsAdult"] = IsAdult;
     record["LastLoginDate"] = LastLoginDate > 0 ? std::to_string(LastLoginDate) : std::string();
@@ -238,7 +253,8 @@ void UserData::Save() {
         if (auto extra = platform::parseJsonAs<Record>(extra_); extra && extra->is_object())
             for (auto& [key, value] : extra->items()) record[key] = value;
     prefs->setString(qvcallkey, record.dump());
-    if (auto saved = prefs->save(); !saved)
+    // The sealed open id lands in the same commit as the record.
+    if (auto saved = GamePrefs::saveAll(); !saved)
         engine::logger("services")->warn("saving {} failed: {}", qvcallkey, saved.error());
     issaveing = false;
 }

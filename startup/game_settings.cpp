@@ -11,6 +11,7 @@
 #include "platform/prefs/secret_key.h"
 #include "services/gconfig_data.h"
 #include "services/host_link.h"
+#include "services/http_client.h"
 #include "services/qv_callback.h"
 
 namespace ardenfall {
@@ -58,6 +59,7 @@ void applyChannel(const platform::Settings& settings) {
     QvCallback::NeedChannelGift = settings.channel.channelGift;
     QvCallback::isReview = settings.channel.reviewState;
     QvCallback::qvControlPara = settings.channel.adControlWord;
+    HttpClient::Configure(settings);
     applyHost(settings);
 }
 

@@ -10,8 +10,8 @@ namespace {
 bool isCredentialKey(std::string_view key) {
     std::string lower(key);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    static constexpr std::array<std::string_view, 7> kWords = {"secret", "token", "password", "passwd",
-                                                               "key",    "sign",  "auth"};
+    static constexpr std::array<std::string_view, 8> kWords = {"secret", "token", "password", "passwd",
+                                                               "key",    "sign",  "auth",     "openid"};
     return std::any_of(kWords.begin(), kWords.end(),
                        [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }

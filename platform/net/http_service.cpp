@@ -58,6 +58,9 @@ HttpService::HttpService(HttpClientOptions options) : options_(std::move(options
     initialiseCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
+    if (options_.maxConnections > 0)
+        curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                          static_cast<long>(options_.maxConnections));
     worker_ = std::thread([this] { run(); });
 }
 

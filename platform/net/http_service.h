@@ -27,6 +27,8 @@ struct HttpClientOptions {
     int timeoutMs = 30000;
     std::size_t maxReplyBytes = 16u * 1024 * 1024;
     std::string caFile;  // extra trusted certificates (PEM); "" = the system's
+    // Connections open at once (more transfers wait for one); 0 = no limit.
+    int maxConnections = 0;
 };
 
 class HttpOperation final : public engine::AsyncOperation {

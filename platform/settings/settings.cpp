@@ -176,6 +176,9 @@ std::vector<std::string> problemsOf(const Settings& s) {
         problems.push_back("publisher.webSocketPath must start with /");
     if (s.publisher.devWebSocketPort < 1 || s.publisher.devWebSocketPort > 65535)
         problems.push_back("publisher.devWebSocketPort must be 1 to 65535");
+    if (s.limits.httpReportTimeoutMs <= 0) problems.push_back("limits.httpReportTimeoutMs must be above 0");
+    if (s.limits.httpMaxPublisherConnections <= 0)
+        problems.push_back("limits.httpMaxPublisherConnections must be above 0");
     if (s.limits.httpConnectTimeoutMs <= 0 || s.limits.httpTimeoutMs <= 0)
         problems.push_back("limits: HTTP time-outs must be above 0");
     if (s.limits.maxDecompressedBytes == 0) problems.push_back("limits.maxDecompressedBytes must be above 0");

@@ -42,6 +42,10 @@ struct LimitSettings {
     std::int32_t httpConnectTimeoutMs = 10000;
     std::int32_t httpTimeoutMs = 30000;  // whole transfer
     std::uint64_t httpMaxReplyBytes = 16ull * 1024 * 1024;
+    // A publisher event report gives up after this (whole transfer); nothing waits on it.
+    std::int32_t httpReportTimeoutMs = 10000;
+    // Publisher requests in flight at once; more wait in the client's queue.
+    std::int32_t httpMaxPublisherConnections = 8;
     std::uint64_t webSocketMaxMessageBytes = 4ull * 1024 * 1024;
     std::uint64_t maxLoadoutBytes = 8192;  // a player's loadout text from another device
     std::uint64_t maxFrameCommandBytes = 2048;  // one frame command from another device
@@ -58,6 +62,9 @@ struct PublisherSettings {
     std::string devWebSocketHost = "dev.ardenfall.example";  // developer builds, plain ws://
     std::int32_t devWebSocketPort = 7679;
     std::string popupAdUrl;  // partner page of the pop-up ad
+    // Extra trusted certificates (PEM) for the publisher's HTTPS hosts; "" = the system's.
+    // The local publisher server writes its throwaway CA here.
+    std::string caFile;
 };
 
 // The vendor's multiplayer relay and the service account.
@@ -178,9 +185,9 @@ struct Settings {
 ARDENFALL_RECORD(PathSettings, dataDir, prefsFile, keyFile, assetsDir)
 ARDENFALL_RECORD(LogSettings, level, levels, console, file, fileMaxBytes, fileCount)
 ARDENFALL_RECORD(LimitSettings, maxDecompressedBytes, httpConnectTimeoutMs, httpTimeoutMs, httpMaxReplyBytes,
-                 webSocketMaxMessageBytes, maxLoadoutBytes, maxFrameCommandBytes, maxSnapshotBytes)
+                 httpReportTimeoutMs, httpMaxPublisherConnections, webSocketMaxMessageBytes, maxLoadoutBytes, maxFrameCommandBytes, maxSnapshotBytes)
 ARDENFALL_RECORD(PublisherSettings, reportHost, partnerHost, gameHost, publisherRoot, webSocketPath,
-                 devWebSocketHost, devWebSocketPort, popupAdUrl)
+                 devWebSocketHost, devWebSocketPort, popupAdUrl, caFile)
 ARDENFALL_RECORD(MultiplayerSettings, relayAddress, appId, clientId, clientSecret, randomMatchRule, generalMatchRule,
                  roomNumberMatchRule, storageFolder)
 ARDENFALL_RECORD(ContentSettings, catalogUrl)

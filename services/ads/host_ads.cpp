@@ -8,7 +8,9 @@
 
 #include "services/ads/advertisement.h"
 #include "services/ads/combin_qv_manager.h"
+#include "services/http_client.h"
 #include "services/qv_callback.h"
+#include "services/user_data.h"
 
 namespace ardenfall {
 
@@ -41,6 +43,25 @@ bool AdPublisherPort::IsNeedReCheckUI() const {
     return guarded([] { return CombinQvManager::IsNeedReCheckUI(); });
 }
 bool AdPublisherPort::IsAdvUser() const { return QvCallback::IsAdvUser(); }
+
+void AdPublisherPort::ReportData(std::int32_t reportid, bool canpreat, std::int32_t forevertype,
+                                 bool needreportserver, const std::string& remark) {
+    QvCallback::ReportData(reportid, canpreat, forevertype, needreportserver, remark);
+}
+void AdPublisherPort::SaveBattleState(std::int32_t state, bool needadded) { UserData::SaveBattleState(state, needadded); }
+std::int32_t AdPublisherPort::LoginNums() const { return UserData::LoginNums; }
+void AdPublisherPort::ReportBattleState(std::int32_t a, std::int32_t b, std::int32_t state, std::int32_t seconds) {
+    QvCallback::ReportBattleState(a, b, state, seconds);
+}
+bool AdPublisherPort::IsUserOfCanReport() const { return QvCallback::IsUserOfCanReport(); }
+std::int32_t AdPublisherPort::GetRetainDayNum() const { return QvCallback::GetRetainDayNum(); }
+std::int32_t AdPublisherPort::FightBackTime() const { return QvCallback::FightBackTime; }
+void AdPublisherPort::JugeNetState(std::int32_t check) { (void)QvCallback::JugeNetState(check); }
+void AdPublisherPort::Reportfightback(const std::string& data, const std::string& info, const std::string& id,
+                                      const std::string& action) {
+    // Without the publisher objects (no host started them) there is nowhere to upload to.
+    if (HttpClient::instance) HttpClient::instance->Reportfightback(data, info, id, action);
+}
 void AdPublisherPort::ForceCloseHisQv(bool all) {
     guardedStep([all] { CombinQvManager::ForceCloseHisQv(all); });
 }

@@ -10,8 +10,21 @@
 
 namespace ardenfall {
 
+// The game's publisher port: the ad members answered by the ad controller, the report and
+// record members by the bridge, the user record and the publisher requests.
 class AdPublisherPort : public PublisherPort {
 public:
+    void ReportData(std::int32_t reportid, bool canpreat, std::int32_t forevertype, bool needreportserver,
+                    const std::string& remark) override;
+    void SaveBattleState(std::int32_t state, bool needadded) override;
+    std::int32_t LoginNums() const override;
+    void ReportBattleState(std::int32_t a, std::int32_t b, std::int32_t state, std::int32_t seconds) override;
+    bool IsUserOfCanReport() const override;
+    std::int32_t GetRetainDayNum() const override;
+    std::int32_t FightBackTime() const override;
+    void JugeNetState(std::int32_t check) override;
+    void Reportfightback(const std::string& data, const std::string& info, const std::string& id,
+                         const std::string& action) override;
     bool IsNeedReCheckUI() const override;
     bool IsAdvUser() const override;
     void ForceCloseHisQv(bool all) override;

@@ -1,5 +1,7 @@
 #include "tools/host_standin/host_standin.h"
 
+#include <charconv>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -65,7 +67,14 @@ const std::vector<HostStandin::Method>& HostStandin::Methods() {
     return methods;
 }
 
-HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {}
+HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {
+    desk_ = std::make_unique<PurchaseDesk>(
+        options_.purchases, [this](const std::string& method, const std::string& text) { post("QvPrefab", method, text); },
+        [this] {
+            std::lock_guard lock(mutex_);
+            for (auto& s : sessions_) s->drop();
+        });
+}
 
 HostStandin::~HostStandin() { stop(); }
 
@@ -130,6 +139,8 @@ void HostStandin::acceptLoop() {
         io_->acceptor.accept(socket, ec);
         if (stopping_) break;
         if (ec) continue;
+        // A host message right after an answer goes out at once, not after the delayed ack.
+        socket.set_option(tcp::no_delay(true), ec);
         auto session = std::make_shared<Session>(std::move(socket));
         session->fd = session->ws.next_layer().native_handle();
         {
@@ -350,6 +361,22 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
         if (a.ok) reply["result"] = a.value;
         else reply["error"] = a.error;
         if (!session->write(reply.dump())) break;
+        // The purchase side answers later, by message, as a host's payment screen would.
+        if (a.ok && method == "ShowPurchase") {
+            std::int32_t product = 0;
+            const std::string paycode = args[1].get<std::string>();
+            std::from_chars(paycode.data(), paycode.data() + paycode.size(), product);
+            desk_->purchase(product, args[3].get<std::string>());
+        } else if (a.ok && method == "RepairPurchase") {
+            desk_->repair();
+        }
+        // Results of this call go out now rather than at the next idle turn.
+        std::deque<std::string> posts;
+        {
+            std::lock_guard lock(session->postMutex);
+            posts.swap(session->posts);
+        }
+        for (const auto& text : posts) session->write(text);
     }
     session->drop();
 }

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/host_standin/purchase_desk.h"
+
 namespace ardenfall_tools {
 
 class HostStandin {
@@ -51,6 +53,9 @@ public:
         std::function<void(const Call&)> onCall;
         // Where refusals are told (never a token or an argument); unset = stderr.
         std::function<void(const std::string&)> log;
+        // The purchase side: the local store that settles payments and where unfinished
+        // orders are kept.
+        PurchaseDesk::Options purchases;
     };
 
     struct Call {
@@ -80,6 +85,8 @@ public:
     // Sends a host message {"object","method","arg"} to every paired client.
     void post(const std::string& object, const std::string& method, const std::string& arg);
     std::vector<Call> calls() const;
+    // The purchase side (its faults, unfinished orders and the results it sent).
+    PurchaseDesk& purchases() { return *desk_; }
     int pairedConnections() const;
     int refusedPairings() const;
 
@@ -156,6 +163,7 @@ private:
     int refused_ = 0;
     struct Io;
     std::unique_ptr<Io> io_;
+    std::unique_ptr<PurchaseDesk> desk_;
     std::thread acceptThread_;
 };
 

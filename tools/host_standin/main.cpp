@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
     app.add_option("--ad-result-ms", adOptions.resultDelayMs, "milliseconds a shown ad plays before its result");
     app.add_option("--ad-control-word", adOptions.controlWord, "the ad control word GetQvControlPara answers");
     app.add_option("--ad-fault", adFault, "none|refuse|flag-zero|flag-fail|drop|duplicate");
+    std::string purchaseFault = "none";
+    app.add_option("--store-url", options.purchases.storeUrl, "the local store that settles purchases");
+    app.add_option("--wallet", options.purchases.wallet, "the player's wallet at the store");
+    app.add_option("--orders-file", options.purchases.ordersFile, "where unfinished orders are kept across runs");
+    app.add_option("--purchase-fault", purchaseFault,
+                   "none|decline|drop|duplicate|unknown|non-integer|few-fields|link-drop");
     CLI11_PARSE(app, argc, argv);
     const std::pair<const char*, HostStandin::AdFault> kAdFaults[] = {
         {"none", HostStandin::AdFault::None},         {"refuse", HostStandin::AdFault::Refuse},
@@ -105,6 +111,12 @@ int main(int argc, char** argv) {
     HostStandin standin(options);
     standin.setAdOptions(adOptions);
     standin.setAdFault(adFaultKind);
+    if (auto f = ardenfall_tools::PurchaseDesk::ParseFault(purchaseFault)) {
+        standin.purchases().setFault(*f);
+    } else {
+        std::fprintf(stderr, "ardenfall-host-standin: unknown purchase fault %s\n", purchaseFault.c_str());
+        return 2;
+    }
     for (const std::string& text : faults) {
         std::string method;
         HostStandin::Fault fault;

@@ -16,6 +16,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/vec2.h"
 #include "engine/ui/image.h"
+#include "services/qv_callback.h"
 
 namespace engine {
 class Camera;
@@ -144,8 +145,9 @@ public:
     ShowBestMoment() = default;
     ShowBestMoment(const ShowBestMoment& other) : engine::Component(other) {}
 
-    // The host's answer to a share request (positive done, negative failed, 0 none).
-    static inline std::int32_t screenshotState = 0;
+    // The host's answer to a share request (positive done, negative failed, 0 none): the
+    // mini-game host's "ClaimScreenshot" sets it on the bridge.
+    static inline std::int32_t& screenshotState = QvCallback::screenshotState;
 
     ScreenshotAtBestMomentOfGame* _screenshotAtBestMomentOfGame = nullptr;
     engine::ui::AspectRatioFitter* _aspectRatioFitter = nullptr;

@@ -367,26 +367,25 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
         SCOPED_TRACE("publisher");
         // A fake of an earlier test may have left the inert port in its place.
         InstallGamePublisherPort();
-        const char* reports = "the event reports and the user record";
         const char* recorder = "the short-video host's recorder and the WeChat side panel";
         ExpectPort<PublisherPort>(
             "PublisherPort", Publisher(),
             {
-                {MEMBER(PublisherPort, ReportData), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, ReportData)},
                 {MEMBER(PublisherPort, IsNeedReCheckUI)},
                 {MEMBER(PublisherPort, HasScreenRecorder), Answer::NOT_BUILT, recorder},
                 {MEMBER(PublisherPort, ScreenRecordingLogic), Answer::NOT_BUILT, recorder},
                 {MEMBER(PublisherPort, ShowShareBanner), Answer::NOT_BUILT, recorder},
                 {MEMBER(PublisherPort, HideShareBanner), Answer::NOT_BUILT, recorder},
-                {MEMBER(PublisherPort, SaveBattleState), Answer::NOT_BUILT, reports},
-                {MEMBER(PublisherPort, LoginNums), Answer::NOT_BUILT, reports},
-                {MEMBER(PublisherPort, ReportBattleState), Answer::NOT_BUILT, reports},
-                {MEMBER(PublisherPort, IsUserOfCanReport), Answer::NOT_BUILT, reports},
+                {MEMBER(PublisherPort, SaveBattleState)},
+                {MEMBER(PublisherPort, LoginNums)},
+                {MEMBER(PublisherPort, ReportBattleState)},
+                {MEMBER(PublisherPort, IsUserOfCanReport)},
                 {MEMBER(PublisherPort, IsAdvUser)},
-                {MEMBER(PublisherPort, GetRetainDayNum), Answer::NOT_BUILT, reports},
-                {MEMBER(PublisherPort, FightBackTime), Answer::NOT_BUILT, "the publisher's replay upload"},
-                {MEMBER(PublisherPort, JugeNetState), Answer::NOT_BUILT, reports},
-                {MEMBER(PublisherPort, Reportfightback), Answer::NOT_BUILT, "the publisher's replay upload"},
+                {MEMBER(PublisherPort, GetRetainDayNum)},
+                {MEMBER(PublisherPort, FightBackTime)},
+                {MEMBER(PublisherPort, JugeNetState)},
+                {MEMBER(PublisherPort, Reportfightback)},
                 {MEMBER(PublisherPort, ForceCloseHisQv)},
                 {MEMBER(PublisherPort, IsSupportOnlyAfterCheckOfNoRewardAdv)},
                 {MEMBER(PublisherPort, IsSupportNoRewardAdv)},
