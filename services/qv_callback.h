@@ -252,7 +252,6 @@ public:
     static inline std::int32_t ServConfDataState = 0;
     static inline bool UserinfoGetedflag = false;
     static inline std::string QvConfData;
-    static inline std::int32_t WxUseNativeRate = 0;
     static inline std::string JumpGameInfoList = "[]";  // JSON array text
     static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, 0};
     static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 0};

@@ -206,7 +206,7 @@ void QvCallback::ResetPublisherState() {
     ServConfDataState = 0;
     UserinfoGetedflag = false;
     QvConfData.clear();
-    WxUseNativeRate = 0;
+    WxUseNativeRate = 50;
     JumpGameInfoList = "[]";
     for (auto* a : {&WxBannerCloseBtnOffXY, &WxBannerNativeBtnOffXY})
         for (auto& v : *a) v = 0;
