@@ -174,8 +174,9 @@ def clips():
 PATH_LISTS = {"ZozodoShot": ("archers", "arrows")}
 
 
-def node(entry, root):
-    """The clip's object; `root` is the path of the player's object in refs ("" in its template)."""
+def node(entry, root, position=None, scale=STAGE_SCALE):
+    """The clip's object; `root` is the path of the player's object in refs ("" in its template);
+    a smaller stage gives its own ground height and scale."""
     value, name, children, kind, fields = entry
     base = (root + "/" if root else "") + name
     kids = []
@@ -192,9 +193,13 @@ def node(entry, root):
         else:
             f[key] = {"ref": base + "/" + path}
     f["baseAnimation"] = {"ref": root}
-    return {"name": name, "active": False, "position": STAGE_POSITION,
-            "scale": [STAGE_SCALE, STAGE_SCALE, STAGE_SCALE], "children": kids,
+    return {"name": name, "active": False, "position": position or STAGE_POSITION,
+            "scale": [scale, scale, scale], "children": kids,
             "components": [{"type": kind, "fields": f}]}
+
+
+def clips_named(*names):
+    return [e for e in clips() if e[1] in names]
 
 
 def place(stage, entries, root, names_key="clipNames", paths_key="clipPaths", lists=True):
