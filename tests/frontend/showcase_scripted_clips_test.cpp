@@ -243,6 +243,28 @@ TEST_P(ScriptedClipTest, HandsBackToThePlayerOutsideRepeat) {
     EXPECT_EQ(player->ShownClip(), nullptr);
 }
 
+// Outside REPEAT the vesparo parries twice per showing (its counter starts at 1 and the first
+// wait raises it), then the clip hands back.
+TEST_F(ScriptedClipTest, TheVesparoParriesTwiceOutsideRepeat) {
+    const ClipCase& vesparo = *std::find_if(std::begin(kClips), std::end(kClips),
+                                            [](const ClipCase& c) { return c.clip == Name::VESPARO_PARRY; });
+    const std::vector<std::string> record = Run(vesparo, Mode::ONLY_ONE, 30);
+    EXPECT_EQ(std::count(record.begin(), record.end(), "Vesparo Vesparo-Parry"), 2) << testing::PrintToString(record);
+    EXPECT_EQ(player->ShownClip(), nullptr);
+}
+
+// Every arrow of the volley that arrives sounds "Death"; only the one that completes it kills.
+TEST_F(ScriptedClipTest, TheVolleyKillsWithItsLastArrow) {
+    const ClipCase& volley = *std::find_if(std::begin(kClips), std::end(kClips),
+                                           [](const ClipCase& c) { return c.clip == Name::ZOZODO_SHOT; });
+    const std::vector<std::string> record = Run(volley, Mode::ONLY_ONE, 30);
+    const auto kill = std::find(record.begin(), record.end(), "Zazevovaro Death-Headshot");
+    ASSERT_NE(kill, record.end());
+    EXPECT_EQ(std::count(record.begin(), kill, kDeath), 3) << "three archers, three arrows before the fall";
+    EXPECT_EQ(std::count(record.begin(), kill, kLeather), 2) << "the first two only strike";
+    EXPECT_EQ(std::count(kill, record.end(), kDeath), 0) << "nothing arrives after the last arrow";
+}
+
 INSTANTIATE_TEST_SUITE_P(Clips, ScriptedClipTest, testing::ValuesIn(kClips),
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.object); });
 
