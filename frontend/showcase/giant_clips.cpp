@@ -239,7 +239,7 @@ void GiantAttack::FirstStart() {
     clip::Subscribe(giant, lifeToken(), [this](platform::TrackEntry& entry, const platform::AnimationEvent& e) {
         if (clip::IsHit(e)) GiantHit(entry.name());
     });
-    AddEvent(*zazevovaro1);
+    if (zazevovaro1) AddEvent(*zazevovaro1);
 }
 
 void GiantAttack::Begin() {
@@ -349,8 +349,8 @@ void GiantAttack::registerComponent() {
 
 void Voltaic::FirstStart() {
     ShowStar(giant, star, root);
-    AddEvent(*raruzeze);
-    AddEvent(*sword);
+    if (raruzeze) AddEvent(*raruzeze);
+    if (sword) AddEvent(*sword);
     clip::Subscribe(giant, lifeToken(), [this](platform::TrackEntry&, const platform::AnimationEvent& e) {
         if (clip::IsHit(e)) GiantHit();
         else PlaySoundEvent(e);
@@ -479,8 +479,9 @@ void DorururuSpawn::FirstStart() {
         if (entry.name() == "Dorururu-Spell2") Summon();
         else if (entry.name() == "Dorururu-Spell1") Blast();
     });
-    AddEvent(*sword);
+    if (sword) AddEvent(*sword);
     for (Figure* minion : {minion1, minion2}) {
+        if (!minion) continue;
         minion->skeleton().setAttachment("helm", "upgrades/minionhelm");
         minion->skeleton().setAttachment("weapon", "upgrades/minionsword");
     }

@@ -269,7 +269,7 @@ void VesparoParry::FirstStart() {
         isDown = true;
         SpawnArrow();
     });
-    AddEvent(*shadow);
+    if (shadow) AddEvent(*shadow);
 }
 
 void VesparoParry::Begin() {
