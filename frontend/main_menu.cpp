@@ -84,6 +84,7 @@ void MainMenu::bind() {
     gameModeMenu_ = FindInScene(gameObject(), Objects::gameModeMenu);
     languageSelectMenu_ = FindInScene(gameObject(), Objects::languageSelectMenu);
     rolePreview_ = FindInScene(gameObject(), Objects::rolePreview);
+    if (rolePreview_) baseAnimation_ = rolePreview_->getComponentInChildren<BaseAnimation>(true);
     startGuide_ = FindInScene(gameObject(), Objects::startGuide);
     if (mainMenu_) {
         mainMenuAnimator_ = mainMenu_->getComponent<engine::Animator>();
@@ -357,7 +358,12 @@ void MainMenu::StartRolePreview() {
     }
     if (demoAnimationIsLoad) return;
     demoAnimationIsLoad = true;
-    // The showcase's clips are still to come: the preview stands as the first clip's hero.
+    if (baseAnimation_) {
+        baseAnimation_->state = [this](BaseAnimation::AnimationName clip) { OnPreviewClip(clip); };
+        baseAnimation_->ListNextAnimation();
+        return;
+    }
+    // A preview without its showcase stands as the first labelled clip's hero.
     OnPreviewClip(BaseAnimation::AnimationName::BOOMER_BOOM);
 }
 

@@ -170,6 +170,7 @@ private:
     engine::Object* gameModeMenu_ = nullptr;
     engine::Object* languageSelectMenu_ = nullptr;
     engine::Object* rolePreview_ = nullptr;
+    BaseAnimation* baseAnimation_ = nullptr;  // the preview's showcase, when the scene has one
     engine::Object* startGuide_ = nullptr;
     engine::Animator* mainMenuAnimator_ = nullptr;
     engine::Animator* playMenuAnimator_ = nullptr;

@@ -22,6 +22,8 @@
 #include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
+#include "frontend/showcase/giant_clips.h"
+#include "frontend/showcase/missile_clips.h"
 #include "frontend/showcase/undead_clips.h"
 #include "frontend/stand_in_scene.h"
 #include "platform/settings/settings.h"
@@ -70,6 +72,8 @@ void RegisterFrontendComponents() {
     DemoAnimation::registerComponent();
     FigureClip::registerComponent();
     RegisterUndeadClips();
+    RegisterGiantClips();
+    RegisterMissileClips();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/core/tables/unit_lock_data.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "engine/render/animation.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_scene_change.h"
 #include "frontend/play_menu.h"
+#include "frontend/showcase/base_animation.h"
+#include "frontend/showcase/demo_animation.h"
 #include "modes/tournament/tournament_data.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
@@ -233,6 +238,30 @@ TEST_F(MainMenuStart, TheGameWiresTheMenusSetUpAndTheirSounds) {
     MainMenu::instance->MainMenuButton();
     for (int i = 0; i < 40; ++i) game.frame();
     EXPECT_TRUE(MainMenu::instance->CanShowMainBtn());
+}
+
+// A new player's hero preview plays the showcase's play list; of its clips, the ones with a
+// new hero name it, the others leave the caption as it was.
+TEST_F(MainMenuStart, TheHeroPreviewPlaysTheShowcaseAndNamesTheNewHero) {
+    auto prefs = Player(0);
+    StartupWorld game(content);
+    game.options.prefs = prefs.get();
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return InMenu(game) && MainMenu::instance->isSetUp; }));
+    for (int i = 0; i < 30; ++i) game.frame();
+    engine::Object* preview = engine::Object::find("RolePreview");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->activeSelf()) << "shown to a player in their first login";
+    auto* showcase = preview->getComponentInChildren<BaseAnimation>(true);
+    ASSERT_NE(showcase, nullptr);
+    ASSERT_NE(showcase->ShownClip(), nullptr) << "the play list's turn is playing";
+    auto* caption = preview->getComponent<engine::ui::CanvasComponent>()->canvas().findAs<engine::ui::Text>("Panel/RoleName");
+    ASSERT_NE(caption, nullptr);
+    caption->text = "";
+    showcase->SetAnimation(BaseAnimation::AnimationName::ARCHER_SHOT);
+    EXPECT_EQ(caption->text, "");
+    showcase->SetAnimation(BaseAnimation::AnimationName::BOOMER_BOOM);
+    EXPECT_NE(caption->text.find(UnitLockData::GetRoleName(UnitType::BOMBER, false)), std::string::npos) << caption->text;
 }
 
 }  // namespace

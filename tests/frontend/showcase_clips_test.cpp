@@ -3,9 +3,7 @@
 // animations held against one table of what each cycle must do.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +13,8 @@
 #include "engine/core/world.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
-#include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "tests/frontend/showcase_stage.h"
 
 namespace ardenfall {
 namespace {
@@ -24,7 +22,6 @@ namespace {
 using Name = BaseAnimation::AnimationName;
 using Mode = BaseAnimation::AnimationPlayMode;
 
-const std::string kAssets = std::string(ARDENFALL_SOURCE_DIR) + "/assets/";
 
 struct ClipCase {
     Name clip;
@@ -54,16 +51,8 @@ protected:
     void SetUp() override {
         engine::ResetAll();
         world.makeCurrent();
-        platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
-            const std::string name(address.substr(address.rfind('/') + 1));
-            std::ifstream in(kAssets + "skeletons/" + name);
-            if (!in) return nullptr;
-            std::stringstream text;
-            text << in.rdbuf();
-            auto parsed = platform::parseSkeletonJson(text.str(), name);
-            return parsed ? *parsed : nullptr;
-        });
-        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template");
+        testing_support::UseShowcaseSkeletons();
+        auto loaded = testing_support::LoadShowcaseStage(library);
         ASSERT_TRUE(loaded) << loaded.error();
         stageTemplate = *loaded;
         stage = &world.instantiate(*stageTemplate);
@@ -76,6 +65,7 @@ protected:
     }
 
     engine::World world;
+    engine::TemplateLibrary library;
     engine::TemplateRef stageTemplate;
     engine::Object* stage = nullptr;
     BaseAnimation* player = nullptr;
@@ -149,7 +139,7 @@ TEST_F(OneFigureClipTest, PlaysItsAnimationOnTheFirstShowing) {
         Name clip;
         const char* object;
         const char* animation;
-    } cases[] = {{Name::VESPARO_PARRY, "VesparoParry", "Vesparo-Parry"}, {Name::ARCHER_SHOT, "ArcherShot", "attack1"}};
+    } cases[] = {{Name::CRAWLER, "Crawler", "Crawler-Attack1"}, {Name::BOOMER_BOOM, "BoomerBoom", "Bomber-Attack"}};
     for (const auto& c : cases) {
         player->playMode = Mode::REPEAT;
         player->SetAnimation(c.clip);

@@ -9,6 +9,7 @@ and root/FullScreenProPackDealPanel."""
 import json
 import pathlib
 
+import make_showcase_clips
 from make_armory_scene import button, image, rect_shape, text
 from make_shop_scene import PACK_SKU, pack_card
 
@@ -88,19 +89,18 @@ def displays():
 
 
 def showcase():
-    """The unit showcase: three clips, the voltaic and the undead ones first."""
-    clips = [(9, "Voltaic", "archer", "attack1", 1.3), (1, "DeadToSpawn", "zazevovaro", "Death", 1.3),
-             (0, "GiantAttack", "giant", "Giant-Attack", 0.7)]
-    by_name = sorted(clips)
+    """The unit showcase: the voltaic and the undead skins' clips, then the giant's own."""
+    clips = make_showcase_clips.clips_named("Voltaic", "DeadToSpawn", "GiantAttack")
+    order = {"Voltaic": 0, "DeadToSpawn": 1, "GiantAttack": 2}
+    clips.sort(key=lambda c: order[c[1]])
+    by_name = sorted(clips, key=lambda c: c[0])
     children = [shape_object("Background", [rect_shape(-2.2, -1.6, 2.2, 1.6, "#cfe3efff"),
                                             rect_shape(-2.2, -1.6, 2.2, -0.9, "#9bb47aff")], order=-30)]
     children[0]["active"] = False
-    for _, name, skeleton, animation, scale in clips:
-        fig = figure("Figure", skeleton, scale, order=-5)
-        fig["position"] = [0, -1.3, 0]
-        children.append({"name": name, "active": False, "children": [fig], "components": [
-            {"type": "FigureClip", "fields": {"figure": {"ref": "SkinShop/Showcase/%s/Figure" % name},
-                                              "animation": animation, "idle": "Stand"}}]})
+    # The clips' stage fitted to this smaller backdrop: its ground on the grass.
+    scale = round(make_showcase_clips.STAGE_SCALE * 4.4 / 5.2, 3)
+    for entry in clips:
+        children.append(make_showcase_clips.node(entry, "SkinShop/Showcase", position=[0, -0.95, 0], scale=scale))
     return {"name": "Showcase", "position": world(1100, 590), "children": children, "components": [
         {"type": "BaseAnimation", "fields": {
             "playMode": 5,

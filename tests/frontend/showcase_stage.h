@@ -1,0 +1,41 @@
+#pragma once
+// The armory's showcase stage as the tests load it: the shipped template with the templates
+// it names by address (the lightning line), and the figures' skeletons read from assets/.
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/template.h"
+#include "platform/skeleton/skeleton_json.h"
+#include "platform/skeleton/skeleton_renderer.h"
+
+namespace ardenfall::testing_support {
+
+inline std::string ShowcaseAssets() { return std::string(ARDENFALL_SOURCE_DIR) + "/assets/"; }
+
+inline std::string ReadShowcaseAsset(const std::string& path) {
+    std::ifstream in(ShowcaseAssets() + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Skeletons by their address's file name, from assets/skeletons/.
+inline void UseShowcaseSkeletons() {
+    platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
+        const std::string name(address.substr(address.rfind('/') + 1));
+        const std::string text = ReadShowcaseAsset("skeletons/" + name);
+        if (text.empty()) return nullptr;
+        auto parsed = platform::parseSkeletonJson(text, name);
+        return parsed ? *parsed : nullptr;
+    });
+}
+
+inline engine::Result<engine::TemplateRef> LoadShowcaseStage(engine::TemplateLibrary& library) {
+    library.addText("Assets/Resources_moved/lightning/LightningLine.template", ReadShowcaseAsset("templates/lightning/LightningLine.template"));
+    library.addText("Assets/Resources_moved/armory/Showcase.template", ReadShowcaseAsset("templates/armory/Showcase.template"));
+    return library.get("Assets/Resources_moved/armory/Showcase.template");
+}
+
+}  // namespace ardenfall::testing_support
