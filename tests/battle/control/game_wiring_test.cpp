@@ -359,6 +359,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(OnlinePort, MatchTasks), Answer::NOT_BUILT, "the lobby's match tasks"},
                 {MEMBER(OnlinePort, StopSyncFrame), Answer::NOT_BUILT, "the lobby"},
                 {MEMBER(OnlinePort, CanShareReplay), Answer::NOT_BUILT, "replay sharing"},
+                {MEMBER(OnlinePort, ShareReplay), Answer::NOT_BUILT, "replay sharing"},
                 {MEMBER(OnlinePort, SpellsMax)},
                 {MEMBER(OnlinePort, CurUnitTeam), Answer::NOT_BUILT, "the match's unit team on the HUD"},
             });

@@ -50,7 +50,9 @@ public:
     float campaignTime = 0.0f, campaignTotal = 0.0f;
     std::int32_t generated = 17;
 
+    bool tournament = false;
     bool IsInCampaignMode() const override { return campaign; }
+    bool IsInTournamentMode() const override { return tournament; }
     std::int32_t CampaignMapLevelSelected() const override { return mapLevel; }
     std::int32_t CampaignLevel() const override { return campaignLevel; }
     bool IsCampaignFinished() const override { return campaignFinished; }
@@ -167,6 +169,8 @@ public:
     }
     void StopSyncFrame() override { calls.push_back("StopSyncFrame"); }
     bool CanShareReplay() const override { return canShare; }
+    std::vector<std::string> shared;
+    void ShareReplay(const std::string& id) override { shared.push_back(id); }
 };
 
 class RecordingSocial : public SocialPort {

@@ -1,0 +1,230 @@
+// The result panels as they come up: the defeat panel's text (a tournament opponent's gloat,
+// the level's tip, the generic line in the interface language) and its restart offer, and
+// the victory panel's fresh gem counts and replay sharing.
+#include "battle/control/win_menu.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/control/personality.h"
+#include "battle/core/match/fight_back.h"
+#include "battle/core/match/match_manager.h"
+#include "engine/core/object.h"
+#include "platform/loc/localizer.h"
+#include "services/gtools.h"
+#include "tests/battle/control/results_fixture.h"
+#include "texts/lang_special.h"
+
+namespace ardenfall {
+namespace {
+
+using testing_support::BattleMode;
+using testing_support::ResultBattle;
+using testing_support::ResultPorts;
+
+// A term table with both interface languages, English chosen; put back empty afterwards.
+class Languages {
+public:
+    Languages() {
+        auto& loc = platform::Localizer::global();
+        loc.clear();
+        const auto loaded = loc.loadTable(R"json({"languages": ["English", "Chinese (Simplified)"],
+            "terms": {"tip_more_miners": {"English": "More miners, more gold.", "Chinese (Simplified)": "多造矿工."}}})json",
+                                          "test");
+        EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
+        LangSpecial::InitPersonalityTipChineseMsg();
+        EXPECT_TRUE(loc.setCurrentLanguage("English"));
+    }
+    ~Languages() { platform::Localizer::global().clear(); }
+    void Chinese(bool on) {
+        EXPECT_TRUE(platform::Localizer::global().setCurrentLanguage(on ? "Chinese (Simplified)" : "English"));
+    }
+};
+
+struct DefeatCase {
+    const char* name;
+    bool tournament;
+    bool personality;
+    Personality::Type type;
+    std::vector<std::string> aiWon;
+    std::string tip;
+    bool chinese;
+    std::string text;
+};
+
+class DefeatPanelText : public testing::TestWithParam<DefeatCase> {};
+
+TEST_P(DefeatPanelText, GloatTipOrTheGenericLine) {
+    const DefeatCase& c = GetParam();
+    ResultPorts ports;
+    ports.progress.tournament = c.tournament;
+    ResultBattle b(c.tournament ? GameType::TOURNAMENT : GameType::CAMPAIGN);
+    // After the battle's set-up, which starts from an empty term table.
+    Languages languages;
+    b.level->tip = c.tip;
+    if (c.personality) {
+        Personality& p = b.battle.world.createObject("opponent").addComponent<Personality>();
+        p.type = c.type;
+        p.aiWon = c.aiWon;
+        b.level->personality = &p;
+    }
+    // The draw picks the last line.
+    Gtools::randomBelow = [](std::uint32_t bound) { return bound - 1; };
+    languages.Chinese(c.chinese);
+    EXPECT_EQ(DefeatMenu::DefeatText(b.level), c.text);
+
+    // The panel shows it when it comes up.
+    b.hud->defeatScreen->setActive(true);
+    auto* panel = b.hud->defeatScreen->getComponent<DefeatMenu>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(WinMenu::GetText(panel->messageText), c.text);
+    Gtools::randomBelow = nullptr;
+}
+
+const std::vector<std::string> kGloats = {"Too slow!", "Back to training."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DefeatPanelText,
+    testing::Values(
+        DefeatCase{"TournamentGloat", true, true, Personality::FILLER, kGloats, "tip_more_miners", false,
+                   "Back to training."},
+        DefeatCase{"TournamentGloatInChinese", true, true, Personality::GRANDMA, kGloats, "", true,
+                   "吃完饭再来找奶奶玩吧."},
+        // The Chinese table's list for the player's persona is empty: nothing to say.
+        DefeatCase{"TournamentChineseTableEmpty", true, true, Personality::PLAYER, kGloats, "", true, "祝您下次好运!"},
+        // A tournament never shows the level's tip.
+        DefeatCase{"TournamentNoLines",
+                   true,
+                   true,
+                   Personality::GRANDMA,
+                   {},
+                   "tip_more_miners",
+                   false,
+                   "Better luck next time!"},
+        DefeatCase{"TournamentNoPersonality",
+                   true,
+                   false,
+                   Personality::FILLER,
+                   {},
+                   "tip_more_miners",
+                   false,
+                   "Better luck next time!"},
+        DefeatCase{"CampaignTipTerm",
+                   false,
+                   false,
+                   Personality::FILLER,
+                   {},
+                   "tip_more_miners",
+                   false,
+                   "More miners, more gold."},
+        DefeatCase{
+            "CampaignTipTermInChinese", false, false, Personality::FILLER, {}, "tip_more_miners", true, "多造矿工."},
+        DefeatCase{"CampaignPlainTip",
+                   false,
+                   false,
+                   Personality::FILLER,
+                   {},
+                   "Keep archers behind.",
+                   false,
+                   "Keep archers behind."},
+        DefeatCase{"CampaignNoTip", false, false, Personality::FILLER, {}, "", false, "Better luck next time!"},
+        DefeatCase{"CampaignNoTipInChinese", false, false, Personality::FILLER, {}, "", true, "祝您下次好运!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An online match is not restarted from its defeat panel; every offline battle is.
+TEST(DefeatPanel, OffersRestartExceptInAMatch) {
+    for (const GameType type : {GameType::CAMPAIGN, GameType::TOWER, GameType::MATCH}) {
+        ResultPorts ports;
+        ResultBattle b(type, type == GameType::MATCH ? BattleMode::Match : BattleMode::Offline);
+        b.hud->defeatScreen->setActive(true);
+        auto* panel = b.hud->defeatScreen->getComponent<DefeatMenu>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->retryButton, nullptr);
+        EXPECT_EQ(panel->retryButton->active, type != GameType::MATCH) << static_cast<int>(type);
+        ASSERT_NE(panel->Sharego, nullptr);
+        EXPECT_FALSE(panel->Sharego->active);
+    }
+}
+
+// The endless night's defeat screen keeps its own message.
+TEST(DefeatPanel, EndlessScreenKeepsItsMessage) {
+    ResultPorts ports;
+    ResultBattle b(GameType::ENDLESS_GHOULS);
+    auto* panel = b.hud->endlessGhoulsDefeatScreen->getComponent<DefeatMenu>();
+    ASSERT_NE(panel, nullptr);
+    panel->BindWidgets();
+    const std::string before = WinMenu::GetText(panel->messageText);
+    b.hud->endlessGhoulsDefeatScreen->setActive(true);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(WinMenu::GetText(panel->messageText), before);
+}
+
+struct ShareCase {
+    const char* name;
+    bool onMatch;
+    bool surrendered;
+    std::int32_t seconds, scoreChange;
+    bool shared;
+};
+
+class VictoryShare : public testing::TestWithParam<ShareCase> {};
+
+// A long, fair, won match hands its replay to the lobby and says so; anything else says it
+// cannot. The tip shows either way.
+TEST_P(VictoryShare, HandsAShareableReplayToTheLobby) {
+    const ShareCase& c = GetParam();
+    ResultPorts ports;
+    ResultBattle b(GameType::MATCH, BattleMode::Match);
+    MatchManager& mm = MatchManager::instance();
+    mm.isOnMatch = c.onMatch;
+    mm.fightBack = std::make_unique<FightBack>();
+    mm.fightBack->id = "replay-7";
+    mm.fightBack->surrender = c.surrendered;
+    mm.fightBack->gameTime = c.seconds;
+    mm.fightBack->res = c.scoreChange;
+    WinMenu* panel = b.Panel();
+    ASSERT_NE(panel, nullptr);
+    b.hud->winScreen->setActive(true);
+    WinMenu::SetActive(panel->shareBtn, true);  // as the battle controller shows it
+    panel->Share();
+    ASSERT_NE(panel->tips, nullptr);
+    EXPECT_TRUE(panel->tips->active);
+    EXPECT_EQ(WinMenu::GetText(panel->tipstext), c.shared ? WinMenu::kSharedText : WinMenu::kCannotShareText);
+    EXPECT_EQ(ports.online.shared, c.shared ? std::vector<std::string>{"replay-7"} : std::vector<std::string>{});
+    EXPECT_EQ(WinMenu::IsActive(panel->shareBtn), !c.shared) << "a shared replay is shared once";
+    mm.isOnMatch = false;
+    mm.fightBack.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, VictoryShare,
+                         testing::Values(ShareCase{"Shareable", true, false, 120, 5, true},
+                                         ShareCase{"Surrendered", true, true, 300, 5, false},
+                                         ShareCase{"TooShort", true, false, 119, 5, false},
+                                         ShareCase{"NoScoreGained", true, false, 300, 0, false},
+                                         ShareCase{"NotInAMatch", false, false, 300, 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each time the victory panel comes up its gem counts start from 0 and the share button
+// and tip wait for the battle controller.
+TEST(VictoryPanel, ComesUpWithNothingCountedYet) {
+    ResultPorts ports;
+    ResultBattle b(GameType::CAMPAIGN);
+    WinMenu* panel = b.Panel();
+    ASSERT_NE(panel, nullptr);
+    panel->BindWidgets();
+    WinMenu::SetText(panel->gemsText, "35");
+    WinMenu::SetText(panel->gemsEndlessText, "12");
+    WinMenu::SetActive(panel->shareBtn, true);
+    WinMenu::SetActive(panel->tips, true);
+    b.hud->winScreen->setActive(true);
+    EXPECT_EQ(WinMenu::GetText(panel->gemsText), "0");
+    EXPECT_EQ(WinMenu::GetText(panel->gemsEndlessText), "0");
+    EXPECT_FALSE(WinMenu::IsActive(panel->shareBtn));
+    EXPECT_FALSE(WinMenu::IsActive(panel->tips));
+}
+
+}  // namespace
+}  // namespace ardenfall
