@@ -98,7 +98,8 @@ void WinMenu::onEnable() {
     SetText(gemsText, "0");
     SetText(gemsEndlessText, "0");
     CloseQuickPay();
-    if (auto* g = dynamic_cast<engine::ui::Graphic*>(wxun_image); g && Publisher().IsNeedReCheckUI()) g->color = kReviewResultColor;
+    if (auto* g = dynamic_cast<engine::ui::Graphic*>(wxun_image); g && Publisher().IsNeedReCheckUI())
+        g->color = kReviewResultColor;
     SetActive(shareBtn, false);
     SetActive(tips, false);
 }
@@ -148,7 +149,8 @@ void DefeatMenu::onEnable() {
     if (!level) return;
     if (showsDefeatText) WinMenu::SetText(messageText, DefeatText(level));
     WinMenu::SetActive(retryButton, level->GetGameType() != GameType::MATCH);
-    if (auto* g = dynamic_cast<engine::ui::Graphic*>(wxun_image); g && Publisher().IsNeedReCheckUI()) g->color = kReviewResultColor;
+    if (auto* g = dynamic_cast<engine::ui::Graphic*>(wxun_image); g && Publisher().IsNeedReCheckUI())
+        g->color = kReviewResultColor;
     WinMenu::SetActive(Sharego, QvCallback::IsBT() && Publisher().IsInReCheckState());
 }
 
@@ -164,6 +166,20 @@ std::string DefeatMenu::DefeatText(const Level* level) {
     }
     if (text.empty()) text = LangSpecial::IsChinese() ? kFallbackTextChinese : kFallbackText;
     return text;
+}
+
+void DefeatMenu::Enhance() {
+    Hud* hud = Hud::Instance;
+    if (hud && !hud->quickpay && hud->quickpayObject) hud->quickpay = hud->quickpayObject->getComponent<QuickPay>();
+    QuickPay* qp = hud ? hud->quickpay : nullptr;
+    if (!qp || !qp->CloseBtn) {
+        GConfigdata::PlayErrSound();
+        return;
+    }
+    Progress().UpdateBattleFailState(1);
+    qp->Open();
+    qp->SetCloseAction([qp] { qp->gameObject().setActive(false); });
+    GConfigdata::PlayButtonSound();
 }
 
 void DefeatMenu::ShareBtVideo() {

@@ -102,6 +102,9 @@ public:
     static std::string DefeatText(const Level* level);
     // Clears the battle's screen-recording flag on the "tt" channel.
     void ShareBtVideo();
+    // Opens the quick-purchase offer over the panel (the slot remembers the lost battle);
+    // without the offer panel, the error sound.
+    void Enhance();
 
 private:
     bool bound_ = false;

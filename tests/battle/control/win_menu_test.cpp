@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/hud/quick_pay.h"
 #include "battle/control/personality.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "platform/loc/localizer.h"
+#include "services/gconfig_data.h"
 #include "services/gtools.h"
 #include "tests/battle/control/results_fixture.h"
 #include "texts/lang_special.h"
@@ -160,6 +163,40 @@ TEST(DefeatPanel, EndlessScreenKeepsItsMessage) {
     b.hud->endlessGhoulsDefeatScreen->setActive(true);
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(WinMenu::GetText(panel->messageText), before);
+}
+
+// The offer button of the defeat panel opens the quick purchase and marks the slot's lost
+// battle; without the offer panel it only sounds the error.
+TEST(DefeatPanel, EnhanceOpensTheOfferOrSoundsTheError) {
+    for (const bool withOffer : {false, true}) {
+        ResultPorts ports;
+        ResultBattle b(GameType::CAMPAIGN);
+        std::vector<std::string> sounds;
+        GConfigdata::playInterfaceSound = [&sounds](const std::string& s) { sounds.push_back(s); };
+        engine::ui::Button close("CloseBtn");
+        QuickPay* offer = nullptr;
+        if (withOffer) {
+            engine::Object& o = b.battle.world.createObject("QuickPay");
+            offer = &o.addComponent<QuickPay>();
+            offer->CloseBtn = &close;
+            o.setActive(false);
+            b.hud->quickpay = offer;
+        }
+        b.hud->defeatScreen->setActive(true);
+        auto* panel = b.hud->defeatScreen->getComponent<DefeatMenu>();
+        ASSERT_NE(panel, nullptr);
+        panel->Enhance();
+        EXPECT_EQ(sounds, std::vector<std::string>{withOffer ? "BUTTON_Spring_Press_mono" : "Error"});
+        EXPECT_EQ(ports.progress.calls,
+                  withOffer ? std::vector<std::string>{"FailState1"} : std::vector<std::string>{});
+        if (withOffer) {
+            EXPECT_TRUE(offer->IsOpen());
+            for (const auto& handler : std::vector(close.onClick)) handler();
+            EXPECT_FALSE(offer->IsOpen());
+            EXPECT_TRUE(b.hud->defeatScreen->activeSelf()) << "the defeat panel stays";
+        }
+        GConfigdata::playInterfaceSound = nullptr;
+    }
 }
 
 struct ShareCase {
