@@ -25,6 +25,7 @@
 #include "services/gtools.h"
 #include "services/publisher_port.h"
 #include "services/qv_callback.h"
+#include "services/user_data.h"
 #include "texts/lang_special.h"
 
 namespace ardenfall {
@@ -87,6 +88,8 @@ void WinMenu::BindWidgets() {
     // Continue shows the units this win unlocked first; the unlock popup leaves afterwards.
     OnClick(continueButton, [](GameController& gc) { gc.ShowUnlockOrQuit(); });
     OnClick(restartButton, [](GameController& gc) { gc.Restart(); });
+    noadvgo = Find(o, "NoAdsButton");
+    if (auto* noAds = dynamic_cast<engine::ui::Button*>(noadvgo)) noAds->onClick.push_back([this] { PaynoAdv(); });
     tips = Find(o, "Tips");
     tipstext = Find(o, "TipsText");
     wxun_image = Find(o, "Parchment");
@@ -97,11 +100,26 @@ void WinMenu::onEnable() {
     BindWidgets();
     SetText(gemsText, "0");
     SetText(gemsEndlessText, "0");
+    SetActive(noadvgo, ShowsNoAdsOffer());
     CloseQuickPay();
     if (auto* g = dynamic_cast<engine::ui::Graphic*>(wxun_image); g && Publisher().IsNeedReCheckUI())
         g->color = kReviewResultColor;
     SetActive(shareBtn, false);
     SetActive(tips, false);
+}
+
+bool WinMenu::ShowsNoAdsOffer() {
+    if (!QvCallback::IsSupportPay()) return false;
+    return Progress().CanShowNoAdvPay() && QvCallback::isSupportAd && UserData::FinishBattleNum > 3;
+}
+
+void WinMenu::PaynoAdv() {
+    if (!Progress().CanShowNoAdvPay()) {
+        GConfigdata::PlayErrSound();
+        return;
+    }
+    Progress().Purchase("sku_no_ads", 3);
+    GConfigdata::PlayButtonSound();
 }
 
 void WinMenu::Share() {

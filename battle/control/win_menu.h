@@ -7,7 +7,7 @@
 // Win panel widgets: "Title", "TournamentProfiles" (one child per tournament opponent,
 // named after the opponent), "EndlessBackground", "GemsEndlessText", "GemsText",
 // "TimeText", "GemLandingPad", "GemLandingPadTournament", "WinMessage", "ShareButton",
-// "ContinueButton", "RestartButton", "Tips" (with "TipsText"), "Parchment" (recoloured in
+// "ContinueButton", "RestartButton", "NoAdsButton", "Tips" (with "TipsText"), "Parchment" (recoloured in
 // the review layout).
 // Defeat panel widgets: "Message", "TimeText", "RetryButton", "QuitButton", "Sharego",
 // "Parchment" (the endless defeat screen has only "Message" and "QuitButton").
@@ -43,6 +43,7 @@ public:
     engine::ui::Widget* shareBtn = nullptr;
     engine::ui::Button* continueButton = nullptr;
     engine::ui::Button* restartButton = nullptr;
+    engine::ui::Widget* noadvgo = nullptr;
     engine::ui::Widget* tips = nullptr;
     engine::ui::Widget* tipstext = nullptr;
     engine::ui::Widget* wxun_image = nullptr;
@@ -63,6 +64,12 @@ public:
     // Hands a shareable match's replay to the lobby, which posts it to the chat room on
     // return; the tip says whether it could.
     void Share();
+    // Starts the no-ads purchase from the panel (position 3) when it can be offered, else the
+    // error sound.
+    void PaynoAdv();
+    // The no-ads offer shows: the purchase can be offered, the channel has ads (free videos)
+    // and more than 3 battles are finished; never where the channel takes no payments.
+    static bool ShowsNoAdsOffer();
 
     // The text of a text part; nothing (or "") without it.
     static void SetText(engine::ui::Widget* part, const std::string& text);

@@ -321,6 +321,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, QueueUnitUnlocks)},
                 {MEMBER(ProgressPort, ChooseLevel3Strategy)},
                 {MEMBER(ProgressPort, SetShopOpensOnGemPage)},
+                {MEMBER(ProgressPort, CanShowNoAdvPay)},
+                {MEMBER(ProgressPort, Purchase)},
             });
     }
     {

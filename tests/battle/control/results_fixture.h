@@ -53,6 +53,13 @@ public:
     bool tournament = false;
     bool IsInCampaignMode() const override { return campaign; }
     bool IsInTournamentMode() const override { return tournament; }
+    bool noAdsOffer = false;
+    std::vector<std::pair<std::string, std::int32_t>> purchases;
+    bool CanShowNoAdvPay() const override { return noAdsOffer; }
+    bool Purchase(const std::string& sku, std::int32_t pos) override {
+        purchases.emplace_back(sku, pos);
+        return true;
+    }
     std::int32_t CampaignMapLevelSelected() const override { return mapLevel; }
     std::int32_t CampaignLevel() const override { return campaignLevel; }
     bool IsCampaignFinished() const override { return campaignFinished; }
@@ -275,8 +282,7 @@ public:
 // win and defeat screens, set up and startable.
 class ResultBattle {
 public:
-    explicit ResultBattle(GameType type = GameType::CAMPAIGN, BattleMode mode = BattleMode::Offline)
-        : battle(mode) {
+    explicit ResultBattle(GameType type = GameType::CAMPAIGN, BattleMode mode = BattleMode::Offline) : battle(mode) {
         Level::registerComponents();
         WinMenu::registerComponents();
         engine::Object& root = battle.level->gameObject();

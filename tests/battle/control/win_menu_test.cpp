@@ -18,6 +18,8 @@
 #include "platform/loc/localizer.h"
 #include "services/gconfig_data.h"
 #include "services/gtools.h"
+#include "services/qv_callback.h"
+#include "services/user_data.h"
 #include "tests/battle/control/results_fixture.h"
 #include "texts/lang_special.h"
 
@@ -242,6 +244,53 @@ INSTANTIATE_TEST_SUITE_P(Replays, VictoryShare,
                                          ShareCase{"TooShort", true, false, 119, 5, false},
                                          ShareCase{"NoScoreGained", true, false, 300, 0, false},
                                          ShareCase{"NotInAMatch", false, false, 300, 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NoAdsCase {
+    const char* name;
+    bool canOffer, channelAds, channelPays;
+    std::int32_t battles;
+    bool shown;
+};
+
+class VictoryNoAds : public testing::TestWithParam<NoAdsCase> {};
+
+// The no-ads offer needs a purchasable offer, a channel with ads and a player past their
+// third battle; a channel without payments never shows it. Pressed, it starts the purchase
+// from the victory panel's position, or sounds the error when it cannot be offered.
+TEST_P(VictoryNoAds, ShowsOnlyWhenThePurchaseMakesSense) {
+    const NoAdsCase& c = GetParam();
+    ResultPorts ports;
+    ports.progress.noAdsOffer = c.canOffer;
+    ResultBattle b(GameType::CAMPAIGN);
+    // After the battle's set-up, which starts from the channel's defaults.
+    QvCallback::isSupportAd = c.channelAds;
+    QvCallback::supportPay = c.channelPays;
+    UserData::FinishBattleNum = c.battles;
+    WinMenu* panel = b.Panel();
+    ASSERT_NE(panel, nullptr);
+    b.hud->winScreen->setActive(true);
+    ASSERT_NE(panel->noadvgo, nullptr);
+    EXPECT_EQ(panel->noadvgo->active, c.shown);
+    std::vector<std::string> sounds;
+    GConfigdata::playInterfaceSound = [&sounds](const std::string& s) { sounds.push_back(s); };
+    panel->PaynoAdv();
+    using Purchases = std::vector<std::pair<std::string, std::int32_t>>;
+    const Purchases expected = c.canOffer ? Purchases{{"sku_no_ads", 3}} : Purchases{};
+    EXPECT_EQ(ports.progress.purchases, expected);
+    EXPECT_EQ(sounds, std::vector<std::string>{c.canOffer ? "BUTTON_Spring_Press_mono" : "Error"});
+    GConfigdata::playInterfaceSound = nullptr;
+    QvCallback::isSupportAd = true;
+    QvCallback::supportPay = true;
+    UserData::FinishBattleNum = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, VictoryNoAds,
+                         testing::Values(NoAdsCase{"Offered", true, true, true, 4, true},
+                                         NoAdsCase{"ThirdBattle", true, true, true, 3, false},
+                                         NoAdsCase{"NoOffer", false, true, true, 9, false},
+                                         NoAdsCase{"ChannelWithoutAds", true, false, true, 9, false},
+                                         NoAdsCase{"ChannelWithoutPayments", true, true, false, 9, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each time the victory panel comes up its gem counts start from 0 and the share button
