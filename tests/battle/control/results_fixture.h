@@ -220,6 +220,8 @@ public:
     bool IsSupportOnlyAfterCheckOfNoRewardAdv() const override { return onlyAfterCheck; }
     bool IsSupportNoRewardAdv() const override { return noRewardAdv; }
     bool IsInReCheckState() const override { return recheck; }
+    bool reviewLayout = false;
+    bool IsNeedReCheckUI() const override { return reviewLayout; }
     std::int32_t GetAdvCtrlType() const override { return adTier; }
     std::int32_t BannerShowId() const override { return bannerShowId; }
     std::int32_t AdvTypeForQvVideoInner() const override { return advKind; }

@@ -1,4 +1,5 @@
-// The result panels as they come up: the defeat panel's text (a tournament opponent's gloat,
+// The result panels as they come up (and the review layout's colours of all three battle
+// panels): the defeat panel's text (a tournament opponent's gloat,
 // the level's tip, the generic line in the interface language) and its restart offer, and
 // the victory panel's fresh gem counts and replay sharing.
 #include "battle/control/win_menu.h"
@@ -9,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/hud/pause_menu.h"
 #include "battle/control/hud/quick_pay.h"
 #include "battle/control/personality.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/object.h"
+#include "engine/render/color.h"
 #include "engine/ui/button.h"
+#include "engine/ui/widget.h"
 #include "platform/loc/localizer.h"
 #include "services/gconfig_data.h"
 #include "services/gtools.h"
@@ -311,6 +315,60 @@ TEST(VictoryPanel, ComesUpWithNothingCountedYet) {
     EXPECT_FALSE(WinMenu::IsActive(panel->shareBtn));
     EXPECT_FALSE(WinMenu::IsActive(panel->tips));
 }
+
+enum class Kind { Pause, Victory, Defeat };
+
+struct ReviewCase {
+    const char* name;
+    Kind kind;
+    engine::Color review;
+};
+
+class ReviewLayout : public testing::TestWithParam<ReviewCase> {};
+
+// The store's review layout recolours each panel's backing; the normal layout keeps the
+// scene's colour.
+TEST_P(ReviewLayout, RecoloursThePanelsBacking) {
+    const ReviewCase& c = GetParam();
+    for (const bool review : {false, true}) {
+        ResultPorts ports;
+        ports.publisher.reviewLayout = review;
+        ResultBattle b(GameType::CAMPAIGN);
+        engine::Object* screen = nullptr;
+        engine::ui::Widget* backing = nullptr;
+        if (c.kind == Kind::Pause) {
+            screen = &engine::Object::instantiate(*testing_support::ShippedAt("hud/PauseMenu"));
+            screen->setActive(false);
+            b.hud->pauseMenu = screen;
+            backing = screen->getComponent<PauseMenu>()->wxun_image;
+        } else if (c.kind == Kind::Victory) {
+            screen = b.hud->winScreen;
+            b.Panel()->BindWidgets();
+            backing = b.Panel()->wxun_image;
+        } else {
+            screen = b.hud->defeatScreen;
+            screen->getComponent<DefeatMenu>()->BindWidgets();
+            backing = screen->getComponent<DefeatMenu>()->wxun_image;
+        }
+        auto* graphic = dynamic_cast<engine::ui::Graphic*>(backing);
+        ASSERT_NE(graphic, nullptr);
+        const engine::Color scene = graphic->color;
+        if (c.kind == Kind::Pause) b.hud->OpenPauseMenu();
+        else screen->setActive(true);
+        const engine::Color want = review ? c.review : scene;
+        EXPECT_FLOAT_EQ(graphic->color.r, want.r) << review;
+        EXPECT_FLOAT_EQ(graphic->color.g, want.g) << review;
+        EXPECT_FLOAT_EQ(graphic->color.b, want.b) << review;
+        EXPECT_FLOAT_EQ(graphic->color.a, want.a) << review;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, ReviewLayout,
+    testing::Values(ReviewCase{"Pause", Kind::Pause, {0.10980392f, 0.0f, 1.0f, 1.0f}},
+                    ReviewCase{"Victory", Kind::Victory, {0.23529412f, 0.38039216f, 0.31764707f, 1.0f}},
+                    ReviewCase{"Defeat", Kind::Defeat, {0.23529412f, 0.38039216f, 0.31764707f, 1.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ardenfall
