@@ -3,7 +3,8 @@
 // filled) and the victory panel (shown by the battle controller, its counts reset), each
 // timed from the call that shows it to the end of the first frame that draws it (target: at
 // most 30 ms each). Beside it, the same battle's plain frame measured in the same run (the
-// baseline) and the share the opening adds. The panel is hidden again, untimed, before the
+// baseline), the share the opening adds, and the panel's own work (showing it and filling
+// it, before anything is drawn). The panel is hidden again, untimed, before the
 // next iteration.
 #include <chrono>
 
@@ -42,7 +43,7 @@ void OpenPanel(benchmark::State& state, Panel panel) {
         return;
     }
     for (int i = 0; i < 30; ++i) scene.world().step(kFrame);
-    double plain = 0.0, opening = 0.0;
+    double plain = 0.0, opening = 0.0, shows = 0.0;
     for (auto _ : state) {
         const auto p0 = Clock::now();
         scene.world().step(kFrame);
@@ -50,6 +51,7 @@ void OpenPanel(benchmark::State& state, Panel panel) {
         const auto t0 = Clock::now();
         if (panel == Panel::Pause) gc.OpenPauseMenu();
         else shown->setActive(true);
+        shows += std::chrono::duration<double>(Clock::now() - t0).count();
         scene.world().step(kFrame);
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         opening += took;
@@ -61,6 +63,7 @@ void OpenPanel(benchmark::State& state, Panel panel) {
     const double n = static_cast<double>(state.iterations());
     state.counters["plain_frame_ms"] = plain / n * 1e3;
     state.counters["open_over_plain"] = plain > 0.0 ? opening / plain : 0.0;
+    state.counters["show_and_fill_us"] = shows / n * 1e6;
 }
 
 void BM_PauseMenuOpen_Level2_1280x720(benchmark::State& state) { OpenPanel(state, Panel::Pause); }
