@@ -64,6 +64,8 @@ public:
     void LoadShop() override { ShopLoader::Load(); }
     bool IsShopOpen() const override { return Shop::instance != nullptr; }
     void SetShopOpensOnGemPage(bool value) override { Shop::shouldOpenGemShop = value; }
+    bool CanShowNoAdvPay() const override { return InAppBilling::CanShowNoAdvPay(); }
+    bool Purchase(const std::string& sku, std::int32_t pos) override { return InAppBilling::Purchase(sku, pos); }
     std::int32_t GenerateGems(GameType type, std::int32_t levelId, std::int32_t seconds, Difficulty difficulty,
                               bool firstTime) override {
         return GemController::GenerateGems(type, levelId, seconds, difficulty, firstTime);

@@ -75,6 +75,8 @@ public:
     virtual void StopSyncFrame() {}
     // FightBack::CanShare.
     virtual bool CanShareReplay() const { return false; }
+    // MatchScene.fightBackId: the lobby posts the replay to the chat room on return.
+    virtual void ShareReplay(const std::string& replayId) {}
 
     // --- spells
     // How many spells a player takes into a match (MatchData::spellsMax).

@@ -137,6 +137,10 @@ public:
     // --- small components
     // The shop opens on its gem page the next time it opens (Shop::shouldOpenGemShop).
     virtual void SetShopOpensOnGemPage(bool value) {}
+    // InAppBilling: whether the no-ads purchase can be offered, and a payment started (false
+    // when none started). `pos` is the caller's position code.
+    virtual bool CanShowNoAdvPay() const { return false; }
+    virtual bool Purchase(const std::string& sku, std::int32_t pos) { return false; }
 };
 
 // The installed answers, else the inert base.

@@ -8,6 +8,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/best_moment.h"
 #include "battle/control/hud/hud_widgets.h"
+#include "battle/control/hud/pause_menu.h"
 #include "battle/control/hud/tutorial_widgets.h"
 #include "battle/control/in_game_shop.h"
 #include "battle/control/level.h"
@@ -122,6 +123,7 @@ void Hud::registerComponents() {
     HudUnitButton::registerComponents();
     RegisterTutorialWidgets();
     RegisterBestMoment();
+    PauseMenu::registerComponents();
     engine::ComponentRegistry::instance()
         .add<Hud>("Hud")
         .field("hudCanvas", &Hud::hudCanvas)
@@ -299,13 +301,28 @@ void Hud::BindWidgets() {
             localize(&menu->canvas(), "Title", "hud_paused");
             localize(hud_widgets::FindIn(menu->canvas(), "Resume"), "Label", "hud_resume");
             localize(hud_widgets::FindIn(menu->canvas(), "Quit"), "Label", "hud_quit");
-            if (auto* resume = FindDeepAs<engine::ui::Button>(menu->canvas(), "Resume"))
+            // The panel's own component runs resume and quit when the scene gives it one.
+            const bool ownButtons = pauseMenu->getComponent<PauseMenu>() != nullptr;
+            if (auto* resume = FindDeepAs<engine::ui::Button>(menu->canvas(), "Resume"); resume && !ownButtons)
                 resume->onClick.push_back([this] { ClosePauseMenu(); });
             localize(hud_widgets::FindIn(menu->canvas(), "End"), "Label", "hud_end_battle");
+            for (const auto& [name, term] : {std::pair{"Music", "hud_music"}, std::pair{"Sound", "hud_sound"},
+                                             std::pair{"SmallUI", "hud_small_ui"}, std::pair{"Restart", "hud_restart"},
+                                             std::pair{"SaveAndQuit", "hud_save_and_quit"},
+                                             std::pair{"MatchQuit", "hud_surrender"},
+                                             std::pair{"MatchQuit2", "hud_back_to_lobby"}})
+                localize(hud_widgets::FindIn(menu->canvas(), name), "Label", term);
+            localize(hud_widgets::FindIn(menu->canvas(), "TournamentPanel"), "Note", "hud_tournament_quit_note");
+            for (const char* confirm : {"AreYouSure", "AreYouSure2"})
+                if (const Widget* box = hud_widgets::FindIn(menu->canvas(), confirm)) {
+                    localize(hud_widgets::FindIn(*box, "Yes"), "Label", "hud_yes");
+                    localize(hud_widgets::FindIn(*box, "No"), "Label", "hud_no");
+                }
+            localize(hud_widgets::FindIn(menu->canvas(), "AreYouSure"), "Message", "hud_confirm_save_and_quit");
             endBattleButton_ = hud_widgets::FindIn(menu->canvas(), "End");
             if (auto* end = FindDeepAs<engine::ui::Button>(menu->canvas(), "End"))
                 end->onClick.push_back([this] { EndBattleNow(); });
-            if (auto* quit = FindDeepAs<engine::ui::Button>(menu->canvas(), "Quit"))
+            if (auto* quit = FindDeepAs<engine::ui::Button>(menu->canvas(), "Quit"); quit && !ownButtons)
                 quit->onClick.push_back([] {
                     if (GameController::Instance) GameController::Instance->Quit();
                 });

@@ -321,6 +321,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, QueueUnitUnlocks)},
                 {MEMBER(ProgressPort, ChooseLevel3Strategy)},
                 {MEMBER(ProgressPort, SetShopOpensOnGemPage)},
+                {MEMBER(ProgressPort, CanShowNoAdvPay)},
+                {MEMBER(ProgressPort, Purchase)},
             });
     }
     {
@@ -359,6 +361,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(OnlinePort, MatchTasks), Answer::NOT_BUILT, "the lobby's match tasks"},
                 {MEMBER(OnlinePort, StopSyncFrame), Answer::NOT_BUILT, "the lobby"},
                 {MEMBER(OnlinePort, CanShareReplay), Answer::NOT_BUILT, "replay sharing"},
+                {MEMBER(OnlinePort, ShareReplay), Answer::NOT_BUILT, "replay sharing"},
                 {MEMBER(OnlinePort, SpellsMax)},
                 {MEMBER(OnlinePort, CurUnitTeam), Answer::NOT_BUILT, "the match's unit team on the HUD"},
             });

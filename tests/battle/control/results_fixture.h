@@ -50,7 +50,16 @@ public:
     float campaignTime = 0.0f, campaignTotal = 0.0f;
     std::int32_t generated = 17;
 
+    bool tournament = false;
     bool IsInCampaignMode() const override { return campaign; }
+    bool IsInTournamentMode() const override { return tournament; }
+    bool noAdsOffer = false;
+    std::vector<std::pair<std::string, std::int32_t>> purchases;
+    bool CanShowNoAdvPay() const override { return noAdsOffer; }
+    bool Purchase(const std::string& sku, std::int32_t pos) override {
+        purchases.emplace_back(sku, pos);
+        return true;
+    }
     std::int32_t CampaignMapLevelSelected() const override { return mapLevel; }
     std::int32_t CampaignLevel() const override { return campaignLevel; }
     bool IsCampaignFinished() const override { return campaignFinished; }
@@ -167,6 +176,8 @@ public:
     }
     void StopSyncFrame() override { calls.push_back("StopSyncFrame"); }
     bool CanShareReplay() const override { return canShare; }
+    std::vector<std::string> shared;
+    void ShareReplay(const std::string& id) override { shared.push_back(id); }
 };
 
 class RecordingSocial : public SocialPort {
@@ -209,6 +220,8 @@ public:
     bool IsSupportOnlyAfterCheckOfNoRewardAdv() const override { return onlyAfterCheck; }
     bool IsSupportNoRewardAdv() const override { return noRewardAdv; }
     bool IsInReCheckState() const override { return recheck; }
+    bool reviewLayout = false;
+    bool IsNeedReCheckUI() const override { return reviewLayout; }
     std::int32_t GetAdvCtrlType() const override { return adTier; }
     std::int32_t BannerShowId() const override { return bannerShowId; }
     std::int32_t AdvTypeForQvVideoInner() const override { return advKind; }
@@ -271,8 +284,7 @@ public:
 // win and defeat screens, set up and startable.
 class ResultBattle {
 public:
-    explicit ResultBattle(GameType type = GameType::CAMPAIGN, BattleMode mode = BattleMode::Offline)
-        : battle(mode) {
+    explicit ResultBattle(GameType type = GameType::CAMPAIGN, BattleMode mode = BattleMode::Offline) : battle(mode) {
         Level::registerComponents();
         WinMenu::registerComponents();
         engine::Object& root = battle.level->gameObject();
