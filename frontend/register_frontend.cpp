@@ -18,6 +18,8 @@
 #include "frontend/rate_menu.h"
 #include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
+#include "frontend/showcase/charge_clips.h"
+#include "frontend/showcase/command_clips.h"
 #include "frontend/showcase/demo_animation.h"
 #include "frontend/showcase/undead_clips.h"
 #include "frontend/stand_in_scene.h"
@@ -64,6 +66,8 @@ void RegisterFrontendComponents() {
     DemoAnimation::registerComponent();
     FigureClip::registerComponent();
     RegisterUndeadClips();
+    RegisterChargeClips();
+    RegisterCommandClips();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

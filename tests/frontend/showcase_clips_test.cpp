@@ -63,7 +63,18 @@ protected:
             auto parsed = platform::parseSkeletonJson(text.str(), name);
             return parsed ? *parsed : nullptr;
         });
-        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template");
+        // The stage holds some clips as templates of their own.
+        resolver = [this](std::string_view address) -> engine::Result<engine::TemplateRef> {
+            std::string name(address);
+            if (name.rfind("Assets/", 0) == 0) {
+                // A catalog address: its folder and file below the templates.
+                name = name.substr(0, name.size() - std::string_view(".template").size());
+                const auto slash = name.rfind('/', name.rfind('/') - 1);
+                name = name.substr(slash + 1);
+            }
+            return engine::Template::loadFile(kAssets + "templates/" + name + ".template", resolver);
+        };
+        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template", resolver);
         ASSERT_TRUE(loaded) << loaded.error();
         stageTemplate = *loaded;
         stage = &world.instantiate(*stageTemplate);
@@ -76,6 +87,7 @@ protected:
     }
 
     engine::World world;
+    engine::TemplateResolver resolver;
     engine::TemplateRef stageTemplate;
     engine::Object* stage = nullptr;
     BaseAnimation* player = nullptr;
