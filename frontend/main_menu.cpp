@@ -83,6 +83,8 @@ void MainMenu::bind() {
     gameModeMenu_ = FindInScene(gameObject(), Objects::gameModeMenu);
     languageSelectMenu_ = FindInScene(gameObject(), Objects::languageSelectMenu);
     rolePreview_ = FindInScene(gameObject(), Objects::rolePreview);
+    if (engine::Object* stage = rolePreview_ ? rolePreview_->findChild(Objects::baseAnimation) : nullptr)
+        baseAnimation_ = stage->getComponent<BaseAnimation>();
     startGuide_ = FindInScene(gameObject(), Objects::startGuide);
     if (mainMenu_) {
         mainMenuAnimator_ = mainMenu_->getComponent<engine::Animator>();
@@ -353,8 +355,15 @@ void MainMenu::StartRolePreview() {
     }
     if (demoAnimationIsLoad) return;
     demoAnimationIsLoad = true;
-    // The showcase's clips are still to come: the preview stands as the first clip's hero.
-    OnPreviewClip(BaseAnimation::AnimationName::BOOMER_BOOM);
+    if (!baseAnimation_) {
+        // A preview without its showcase still names the first hero.
+        OnPreviewClip(BaseAnimation::AnimationName::BOOMER_BOOM);
+        return;
+    }
+    baseAnimation_->state = [this, life = lifeToken()](BaseAnimation::AnimationName clip) {
+        if (*life) OnPreviewClip(clip);
+    };
+    baseAnimation_->ListNextAnimation();
 }
 
 void MainMenu::PlayLevelOnStart() {

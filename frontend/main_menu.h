@@ -58,6 +58,8 @@ public:
         static constexpr const char* gameModeMenu = "GameModeMenu";
         static constexpr const char* languageSelectMenu = "LanguageSelectMenu";
         static constexpr const char* rolePreview = "RolePreview";
+        // The hero preview's showcase, below the preview.
+        static constexpr const char* baseAnimation = "Showcase";
         static constexpr const char* startGuide = "StartGuide";
     };
     // Widgets of the main panel's canvas.
@@ -170,6 +172,7 @@ private:
     engine::Object* gameModeMenu_ = nullptr;
     engine::Object* languageSelectMenu_ = nullptr;
     engine::Object* rolePreview_ = nullptr;
+    BaseAnimation* baseAnimation_ = nullptr;
     engine::Object* startGuide_ = nullptr;
     engine::Animator* mainMenuAnimator_ = nullptr;
     engine::Animator* playMenuAnimator_ = nullptr;

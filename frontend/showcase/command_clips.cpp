@@ -268,7 +268,10 @@ void ElementAirAttack::WaitEffect() {
             bolt->ProbabilityAdditionalLightning = 0.5f;
             bolt->MaxTimeLifeSubLightning = 0.5f;
             const float r = engine::World::current().random().range(-5.0f, 5.0f);
-            bolt->Create({at.x + r, at.y + 15, at.y + 0.05f}, {at.x, at.y - 1, at.y + 0.05f});
+            // The bolt draws in world space; its ends are given in the clip's.
+            const engine::Transform& stage = transform();
+            bolt->Create(stage.transformPoint({at.x + r, at.y + 15, at.y + 0.05f}),
+                         stage.transformPoint({at.x, at.y - 1, at.y + 0.05f}));
         }
     }
     for (engine::Object* o : {LightingGround, LightingSpark})
