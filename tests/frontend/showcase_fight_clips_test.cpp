@@ -190,6 +190,94 @@ TEST_P(FightClipRuns, HandsBackToThePlayerOutsideRepeat) {
     EXPECT_EQ(player->ShownClip(), nullptr);
 }
 
+// Runs the player until `done` holds or `seconds` have passed.
+template <class F>
+void RunUntil(engine::World& world, float seconds, F done) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kDt) && !done(); ++frame) world.step(kDt);
+}
+
+TEST_F(ShowcaseFightClips, AWallStrikeWithNoZazevovaroLeftIsIgnored) {
+    auto* clip = stage->findChild("DerarovCommand")->getComponent<DerarovCommand>();
+    ASSERT_NE(clip, nullptr);
+    player->playMode = Mode::REPEAT;
+    player->SetAnimation(Name::DERAROV_COMMAND);
+    RunUntil(world, 20, [&] { return clip->attackTimes == DerarovCommand::kKills; });
+    ASSERT_EQ(clip->attackTimes, DerarovCommand::kKills);
+    ASSERT_EQ(clip->zazevovaros.size(), 4u);
+    const float closing = clip->changeTime;
+    // Strikes that come after the last fall: nobody falls, the count and the closing stay.
+    for (int extra = 0; extra < 3; ++extra) clip->Strike();
+    EXPECT_EQ(clip->attackTimes, DerarovCommand::kKills);
+    EXPECT_EQ(clip->changeTime, closing);
+    world.step(kDt);
+    EXPECT_EQ(player->ShownClip(), clip);
+}
+
+TEST_F(ShowcaseFightClips, TheFireStormAlternatesAcrossStopsOfTheShowcase) {
+    auto* clip = stage->findChild("ElementFireStorm")->getComponent<ElementFireStromShow>();
+    ASSERT_NE(clip, nullptr);
+    std::vector<std::string> record;
+    clip->trace = &record;
+    const auto showing = [&] {
+        record.clear();
+        player->playMode = Mode::REPEAT;
+        player->SetAnimation(Name::ELEMENT_FIRE_STORM);
+        RunUntil(world, 4, [] { return false; });
+        player->StopAnimation();
+        RunUntil(world, 1, [] { return false; });
+        for (const std::string& r : record)
+            if (r == "fire rain" || r == "blast") return r;
+        return std::string("nothing");
+    };
+    EXPECT_EQ(showing(), "fire rain");
+    EXPECT_EQ(showing(), "blast");
+    EXPECT_EQ(showing(), "fire rain");
+}
+
+TEST_F(ShowcaseFightClips, TheBrammokansFinishingAttackIsDrawnAtEachShowing) {
+    auto* bramm = stage->findChild("BrammCharge/Bramm")->getComponent<platform::SkeletonRenderer>();
+    std::set<std::string> attacks;
+    player->playMode = Mode::REPEAT;
+    for (int showing = 0; showing < 30; ++showing) {
+        player->SetAnimation(Name::BRAMM_CHARGE);
+        std::string drawn;
+        RunUntil(world, 10, [&] {
+            const auto* e = bramm->hasSkeleton() ? bramm->state().getCurrent(0) : nullptr;
+            if (e && e->name().rfind("Bramm-Attack", 0) == 0) drawn = e->name();
+            return !drawn.empty();
+        });
+        ASSERT_FALSE(drawn.empty()) << "showing " << showing;
+        attacks.insert(drawn);
+    }
+    EXPECT_EQ(attacks, (std::set<std::string>{"Bramm-Attack1", "Bramm-Attack2", "Bramm-Attack3"}));
+}
+
+// The spell clips' closing wait is a delayed call measured from a `changeTime` they never set.
+// Due before the clock is 5 s past it, the wait goes on instead of leaving the clip standing
+// on its last frame for good.
+TEST_F(ShowcaseFightClips, AnEarlyClosingWaitStillClosesTheSpellClips) {
+    const struct {
+        Name clip;
+        const char* object;
+    } cases[] = {{Name::VELSHARA, "Velshara"}, {Name::ELEMENT_AIR_ATTACK, "ElementAirAttack"},
+                 {Name::ELEMENT_FIRE_ATTACK, "ElementFireAttack"}, {Name::KORUVES_COMMAND, "KoruvesCommand"}};
+    for (const auto& c : cases) {
+        auto* clip = stage->findChild(c.object)->getComponent<DemoAnimation>();
+        std::vector<std::string> record;
+        clip->trace = &record;
+        player->playMode = Mode::ONLY_ONE;
+        player->SetAnimation(c.clip);
+        // As a scene that sets it would: the closing comes due 30 s from now.
+        clip->changeTime = world.time().time() + 25;
+        RunUntil(world, 20, [] { return false; });
+        EXPECT_EQ(player->ShownClip(), clip) << c.object << ": not yet due";
+        RunUntil(world, 20, [&] { return player->ShownClip() != clip; });
+        EXPECT_EQ(player->ShownClip(), nullptr) << c.object << ": closed once due";
+        EXPECT_GE(world.time().time(), clip->changeTime + 5) << c.object;
+        clip->trace = nullptr;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Clips, FightClipRuns, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<ClipRun>& info) { return std::string(info.param.object); });
 

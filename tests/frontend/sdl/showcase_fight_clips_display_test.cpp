@@ -8,8 +8,12 @@
 #include <chrono>
 #include <string>
 
+#include "battle/core/tables/unit_lock_data.h"
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/scene_change.h"
 #include "frontend/showcase/demo_animation.h"
@@ -66,6 +70,51 @@ TEST(ShowcaseFightClipsOnScreen, EachClipPlaysInTheUnlockPanelsShowcase) {
         EXPECT_NE(showcase->ShownClip(), nullptr) << m.picture;
         testing_support::ExpectLooksLike(screen.device().readPixels({0, 0, 1280, 720}), kData + m.picture + ".png",
                                          std::string("ardenfall_showcase_") + m.picture + ".png", 5);
+    }
+}
+
+// A new player's main menu: its hero preview plays the bomber's clip, then the fire elementals'
+// ones, naming each clip's hero as it starts.
+TEST(ShowcaseFightClipsOnScreen, TheHeroPreviewNamesEachHeroOfItsPlayList) {
+    testing_support::BattleOnScreen screen;
+    ASSERT_TRUE(screen.opened) << screen.error;
+    ASSERT_TRUE(screen.StartAsThePlayer()) << screen.error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; screen.world->scenes().activeScene().name() != "MainMenu" &&
+                    (i < 900 || std::chrono::steady_clock::now() < deadline);
+         ++i)
+        screen.Frames(1);
+    screen.Frames(30);
+    engine::Object* preview = engine::Object::find("RolePreview");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->activeSelf()) << "a new player sees the preview";
+    auto* showcase = preview->findChild("Showcase")->getComponent<BaseAnimation>();
+    ASSERT_NE(showcase, nullptr);
+    const auto* label = preview->getComponent<engine::ui::CanvasComponent>()->canvas().findAs<engine::ui::Text>("Panel/RoleName");
+    ASSERT_NE(label, nullptr);
+    const struct {
+        Name clip;
+        UnitType hero;
+    } list[] = {{Name::BOOMER_BOOM, UnitType::BOMBER},
+                {Name::ELEMENT_FIRE_ATTACK, UnitType::ELEMENT_FIRE},
+                {Name::ELEMENT_FIRE_STORM, UnitType::ELEMENT_FIRE_STORM},
+                {Name::BOOMER_BOOM, UnitType::BOMBER}};
+    for (const auto& entry : list) {
+        DemoAnimation* shown = nullptr;
+        for (int i = 0; i < 60 * 20; ++i) {
+            shown = showcase->ShownClip();
+            if (shown &&
+                showcase->PlayAnimationList[static_cast<std::size_t>(showcase->listid)].name == entry.clip)
+                break;
+            screen.Frames(1);
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(showcase->PlayAnimationList[static_cast<std::size_t>(showcase->listid)].name, entry.clip);
+        const std::string name = UnitLockData::GetRoleName(entry.hero, false);
+        ASSERT_GE(label->text.size(), name.size());
+        EXPECT_EQ(label->text.substr(label->text.size() - name.size()), name);
+        EXPECT_NE(label->text, name) << "the hero's name follows the new-hero caption";
+        screen.Frames(60);
     }
 }
 
