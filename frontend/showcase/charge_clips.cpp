@@ -212,7 +212,7 @@ void BrammCharge::registerComponent() {
 
 // ------------------------------------------------------------------- crawler
 
-void Crawler::Subscribe() {
+void CrawlerClip::Subscribe() {
     OnHit(crawler, kHits, [this] {
         ++attackTimes;
         if (attackTimes == 2) {
@@ -226,7 +226,7 @@ void Crawler::Subscribe() {
     if (sword) AddEvent(*sword);
 }
 
-void Crawler::Begin() {
+void CrawlerClip::Begin() {
     Trace("Init");
     Place(sword, swordInitpos * scale, 0, 0);
     Place(crawler, crawlerInitpos * scale, 0, 0);
@@ -241,13 +241,13 @@ void Crawler::Begin() {
     state = [this] { Run(); };
 }
 
-void Crawler::update() {
+void CrawlerClip::update() {
     Step(crawler, crawlervec);
     Step(sword, swordvec);
     DemoAnimation::update();
 }
 
-void Crawler::Run() {
+void CrawlerClip::Run() {
     if (std::fabs(X(crawler) - X(sword)) >= scale) return;
     Trace("bite");
     crawlervec = swordvec = {};
@@ -257,15 +257,15 @@ void Crawler::Run() {
     state = nullptr;
 }
 
-void Crawler::registerComponent() {
+void CrawlerClip::registerComponent() {
     engine::ComponentRegistry::instance()
-        .add<Crawler>("Crawler")
+        .add<CrawlerClip>("CrawlerClip")
         .base<DemoAnimation>()
-        .field("crawler", &Crawler::crawler)
-        .field("sword", &Crawler::sword)
-        .field("crawlerInitpos", &Crawler::crawlerInitpos)
-        .field("swordInitpos", &Crawler::swordInitpos)
-        .field("speed", &Crawler::speed);
+        .field("crawler", &CrawlerClip::crawler)
+        .field("sword", &CrawlerClip::sword)
+        .field("crawlerInitpos", &CrawlerClip::crawlerInitpos)
+        .field("swordInitpos", &CrawlerClip::swordInitpos)
+        .field("speed", &CrawlerClip::speed);
 }
 
 // ------------------------------------------------------------------- bomber
@@ -423,7 +423,7 @@ void RippriderAttack::registerComponent() {
 void RegisterChargeClips() {
     RaruzezeSpear::registerComponent();
     BrammCharge::registerComponent();
-    Crawler::registerComponent();
+    CrawlerClip::registerComponent();
     BoomerBoom::registerComponent();
     RippriderAttack::registerComponent();
 }

@@ -63,16 +63,17 @@ private:
     float WorldGap() const;
 };
 
-// A crawler rushes a zazevovaro and kills it with its second bite.
-class Crawler : public ScriptedClip {
+// A crawler rushes a zazevovaro and kills it with its second bite. (The battle's crawler unit
+// owns the name Crawler, here and in scene data.)
+class CrawlerClip : public ScriptedClip {
 public:
     Figure* crawler = nullptr;
     Figure* sword = nullptr;
     Velocity crawlervec, swordvec;
     float crawlerInitpos = 0, swordInitpos = 0, speed = 0;
 
-    Crawler() = default;
-    Crawler(const Crawler& o)
+    CrawlerClip() = default;
+    CrawlerClip(const CrawlerClip& o)
         : ScriptedClip(o), crawler(o.crawler), sword(o.sword), crawlerInitpos(o.crawlerInitpos),
           swordInitpos(o.swordInitpos), speed(o.speed) {}
 
