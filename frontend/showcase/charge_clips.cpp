@@ -347,6 +347,9 @@ std::vector<Figure*> RippriderAttack::Figures() {
 }
 
 void RippriderAttack::Subscribe() {
+    // The clip's scales mirror the rider while it rides right: our rider's skeleton is drawn
+    // facing right, so it is turned about once to match them.
+    if (ripprider) ripprider->setFacing(-1);
     OnHit(ripprider, kHits, [this] {
         ++attackTimes;
         if (attackTimes == 2) {
