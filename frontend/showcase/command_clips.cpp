@@ -116,7 +116,8 @@ void KoruvesCommand::registerComponent() {
         .field("zazevovaros", &KoruvesCommand::zazevovaroPaths)
         .field("koruves", &KoruvesCommand::koruves)
         .field("raruzeze", &KoruvesCommand::raruzeze)
-        .field("archer", &KoruvesCommand::archer);
+        .field("archer", &KoruvesCommand::archer)
+        .field("dress", &ScriptedClip::dress);
 }
 
 // ------------------------------------------------------------------- derarov
@@ -209,7 +210,8 @@ void DerarovCommand::registerComponent() {
         .field("raruzezes", &DerarovCommand::raruzezePaths)
         .field("zazevovaros", &DerarovCommand::zazevovaroPaths)
         .field("koruves", &DerarovCommand::koruves)
-        .field("archer", &DerarovCommand::archer);
+        .field("archer", &DerarovCommand::archer)
+        .field("dress", &ScriptedClip::dress);
 }
 
 // ------------------------------------------------------------------- velshara

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "platform/skeleton/animation.h"
 #include "platform/skeleton/animation_state.h"
+#include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_renderer.h"
 
 namespace ardenfall {
@@ -36,9 +37,21 @@ bool ScriptedClip::Ready() {
         subscribed_ = true;
         for (Figure* f : Driven())
             if (f) TakeOver(*f);
+        Dress();
         Subscribe();
     }
     return true;
+}
+
+void ScriptedClip::Dress() {
+    for (const std::string& item : dress) {
+        const auto colon = item.find(':'), equals = item.find('=', colon);
+        if (colon == std::string::npos || equals == std::string::npos) continue;
+        engine::Object* o = gameObject().findChild(item.substr(0, colon));
+        Figure* f = o ? o->getComponent<Figure>() : nullptr;
+        if (f && f->hasSkeleton())
+            f->skeleton().setAttachment(item.substr(colon + 1, equals - colon - 1), item.substr(equals + 1));
+    }
 }
 
 const platform::TrackEntry* ScriptedClip::Current(const Figure* f, int track) {

@@ -27,8 +27,12 @@ struct Velocity {
 
 class ScriptedClip : public DemoAnimation {
 public:
+    // Scene data: attachments that dress a figure as its kind, "Figure/Path:slot=attachment"
+    // (a koruves's helm on a zazevovaro's skeleton, say); put on once, at the first start.
+    std::vector<std::string> dress;
+
     ScriptedClip() = default;
-    ScriptedClip(const ScriptedClip& o) : DemoAnimation(o) {}
+    ScriptedClip(const ScriptedClip& o) : DemoAnimation(o), dress(o.dress) {}
 
     // Waits (as its step) until every figure has its skeleton, subscribes the handlers once
     // per object, then runs the clip's own start.
@@ -85,6 +89,7 @@ protected:
 
 private:
     bool Ready();
+    void Dress();
     bool subscribed_ = false;
 };
 
