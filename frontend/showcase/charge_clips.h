@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/showcase/scripted_clip.h"
+#include "frontend/showcase/fight_clip.h"
 
 namespace ardenfall {
 
 // A raruzeze bashes a zazevovaro with its shield, strikes it and kills it with a thrown spear.
-class RaruzezeSpear : public ScriptedClip {
+class RaruzezeSpear : public FightClip {
 public:
     Figure* raruzeze = nullptr;
     Figure* sword = nullptr;
@@ -17,7 +17,7 @@ public:
     bool canPlay = false;
 
     RaruzezeSpear() = default;
-    RaruzezeSpear(const RaruzezeSpear& o) : ScriptedClip(o), raruzeze(o.raruzeze), sword(o.sword), arrow(o.arrow) {}
+    RaruzezeSpear(const RaruzezeSpear& o) : FightClip(o), raruzeze(o.raruzeze), sword(o.sword), arrow(o.arrow) {}
 
     // The spear reaches the zazevovaro.
     void SpawnSpear();
@@ -35,7 +35,7 @@ private:
 };
 
 // A brammokan charges a zazevovaro, knocks it over and finishes it with one of three attacks.
-class BrammCharge : public ScriptedClip {
+class BrammCharge : public FightClip {
 public:
     Figure* bramm = nullptr;
     Figure* sword = nullptr;
@@ -45,7 +45,7 @@ public:
 
     BrammCharge() = default;
     BrammCharge(const BrammCharge& o)
-        : ScriptedClip(o), bramm(o.bramm), sword(o.sword), brammInitpos(o.brammInitpos), swordInitpos(o.swordInitpos),
+        : FightClip(o), bramm(o.bramm), sword(o.sword), brammInitpos(o.brammInitpos), swordInitpos(o.swordInitpos),
           brammCahrgepos(o.brammCahrgepos), minRunCharge(o.minRunCharge), chargedis(o.chargedis), speed(o.speed) {}
 
     void Run();
@@ -65,7 +65,7 @@ private:
 
 // A crawler rushes a zazevovaro and kills it with its second bite. (The battle's crawler unit
 // owns the name Crawler, here and in scene data.)
-class CrawlerClip : public ScriptedClip {
+class CrawlerClip : public FightClip {
 public:
     Figure* crawler = nullptr;
     Figure* sword = nullptr;
@@ -74,7 +74,7 @@ public:
 
     CrawlerClip() = default;
     CrawlerClip(const CrawlerClip& o)
-        : ScriptedClip(o), crawler(o.crawler), sword(o.sword), crawlerInitpos(o.crawlerInitpos),
+        : FightClip(o), crawler(o.crawler), sword(o.sword), crawlerInitpos(o.crawlerInitpos),
           swordInitpos(o.swordInitpos), speed(o.speed) {}
 
     void Run();
@@ -88,7 +88,7 @@ protected:
 };
 
 // A bomber crawler runs into a group of zazevovaros and explodes, killing them all.
-class BoomerBoom : public ScriptedClip {
+class BoomerBoom : public FightClip {
 public:
     Figure* crawler = nullptr;
     std::vector<Figure*> swords;
@@ -101,7 +101,7 @@ public:
 
     BoomerBoom() = default;
     BoomerBoom(const BoomerBoom& o)
-        : ScriptedClip(o), crawler(o.crawler), crawlerInitpos(o.crawlerInitpos), swordInitpos(o.swordInitpos),
+        : FightClip(o), crawler(o.crawler), crawlerInitpos(o.crawlerInitpos), swordInitpos(o.swordInitpos),
           speed(o.speed), effect(o.effect), swordPaths(o.swordPaths) {}
 
     void Run();
@@ -116,7 +116,7 @@ protected:
 
 // A ripprider rides through a group of zazevovaros, everyone turns about, and the second pass
 // kills them.
-class RippriderAttack : public ScriptedClip {
+class RippriderAttack : public FightClip {
 public:
     Figure* ripprider = nullptr;
     std::vector<Figure*> swords;
@@ -128,7 +128,7 @@ public:
 
     RippriderAttack() = default;
     RippriderAttack(const RippriderAttack& o)
-        : ScriptedClip(o), ripprider(o.ripprider), rippriderInitpos(o.rippriderInitpos), swordInitpos(o.swordInitpos),
+        : FightClip(o), ripprider(o.ripprider), rippriderInitpos(o.rippriderInitpos), swordInitpos(o.swordInitpos),
           speed(o.speed), swordPaths(o.swordPaths) {}
 
     void Run();

@@ -106,7 +106,7 @@ void KoruvesCommand::KoruvesRun() {
 
 void KoruvesCommand::WaitInit() {
     for (Figure* f : Figures()) Show(f, false);
-    ScriptedClip::WaitInit();
+    FightClip::WaitInit();
 }
 
 void KoruvesCommand::registerComponent() {
@@ -117,7 +117,7 @@ void KoruvesCommand::registerComponent() {
         .field("koruves", &KoruvesCommand::koruves)
         .field("raruzeze", &KoruvesCommand::raruzeze)
         .field("archer", &KoruvesCommand::archer)
-        .field("dress", &ScriptedClip::dress);
+        .field("dress", &FightClip::dress);
 }
 
 // ------------------------------------------------------------------- derarov
@@ -211,7 +211,7 @@ void DerarovCommand::registerComponent() {
         .field("zazevovaros", &DerarovCommand::zazevovaroPaths)
         .field("koruves", &DerarovCommand::koruves)
         .field("archer", &DerarovCommand::archer)
-        .field("dress", &ScriptedClip::dress);
+        .field("dress", &FightClip::dress);
 }
 
 // ------------------------------------------------------------------- velshara

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/vec3.h"
-#include "frontend/showcase/scripted_clip.h"
+#include "frontend/showcase/fight_clip.h"
 
 namespace ardenfall {
 
 // A koruves rallies a band of zazevovaros and leads them against an archer while a raruzeze
 // walks up to it; the archer falls and the band cheers.
-class KoruvesCommand : public ScriptedClip {
+class KoruvesCommand : public FightClip {
 public:
     std::vector<Figure*> zazevovaros;
     Figure* koruves = nullptr;
@@ -20,7 +20,7 @@ public:
 
     KoruvesCommand() = default;
     KoruvesCommand(const KoruvesCommand& o)
-        : ScriptedClip(o), koruves(o.koruves), raruzeze(o.raruzeze), archer(o.archer),
+        : FightClip(o), koruves(o.koruves), raruzeze(o.raruzeze), archer(o.archer),
           zazevovaroPaths(o.zazevovaroPaths) {}
 
     void KoruvesLeader();
@@ -38,7 +38,7 @@ protected:
 
 // A derarov gives a command; its raruzezes form a crouching shield wall in front of it, the
 // charging zazevovaros run up to the wall, and four of them fall to the wall's strikes.
-class DerarovCommand : public ScriptedClip {
+class DerarovCommand : public FightClip {
 public:
     Figure* derarov = nullptr;
     std::vector<Figure*> raruzezes;
@@ -52,7 +52,7 @@ public:
 
     DerarovCommand() = default;
     DerarovCommand(const DerarovCommand& o)
-        : ScriptedClip(o), derarov(o.derarov), koruves(o.koruves), archer(o.archer), raruzezePaths(o.raruzezePaths),
+        : FightClip(o), derarov(o.derarov), koruves(o.koruves), archer(o.archer), raruzezePaths(o.raruzezePaths),
           zazevovaroPaths(o.zazevovaroPaths) {}
 
     void DerarovStandIn();
@@ -70,13 +70,13 @@ protected:
 };
 
 // A velshara's stone attack kills a zazevovaro.
-class Velshara : public ScriptedClip {
+class Velshara : public FightClip {
 public:
     Figure* zazevovaros = nullptr;
     Figure* velshara = nullptr;
 
     Velshara() = default;
-    Velshara(const Velshara& o) : ScriptedClip(o), zazevovaros(o.zazevovaros), velshara(o.velshara) {}
+    Velshara(const Velshara& o) : FightClip(o), zazevovaros(o.zazevovaros), velshara(o.velshara) {}
 
     void WaitDead();
     static void registerComponent();
@@ -88,7 +88,7 @@ protected:
 };
 
 // An air elemental strikes a zazevovaro with lightning.
-class ElementAirAttack : public ScriptedClip {
+class ElementAirAttack : public FightClip {
 public:
     Figure* zazevovaros = nullptr;
     Figure* elementAir = nullptr;
@@ -98,7 +98,7 @@ public:
 
     ElementAirAttack() = default;
     ElementAirAttack(const ElementAirAttack& o)
-        : ScriptedClip(o), zazevovaros(o.zazevovaros), elementAir(o.elementAir), LigthingSpellStrike(o.LigthingSpellStrike),
+        : FightClip(o), zazevovaros(o.zazevovaros), elementAir(o.elementAir), LigthingSpellStrike(o.LigthingSpellStrike),
           LightingGround(o.LightingGround), LightingSpark(o.LightingSpark) {}
 
     void WaitEffect();
@@ -112,7 +112,7 @@ protected:
 };
 
 // A fire elemental shoots a fire bolt that burns a zazevovaro.
-class ElementFireAttack : public ScriptedClip {
+class ElementFireAttack : public FightClip {
 public:
     Figure* zazevovaros = nullptr;
     Figure* elemntFire = nullptr;
@@ -121,7 +121,7 @@ public:
 
     ElementFireAttack() = default;
     ElementFireAttack(const ElementFireAttack& o)
-        : ScriptedClip(o), zazevovaros(o.zazevovaros), elemntFire(o.elemntFire), fireEffect(o.fireEffect),
+        : FightClip(o), zazevovaros(o.zazevovaros), elemntFire(o.elemntFire), fireEffect(o.fireEffect),
           effectSpeed(o.effectSpeed) {}
 
     void WaitEffect();
@@ -137,7 +137,7 @@ protected:
 
 // A fire-storm elemental casts; its showings alternate between a fire rain that burns a group
 // of zazevovaros and a blast that throws them down.
-class ElementFireStromShow : public ScriptedClip {
+class ElementFireStromShow : public FightClip {
 public:
     std::vector<Figure*> zazevovaros;
     Figure* elemntFire = nullptr;
@@ -146,7 +146,7 @@ public:
 
     ElementFireStromShow() = default;
     ElementFireStromShow(const ElementFireStromShow& o)
-        : ScriptedClip(o), elemntFire(o.elemntFire), Effect1(o.Effect1), zazevovaroPaths(o.zazevovaroPaths) {}
+        : FightClip(o), elemntFire(o.elemntFire), Effect1(o.Effect1), zazevovaroPaths(o.zazevovaroPaths) {}
 
     void WaitEffect();
     void EffectDamage();

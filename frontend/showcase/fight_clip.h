@@ -25,14 +25,14 @@ struct Velocity {
     float x = 0, y = 0;
 };
 
-class ScriptedClip : public DemoAnimation {
+class FightClip : public DemoAnimation {
 public:
     // Scene data: attachments that dress a figure as its kind, "Figure/Path:slot=attachment"
     // (a koruves's helm on a zazevovaro's skeleton, say); put on once, at the first start.
     std::vector<std::string> dress;
 
-    ScriptedClip() = default;
-    ScriptedClip(const ScriptedClip& o) : DemoAnimation(o), dress(o.dress) {}
+    FightClip() = default;
+    FightClip(const FightClip& o) : DemoAnimation(o), dress(o.dress) {}
 
     // Waits (as its step) until every figure has its skeleton, subscribes the handlers once
     // per object, then runs the clip's own start.

@@ -1,4 +1,4 @@
-#include "frontend/showcase/scripted_clip.h"
+#include "frontend/showcase/fight_clip.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 
 namespace ardenfall {
 
-void ScriptedClip::Init() {
+void FightClip::Init() {
     if (!Ready()) {
         // A figure sets itself up when it starts, which may come after the first Init.
         state = [this] {
@@ -23,12 +23,12 @@ void ScriptedClip::Init() {
     Begin();
 }
 
-void ScriptedClip::WaitInit() {
+void FightClip::WaitInit() {
     if (Now() - changeTime > 5.0f) Trace("closed");
     DemoAnimation::WaitInit();
 }
 
-bool ScriptedClip::Ready() {
+bool FightClip::Ready() {
     const std::vector<Figure*> figures = Figures();
     for (Figure* f : figures)
         if (f && !f->hasSkeleton()) return false;
@@ -43,7 +43,7 @@ bool ScriptedClip::Ready() {
     return true;
 }
 
-void ScriptedClip::Dress() {
+void FightClip::Dress() {
     for (const std::string& item : dress) {
         const auto colon = item.find(':'), equals = item.find('=', colon);
         if (colon == std::string::npos || equals == std::string::npos) continue;
@@ -54,26 +54,26 @@ void ScriptedClip::Dress() {
     }
 }
 
-const platform::TrackEntry* ScriptedClip::Current(const Figure* f, int track) {
+const platform::TrackEntry* FightClip::Current(const Figure* f, int track) {
     if (!f || !f->hasSkeleton()) return nullptr;
     return const_cast<Figure*>(f)->state().getCurrent(track);
 }
 
-std::string ScriptedClip::CurrentName(const Figure* f, int track) {
+std::string FightClip::CurrentName(const Figure* f, int track) {
     const platform::TrackEntry* e = Current(f, track);
     return e ? e->name() : std::string();
 }
 
-bool ScriptedClip::PlayedPast(const Figure* f, const std::string& animation, float fraction) {
+bool FightClip::PlayedPast(const Figure* f, const std::string& animation, float fraction) {
     const platform::TrackEntry* e = Current(f);
     return e && e->name() == animation && e->animationTime() > e->duration() * fraction;
 }
 
-void ScriptedClip::Play(Figure* f, const std::string& animation, bool loop, int track) {
+void FightClip::Play(Figure* f, const std::string& animation, bool loop, int track) {
     if (f && f->hasSkeleton()) f->state().setAnimation(track, animation, loop);
 }
 
-void ScriptedClip::Queue(Figure* f, const std::string& animation, bool loop, float delay, int track) {
+void FightClip::Queue(Figure* f, const std::string& animation, bool loop, float delay, int track) {
     if (!f || !f->hasSkeleton()) return;
     if (delay < 0) {
         const platform::TrackEntry* e = Current(f, track);
@@ -82,44 +82,44 @@ void ScriptedClip::Queue(Figure* f, const std::string& animation, bool loop, flo
     f->state().addAnimation(track, animation, loop, delay);
 }
 
-void ScriptedClip::Show(Figure* f, bool shown) {
+void FightClip::Show(Figure* f, bool shown) {
     if (f) f->gameObject().setActive(shown);
 }
 
-void ScriptedClip::Show(engine::Object* o, bool shown) {
+void FightClip::Show(engine::Object* o, bool shown) {
     if (o) o->setActive(shown);
 }
 
-void ScriptedClip::Place(Figure* f, float x, float y, float z) {
+void FightClip::Place(Figure* f, float x, float y, float z) {
     if (f) Place(&f->gameObject(), x, y, z);
 }
 
-void ScriptedClip::Place(engine::Object* o, float x, float y, float z) {
+void FightClip::Place(engine::Object* o, float x, float y, float z) {
     if (o) o->transform().setLocalPosition({x, y, z});
 }
 
-float ScriptedClip::X(const Figure* f) { return f ? f->transform().localPosition().x : 0.0f; }
+float FightClip::X(const Figure* f) { return f ? f->transform().localPosition().x : 0.0f; }
 
-engine::Vec3 ScriptedClip::LocalOf(const Figure* f) { return f ? f->transform().localPosition() : engine::Vec3{}; }
+engine::Vec3 FightClip::LocalOf(const Figure* f) { return f ? f->transform().localPosition() : engine::Vec3{}; }
 
-void ScriptedClip::Step(Figure* f, Velocity v) {
+void FightClip::Step(Figure* f, Velocity v) {
     if (!f || !f->gameObject().activeSelf()) return;
     const float dt = engine::World::current().time().deltaTime();
     const engine::Vec3 p = f->transform().localPosition();
     f->transform().setLocalPosition({p.x + v.x * dt, p.y + v.y * dt, 0});
 }
 
-void ScriptedClip::SetScale(Figure* f, float x, float y) {
+void FightClip::SetScale(Figure* f, float x, float y) {
     if (f) f->transform().setLocalScale({x, y, y});
 }
 
-float ScriptedClip::WorldDistance(const Figure* a, const Figure* b) {
+float FightClip::WorldDistance(const Figure* a, const Figure* b) {
     if (!a || !b) return INFINITY;
     const engine::Vec3 p = a->transform().position(), q = b->transform().position();
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
 }
 
-void ScriptedClip::OnEvent(Figure* f,
+void FightClip::OnEvent(Figure* f,
                            std::function<void(platform::TrackEntry&, const platform::AnimationEvent&)> handler) {
     if (!f || !f->hasSkeleton()) return;
     platform::AnimationState& tracks = f->state();
@@ -132,7 +132,7 @@ void ScriptedClip::OnEvent(Figure* f,
     };
 }
 
-void ScriptedClip::OnHit(Figure* f, std::vector<std::string> names, std::function<void()> hit) {
+void FightClip::OnHit(Figure* f, std::vector<std::string> names, std::function<void()> hit) {
     OnEvent(f, [this, names = std::move(names), hit = std::move(hit)](platform::TrackEntry&,
                                                                       const platform::AnimationEvent& e) {
         // A hidden clip's figures do not advance; one that is shown but stopped does not act.
@@ -146,7 +146,7 @@ void ScriptedClip::OnHit(Figure* f, std::vector<std::string> names, std::functio
     });
 }
 
-std::vector<Figure*> ScriptedClip::FindFigures(const std::vector<std::string>& paths) {
+std::vector<Figure*> FightClip::FindFigures(const std::vector<std::string>& paths) {
     std::vector<Figure*> out;
     for (const std::string& path : paths)
         if (engine::Object* o = gameObject().findChild(path))
@@ -154,23 +154,23 @@ std::vector<Figure*> ScriptedClip::FindFigures(const std::vector<std::string>& p
     return out;
 }
 
-void ScriptedClip::Sound(const std::string& sound, const Figure* at, float volume, bool spatial, int priority,
+void FightClip::Sound(const std::string& sound, const Figure* at, float volume, bool spatial, int priority,
                          SoundManager::MIXER_GROUP group) {
     Sound(sound, at ? &at->gameObject() : &gameObject(), volume, spatial, priority, group);
 }
 
-void ScriptedClip::Sound(const std::string& sound, const engine::Object* at, float volume, bool spatial, int priority,
+void FightClip::Sound(const std::string& sound, const engine::Object* at, float volume, bool spatial, int priority,
                          SoundManager::MIXER_GROUP group) {
     PlayClipSound(sound, at ? *at : gameObject(), volume, spatial, priority, group);
 }
 
-void ScriptedClip::Close() {
+void FightClip::Close() {
     changeTime = Now();
     Trace("closing");
     state = [this] { WaitInit(); };
 }
 
-void ScriptedClip::CloseAfter(float delay) {
+void FightClip::CloseAfter(float delay) {
     InvokeStep("WaitInit", delay, [this] {
         const bool due = Now() - changeTime > 5.0f;
         WaitInit();
