@@ -18,7 +18,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
-#include "engine/input/input.h"
 #include "frontend/loading_screen.h"
 #include "frontend/menu_scene_change.h"
 #include "frontend/panel_motion.h"
@@ -84,7 +83,8 @@ void MainMenu::bind() {
     gameModeMenu_ = FindInScene(gameObject(), Objects::gameModeMenu);
     languageSelectMenu_ = FindInScene(gameObject(), Objects::languageSelectMenu);
     rolePreview_ = FindInScene(gameObject(), Objects::rolePreview);
-    if (rolePreview_) baseAnimation_ = rolePreview_->getComponentInChildren<BaseAnimation>(true);
+    if (engine::Object* stage = rolePreview_ ? rolePreview_->findChild(Objects::baseAnimation) : nullptr)
+        baseAnimation_ = stage->getComponent<BaseAnimation>();
     startGuide_ = FindInScene(gameObject(), Objects::startGuide);
     if (mainMenu_) {
         mainMenuAnimator_ = mainMenu_->getComponent<engine::Animator>();
@@ -259,9 +259,6 @@ void MainMenu::InitGiantPackageBtn() {
 // --- each frame
 
 void MainMenu::update() {
-    // The development editor's way to the debug scene.
-    if (engine::Input* input = engine::Input::current(); QvCallback::IsEditor() && input && input->backKeyDown())
-        MenuSceneChange::Load("Debug", false);
     PlayLevelOnStart();
     OpenSceneOnStart();
     UpdatePrivacyTip();
@@ -358,13 +355,15 @@ void MainMenu::StartRolePreview() {
     }
     if (demoAnimationIsLoad) return;
     demoAnimationIsLoad = true;
-    if (baseAnimation_) {
-        baseAnimation_->state = [this](BaseAnimation::AnimationName clip) { OnPreviewClip(clip); };
-        baseAnimation_->ListNextAnimation();
+    if (!baseAnimation_) {
+        // A preview without its showcase still names the first hero.
+        OnPreviewClip(BaseAnimation::AnimationName::BOOMER_BOOM);
         return;
     }
-    // A preview without its showcase stands as the first labelled clip's hero.
-    OnPreviewClip(BaseAnimation::AnimationName::BOOMER_BOOM);
+    baseAnimation_->state = [this, life = lifeToken()](BaseAnimation::AnimationName clip) {
+        if (*life) OnPreviewClip(clip);
+    };
+    baseAnimation_->ListNextAnimation();
 }
 
 void MainMenu::PlayLevelOnStart() {

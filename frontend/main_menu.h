@@ -46,7 +46,7 @@ public:
     // profile lives in the online layer above the menus).
     static inline std::function<void()> loadOnlineProfile;
     // The level the menu's quick battle button plays.
-    static constexpr const char* kBattleLevel = "OpenField";
+    static constexpr const char* kBattleLevel = "Level1";
     static constexpr const char* kLongTermChestKey = "HasAttemptedToGiveLongTermUserFreeChest";
     static constexpr const char* kStartFreePackageKey = "startfreepackage";
     static constexpr const char* kNewHeroPrefix = "新英雄:";
@@ -58,6 +58,8 @@ public:
         static constexpr const char* gameModeMenu = "GameModeMenu";
         static constexpr const char* languageSelectMenu = "LanguageSelectMenu";
         static constexpr const char* rolePreview = "RolePreview";
+        // The hero preview's showcase, below the preview.
+        static constexpr const char* baseAnimation = "Showcase";
         static constexpr const char* startGuide = "StartGuide";
     };
     // Widgets of the main panel's canvas.
@@ -170,7 +172,7 @@ private:
     engine::Object* gameModeMenu_ = nullptr;
     engine::Object* languageSelectMenu_ = nullptr;
     engine::Object* rolePreview_ = nullptr;
-    BaseAnimation* baseAnimation_ = nullptr;  // the preview's showcase, when the scene has one
+    BaseAnimation* baseAnimation_ = nullptr;
     engine::Object* startGuide_ = nullptr;
     engine::Animator* mainMenuAnimator_ = nullptr;
     engine::Animator* playMenuAnimator_ = nullptr;

@@ -21,6 +21,8 @@
 #include "frontend/rate_menu.h"
 #include "frontend/screen_shape.h"
 #include "frontend/showcase/base_animation.h"
+#include "frontend/showcase/charge_clips.h"
+#include "frontend/showcase/command_clips.h"
 #include "frontend/showcase/demo_animation.h"
 #include "frontend/showcase/giant_clips.h"
 #include "frontend/showcase/missile_clips.h"
@@ -74,6 +76,8 @@ void RegisterFrontendComponents() {
     RegisterUndeadClips();
     RegisterGiantClips();
     RegisterMissileClips();
+    RegisterChargeClips();
+    RegisterCommandClips();
     // The channel layer's preload runs the menus' once-per-process set-up, and its stock
     // interface sounds play through the sound service.
     GConfigdata::setupAtGameOpen = &InitSystemsAtStartOfApp::SetupAtGameOpen;

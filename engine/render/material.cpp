@@ -46,4 +46,10 @@ float materialGrowth(const MaterialProperties& props) {
     return std::fmin(std::fmax(*t, 0.0f), 1.0f);
 }
 
+Color applyGrass(Color c, float y, float height, Color grass) {
+    if (!(height > 0)) return c;
+    const float cover = kGrassCover * (1.0f - std::fmin(std::fmax(y / height, 0.0f), 1.0f));
+    return Color{c.r + (grass.r - c.r) * cover, c.g + (grass.g - c.g) * cover, c.b + (grass.b - c.b) * cover, c.a};
+}
+
 }  // namespace engine

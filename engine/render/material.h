@@ -24,6 +24,10 @@ inline constexpr const char* kLightningAdd = "_LightningAdd";
 inline constexpr const char* kT = "_T";
 // Texture offset (scrolling backgrounds), in uv units.
 inline constexpr const char* kMainTexOffset = "_MainTex";
+// Height above the renderer's pivot (its own units) up to which grass covers the drawing;
+// "_GrassColor" is the grass (a meadow green when unset).
+inline constexpr const char* kGrassHeight = "_GrassHeight";
+inline constexpr const char* kGrassColor = "_GrassColor";
 }  // namespace material_property
 
 class MaterialProperties {
@@ -52,5 +56,13 @@ Color applyMaterialColor(Color vertexColor, Color tint, const MaterialProperties
 
 // The growth factor "_T" gives (1 when unset), clamped to 0..1.
 float materialGrowth(const MaterialProperties& props);
+
+// The grass in front of a drawing: a vertex at height `y` above the pivot blends towards
+// `grass` by kGrassCover at the pivot, fading to nothing at `height`; the vertex's alpha
+// stays. No grass for a height of 0 or less. Between vertices the blend runs on with the
+// colours, so a tall shape fades into its grass.
+inline constexpr float kGrassCover = 0.85f;
+inline const Color kMeadow{0.37f, 0.54f, 0.23f, 1};
+Color applyGrass(Color vertexColor, float y, float height, Color grass);
 
 }  // namespace engine

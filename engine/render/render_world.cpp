@@ -60,6 +60,8 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
         float grow = plain ? 1.0f : materialGrowth(r->properties);
         bool world = r->meshInWorldSpace();
         Vec2 uvOffset = plain ? Vec2{} : r->properties.getVector(material_property::kMainTexOffset).value_or(Vec2{});
+        const float grassHeight = plain ? 0.0f : r->properties.getFloat(material_property::kGrassHeight).value_or(0.0f);
+        const Color grass = grassHeight > 0 ? r->properties.getColor(material_property::kGrassColor).value_or(kMeadow) : Color{};
         const Transform2D& tf = r->placement;
         const bool simple = tf.rotation == 0;
         const size_t base = vertices_.size();
@@ -85,6 +87,8 @@ RenderStats RenderWorld::render(Camera& camera, RenderDevice& device) {
             b.add(w);
             out[i].position = {origin.x + (w.x - camera.position.x) * ppu, origin.y - (w.y - camera.position.y) * ppu};
             out[i].color = plain ? v.color * r->color : materialColor(v.color);
+            if (grassHeight > 0)
+                out[i].color = applyGrass(out[i].color, world ? v.position.y - tf.position.y : v.position.y, grassHeight, grass);
             out[i].uv = v.uv + uvOffset;
         }
         // Cull after placing: cheap next to drawing, and exact for rotated meshes.

@@ -3,7 +3,9 @@
 // animations held against one table of what each cycle must do.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,8 @@
 #include "engine/core/world.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
+#include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
-#include "tests/frontend/showcase_stage.h"
 
 namespace ardenfall {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 using Name = BaseAnimation::AnimationName;
 using Mode = BaseAnimation::AnimationPlayMode;
 
+const std::string kAssets = std::string(ARDENFALL_SOURCE_DIR) + "/assets/";
 
 struct ClipCase {
     Name clip;
@@ -51,8 +54,27 @@ protected:
     void SetUp() override {
         engine::ResetAll();
         world.makeCurrent();
-        testing_support::UseShowcaseSkeletons();
-        auto loaded = testing_support::LoadShowcaseStage(library);
+        platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
+            const std::string name(address.substr(address.rfind('/') + 1));
+            std::ifstream in(kAssets + "skeletons/" + name);
+            if (!in) return nullptr;
+            std::stringstream text;
+            text << in.rdbuf();
+            auto parsed = platform::parseSkeletonJson(text.str(), name);
+            return parsed ? *parsed : nullptr;
+        });
+        // The stage holds some clips as templates of their own.
+        resolver = [this](std::string_view address) -> engine::Result<engine::TemplateRef> {
+            std::string name(address);
+            if (name.rfind("Assets/", 0) == 0) {
+                // A catalog address: its folder and file below the templates.
+                name = name.substr(0, name.size() - std::string_view(".template").size());
+                const auto slash = name.rfind('/', name.rfind('/') - 1);
+                name = name.substr(slash + 1);
+            }
+            return engine::Template::loadFile(kAssets + "templates/" + name + ".template", resolver);
+        };
+        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template", resolver);
         ASSERT_TRUE(loaded) << loaded.error();
         stageTemplate = *loaded;
         stage = &world.instantiate(*stageTemplate);
@@ -65,7 +87,7 @@ protected:
     }
 
     engine::World world;
-    engine::TemplateLibrary library;
+    engine::TemplateResolver resolver;
     engine::TemplateRef stageTemplate;
     engine::Object* stage = nullptr;
     BaseAnimation* player = nullptr;
@@ -139,7 +161,7 @@ TEST_F(OneFigureClipTest, PlaysItsAnimationOnTheFirstShowing) {
         Name clip;
         const char* object;
         const char* animation;
-    } cases[] = {{Name::CRAWLER, "Crawler", "Crawler-Attack1"}, {Name::BOOMER_BOOM, "BoomerBoom", "Bomber-Attack"}};
+    } cases[] = {{Name::VESPARO_PARRY, "VesparoParry", "Vesparo-Parry"}, {Name::ARCHER_SHOT, "ArcherShot", "attack1"}};
     for (const auto& c : cases) {
         player->playMode = Mode::REPEAT;
         player->SetAnimation(c.clip);

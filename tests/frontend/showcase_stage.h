@@ -1,6 +1,7 @@
 #pragma once
 // The armory's showcase stage as the tests load it: the shipped template with the templates
 // it names by address (the lightning line), and the figures' skeletons read from assets/.
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,6 +35,11 @@ inline void UseShowcaseSkeletons() {
 
 inline engine::Result<engine::TemplateRef> LoadShowcaseStage(engine::TemplateLibrary& library) {
     library.addText("Assets/Resources_moved/lightning/LightningLine.template", ReadShowcaseAsset("templates/lightning/LightningLine.template"));
+    // The clips kept as templates of their own, by the name the stage gives them.
+    for (const auto& file : std::filesystem::directory_iterator(ShowcaseAssets() + "templates/armory/showcase")) {
+        const std::string clip = file.path().stem().string();
+        library.addText("armory/showcase/" + clip, ReadShowcaseAsset("templates/armory/showcase/" + clip + ".template"));
+    }
     library.addText("Assets/Resources_moved/armory/Showcase.template", ReadShowcaseAsset("templates/armory/Showcase.template"));
     return library.get("Assets/Resources_moved/armory/Showcase.template");
 }

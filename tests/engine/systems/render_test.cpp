@@ -131,6 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
                      Color{0.3f, 0.3f, 0.3f, 0.3f}, {0.8f, 0.5f, 1.0f, 1}}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Grass, CoversADrawingFromItsPivotUpToItsHeight) {
+    const Color grass{0, 1, 0, 1};
+    const struct {
+        const char* name;
+        float y, height;
+        float green;  // of a black vertex
+    } cases[] = {
+        {"at the pivot", 0, 0.3f, kGrassCover},   {"below the pivot", -0.2f, 0.3f, kGrassCover},
+        {"half way up", 0.15f, 0.3f, kGrassCover / 2}, {"at the height", 0.3f, 0.3f, 0},
+        {"above it", 2, 0.3f, 0},                  {"no height", 0, 0, 0},
+        {"a negative height", 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        const Color out = applyGrass(Color{0, 0, 0, 0.5f}, c.y, c.height, grass);
+        EXPECT_NEAR(out.g, c.green, 1e-5f) << c.name;
+        EXPECT_NEAR(out.r, 0, 1e-5f) << c.name;
+        EXPECT_EQ(out.a, 0.5f) << c.name << ": the vertex keeps its alpha";
+    }
+}
+
 TEST(Camera, WorldScreenRoundTripAndExtents) {
     Camera cam;
     cam.position = {10, -3};
@@ -179,6 +199,32 @@ protected:
         return r;
     }
 };
+
+TEST_F(HeadlessScene, AGrassHeightDrawsGrassOverTheFootOfAShape) {
+    // Grass goes by vertex: the shape has a row of them at the grass height.
+    Mesh mesh;
+    for (float y : {0.0f, 2.0f, 4.0f}) {
+        mesh.addVertex({-1, y}, kRed, {0, 0});
+        mesh.addVertex({1, y}, kRed, {1, 0});
+    }
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        mesh.addTriangle(row * 2, row * 2 + 1, row * 2 + 3);
+        mesh.addTriangle(row * 2, row * 2 + 3, row * 2 + 2);
+    }
+    auto r = std::make_unique<ShapeRenderer>();
+    r->setMesh(std::move(mesh));
+    r->properties.setFloat(material_property::kGrassHeight, 2);
+    world.add(*r);
+    world.render(camera, device);
+    const Color foot = at(0, 0.1f), top = at(0, 3.5f);
+    EXPECT_GT(foot.g, 0.3f) << "the meadow covers the foot";
+    EXPECT_LT(foot.r, 0.6f);
+    EXPECT_EQ(top, kRed) << "above the grass the shape is its own colour";
+    // Without the height the same shape is plain.
+    r->properties.clear();
+    world.render(camera, device);
+    EXPECT_EQ(at(0, 0.1f), kRed);
+}
 
 TEST_F(HeadlessScene, OverlapsResolveByLayerOrderAndDepth) {
     auto front = square(kRed, "Foreground", 0, 0);
