@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
+#include "engine/input/input.h"
 #include "frontend/loading_screen.h"
 #include "frontend/menu_scene_change.h"
 #include "frontend/panel_motion.h"
@@ -259,6 +260,9 @@ void MainMenu::InitGiantPackageBtn() {
 // --- each frame
 
 void MainMenu::update() {
+    // The development editor's way to the debug scene.
+    if (engine::Input* input = engine::Input::current(); QvCallback::IsEditor() && input && input->backKeyDown())
+        MenuSceneChange::Load("Debug", false);
     PlayLevelOnStart();
     OpenSceneOnStart();
     UpdatePrivacyTip();

@@ -46,7 +46,7 @@ public:
     // profile lives in the online layer above the menus).
     static inline std::function<void()> loadOnlineProfile;
     // The level the menu's quick battle button plays.
-    static constexpr const char* kBattleLevel = "Level1";
+    static constexpr const char* kBattleLevel = "OpenField";
     static constexpr const char* kLongTermChestKey = "HasAttemptedToGiveLongTermUserFreeChest";
     static constexpr const char* kStartFreePackageKey = "startfreepackage";
     static constexpr const char* kNewHeroPrefix = "新英雄:";
