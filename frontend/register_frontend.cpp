@@ -72,7 +72,6 @@ void RegisterFrontendComponents() {
     RegisterPlatformMenuPieces();
     BaseAnimation::registerComponent();
     DemoAnimation::registerComponent();
-    FigureClip::registerComponent();
     RegisterUndeadClips();
     RegisterGiantClips();
     RegisterMissileClips();

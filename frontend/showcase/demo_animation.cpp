@@ -134,49 +134,4 @@ void DemoAnimation::registerComponent() {
         .field("baseAnimation", &DemoAnimation::baseAnimation);
 }
 
-// --- FigureClip ---
-
-void FigureClip::Init() {
-    attackTimes = 0;
-    if (!figure || animation.empty()) {
-        changeTime = Now();
-        state = [this] { WaitInit(); };
-        return;
-    }
-    if (!figure->hasSkeleton()) {
-        // The figure sets itself up when it starts, which may come after the first Init.
-        state = [this] {
-            if (figure->hasSkeleton()) Init();
-        };
-        return;
-    }
-    if (!subscribed_) {
-        // Once per object: the clip is hidden and shown, never made again.
-        subscribed_ = true;
-        AddEvent(*figure);
-    }
-    TakeOver(*figure);
-    figure->skeleton().setToSetupPose();
-    figure->state().setAnimation(0, animation, false);
-    if (!idle.empty()) figure->state().addAnimation(0, idle, true, 0);
-    state = [this] { WatchAnimation(); };
-}
-
-void FigureClip::WatchAnimation() {
-    const platform::TrackEntry* current = figure && figure->hasSkeleton() ? figure->state().getCurrent(0) : nullptr;
-    if (current && current->name() == animation && current->trackTime() < current->duration() * 0.9f) return;
-    ++attackTimes;
-    changeTime = Now();
-    state = [this] { WaitInit(); };
-}
-
-void FigureClip::registerComponent() {
-    engine::ComponentRegistry::instance()
-        .add<FigureClip>("FigureClip")
-        .base<DemoAnimation>()
-        .field("figure", &FigureClip::figure)
-        .field("animation", &FigureClip::animation)
-        .field("idle", &FigureClip::idle);
-}
-
 }  // namespace ardenfall

@@ -89,26 +89,4 @@ public:
     static void registerComponent();
 };
 
-// A clip of one figure: it plays one animation once (sounds from its "Sound" events), then
-// holds the last pose through the closing wait. The unlock panel and the hero preview use it
-// for kinds whose own script has not been written.
-class FigureClip : public DemoAnimation {
-public:
-    platform::SkeletonRenderer* figure = nullptr;
-    std::string animation;
-    std::string idle;  // looped after `animation`; "" keeps the last pose
-
-    FigureClip() = default;
-    FigureClip(const FigureClip& o)
-        : DemoAnimation(o), figure(o.figure), animation(o.animation), idle(o.idle) {}
-
-    void Init() override;
-
-    static void registerComponent();
-
-private:
-    void WatchAnimation();
-    bool subscribed_ = false;
-};
-
 }  // namespace ardenfall

@@ -152,26 +152,6 @@ TEST_P(ShowcaseClipTest, HandsBackToThePlayerOutsideRepeat) {
     EXPECT_EQ(player->ShownClip(), nullptr);
 }
 
-// The one-figure clips of the kinds whose script is still to come: on the first showing the
-// clip's animation plays, not the figure's own start animation.
-class OneFigureClipTest : public ShowcaseClipTest {};
-
-TEST_F(OneFigureClipTest, PlaysItsAnimationOnTheFirstShowing) {
-    const struct {
-        Name clip;
-        const char* object;
-        const char* animation;
-    } cases[] = {{Name::VESPARO_PARRY, "VesparoParry", "Vesparo-Parry"}, {Name::ARCHER_SHOT, "ArcherShot", "attack1"}};
-    for (const auto& c : cases) {
-        player->playMode = Mode::REPEAT;
-        player->SetAnimation(c.clip);
-        world.step(1.0f / 30.0f);
-        auto* figure = stage->findChild(std::string(c.object) + "/Figure")->getComponent<platform::SkeletonRenderer>();
-        ASSERT_NE(figure->state().getCurrent(0), nullptr) << c.object;
-        EXPECT_EQ(figure->state().getCurrent(0)->name(), c.animation) << c.object;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Clips, ShowcaseClipTest, testing::ValuesIn(kClips),
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.object); });
 
