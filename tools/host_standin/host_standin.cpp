@@ -1,5 +1,6 @@
 #include "tools/host_standin/host_standin.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <poll.h>
@@ -62,14 +63,24 @@ const std::vector<HostStandin::Method>& HostStandin::Methods() {
         {"CloseAdv", "ii"},        {"QvgroupHaveOver", "i"}, {"GetAndroidNativeCtrltype", ""},
         {"ShowPurchase", "isis"},  {"RepairPurchase", ""},  {"ReportBattleState", "iiiii"},
         {"AddQvFreePackage", ""},  {"ClaimChannelGift", "s"}, {"JumpToGamecenter", ""},
-        {"GetNewVersionInfo", ""},
+        {"GetNewVersionInfo", ""},  {"MiniGamePost", "ss"},
     };
     return methods;
 }
 
 HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {
     desk_ = std::make_unique<PurchaseDesk>(
-        options_.purchases, [this](const std::string& method, const std::string& text) { post("QvPrefab", method, text); },
+        options_.purchases,
+        [this](const std::string& method, const std::string& text) {
+            // The mini-game host names the product and its state only: "order#product#state"
+            // becomes "product#state" (what is malformed stays malformed).
+            if (options_.miniGame && method == "SavePurchaseData") {
+                const auto hash = text.find('#');
+                post("JSCall", "ClaimPurchase", hash == std::string::npos ? std::string() : text.substr(hash + 1));
+                return;
+            }
+            post("QvPrefab", method, text);
+        },
         [this] {
             std::lock_guard lock(mutex_);
             for (auto& s : sessions_) s->drop();
@@ -217,6 +228,20 @@ void HostStandin::post(const std::string& object, const std::string& method, con
     }
 }
 
+const std::vector<std::string_view>& HostStandin::MiniGameMessages() {
+    static const std::vector<std::string_view> names = {"ClaimAdv",      "ClaimPurchase", "ClaimScreenshot",
+                                                        "ClaimOpenid",   "ClaimWxOpenid", "UpdateWxState",
+                                                        "SendToIosPayMsg"};
+    return names;
+}
+
+bool HostStandin::sendMiniGame(const std::string& method, const std::string& arg) {
+    const auto& names = MiniGameMessages();
+    if (!options_.miniGame || std::find(names.begin(), names.end(), method) == names.end()) return false;
+    post("JSCall", method, arg);
+    return true;
+}
+
 namespace {
 
 bool isInt32(const nlohmann::json& v) {
@@ -259,6 +284,13 @@ HostStandin::Answer HostStandin::answer(const std::string& method, const nlohman
         return {true, type >= 0 && type < 4 ? kPrivacyTexts[type] : "", {}};
     }
     if (method == "GetNewVersionInfo") return {true, options_.versionInfo, {}};
+    if (method == "MiniGamePost") {
+        if (!options_.miniGame) return {false, {}, "MiniGamePost: the stand-in is not in mini-game mode"};
+        const auto& names = MiniGameMessages();
+        if (std::find(names.begin(), names.end(), args[0].get<std::string>()) == names.end())
+            return {false, {}, "MiniGamePost: no mini-game message of that name"};
+        return {true, true, {}};  // sent by serve() once answered
+    }
     if (Answer ad; answerAd(method, args, ad)) return ad;
     if (method == "AddQvFreePackage") return {true, true, {}};
     if (method == "JumpToGamecenter") return {true, -1, {}};
@@ -369,6 +401,8 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
             desk_->purchase(product, args[3].get<std::string>());
         } else if (a.ok && method == "RepairPurchase") {
             desk_->repair();
+        } else if (a.ok && method == "MiniGamePost") {
+            post("JSCall", args[0].get<std::string>(), args[1].get<std::string>());
         }
         // Results of this call go out now rather than at the next idle turn.
         std::deque<std::string> posts;

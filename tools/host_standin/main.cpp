@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     app.add_option("--ad-result-ms", adOptions.resultDelayMs, "milliseconds a shown ad plays before its result");
     app.add_option("--ad-control-word", adOptions.controlWord, "the ad control word GetQvControlPara answers");
     app.add_option("--ad-fault", adFault, "none|refuse|flag-zero|flag-fail|drop|duplicate");
+    app.add_flag("--mini-game", options.miniGame,
+                 "answer as the WeChat mini-game host: results to \"JSCall\", mini-game messages on request");
     std::string purchaseFault = "none";
     app.add_option("--store-url", options.purchases.storeUrl, "the local store that settles purchases");
     app.add_option("--wallet", options.purchases.wallet, "the player's wallet at the store");
