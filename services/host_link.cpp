@@ -173,10 +173,13 @@ void HostLink::poll() {
         nextConnectTry_ = now + std::chrono::milliseconds(kReconnectMs);
         try {
             connect();
+            toldAbsent_ = false;
             engine::logger("services")->info("host link: paired with the mini-game host at {}", options_.address);
         } catch (const HostError& e) {
             socket_.reset();
-            engine::logger("services")->warn("host link: {}", e.what());
+            // Told once per absence, not at every try.
+            if (!toldAbsent_) engine::logger("services")->warn("host link: {}", e.what());
+            toldAbsent_ = true;
             return;
         }
     }

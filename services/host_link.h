@@ -81,6 +81,7 @@ private:
     std::map<std::int64_t, nlohmann::json> replies_;
     int paired_ = 0;  // 0 waiting, 1 paired, -1 refused
     std::chrono::steady_clock::time_point nextConnectTry_{};
+    bool toldAbsent_ = false;
 };
 
 }  // namespace ardenfall

@@ -63,7 +63,7 @@ const std::vector<HostStandin::Method>& HostStandin::Methods() {
         {"CloseAdv", "ii"},        {"QvgroupHaveOver", "i"}, {"GetAndroidNativeCtrltype", ""},
         {"ShowPurchase", "isis"},  {"RepairPurchase", ""},  {"ReportBattleState", "iiiii"},
         {"AddQvFreePackage", ""},  {"ClaimChannelGift", "s"}, {"JumpToGamecenter", ""},
-        {"GetNewVersionInfo", ""},  {"MiniGamePost", "ss"},
+        {"GetNewVersionInfo", ""},
     };
     return methods;
 }
@@ -261,6 +261,16 @@ const char* kPrivacyTexts[] = {
 }  // namespace
 
 HostStandin::Answer HostStandin::answer(const std::string& method, const nlohmann::json& args) {
+    // The control of the mini-game mode: not a host method, so not in the table.
+    if (method == "MiniGamePost") {
+        if (!options_.miniGame) return {false, {}, "MiniGamePost: the stand-in is not in mini-game mode"};
+        if (!args.is_array() || args.size() != 2 || !args[0].is_string() || !args[1].is_string())
+            return {false, {}, "MiniGamePost takes a method and an argument text"};
+        const auto& names = MiniGameMessages();
+        if (std::find(names.begin(), names.end(), args[0].get<std::string>()) == names.end())
+            return {false, {}, "MiniGamePost: no mini-game message of that name"};
+        return {true, true, {}};  // sent by serve() once answered
+    }
     const Method* m = nullptr;
     for (const auto& entry : Methods())
         if (entry.name == method) m = &entry;
@@ -284,13 +294,6 @@ HostStandin::Answer HostStandin::answer(const std::string& method, const nlohman
         return {true, type >= 0 && type < 4 ? kPrivacyTexts[type] : "", {}};
     }
     if (method == "GetNewVersionInfo") return {true, options_.versionInfo, {}};
-    if (method == "MiniGamePost") {
-        if (!options_.miniGame) return {false, {}, "MiniGamePost: the stand-in is not in mini-game mode"};
-        const auto& names = MiniGameMessages();
-        if (std::find(names.begin(), names.end(), args[0].get<std::string>()) == names.end())
-            return {false, {}, "MiniGamePost: no mini-game message of that name"};
-        return {true, true, {}};  // sent by serve() once answered
-    }
     if (Answer ad; answerAd(method, args, ad)) return ad;
     if (method == "AddQvFreePackage") return {true, true, {}};
     if (method == "JumpToGamecenter") return {true, -1, {}};
