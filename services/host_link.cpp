@@ -165,19 +165,41 @@ nlohmann::json HostLink::call(const std::string& method, const HostArgs& args) {
 }
 
 void HostLink::poll() {
+    if (options_.listenOnly && !open()) {
+        // Nothing calls a mini-game host, so the link opens itself; a host that is not there
+        // is tried again now and then rather than every frame.
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextConnectTry_) return;
+        nextConnectTry_ = now + std::chrono::milliseconds(kReconnectMs);
+        try {
+            connect();
+            toldAbsent_ = false;
+            engine::logger("services")->info("host link: paired with the mini-game host at {}", options_.address);
+        } catch (const HostError& e) {
+            socket_.reset();
+            // Told once per absence, not at every try.
+            if (!toldAbsent_) engine::logger("services")->warn("host link: {}", e.what());
+            toldAbsent_ = true;
+            return;
+        }
+    }
     if (socket_) socket_->dispatchMessageQueue();
 }
 
 HostLink* HostLink::Install(const platform::Settings& settings) {
     Uninstall();
-    if (settings.host.mode != "channel-sdk") return nullptr;
+    const bool miniGame = settings.host.mode == "mini-game";
+    if (settings.host.mode != "channel-sdk" && !miniGame) return nullptr;
     Options o;
     o.address = settings.host.address;
     o.callTimeoutMs = settings.host.callTimeoutMs > 0 ? settings.host.callTimeoutMs : 2000;
     o.pairingToken = settings.host.pairingToken;
+    o.listenOnly = miniGame;
     installedLink() = std::make_unique<HostLink>(std::move(o));
     HostLink* link = installedLink().get();
-    QvCallback::hostCall = [link](const std::string& method, const HostArgs& args) { return link->call(method, args); };
+    // The mini-game host only sends messages: the bridge keeps answering its calls' defaults.
+    if (!miniGame)
+        QvCallback::hostCall = [link](const std::string& method, const HostArgs& args) { return link->call(method, args); };
     QvCallback::pollHost = [link] { link->poll(); };
     return link;
 }

@@ -30,7 +30,11 @@ public:
         platform::Secret pairingToken;
         // A host text longer than this is refused as malformed.
         std::size_t maxTextBytes = 64 * 1024;
+        // Only takes host messages: poll() opens (and re-opens) the link itself.
+        bool listenOnly = false;
     };
+    // How long a listen-only link waits before it tries an absent host again.
+    static constexpr int kReconnectMs = 3000;
 
     explicit HostLink(Options options);
     ~HostLink();
@@ -54,8 +58,9 @@ public:
     };
     static Incoming Read(const std::string& text);
 
-    // Installs the link the settings ask for ("channel-sdk") as the bridge's host, or
-    // removes it ("none", "mini-game"); returns the link installed, or null.
+    // Installs the link the settings ask for as the bridge's host ("channel-sdk") or as a
+    // listen-only link to the mini-game host ("mini-game": no host calls), or removes it
+    // ("none"); returns the link installed, or null.
     static HostLink* Install(const platform::Settings& settings);
     static void Uninstall();
 
@@ -75,6 +80,8 @@ private:
     std::int64_t nextId_ = 1;
     std::map<std::int64_t, nlohmann::json> replies_;
     int paired_ = 0;  // 0 waiting, 1 paired, -1 refused
+    std::chrono::steady_clock::time_point nextConnectTry_{};
+    bool toldAbsent_ = false;
 };
 
 }  // namespace ardenfall

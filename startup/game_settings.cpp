@@ -43,10 +43,18 @@ void applyHost(const platform::Settings& settings) {
         log()->info("host: channel SDK at {}", settings.host.address);
         return;
     }
+    if (mode == "mini-game") {
+        // The stand-in plays the WeChat host: its messages reach "JSCall", nothing is called.
+        QvCallback::platform = "WebGL";
+        if (settings.channel.channel.empty()) QvCallback::Channel = "wx";
+        HostLink::Install(settings);
+        log()->info("host: mini-game host at {}", settings.host.address);
+        return;
+    }
     HostLink::Uninstall();
-    if (mode != "none" && mode != "mini-game")
+    if (mode != "none")
         log()->error("settings host.mode \"{}\" is none of none, channel-sdk, mini-game; none applies", mode);
-    if (mode != "mini-game") QvCallback::ApplyDesktopAnswers();
+    QvCallback::ApplyDesktopAnswers();
 }
 
 void applyChannel(const platform::Settings& settings) {

@@ -287,20 +287,33 @@ TEST_F(HostBridge, HostMessagesAreDispatchedOnTheMainThread) {
     QvCallback::SetMessageReceiver("QvPrefab", "DoQvCallBack", nullptr);
 }
 
-// Only the channel-sdk mode links a host; the others leave every call to its default.
+// The channel-sdk mode links a host to call; the mini-game mode links one that only sends
+// messages; the others leave every call to its default.
 TEST(HostLinkInstall, ModesChooseWhetherAHostIsLinked) {
     struct Case {
         const char* mode;
         bool linked;
+        bool called;
     };
-    for (const Case c : {Case{"channel-sdk", true}, {"none", false}, {"mini-game", false}, {"CHANNEL-SDK", false}}) {
+    for (const Case c : {Case{"channel-sdk", true, true}, {"none", false, false}, {"mini-game", true, false},
+                         {"CHANNEL-SDK", false, false}}) {
         platform::Settings settings;
         settings.host.mode = c.mode;
         settings.host.callTimeoutMs = -5;
         EXPECT_EQ(HostLink::Install(settings) != nullptr, c.linked) << c.mode;
-        EXPECT_EQ(static_cast<bool>(QvCallback::hostCall), c.linked) << c.mode;
+        EXPECT_EQ(static_cast<bool>(QvCallback::hostCall), c.called) << c.mode;
         EXPECT_EQ(static_cast<bool>(QvCallback::pollHost), c.linked) << c.mode;
     }
+    // A mini-game host that is not there: the frames go on, and it is not tried every frame.
+    platform::Settings absent;
+    absent.host.mode = "mini-game";
+    absent.host.address = "ws://127.0.0.1:1";
+    HostLink* quiet = HostLink::Install(absent);
+    ASSERT_NE(quiet, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) QvCallback::DispatchHostMessages();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(HostLink::kReconnectMs));
+    EXPECT_FALSE(quiet->open());
     // No host listening: the call raises, it does not answer a default.
     platform::Settings nobody;
     nobody.host.mode = "channel-sdk";

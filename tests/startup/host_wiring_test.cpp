@@ -15,6 +15,7 @@
 #include "platform/settings/settings.h"
 #include "services/gtools.h"
 #include "services/host_link.h"
+#include "services/js_call.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "startup/game_settings.h"
@@ -132,6 +133,38 @@ TEST_F(HostWiring, RunsOnFakedDaysCountLoginDays) {
         else EXPECT_NE(record["Userid"], firstUserid) << "each run writes its own user id";
     }
     EXPECT_GE(standin.calls().size(), 3u);
+}
+
+// With the mini-game setting the game plays on the WeChat host: its frames open the link to
+// the stand-in themselves, call nothing, and hand the host's messages to "JSCall".
+TEST_F(HostWiring, TheMiniGameSettingTakesTheStandinsMessages) {
+    ardenfall_tools::HostStandin::Options o;
+    o.pairingToken = "token-of-the-mini-game-wiring";
+    o.miniGame = true;
+    o.log = [](const std::string&) {};
+    ardenfall_tools::HostStandin standin(o);
+    ASSERT_TRUE(standin.start());
+    platform::Settings settings;
+    settings.paths.assetsDir = (content.root() / "shipped").string();
+    settings.paths.dataDir = (content.root() / "data").string();
+    settings.host.mode = "mini-game";
+    settings.host.address = standin.address();
+    settings.host.pairingToken = platform::Secret(o.pairingToken);
+    auto applied = ApplySettings(settings);
+    ASSERT_TRUE(applied.ok()) << applied.error();
+    EXPECT_FALSE(QvCallback::hostCall) << "nothing calls a mini-game host";
+    EXPECT_TRUE(QvCallback::IsWeixin());
+
+    StartupWorld game(content);
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return MainMenu::instance && MainMenu::instance->isSetUp; }, 3000));
+    ASSERT_TRUE(game.runUntil([&] { return standin.pairedConnections() == 1; }, 3000));
+    JSCall::_WxState = 0;
+    ASSERT_TRUE(standin.sendMiniGame("UpdateWxState", "2"));
+    ASSERT_TRUE(standin.sendMiniGame("ClaimWxOpenid", "oWiring-1"));
+    EXPECT_TRUE(game.runUntil([&] { return JSCall::WxState() == 2 && UserData::wxOpenid == "oWiring-1"; }, 3000));
+    EXPECT_TRUE(standin.calls().empty());
+    JSCall::_WxState = 0;
 }
 
 }  // namespace

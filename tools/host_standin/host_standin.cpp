@@ -1,5 +1,6 @@
 #include "tools/host_standin/host_standin.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <poll.h>
@@ -69,7 +70,17 @@ const std::vector<HostStandin::Method>& HostStandin::Methods() {
 
 HostStandin::HostStandin(Options options) : options_(std::move(options)), io_(std::make_unique<Io>()) {
     desk_ = std::make_unique<PurchaseDesk>(
-        options_.purchases, [this](const std::string& method, const std::string& text) { post("QvPrefab", method, text); },
+        options_.purchases,
+        [this](const std::string& method, const std::string& text) {
+            // The mini-game host names the product and its state only: "order#product#state"
+            // becomes "product#state" (what is malformed stays malformed).
+            if (options_.miniGame && method == "SavePurchaseData") {
+                const auto hash = text.find('#');
+                post("JSCall", "ClaimPurchase", hash == std::string::npos ? std::string() : text.substr(hash + 1));
+                return;
+            }
+            post("QvPrefab", method, text);
+        },
         [this] {
             std::lock_guard lock(mutex_);
             for (auto& s : sessions_) s->drop();
@@ -217,6 +228,20 @@ void HostStandin::post(const std::string& object, const std::string& method, con
     }
 }
 
+const std::vector<std::string_view>& HostStandin::MiniGameMessages() {
+    static const std::vector<std::string_view> names = {"ClaimAdv",      "ClaimPurchase", "ClaimScreenshot",
+                                                        "ClaimOpenid",   "ClaimWxOpenid", "UpdateWxState",
+                                                        "SendToIosPayMsg"};
+    return names;
+}
+
+bool HostStandin::sendMiniGame(const std::string& method, const std::string& arg) {
+    const auto& names = MiniGameMessages();
+    if (!options_.miniGame || std::find(names.begin(), names.end(), method) == names.end()) return false;
+    post("JSCall", method, arg);
+    return true;
+}
+
 namespace {
 
 bool isInt32(const nlohmann::json& v) {
@@ -236,6 +261,16 @@ const char* kPrivacyTexts[] = {
 }  // namespace
 
 HostStandin::Answer HostStandin::answer(const std::string& method, const nlohmann::json& args) {
+    // The control of the mini-game mode: not a host method, so not in the table.
+    if (method == "MiniGamePost") {
+        if (!options_.miniGame) return {false, {}, "MiniGamePost: the stand-in is not in mini-game mode"};
+        if (!args.is_array() || args.size() != 2 || !args[0].is_string() || !args[1].is_string())
+            return {false, {}, "MiniGamePost takes a method and an argument text"};
+        const auto& names = MiniGameMessages();
+        if (std::find(names.begin(), names.end(), args[0].get<std::string>()) == names.end())
+            return {false, {}, "MiniGamePost: no mini-game message of that name"};
+        return {true, true, {}};  // sent by serve() once answered
+    }
     const Method* m = nullptr;
     for (const auto& entry : Methods())
         if (entry.name == method) m = &entry;
@@ -369,6 +404,8 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
             desk_->purchase(product, args[3].get<std::string>());
         } else if (a.ok && method == "RepairPurchase") {
             desk_->repair();
+        } else if (a.ok && method == "MiniGamePost") {
+            post("JSCall", args[0].get<std::string>(), args[1].get<std::string>());
         }
         // Results of this call go out now rather than at the next idle turn.
         std::deque<std::string> posts;

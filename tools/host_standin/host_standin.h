@@ -56,6 +56,10 @@ public:
         // The purchase side: the local store that settles payments and where unfinished
         // orders are kept.
         PurchaseDesk::Options purchases;
+        // Answers as the WeChat mini-game host: ad and purchase results go to "JSCall" as
+        // "ClaimAdv" "<groupid>#<flag>" and "ClaimPurchase" "<index>#<state>", and the
+        // mini-game messages can be sent on request.
+        bool miniGame = false;
     };
 
     struct Call {
@@ -85,6 +89,12 @@ public:
     // Sends a host message {"object","method","arg"} to every paired client.
     void post(const std::string& object, const std::string& method, const std::string& arg);
     std::vector<Call> calls() const;
+    // The messages the mini-game host sends when told (mini-game mode only).
+    static const std::vector<std::string_view>& MiniGameMessages();
+    // Sends one of them to "JSCall"; false (nothing sent) outside mini-game mode or for
+    // another method. Paired clients reach the same through the call "MiniGamePost".
+    bool sendMiniGame(const std::string& method, const std::string& arg);
+    bool miniGame() const { return options_.miniGame; }
     // The purchase side (its faults, unfinished orders and the results it sent).
     PurchaseDesk& purchases() { return *desk_; }
     int pairedConnections() const;
@@ -101,7 +111,8 @@ public:
     // ---- the ad side (host_standin_ads.cpp)
     // How the stand-in plays a shown interstitial or rewarded video: ShowAdv answers a rising
     // group id (or -1 when refused), then after `resultDelayMs` it sends "DoQvCallBack"
-    // "0#id#0#flag" to "QvPrefab". Banners get an id and no result until closed.
+    // "0#id#0#flag" to "QvPrefab" (in mini-game mode "ClaimAdv" "id#flag" to "JSCall").
+    // Banners get an id and no result until closed.
     enum class AdFault {
         None,
         Refuse,     // ShowAdv answers -1
@@ -119,7 +130,8 @@ public:
     };
     void setAdOptions(AdOptions options);
     void setAdFault(AdFault fault);
-    // A host message of the ad side, sent at once ("DoQvCallBack" or "RegisterSecondAdv").
+    // A host message of the ad side, sent at once ("DoQvCallBack" or "RegisterSecondAdv";
+    // in mini-game mode "ClaimAdv" goes to "JSCall").
     void postAdMessage(const std::string& method, const std::string& arg);
     // The ad messages sent so far, as {method, arg}.
     std::vector<std::pair<std::string, std::string>> adMessages() const;

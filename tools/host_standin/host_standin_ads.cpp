@@ -21,7 +21,8 @@ void HostStandin::postAdMessage(const std::string& method, const std::string& ar
         std::lock_guard lock(mutex_);
         adMessages_.emplace_back(method, arg);
     }
-    post("QvPrefab", method, arg);
+    // The mini-game host tells an ad's end to "JSCall" as "ClaimAdv".
+    post(options_.miniGame && method == "ClaimAdv" ? "JSCall" : "QvPrefab", method, arg);
 }
 
 std::vector<std::pair<std::string, std::string>> HostStandin::adMessages() const {
@@ -98,8 +99,10 @@ void HostStandin::flushDueAdResults() {
             }
         }
     }
-    for (const auto& r : due)
-        postAdMessage("DoQvCallBack", "0#" + std::to_string(r.groupId) + "#0#" + std::to_string(r.flag));
+    for (const auto& r : due) {
+        if (options_.miniGame) postAdMessage("ClaimAdv", std::to_string(r.groupId) + "#" + std::to_string(r.flag));
+        else postAdMessage("DoQvCallBack", "0#" + std::to_string(r.groupId) + "#0#" + std::to_string(r.flag));
+    }
 }
 
 }  // namespace ardenfall_tools

@@ -11,6 +11,10 @@
 
 #include <unistd.h>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <CLI/CLI.hpp>
 
 #include "tools/host_standin/host_standin.h"
@@ -51,6 +55,55 @@ bool parseFault(const std::string& text, std::string& method, HostStandin::Fault
     return true;
 }
 
+// The control of a running mini-game stand-in: pairs with the run's token like any client
+// and asks it to send one mini-game message ("MiniGamePost"). Loopback only.
+int sendToStandin(int port, const std::string& token, const std::string& what) {
+    namespace beast = boost::beast;
+    namespace net = boost::asio;
+    const auto eq = what.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "host stand-in: --send is METHOD=ARG\n");
+        return 2;
+    }
+    if (token.empty()) {
+        std::fprintf(stderr, "host stand-in: --send needs ARDENFALL_HOST_TOKEN\n");
+        return 2;
+    }
+    try {
+        net::io_context io;
+        beast::websocket::stream<net::ip::tcp::socket> ws(io);
+        ws.next_layer().connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+        ws.handshake("127.0.0.1:" + std::to_string(port), "/");
+        beast::flat_buffer buffer;
+        auto next = [&] {
+            buffer.consume(buffer.size());
+            ws.read(buffer);
+            return nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+        };
+        ws.write(net::buffer(nlohmann::json{{"pair", token}}.dump()));
+        if (next().value("paired", false) != true) {
+            std::fprintf(stderr, "host stand-in: the pairing was refused\n");
+            return 1;
+        }
+        const nlohmann::json call = {{"id", 1}, {"method", "MiniGamePost"}, {"args", {what.substr(0, eq), what.substr(eq + 1)}}};
+        ws.write(net::buffer(call.dump()));
+        for (auto reply = next();; reply = next()) {
+            if (!reply.is_object() || reply.value("id", 0) != 1) continue;  // host messages meant for the game
+            if (reply.contains("error")) {
+                std::fprintf(stderr, "host stand-in: %s\n", reply["error"].dump().c_str());
+                return 1;
+            }
+            break;
+        }
+        beast::error_code ec;
+        ws.close(beast::websocket::close_code::normal, ec);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "host stand-in: cannot reach the stand-in on port %d: %s\n", port, e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +123,11 @@ int main(int argc, char** argv) {
     app.add_option("--ad-result-ms", adOptions.resultDelayMs, "milliseconds a shown ad plays before its result");
     app.add_option("--ad-control-word", adOptions.controlWord, "the ad control word GetQvControlPara answers");
     app.add_option("--ad-fault", adFault, "none|refuse|flag-zero|flag-fail|drop|duplicate");
+    app.add_flag("--mini-game", options.miniGame,
+                 "answer as the WeChat mini-game host: results to \"JSCall\", mini-game messages on request");
+    std::string send;
+    app.add_option("--send", send,
+                   "METHOD=ARG: ask the mini-game stand-in running on --port to send that message, then exit");
     std::string purchaseFault = "none";
     app.add_option("--store-url", options.purchases.storeUrl, "the local store that settles purchases");
     app.add_option("--wallet", options.purchases.wallet, "the player's wallet at the store");
@@ -77,6 +135,10 @@ int main(int argc, char** argv) {
     app.add_option("--purchase-fault", purchaseFault,
                    "none|decline|drop|duplicate|unknown|non-integer|few-fields|link-drop");
     CLI11_PARSE(app, argc, argv);
+    if (!send.empty()) {
+        const char* token = std::getenv("ARDENFALL_HOST_TOKEN");
+        return sendToStandin(options.port, token ? token : "", send);
+    }
     const std::pair<const char*, HostStandin::AdFault> kAdFaults[] = {
         {"none", HostStandin::AdFault::None},         {"refuse", HostStandin::AdFault::Refuse},
         {"flag-zero", HostStandin::AdFault::FlagZero}, {"flag-fail", HostStandin::AdFault::FlagFail},
