@@ -1,5 +1,7 @@
 #include "services/http_client.h"
 
+#include <cctype>
+
 #include <charconv>
 #include <mutex>
 
@@ -227,11 +229,19 @@ std::vector<std::int32_t> HttpClient::PayCodesOf(const std::string& reply) {
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t comma = list.find(',', start);
-        std::string element = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::erase(element, '"');
+        std::string_view element(list);
+        element = element.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        while (!element.empty() && std::isspace(static_cast<unsigned char>(element.front()))) element.remove_prefix(1);
+        while (!element.empty() && std::isspace(static_cast<unsigned char>(element.back()))) element.remove_suffix(1);
+        // A code is a number or a quoted number; a quote inside it is no part of a code.
+        if (element.size() >= 2 && element.front() == '"' && element.back() == '"')
+            element = element.substr(1, element.size() - 2);
         std::int32_t code = 0;
         const auto [end, ec] = std::from_chars(element.data(), element.data() + element.size(), code);
-        if (!element.empty() && ec == std::errc() && end == element.data() + element.size()) codes.push_back(code);
+        // Only a code written as itself counts ("7", not "007" or "-07").
+        if (!element.empty() && ec == std::errc() && end == element.data() + element.size() &&
+            element == std::to_string(code))
+            codes.push_back(code);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -235,6 +235,11 @@ TEST(PayReply, CodesOfTheList) {
         {R"(ok ["3",x,"4"] tail])", {3}},
         {R"(["99999999999","-2"])", {-2}},
         {"[5]", {5}},
+        {R"([ "12" , "7" ])", {12, 7}},
+        // Digits on both sides of a stray quote are no code of the list.
+        {R"(["1"7"])", {}},
+        {R"(["1""7"])", {}},
+        {R"(["007","-022223","8"])", {8}},
     };
     for (const Case& c : cases) EXPECT_EQ(HttpClient::PayCodesOf(c.reply), c.codes) << c.reply;
 }
