@@ -3,9 +3,7 @@
 // animations held against one table of what each cycle must do.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +13,8 @@
 #include "engine/core/world.h"
 #include "frontend/showcase/base_animation.h"
 #include "frontend/showcase/demo_animation.h"
-#include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "tests/frontend/showcase_stage.h"
 
 namespace ardenfall {
 namespace {
@@ -24,7 +22,6 @@ namespace {
 using Name = BaseAnimation::AnimationName;
 using Mode = BaseAnimation::AnimationPlayMode;
 
-const std::string kAssets = std::string(ARDENFALL_SOURCE_DIR) + "/assets/";
 
 struct ClipCase {
     Name clip;
@@ -54,27 +51,8 @@ protected:
     void SetUp() override {
         engine::ResetAll();
         world.makeCurrent();
-        platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
-            const std::string name(address.substr(address.rfind('/') + 1));
-            std::ifstream in(kAssets + "skeletons/" + name);
-            if (!in) return nullptr;
-            std::stringstream text;
-            text << in.rdbuf();
-            auto parsed = platform::parseSkeletonJson(text.str(), name);
-            return parsed ? *parsed : nullptr;
-        });
-        // The stage holds some clips as templates of their own.
-        resolver = [this](std::string_view address) -> engine::Result<engine::TemplateRef> {
-            std::string name(address);
-            if (name.rfind("Assets/", 0) == 0) {
-                // A catalog address: its folder and file below the templates.
-                name = name.substr(0, name.size() - std::string_view(".template").size());
-                const auto slash = name.rfind('/', name.rfind('/') - 1);
-                name = name.substr(slash + 1);
-            }
-            return engine::Template::loadFile(kAssets + "templates/" + name + ".template", resolver);
-        };
-        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template", resolver);
+        testing_support::UseShowcaseSkeletons();
+        auto loaded = testing_support::LoadShowcaseStage(library);
         ASSERT_TRUE(loaded) << loaded.error();
         stageTemplate = *loaded;
         stage = &world.instantiate(*stageTemplate);
@@ -87,7 +65,7 @@ protected:
     }
 
     engine::World world;
-    engine::TemplateResolver resolver;
+    engine::TemplateLibrary library;
     engine::TemplateRef stageTemplate;
     engine::Object* stage = nullptr;
     BaseAnimation* player = nullptr;

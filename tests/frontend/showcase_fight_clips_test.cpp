@@ -3,10 +3,8 @@
 // sounds, closing waits and its figures' animations and showings held against one table.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +16,8 @@
 #include "frontend/showcase/command_clips.h"
 #include "frontend/showcase/charge_clips.h"
 #include "platform/skeleton/animation_state.h"
-#include "platform/skeleton/skeleton_json.h"
 #include "platform/skeleton/skeleton_renderer.h"
+#include "tests/frontend/showcase_stage.h"
 
 namespace ardenfall {
 namespace {
@@ -27,7 +25,6 @@ namespace {
 using Name = BaseAnimation::AnimationName;
 using Mode = BaseAnimation::AnimationPlayMode;
 
-const std::string kAssets = std::string(ARDENFALL_SOURCE_DIR) + "/assets/";
 constexpr float kDt = 1.0f / 30.0f;
 
 struct ClipRun {
@@ -50,24 +47,8 @@ protected:
     void SetUp() override {
         engine::ResetAll();
         world.makeCurrent();
-        platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
-            const std::string name(address.substr(address.rfind('/') + 1));
-            std::ifstream in(kAssets + "skeletons/" + name);
-            if (!in) return nullptr;
-            std::stringstream text;
-            text << in.rdbuf();
-            auto parsed = platform::parseSkeletonJson(text.str(), name);
-            return parsed ? *parsed : nullptr;
-        });
-        resolver = [this](std::string_view address) -> engine::Result<engine::TemplateRef> {
-            std::string name(address);
-            if (name.rfind("Assets/", 0) == 0) {
-                name = name.substr(0, name.size() - std::string_view(".template").size());
-                name = name.substr(name.rfind('/', name.rfind('/') - 1) + 1);
-            }
-            return engine::Template::loadFile(kAssets + "templates/" + name + ".template", resolver);
-        };
-        auto loaded = engine::Template::loadFile(kAssets + "templates/armory/Showcase.template", resolver);
+        testing_support::UseShowcaseSkeletons();
+        auto loaded = testing_support::LoadShowcaseStage(library);
         ASSERT_TRUE(loaded) << loaded.error();
         stageTemplate = *loaded;
         stage = &world.instantiate(*stageTemplate);
@@ -120,7 +101,7 @@ protected:
     }
 
     engine::World world;
-    engine::TemplateResolver resolver;
+    engine::TemplateLibrary library;
     engine::TemplateRef stageTemplate;
     engine::Object* stage = nullptr;
     BaseAnimation* player = nullptr;
