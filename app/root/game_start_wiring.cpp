@@ -24,6 +24,7 @@
 #include "frontend/armory/armory_menu.h"
 #include "frontend/armory/register_armory.h"
 #include "frontend/campaign_map/register_campaign_map.h"
+#include "modes/screens/register_mode_screens.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
@@ -194,6 +195,7 @@ void registerGameComponents() {
     RegisterArmoryCards();
     RegisterArmoryComponents();
     RegisterCampaignMapComponents();
+    RegisterModeScreenComponents();
     RegisterStoreScreenComponents();
     RegisterOnlineComponents();
 }

@@ -9,6 +9,7 @@ void InstallGameWiring() {
     InstallGameBattleHooks();
     InstallGameMatchTransport();
     InstallGamePorts();
+    InstallGameModesPort();
     InstallGameOnlinePort();
     registerGameComponents();
     InstallGameStartWiring();

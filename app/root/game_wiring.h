@@ -12,6 +12,8 @@ void InstallGameBattleHooks();
 void InstallGameMatchTransport();
 // The subsystems' answers to the battle's ports, where a subsystem has them.
 void InstallGamePorts();
+// The game modes' answers (saga, endless nights, tower) to the battle's modes port.
+void InstallGameModesPort();
 // The online profile and the ladder as the battle asks them.
 void InstallGameOnlinePort();
 // Every component type of the game, start-up's own first.

@@ -1,0 +1,7 @@
+#include "modes/campaign/giant/register_giant_levels.h"
+
+namespace ardenfall {
+
+void RegisterGiantBossLevels() {}
+
+}  // namespace ardenfall

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ardenfall {
+
+// The campaign's scripted level kinds; idempotent.
+void RegisterCampaignLevels();
+
+}  // namespace ardenfall

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ardenfall {
+
+// The endless nights' level kinds; idempotent.
+void RegisterEndlessLevels();
+
+}  // namespace ardenfall

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ardenfall {
+
+// The saga mission level kinds; idempotent.
+void RegisterSagaLevels();
+
+}  // namespace ardenfall

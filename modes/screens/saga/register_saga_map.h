@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ardenfall {
+
+// The saga map's scroll, culling and pop-in components; idempotent.
+void RegisterSagaMapScreens();
+
+}  // namespace ardenfall

@@ -1,0 +1,7 @@
+#include "modes/screens/tower/register_tower_screens.h"
+
+namespace ardenfall {
+
+void RegisterTowerScreens() {}
+
+}  // namespace ardenfall

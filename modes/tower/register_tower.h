@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ardenfall {
+
+// The tower level kinds; idempotent.
+void RegisterTowerLevels();
+
+}  // namespace ardenfall
