@@ -34,6 +34,8 @@
 #include "battle/ports/progress_port.h"
 #include "progress/shop_entry.h"
 #include "services/gconfig_data.h"
+#include "services/host_call.h"
+#include "services/privacy_notice.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
 #include "services/version_info.h"
@@ -116,7 +118,15 @@ void MainMenu::bind() {
     on(Widgets::version, &MainMenu::ShowVersionGo);
     on(Widgets::versionPopup, &MainMenu::ShowVersionGo);  // tapping the notes closes them
     on(Widgets::privacy, &MainMenu::ShowPrivacy);
-    on(Widgets::privacyPopup, &MainMenu::HidePrivacy);
+    on(Widgets::privacyClose, &MainMenu::HidePrivacy);
+    privacy_ = gameObject().getComponent<privacy>();
+    if (!privacy_) privacy_ = &gameObject().addComponent<privacy>();
+    privacy_->panel = widget(Widgets::privacyPopup);
+    privacy_->title = dynamic_cast<engine::ui::Text*>(widget(Widgets::privacyTitle));
+    privacy_->context = dynamic_cast<engine::ui::Text*>(widget(Widgets::privacyText));
+    for (std::int32_t type = 0; type < 4; ++type)
+        if (auto* b = dynamic_cast<engine::ui::Button*>(widget((Widgets::privacyTab + std::to_string(type)).c_str())))
+            b->onClick.push_back([this, type] { privacy_->ShowContext(type); });
     on(Widgets::giantPackage, &MainMenu::ShowGiantPackage);
     on(Widgets::giantPackagePopup, &MainMenu::HideGiantPackage);
     on(Widgets::freeVideo, &MainMenu::ShowFreeVideo);
@@ -163,7 +173,12 @@ engine::Task<> MainMenu::awaitStartInit() {
 
 void MainMenu::InitLogin() {
     GConfigdata::preloadData();
-    VersionInfo::FormatVersioninfo();
+    try {
+        VersionInfo::FormatVersioninfo();
+    } catch (const HostError& e) {
+        // The notes are a nicety: the login goes on without them.
+        engine::logger("frontend")->warn("no version notes from the host: {}", e.what());
+    }
     // The load counts the login day.
     UserData::Load();
     if (loadOnlineProfile) loadOnlineProfile();
@@ -487,16 +502,29 @@ void MainMenu::ShowVersionGo() {
     // The version notes open on the button and close on a tap of their own.
     auto* popup = widget(Widgets::versionPopup);
     if (!popup) return;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(widget(Widgets::versionText)))
-        text->text = GConfigdata::GetVersionShow();
     popup->active = !popup->active;
+    if (!popup->active) return;
+    auto* text = dynamic_cast<engine::ui::Text*>(widget(Widgets::versionText));
+    if (!text) return;
+    try {
+        text->text = VersionInfo::FormatVersioninfo();
+    } catch (const HostError& e) {
+        engine::logger("frontend")->warn("no version notes from the host: {}", e.what());
+        text->text = VersionInfo::kEmpty;
+    }
 }
 
 void MainMenu::HideGiantPackage() { showWidget(Widgets::giantPackagePopup, false); }
-void MainMenu::HidePrivacy() { showWidget(Widgets::privacyPopup, false); }
+void MainMenu::HidePrivacy() {
+    if (privacy_) privacy_->HidePrivacy();
+}
 void MainMenu::HideStartGuidGo() { SetActive(startGuide_, false); }
 
-void MainMenu::ShowPrivacy() { showWidget(Widgets::privacyPopup, !QvCallback::IsBT()); }
+void MainMenu::ShowPrivacy() {
+    if (QvCallback::IsBT()) return;
+    showWidget(Widgets::privacyPopup, true);
+    if (privacy_) privacy_->Shown();
+}
 
 void MainMenu::ShowStartGuidGo() {
     if (UserData::HasLogined <= 0) SetActive(startGuide_, true);

@@ -24,6 +24,8 @@ class Widget;
 
 namespace ardenfall {
 
+class privacy;
+
 class MainMenu : public engine::Component {
 public:
     static inline MainMenu* instance = nullptr;
@@ -87,6 +89,11 @@ public:
         static constexpr const char* versionPopup = "Panel/VersionPopup";
         static constexpr const char* versionText = "Panel/VersionPopup/Text";
         static constexpr const char* privacyPopup = "Panel/PrivacyPopup";
+        static constexpr const char* privacyTitle = "Panel/PrivacyPopup/Title";
+        static constexpr const char* privacyText = "Panel/PrivacyPopup/Text";
+        static constexpr const char* privacyClose = "Panel/PrivacyPopup/Close";
+        // The notice tabs are "Panel/PrivacyPopup/Tab0" … "Tab3".
+        static constexpr const char* privacyTab = "Panel/PrivacyPopup/Tab";
         static constexpr const char* privacyTip0 = "Panel/PrivacyTip0";
         static constexpr const char* privacyTip1 = "Panel/PrivacyTip1";
         static constexpr const char* giantPackagePopup = "Panel/GiantPackagePopup";
@@ -168,6 +175,7 @@ private:
     static engine::Object* FindInScene(const engine::Object& near, const char* name);
 
     engine::Object* mainMenu_ = nullptr;
+    privacy* privacy_ = nullptr;
     engine::Object* playMenu_ = nullptr;
     engine::Object* gameModeMenu_ = nullptr;
     engine::Object* languageSelectMenu_ = nullptr;

@@ -183,6 +183,12 @@ std::string QvCallback::ShowPrivacyInfo(std::int32_t privacytype) {
     return answer.is_string() ? answer.get<std::string>() : std::string();
 }
 
+std::string QvCallback::HostVersionInfo() {
+    if (!OnAndroid()) return "";
+    const nlohmann::json answer = callHost("GetNewVersionInfo");
+    return answer.is_string() ? answer.get<std::string>() : std::string();
+}
+
 void QvCallback::GetAndroidUsercode() {
     if (!UserData::isLoaded || UserData::Usercode.size() > 2 || Channel == "demo") return;
     if (IsBT()) {

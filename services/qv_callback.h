@@ -141,6 +141,8 @@ public:
     static std::int32_t JugeNetState(std::int32_t needcheck);
     static bool IsNetting() { return JugeNetState(0) >= -1; }
     static std::string ShowPrivacyInfo(std::int32_t privacytype);
+    // The host's notes of the running version on Android ("" elsewhere); a failed call throws.
+    static std::string HostVersionInfo();
     static void GetAndroidUsercode();
     static void UpdateChannel();
 

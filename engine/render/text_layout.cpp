@@ -143,7 +143,10 @@ TextLayout layoutText(const Font& font, std::string_view utf8, const TextStyle& 
                 lineWidths.push_back(0);
                 continue;
             }
-            Item it{cp, run.size, run.color, font.metrics(cp, run.size).advance};
+            // A tab is a blank four spaces wide (fonts have no glyph for it), kept even at a line's start.
+            const bool tab = cp == U'\t';
+            if (tab) cp = U' ';
+            Item it{cp, run.size, run.color, font.metrics(cp, run.size).advance * (tab ? 4 : 1)};
             auto& line = lines.back();
             if (maxWidth > 0 && !line.empty() && lineWidths.back() + it.advance > maxWidth && cp != U' ') {
                 // Break after the last space, or before a wide character, or (no chance) here.
@@ -167,7 +170,7 @@ TextLayout layoutText(const Font& font, std::string_view utf8, const TextStyle& 
                 lines.push_back(std::move(rest));
                 lineWidths.push_back(rw);
             }
-            if (cp == U' ' && lines.back().empty() && lines.size() > 1 && maxWidth > 0) continue;  // no leading space after a wrap
+            if (!tab && cp == U' ' && lines.back().empty() && lines.size() > 1 && maxWidth > 0) continue;  // no leading space after a wrap
             lines.back().push_back(it);
             lineWidths.back() += it.advance;
         }

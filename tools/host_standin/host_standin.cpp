@@ -316,8 +316,19 @@ std::string malformedChannelState(HostStandin::Malformed kind) {
         case HostStandin::Malformed::FewFields: return "standin#0#1";
         case HostStandin::Malformed::UnreadableField5: return "standin#1#0#0#0#x";
         case HostStandin::Malformed::Overlong: return std::string(256 * 1024, '#');
+        default: return "standin#0";
     }
     return {};
+}
+
+std::string malformedVersionInfo(HostStandin::Malformed kind) {
+    switch (kind) {
+        case HostStandin::Malformed::EmptyVersion: return "#新的关卡#更快的战斗";
+        case HostStandin::Malformed::HashOnly: return "#";
+        case HostStandin::Malformed::ShortNote: return "2026.12.1#新关卡修正";
+        case HostStandin::Malformed::Overlong: return "2026.12.2#" + std::string(256 * 1024, 'n');
+        default: return "2026.12.3";
+    }
 }
 
 }  // namespace
@@ -392,6 +403,8 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
         if (fault.kind == FaultKind::Refuse && a.ok) a = {false, {}, method + " refused by the host"};
         if (fault.kind == FaultKind::Malformed && a.ok && method == "GetChannelState")
             a.value = malformedChannelState(fault.malformed);
+        if (fault.kind == FaultKind::Malformed && a.ok && method == "GetNewVersionInfo")
+            a.value = malformedVersionInfo(fault.malformed);
         nlohmann::json reply = {{"id", id}};
         if (a.ok) reply["result"] = a.value;
         else reply["error"] = a.error;

@@ -33,7 +33,9 @@ public:
 
     enum class FaultKind { None, Refuse, Delay, Drop, Malformed };
     // Malformed channel-state texts.
-    enum class Malformed { NonInteger, FewFields, UnreadableField5, Overlong };
+    // The channel state's shapes, then the version notes' (an empty version, a lone "#", a
+    // note of five characters); Overlong is an oversized answer of either.
+    enum class Malformed { NonInteger, FewFields, UnreadableField5, Overlong, EmptyVersion, HashOnly, ShortNote };
     struct Fault {
         FaultKind kind = FaultKind::None;
         int delayMs = 0;  // Delay: answer this late

@@ -25,7 +25,7 @@ void onSignal(int) { std::_Exit(0); }
 
 using ardenfall_tools::HostStandin;
 
-// METHOD=refuse | delay:MS | drop | malformed:non-integer|few-fields|field5|overlong
+// METHOD=refuse | delay:MS | drop | malformed:non-integer|few-fields|field5|overlong|empty-version|hash-only|short-note
 bool parseFault(const std::string& text, std::string& method, HostStandin::Fault& fault) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return false;
@@ -48,6 +48,9 @@ bool parseFault(const std::string& text, std::string& method, HostStandin::Fault
         else if (what == "few-fields") fault.malformed = HostStandin::Malformed::FewFields;
         else if (what == "field5") fault.malformed = HostStandin::Malformed::UnreadableField5;
         else if (what == "overlong") fault.malformed = HostStandin::Malformed::Overlong;
+        else if (what == "empty-version") fault.malformed = HostStandin::Malformed::EmptyVersion;
+        else if (what == "hash-only") fault.malformed = HostStandin::Malformed::HashOnly;
+        else if (what == "short-note") fault.malformed = HostStandin::Malformed::ShortNote;
         else return false;
     } else {
         return false;
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Ardenfall's stand-in for the host app's channel SDK (loopback WebSocket)"};
     HostStandin::Options options;
     options.port = 7695;
+    // Sample notes of our own, so the version panel has something to show.
+    options.versionInfo = "2026.12.0#新的模式：无尽之夜与夺塔之战#战役地图上的新关卡与奖励#修正伙伴们反馈的问题";
     std::vector<std::string> faults;
     std::string recordFile;
     HostStandin::AdOptions adOptions;

@@ -449,6 +449,8 @@ TEST(TextLayout, WrapsAlignsAndParsesMarkup) {
     TextLayout mixed = layoutText(font, "ab中文", st, {0, 0});
     EXPECT_EQ(mixed.lineCount, 1);
     EXPECT_EQ(mixed.size.x, 11 + 11 + 20 + 20);
+    // A tab is four spaces wide and draws nothing.
+    EXPECT_EQ(layoutText(font, "\ta", st, {0, 0}).size.x, 4 * 6 + 11);
 
     st.align = TextAlign::Right;
     TextLayout right = layoutText(font, "aa", st, {100, 100});
