@@ -183,6 +183,11 @@ std::string QvCallback::ShowPrivacyInfo(std::int32_t privacytype) {
     return answer.is_string() ? answer.get<std::string>() : std::string();
 }
 
+void QvCallback::SaveAnaData(std::int32_t datatype, std::int32_t subtype, std::int32_t levelid, std::int32_t value) {
+    lastAnaData = {datatype, subtype, levelid, value};
+    engine::logger("analytics")->debug("{} {} {} {}", datatype, subtype, levelid, value);
+}
+
 std::string QvCallback::HostVersionInfo() {
     if (!OnAndroid()) return "";
     const nlohmann::json answer = callHost("GetNewVersionInfo");

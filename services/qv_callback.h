@@ -3,6 +3,7 @@
 // channel-state text, the host calls of the start-up, and the persistent "QvPrefab" object
 // that host messages are addressed to. Off Android (and on "tt" and the developer channel)
 // no call reaches the host: each operation answers its fixed default.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -137,7 +138,10 @@ public:
     static std::string GetUsercode() { return ""; }
     // Tells the host the interface language (Android, not "tt", not the developer channel).
     static void SetLanguageid();
-    static void SaveAnaData(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    // The analytics hook of reward and menu actions: no service takes these; the last one is
+    // kept (and logged at debug level) so what an action reported can be seen.
+    static void SaveAnaData(std::int32_t datatype, std::int32_t subtype, std::int32_t levelid, std::int32_t value);
+    static inline std::array<std::int32_t, 4> lastAnaData{};
     static std::int32_t JugeNetState(std::int32_t needcheck);
     static bool IsNetting() { return JugeNetState(0) >= -1; }
     static std::string ShowPrivacyInfo(std::int32_t privacytype);

@@ -8,6 +8,7 @@
 #include "platform/settings/settings.h"
 #include "progress/iap.h"
 #include "services/ads/advertisement.h"
+#include "services/ads/advertisement_manager.h"
 #include "services/ads/combin_qv_manager.h"
 #include "services/ads/host_ads.h"
 #include "services/ads/rewarded_video.h"
@@ -27,6 +28,8 @@ AdPublisherPort& adPort() {
 void ApplyHostAdSettings(const platform::Settings& settings) {
     advertisement::VideoResultTimeoutSeconds = static_cast<float>(settings.ads.videoResultTimeoutMs) / 1000.0f;
     advertisement::InnerResultTimeoutSeconds = static_cast<float>(settings.ads.interstitialResultTimeoutMs) / 1000.0f;
+    Advertisements::AdvertisementManager::defaultAdID = settings.ads.defaultAdID;
+    Advertisements::AdvertisementManager::defaultRewardedAdID = settings.ads.defaultRewardedAdID;
     // The control word of the settings stands until the host answers its own.
     const std::string& word = settings.channel.adControlWord;
     std::int64_t value = 0;

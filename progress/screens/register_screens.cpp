@@ -11,6 +11,7 @@
 #include "progress/screens/shop_screen.h"
 #include "progress/screens/skin_shop.h"
 #include "progress/screens/spring_day_skins.h"
+#include "progress/screens/watch_video.h"
 
 namespace ardenfall {
 
@@ -42,6 +43,8 @@ void RegisterStoreScreenComponents() {
     RegisterDealComponents();
     SelectSkinMenu::registerComponent();
     SpringDaySkins::registerComponent();
+    WatchVideo::registerComponent();
+    ShowFreeVideoTime::registerComponent();
     RegisterInertStorePieces();
 }
 

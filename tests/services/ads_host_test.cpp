@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "platform/settings/settings.h"
 #include "services/ads/advertisement.h"
+#include "services/ads/advertisement_manager.h"
 #include "services/ads/combin_qv_manager.h"
 #include "services/ads/host_ads.h"
 #include "services/ads/rewarded_video.h"
@@ -226,8 +227,12 @@ TEST_F(AdsAtTheHost, TheGameWiresItsPortsToTheController) {
     settings.host.address = standin->address();
     settings.host.pairingToken = platform::Secret(kToken);
     settings.ads.videoResultTimeoutMs = 45000;
+    settings.ads.defaultAdID = "placement-banner";
+    settings.ads.defaultRewardedAdID = "placement-video";
     auto applied = ApplySettings(settings);
     ASSERT_TRUE(applied.ok()) << applied.error();
+    EXPECT_EQ(Advertisements::AdvertisementManager::defaultAdID, "placement-banner");
+    EXPECT_EQ(Advertisements::AdvertisementManager::defaultRewardedAdID, "placement-video");
     EXPECT_NE(dynamic_cast<HostRewardedVideo*>(&RewardedVideos()), nullptr);
     EXPECT_NE(dynamic_cast<AdPublisherPort*>(&Publisher()), nullptr);
     EXPECT_EQ(advertisement::VideoResultTimeoutSeconds, 45.0f);

@@ -144,6 +144,10 @@ def gem_shop():
                      button("WatchAd", "Watch An Ad To Earn Gems", [0.86, 0.95], [300, 40], "#3f7a4a", "#f8f0dc", 16),
                      button("Offers", "Special offers", [0.14, 0.95], [220, 40], "#7a5a2e", "#f8f0dc", 18),
                      button("Restore", "Restore purchases", [0.14, 0.05], [220, 36], "#3d2a18", "#f8f0dc", 15),
+                     # Ten gems a video, a short wait apart; "Go" shows while one may be watched.
+                     button("VideoGems", "Watch An Ad To Earn Gems", [0.84, 0.05], [340, 36], "#2f5f6a", "#f8f0dc", 15,
+                            children=[image("Go", "#ffe08a", {"anchor": [0.04, 0.5], "size": [12, 12]}),
+                                      text("Amount", "+10", [0.94, 0.5], [40, 30], 15, "#8fd8ff")]),
                      hour_gift(),
                      button("Close", "X", [0.97, 0.95], [40, 40], "#7a5a2e", "#f8f0dc", 22),
                  ])
@@ -225,6 +229,7 @@ def shop_components(sorting):
         {"type": "GemShopCards"},
         {"type": "GemShopAd"},
         {"type": "HourVideo"},
+        {"type": "WatchVideo"},
         {"type": "RestoreTransactionsIOS", "fields": {"widget": "GemShop/Restore"}},
         {"type": "ShowForcedAd"},
         {"type": "WelcomeToTheShopMessage", "fields": {"welcomeGiftEventId": "CgkI_welcome_shop_gift"}},
