@@ -289,7 +289,8 @@ void MainMenu::update() {
         ShowStartFreepackagego();
         StartRolePreview();
     }
-    if (before == 0) showWidget(Widgets::friends, false);
+    // The friends hub is the mini-game host's.
+    if (before == 0) showWidget(Widgets::friends, QvCallback::IsWeixin());
 }
 
 void MainMenu::RunSchedule(std::int32_t frame) {

@@ -71,6 +71,13 @@ void JSCall::ClaimWxOpenid(const std::string& text) {
 
 void JSCall::UpdateWxState(std::int32_t state) { _WxState = state; }
 
+void JSCall::ClaimInviteInfo(const std::string& text) {
+    const auto f = splitHash(text);
+    std::int32_t invites = 0, version = 0;
+    if (f.size() < 2 || !readInt(f[0], invites) || !readInt(f[1], version) || invites < 0) return;
+    if (onInviteInfo) onInviteInfo(invites, version);
+}
+
 void JSCall::SendToIosPayMsg(std::int32_t state) {
     engine::logger("services")->info("SendToIosPayMsg  state={}", state);
     QvCallback::CancleIOSPay(state);
@@ -96,6 +103,7 @@ void JSCall::RegisterReceivers() {
     QvCallback::SetMessageReceiver("JSCall", "ClaimWxOpenid", &ClaimWxOpenid);
     QvCallback::SetMessageReceiver("JSCall", "UpdateWxState", withInt(&UpdateWxState));
     QvCallback::SetMessageReceiver("JSCall", "SendToIosPayMsg", withInt(&SendToIosPayMsg));
+    QvCallback::SetMessageReceiver("JSCall", "ClaimInviteInfo", &ClaimInviteInfo);
     QvCallback::SetMessageReceiver("JSCall", "ClaimJumpInfo", &ClaimJumpInfo);
     QvCallback::SetMessageReceiver("JSCall", "ClaimNavigate", &ClaimNavigate);
     QvCallback::SetMessageReceiver("QvPrefab", "SavePurchaseData", &QvCallback::SavePurchaseData);

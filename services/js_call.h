@@ -4,6 +4,7 @@
 // needed fields are missing or not integers is ignored as a whole. The game makes no
 // outgoing mini-game calls.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,11 @@ public:
     static void ClaimWxOpenid(const std::string& text);
     static void UpdateWxState(std::int32_t state);
     static void SendToIosPayMsg(std::int32_t state);
+    // "inviteNum#shareVersion": how many players this one has invited and the share version
+    // the server announces; both must be whole numbers, the count not negative.
+    static void ClaimInviteInfo(const std::string& text);
+    // Where the invite data goes (the friends hub installs it); unset, the message is dropped.
+    static inline std::function<void(std::int32_t inviteNum, std::int32_t shareVersion)> onInviteInfo;
     static void ClaimJumpInfo(const std::string&) {}
     static void ClaimNavigate(const std::string&) {}
 

@@ -25,6 +25,7 @@
 #include "frontend/armory/register_armory.h"
 #include "frontend/campaign_map/register_campaign_map.h"
 #include "modes/screens/register_mode_screens.h"
+#include "social/register_social.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_behaviours.h"
 #include "frontend/register_frontend.h"
@@ -198,6 +199,7 @@ void registerGameComponents() {
     RegisterModeScreenComponents();
     RegisterStoreScreenComponents();
     RegisterOnlineComponents();
+    RegisterSocialComponents();
 }
 
 void InstallGameStartWiring() {

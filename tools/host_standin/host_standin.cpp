@@ -231,7 +231,7 @@ void HostStandin::post(const std::string& object, const std::string& method, con
 const std::vector<std::string_view>& HostStandin::MiniGameMessages() {
     static const std::vector<std::string_view> names = {"ClaimAdv",      "ClaimPurchase", "ClaimScreenshot",
                                                         "ClaimOpenid",   "ClaimWxOpenid", "UpdateWxState",
-                                                        "SendToIosPayMsg"};
+                                                        "SendToIosPayMsg", "ClaimInviteInfo"};
     return names;
 }
 
