@@ -131,8 +131,7 @@ void MainMenu::bind() {
     on(Widgets::giantPackagePopup, &MainMenu::HideGiantPackage);
     on(Widgets::freeVideo, &MainMenu::ShowFreeVideo);
     on(Widgets::channelExtra, &MainMenu::ChannelExtraBtnClick);
-    // The start package is taken in the shop.
-    on(Widgets::startFreePackage, &MainMenu::StoreButton);
+    // The start package's button opens its panel (the panel's own component binds it).
     for (const char* popup : {Widgets::freeVideoPopup, Widgets::channelExtraPopup})
         if (auto* b = dynamic_cast<engine::ui::Button*>(widget(popup)))
             b->onClick.push_back([this, popup] { showWidget(popup, false); });

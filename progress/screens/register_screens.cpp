@@ -7,6 +7,7 @@
 #include "progress/screens/inert_store_pieces.h"
 #include "progress/screens/item_shop.h"
 #include "progress/screens/loot_box_screen.h"
+#include "progress/screens/offer_panels.h"
 #include "progress/screens/select_skin_menu.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/screens/skin_shop.h"
@@ -44,6 +45,10 @@ void RegisterStoreScreenComponents() {
     SelectSkinMenu::registerComponent();
     SpringDaySkins::registerComponent();
     WatchVideo::registerComponent();
+    ShowStartFreePackage::registerComponent();
+    ShowGiantPackage::registerComponent();
+    ShowBonusOfToday::registerComponent();
+    PurchaseManager::registerComponent();
     ShowFreeVideoTime::registerComponent();
     RegisterInertStorePieces();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/widget_reader.h"
 #include "progress/gem_controller.h"
 #include "services/js_call.h"
 #include "services/qv_callback.h"
@@ -36,16 +34,7 @@ protected:
         InviteReward::drawTarget = [this] { return nextTarget; };
         panel = &world.createObject("MainPanel");
         auto& canvas = panel->addComponent<engine::ui::CanvasComponent>();
-        const nlohmann::json scene = testing_support::ReadAsset("scenes/MainMenu.scene");
-        for (const auto& o : scene["objects"])
-            if (o["name"] == "MainPanel")
-                for (const auto& c : o["components"])
-                    if (c["type"] == "Canvas") {
-                        engine::FieldContext ctx;
-                        auto tree = engine::ui::readWidgetTree(c["fields"]["widgets"], ctx);
-                        ASSERT_TRUE(tree) << tree.error();
-                        canvas.setWidgets(std::move(*tree));
-                    }
+        testing_support::LoadCanvasOf(canvas, "scenes/MainMenu.scene", "MainPanel");
         reward = &panel->addComponent<InviteReward>();
         invite = &panel->addComponent<InviteBox>();
         hub = &panel->addComponent<AllFriendsList>();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/canvas_component.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_reader.h"
 #include "engine/ui/widget_tree.h"
@@ -49,6 +50,25 @@ inline std::vector<std::unique_ptr<engine::ui::Widget>> SceneCanvases(const std:
     EXPECT_FALSE(doc.is_discarded()) << path;
     visit(doc);
     return roots;
+}
+
+// Gives `canvas` the widgets of the canvas on the object named `objectName` in the file.
+inline void LoadCanvasOf(engine::ui::CanvasComponent& canvas, const std::string& path, const std::string& objectName) {
+    const nlohmann::json doc = ReadAsset(path);
+    ASSERT_FALSE(doc.is_discarded()) << path;
+    for (const auto& o : doc["objects"]) {
+        if (o.value("name", std::string()) != objectName) continue;
+        for (const auto& c : o["components"]) {
+            if (c.value("type", std::string()) != "Canvas") continue;
+            engine::FieldContext ctx;
+            ctx.source = path;
+            auto tree = engine::ui::readWidgetTree(c["fields"]["widgets"], ctx);
+            ASSERT_TRUE(tree) << path << ": " << tree.error();
+            canvas.setWidgets(std::move(*tree));
+            return;
+        }
+    }
+    ADD_FAILURE() << path << " has no canvas on " << objectName;
 }
 
 }  // namespace ardenfall::testing_support

@@ -143,6 +143,7 @@ def gem_shop():
                             children=[gem_card(s, i) for i, s in enumerate(GEM_SKUS)]),
                      button("WatchAd", "Watch An Ad To Earn Gems", [0.86, 0.95], [300, 40], "#3f7a4a", "#f8f0dc", 16),
                      button("Offers", "Special offers", [0.14, 0.95], [220, 40], "#7a5a2e", "#f8f0dc", 18),
+                     text("DoubleTip", "", [0.5, 0.89], [600, 26], 17, "#ffd75a"),
                      button("Restore", "Restore purchases", [0.14, 0.05], [220, 36], "#3d2a18", "#f8f0dc", 15),
                      # Ten gems a video, a short wait apart; "Go" shows while one may be watched.
                      button("VideoGems", "Watch An Ad To Earn Gems", [0.84, 0.05], [340, 36], "#2f5f6a", "#f8f0dc", 15,
@@ -150,6 +151,9 @@ def gem_shop():
                                       text("Amount", "+10", [0.94, 0.5], [40, 30], 15, "#8fd8ff")]),
                      hour_gift(),
                      button("Close", "X", [0.97, 0.95], [40, 40], "#7a5a2e", "#f8f0dc", 22),
+                     # Over the cards where the channel takes no payments.
+                     image("NoPayMask", "#000000b0", {"anchor": [0.5, 0.55], "size": [900, 340]}, raycastTarget=True,
+                           active=False),
                  ])
 
 
@@ -230,6 +234,7 @@ def shop_components(sorting):
         {"type": "GemShopAd"},
         {"type": "HourVideo"},
         {"type": "WatchVideo"},
+        {"type": "PurchaseManager"},
         {"type": "RestoreTransactionsIOS", "fields": {"widget": "GemShop/Restore"}},
         {"type": "ShowForcedAd"},
         {"type": "WelcomeToTheShopMessage", "fields": {"welcomeGiftEventId": "CgkI_welcome_shop_gift"}},
