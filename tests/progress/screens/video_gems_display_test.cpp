@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/settings/settings.h"
+#include "progress/gem_controller.h"
 #include "progress/screens/shop_screen.h"
 #include "progress/screens/watch_video.h"
 #include "services/host_link.h"
@@ -80,6 +81,28 @@ TEST_F(VideoGemsOnScreen, TheGemShopOffersTenGemsForAVideo) {
     EXPECT_NE(Find("GemShop/VideoGems/Go"), nullptr);
     testing_support::ExpectLooksLike(screen->device().readPixels({0, 0, 1280, 720}), kData + "video_gems.png",
                                      "ardenfall_video_gems.png", 5);
+}
+
+TEST_F(VideoGemsOnScreen, TheStartUpPackageOpensFromItsButtonAndPaysOnce) {
+    screen = std::make_unique<testing_support::BattleOnScreen>();
+    ASSERT_TRUE(screen->opened) << screen->error;
+    ASSERT_TRUE(screen->StartAsThePlayer([&](platform::Settings& s) { s.paths.dataDir = home.path().string(); }));
+    ASSERT_TRUE(Reach("MainMenu"));
+    engine::ui::Widget* open = Find("Panel/StartFreePackage");
+    ASSERT_NE(open, nullptr) << "a new player is offered the package";
+    screen->Click(*open);
+    screen->Frames(40);
+    ASSERT_NE(Find("Panel/StartFreePackagePopup"), nullptr);
+    testing_support::ExpectLooksLike(screen->device().readPixels({0, 0, 1280, 720}), kData + "start_up_package.png",
+                                     "ardenfall_start_up_package.png", 5);
+    const std::int32_t before = GemController::Gems();
+    engine::ui::Widget* claim = Find("Panel/StartFreePackagePopup/Free");
+    ASSERT_NE(claim, nullptr);
+    screen->Click(*claim);
+    screen->Frames(5);
+    EXPECT_EQ(GemController::Gems(), before + 20);
+    EXPECT_EQ(Find("Panel/StartFreePackagePopup"), nullptr);
+    EXPECT_EQ(Find("Panel/StartFreePackage"), nullptr) << "claimed, the button goes";
 }
 
 }  // namespace
