@@ -7,6 +7,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "platform/loc/localizer.h"
 #include "platform/prefs/game_prefs.h"
+#include "startup/aa.h"
 #include "texts/lang_special.h"
 
 namespace engine {
@@ -164,6 +166,15 @@ std::optional<UnitType> EndlessDeadAlertManager::CheckNotifications(const Team* 
 
 void EndlessDeadAlertManager::CheckNotifications() {
     CheckNotifications(GameController::Instance ? GameController::Instance->EnemyTeam : nullptr);
+}
+
+EndlessDeadAlertManager* EndlessDeadAlertManager::PlaceInBattle() {
+    auto tmpl = AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(kTemplate));
+    if (!tmpl) {
+        engine::logger("modes")->error("no night alerts at {}", kTemplate);
+        return nullptr;
+    }
+    return engine::Object::instantiate(*tmpl).getComponent<EndlessDeadAlertManager>();
 }
 
 void EndlessDeadAlertManager::Arm(bool endlessNight) {

@@ -35,6 +35,10 @@ public:
     static constexpr const char* kAlerts = "Alerts";
     static constexpr const char* kTemplate = "Assets/Resources_moved/endless/EndlessAlerts.template";
 
+    // The night level puts the alerts (and their kind panel) into its battle at set-up; null
+    // when the template cannot be loaded.
+    static EndlessDeadAlertManager* PlaceInBattle();
+
     static std::string DiscoveredKey(UnitType kind) { return "EndlessDeadDiscovered_" + std::string(to_string(kind)); }
 
     struct Alert {
