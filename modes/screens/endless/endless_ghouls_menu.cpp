@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
@@ -30,6 +31,8 @@
 #include "progress/shop_entry.h"
 #include "progress/shop_data.h"
 #include "services/gconfig_data.h"
+#include "services/publisher_port.h"
+#include "services/qv_callback.h"
 #include "startup/effects/lightning.h"
 
 namespace ardenfall {
@@ -151,9 +154,29 @@ void EndlessGhoulsMenu::start() {
     auto* prefs = GamePrefs::store();
     if (!prefs || prefs->getInt(PlayMenu::kEndlessIntroSeenKey, 0) == 0) return Leave(EndlessGhoulsIntro::kScene);
     nextLightningStrike += Now();
+    InitQv();
     Show(continueButton, ShowsContinue(EndlessGhoulsData::CurrentDay(), EndlessGhoulsData::CanReplay()));
     Show(replaypanel, false);
 }
+
+void EndlessGhoulsMenu::InitQv() {
+    PublisherPort& publisher = Publisher();
+    publisher.ForceCloseHisQv(true);
+    if (!publisher.IsSupportOnlyAfterCheckOfNoRewardAdv()) return;
+    PublisherPort::CombinQv qv;
+    qv.showId = 133;
+    qv.showType = QvCallback::IsWeixin() ? 3 : 1;
+    qv.place = publisher.NoNeedAdvBg() ? 105 : QvCallback::IsWeixin() ? 115 : 5;
+    qv.delayMs = 500 + static_cast<std::int32_t>(world().random().value() * 200.0f);
+    qv.bannerMode = 0;
+    qv.reward = 0;
+    qv.reportType = 0;
+    qv.forceBanner = true;
+    qv.bannerStyleOnly = false;
+    publisher.CreateCombinQv(qv);
+}
+
+void EndlessGhoulsMenu::onDestroy() { Publisher().ForceCloseHisQv(true); }
 
 void EndlessGhoulsMenu::update() {
     if (BackKeyDown()) return MainMenuButton();
@@ -384,6 +407,37 @@ void EndOfGhoulsMenu::MainMenuButton() {
 
 void EndOfGhoulsMenu::registerComponent() {
     engine::ComponentRegistry::instance().add<EndOfGhoulsMenu>("EndOfGhoulsMenu");
+}
+
+// --- the armory's barricade and the hidden leaderboard
+
+void EndlessGhoulsBarricadeUpgrade::start() {
+    const bool endless = CampaignData::IsInEndlessGhoulsMode();
+    if (!endless) {
+        gameObject().setActive(false);
+        return;
+    }
+    const float fill = EndlessGhoulsData::HasBarricade() ? 1.0f : 0.0f;
+    if (engine::ui::Widget* root = RootOf(*this)) SetFills(*root, fill);
+}
+
+void EndlessGhoulsBarricadeUpgrade::SetFills(engine::ui::Widget& w, float fill) {
+    if (auto* image = dynamic_cast<engine::ui::Image*>(&w); image && w.name.starts_with(kFillTag))
+        image->fillAmount = fill;
+    for (const auto& child : w.children()) SetFills(*child, fill);
+}
+
+void EndlessGhoulsBarricadeUpgrade::registerComponent() {
+    engine::ComponentRegistry::instance().add<EndlessGhoulsBarricadeUpgrade>("EndlessGhoulsBarricadeUpgrade");
+}
+
+void EndlessGhoulsLeaderboard::start() {
+    if (engine::ui::Widget* root = RootOf(*this))
+        if (engine::ui::Widget* panel = root->find("Panel")) panel->active = false;
+}
+
+void EndlessGhoulsLeaderboard::registerComponent() {
+    engine::ComponentRegistry::instance().add<EndlessGhoulsLeaderboard>("EndlessGhoulsLeaderboard");
 }
 
 }  // namespace ardenfall

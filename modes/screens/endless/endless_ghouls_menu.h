@@ -108,10 +108,12 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
     static void registerComponent();
 
 private:
     void Bind();
+    void InitQv();
     void Show(engine::ui::Widget* w, bool shown);
     void Leave(const std::string& scene);
     // The night level, or the armory while upgrade points are left.
@@ -167,6 +169,26 @@ public:
 private:
     bool bound_ = false;
     bool leaving_ = false;
+};
+
+// The armory's barricade in the endless mode: shown only there, its images named
+// "UpgradeFill…" full once the run has bought its barricade.
+class EndlessGhoulsBarricadeUpgrade : public engine::Component {
+public:
+    static constexpr const char* kFillTag = "UpgradeFill";
+    void Upgrade() {}
+    void start() override;
+    static void registerComponent();
+
+private:
+    static void SetFills(engine::ui::Widget& w, float fill);
+};
+
+// The ranking panel has no screen yet: it stays hidden.
+class EndlessGhoulsLeaderboard : public engine::Component {
+public:
+    void start() override;
+    static void registerComponent();
 };
 
 }  // namespace ardenfall

@@ -12,6 +12,8 @@ void RegisterEndlessScreens() {
     EndlessGhoulsMenu::registerComponent();
     EndlessGhoulsIntro::registerComponent();
     EndOfGhoulsMenu::registerComponent();
+    EndlessGhoulsBarricadeUpgrade::registerComponent();
+    EndlessGhoulsLeaderboard::registerComponent();
     RegisterEndlessAlertComponents();
 }
 
