@@ -19,6 +19,7 @@
 #include "engine/render/animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
 #include "frontend/menu_scene_change.h"
@@ -335,6 +336,51 @@ TEST_F(EndlessScreens, TheEndScreenCountsTheNightsAndLeadsToTheMainMenu) {
         EXPECT_EQ(sounds, (std::vector<std::string>{"NightTrumpet", "NightDirge"}));
         Press(end, "Panel/MainMenuButton");
         EXPECT_EQ(MenuSceneChange::lastRequested, "MainMenu");
+    }
+}
+
+}  // namespace
+}  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+TEST_F(EndlessScreens, TheArmorysBarricadeShowsInTheEndlessModeFullOnceBought) {
+    const nlohmann::json widgets = nlohmann::json::array(
+        {{{"type", "Image"}, {"name", "UpgradeFill0"}, {"fillMethod", "horizontal"}},
+         {{"type", "Widget"}, {"name", "Row"}, {"children", {{{"type", "Image"}, {"name", "UpgradeFill1"}}}}},
+         {{"type", "Image"}, {"name", "Frame"}}});
+    struct Case {
+        int slot;
+        int barricade;
+        bool shown;
+        float fill;
+    } cases[] = {{CampaignData::ENDLESS_GHOULS_SLOT, 1, true, 1.0f}, {CampaignData::ENDLESS_GHOULS_SLOT, 0, true, 0.0f},
+                 {0, 1, false, 1.0f}};
+    for (const Case& c : cases) {
+        Set(EndlessGhoulsData::kHasBarricadeKey, c.barricade);
+        CampaignData::SetSaveSlot(c.slot);
+        const std::string name = "Barricade" + std::to_string(++opened);
+        const nlohmann::json doc{
+            {"name", name},
+            {"objects",
+             {{{"name", "Widget"},
+               {"components",
+                {{{"type", "Canvas"}, {"fields", {{"widgets", widgets}}}}, {{"type", "EndlessGhoulsBarricadeUpgrade"}}}}}}}};
+        world.scenes().registerScene(name, "Assets/_Scenes/" + name + ".scene",
+                                     [doc]() -> engine::Result<nlohmann::json> { return doc; });
+        auto loaded = world.scenes().loadScene(name);
+        ASSERT_TRUE(loaded) << loaded.error();
+        driver.run(1);
+        auto widgets = world.findObjectsOfType<EndlessGhoulsBarricadeUpgrade>(true);
+        ASSERT_EQ(widgets.size(), 1u);
+        engine::Object* o = &widgets.front()->gameObject();
+        EXPECT_EQ(o->activeSelf(), c.shown) << "slot " << c.slot;
+        if (!c.shown) continue;
+        auto& canvas = o->getComponent<engine::ui::CanvasComponent>()->canvas();
+        for (const char* path : {"UpgradeFill0", "Row/UpgradeFill1"})
+            EXPECT_EQ(canvas.findAs<engine::ui::Image>(path)->fillAmount, c.fill) << path;
+        EXPECT_EQ(canvas.findAs<engine::ui::Image>("Frame")->fillAmount, 1.0f) << "not a fill";
     }
 }
 
