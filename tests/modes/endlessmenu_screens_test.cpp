@@ -292,6 +292,8 @@ TEST_F(EndlessScreens, TheIntroStartsTheRunWhenItHasPlayedOut) {
     driver.runFor(length * 0.2f);
     EXPECT_TRUE(intro.StartNewGameFlag);
     EXPECT_EQ(EndlessGhoulsData::CurrentDay(), 0);
+    // This game has no night level to load: the player is taken to the menu, not left here.
+    EXPECT_EQ(MenuSceneChange::lastRequested, Menu::kScene);
 }
 
 TEST_F(EndlessScreens, TheFirstStormComesAfterThreeSecondsAndADoubleTapCallsOneUp) {

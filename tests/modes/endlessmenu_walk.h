@@ -128,18 +128,17 @@ public:
         Seconds(2.0f);
         seenKeyAt3s = Pref(PlayMenu::kEndlessIntroSeenKey);
         skipShownOnFirstViewing = Find(EndlessGhoulsIntro::kSkipButton) != nullptr;
-        // It plays out and starts the run; while the night level is not in the game the
-        // player stays, so the walk goes back to the menus.
+        // It plays out and starts the run; while the night level is not in the game the intro
+        // hands over to the mode's menu.
         if (!Until([&] { return One<EndlessGhoulsIntro>() && One<EndlessGhoulsIntro>()->StartNewGameFlag; }, 60 * 12))
             return Fail("the intro did not start the run");
-        if (Active() == EndlessGhoulsIntro::kScene) {
-            LoadingScreen::Hide();
-            MenuSceneChange::Load("MainMenu", false);
-            if (!Reach("MainMenu")) return Fail("no way back to the main menu");
-            Frames(30);
-            if (!Tap("Panel/Play", 40)) return false;
-            if (!Tap(PlayMenu::Widgets::endless)) return false;
-        }
+        if (!Reach(EndlessGhoulsMenu::kScene)) return Fail("the intro did not lead on to the menu");
+        // A returning visit from the mode panel opens the menu itself.
+        MenuSceneChange::Load("MainMenu", false);
+        if (!Reach("MainMenu")) return Fail("no way back to the main menu");
+        Frames(30);
+        if (!Tap("Panel/Play", 40)) return false;
+        if (!Tap(PlayMenu::Widgets::endless)) return false;
         if (!Reach(EndlessGhoulsMenu::kScene)) return Fail("a returning visit did not open the menu");
         return Menu() && NewHardRun() && Alerts() && End();
     }
@@ -182,15 +181,20 @@ private:
         g_.look("intro_skip");
         Tap(EndlessGhoulsIntro::kSkipButton, 5);
         if (difficultyOfNewRun != 1 || EndlessGhoulsData::Difficulty() != 1) return Fail("the run is not HARD");
+        // The night, or the menu again while the game has no night level.
+        if (!Until([&] { return Active() == "Game" || Active() == EndlessGhoulsMenu::kScene; }, 60 * 20))
+            return Fail("the skip led nowhere");
         return true;
     }
 
     // A battle with the night's alerts in it: a riser comes up inside the player's army.
     bool Alerts() {
-        LoadingScreen::Hide();
-        if (!LevelLoader::SetLevelToLoad("OpenField", nullptr)) return Fail("no battle level");
-        LoadingScreen::ReleaseSceneHandle();
-        LoadingScreen::LoadLevelAsync("Game", true, 0.25f);
+        if (Active() != "Game") {
+            // A stand-in battle for the night the game does not have yet.
+            if (!LevelLoader::SetLevelToLoad("OpenField", nullptr)) return Fail("no battle level");
+            LoadingScreen::ReleaseSceneHandle();
+            LoadingScreen::LoadLevelAsync("Game", true, 0.25f);
+        }
         if (!Until([] { return GameController::Instance && GameController::Instance->inited(); }, 60 * 60))
             return Fail("the battle did not load");
         Frames(30);

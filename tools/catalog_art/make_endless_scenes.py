@@ -146,14 +146,14 @@ def menu_widgets():
             text("BestDaysCaption", "Best run", [0.3, 0.28], [260, 40], 22, "#b8b0d8", "right"),
             text("BestDays", "0 nights", [0.78, 0.28], [220, 40], 26, "#f2e9a6", "left"),
         ]),
-        image("AreYouSure", "#0c0a1af2", {"anchor": [0.5, 0.5], "size": [600, 280]}, active=False, raycast=True,
+        image("AreYouSure", "#0c0a1af2", {"anchor": [0.5, 0.45], "size": [660, 420]}, active=False, raycast=True,
               children=[
                   text("Question", "A new run ends the nights you have survived. Start again?", [0.5, 0.68],
                        [540, 110], 28, "#f0ecff"),
                   button("Sure", "Start again", [0.3, 0.2], [220, 60], "#a8452f"),
                   button("Cancel", "Keep playing", [0.7, 0.2], [220, 60], "#4a4a58"),
               ]),
-        image("DifficultySelect", "#0c0a1af2", {"anchor": [0.5, 0.5], "size": [640, 330]}, active=False,
+        image("DifficultySelect", "#0c0a1af2", {"anchor": [0.5, 0.45], "size": [660, 420]}, active=False,
               raycast=True, children=[
                   text("Choose", "Choose the darkness", [0.5, 0.85], [560, 50], 32, "#d8d0ff"),
                   button("Normal", "Normal", [0.2, 0.5], [170, 80], "#3f6b3a", font=28),
@@ -161,7 +161,7 @@ def menu_widgets():
                   button("Insane", "Insane", [0.8, 0.5], [170, 80], "#8a2e2e", font=28),
                   button("Close", "Back", [0.5, 0.14], [180, 52], "#4a4a58", font=24),
               ]),
-        image("ReplayPanel", "#0c0a1af2", {"anchor": [0.5, 0.5], "size": [660, 320]}, active=False, raycast=True,
+        image("ReplayPanel", "#0c0a1af2", {"anchor": [0.5, 0.45], "size": [660, 420]}, active=False, raycast=True,
               children=[
                   text("Text", "", [0.5, 0.66], [600, 130], 26, "#f0ecff"),
                   button("Resume", None, [0.32, 0.18], [250, 70], "#2e7a8a", children=[

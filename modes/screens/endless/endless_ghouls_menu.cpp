@@ -69,18 +69,23 @@ std::string DifficultyName(std::int32_t d) {
 
 void LeaveFor(const std::string& scene) { MenuSceneChange::Load(scene, true); }
 
-// The night itself, or the armory while upgrade points are left to spend before it.
-void StartTheNight(bool minerAnimation) {
-    if (CampaignData::upgradePoints() > 0) return LeaveFor("Armory");
+// The night itself, or the armory while upgrade points are left to spend before it; false
+// (nothing loads) when the night's level cannot be loaded.
+bool StartTheNight(bool minerAnimation) {
+    if (CampaignData::upgradePoints() > 0) {
+        LeaveFor("Armory");
+        return true;
+    }
     LoadingScreen::Show();
     if (!LevelLoader::SetLevelToLoad(EndlessGhoulsMenu::kLevel, nullptr)) {
         engine::logger("modes")->error("the endless night \"{}\" cannot be loaded", EndlessGhoulsMenu::kLevel);
         LoadingScreen::Hide();
-        return;
+        return false;
     }
     MenuSceneChange::lastRequested = "Game";
     LoadingScreen::ReleaseSceneHandle();
     LoadingScreen::LoadLevelAsync("Game", minerAnimation, 0.25f);
+    return true;
 }
 
 }  // namespace
@@ -231,12 +236,8 @@ void EndlessGhoulsMenu::Leave(const std::string& scene) {
 
 void EndlessGhoulsMenu::GoToTheNight(bool minerAnimation) {
     if (leaving_) return;
-    leaving_ = true;
-    StartTheNight(minerAnimation);
     // A night that could not be loaded leaves the menu usable.
-    if (MenuSceneChange::lastRequested.empty() ||
-        (MenuSceneChange::lastRequested != "Game" && MenuSceneChange::lastRequested != "Armory"))
-        leaving_ = false;
+    leaving_ = StartTheNight(minerAnimation);
 }
 
 void EndlessGhoulsMenu::ContinueButton() {
@@ -360,7 +361,8 @@ void EndlessGhoulsIntro::StartNewGame() {
     if (introAnimation) introAnimation->Stop();
     EndlessGhoulsRun::SwitchToEndlessGhoulsMode();
     EndlessGhoulsRun::StartNewEndlessGhoulsCampaign(EndlessGhoulsData::Difficulty());
-    StartTheNight(true);
+    // The run stands; without its night the player is taken to the mode's menu, not left here.
+    if (!StartTheNight(true)) LeaveFor(EndlessGhoulsMenu::kScene);
 }
 
 void EndlessGhoulsIntro::registerComponent() {
