@@ -115,7 +115,7 @@ def graveyard(name="Background"):
             poly([(-9.0, 0.3), (-9.9, 1.1), (-9.8, 1.2), (-9.0, 0.6)], "#141218")]
     return obj(name, (0, 0, 5), children=[
         obj("Sky", (0, 0, 0.4), [shape_renderer(sky, -30)]),
-        obj("Moon", (5.8, 2.6, 0.3), [shape_renderer([circle((0, 0), 1.25, "#e9e4c630"),
+        obj("Moon", (5.8, 1.5, 0.3), [shape_renderer([circle((0, 0), 1.25, "#e9e4c630"),
                                                        circle((0, 0), 0.9, "#e9e4c6"),
                                                        circle((-0.3, 0.2), 0.18, "#cfc9a8"),
                                                        circle((0.25, -0.3), 0.12, "#cfc9a8")], -28)]),
@@ -207,16 +207,16 @@ def intro_scene():
     length = 9.0
     hands = []
     for i, x in enumerate([-5.8, -1.2, 3.6]):
-        hands.append(obj("Hand%d" % i, (x, -3.6, 0), [shape_renderer([
+        hands.append(obj("Hand%d" % i, (x, -4.4, 0), [shape_renderer([
             rect((-0.08, 0), (0.16, 0.7), "#7d9b6a"),
             poly([(-0.2, 0.7), (-0.25, 1.0), (-0.1, 0.8), (0, 1.05), (0.08, 0.8), (0.22, 1.0), (0.2, 0.7)],
                  "#7d9b6a")], -21)]))
     clip = {"name": "Nightfall", "length": length, "loop": False, "curves": [
-        curve("Background/Moon", "position.y", [[0, -1.5], [4, 2.6], [length, 2.6]]),
+        curve("Background/Moon", "position.y", [[0, -1.5], [4, 1.5], [length, 1.5]]),
         curve("Dusk", "color.a", [[0, 1.0], [3.5, 0.0], [length, 0.0]]),
-        curve("Hand0", "position.y", [[0, -3.6], [4.5, -3.6], [5.5, -2.9], [length, -2.9]]),
-        curve("Hand1", "position.y", [[0, -3.6], [5.2, -3.6], [6.2, -2.9], [length, -2.9]]),
-        curve("Hand2", "position.y", [[0, -3.6], [5.9, -3.6], [6.9, -2.9], [length, -2.9]]),
+        curve("Hand0", "position.y", [[0, -4.4], [4.5, -4.4], [5.5, -3.5], [length, -3.5]]),
+        curve("Hand1", "position.y", [[0, -4.4], [5.2, -4.4], [6.2, -3.5], [length, -3.5]]),
+        curve("Hand2", "position.y", [[0, -4.4], [5.9, -4.4], [6.9, -3.5], [length, -3.5]]),
     ]}
     widgets = [
         text("Line1", "The dead do not rest in these lands.", [0.5, 0.8], [1000, 60], 36, "#e8e4f0"),
@@ -227,7 +227,8 @@ def intro_scene():
         {"type": "Canvas", "fields": {"referenceResolution": REF, "widgets": widgets, "sortingOrder": 4}},
         {"type": "Animation", "fields": {"clips": [clip], "clip": "Nightfall", "playAutomatically": True}},
         {"type": "EndlessGhoulsIntro", "fields": {"introAnimation": {"ref": "EndlessGhoulsIntro"}}},
-    ], children=[graveyard(), obj("Dusk", (0, 0, 5.35), [shape_renderer(
+    ], children=[graveyard(), obj("Earth", (0, 0, -0.5), [shape_renderer(
+        [rect((-10, -5.2), (20, 2.0), "#0f1913")], -20)]), obj("Dusk", (0, 0, 5.35), [shape_renderer(
         [rect((-10, -5.2), (20, 10.4), "#6a3a5a")], -29)])] + hands)
     return {"name": "EndlessGhoulsIntro", "objects": [camera([0.1, 0.09, 0.19, 1]), intro]}
 
