@@ -2,6 +2,7 @@
 // time a watched kind stands past the enemy's wall, one a second in the list's order, once a
 // run; the kind's panel that pauses the battle and opens on unscaled time; the survivors rows;
 // the objects shown by the night's number.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -269,6 +270,32 @@ TEST_F(EndlessAlerts, ConditionalObjectsSettleByTheNightsNumber) {
         EXPECT_EQ(s.Decide(c.endless, c.night), c.shown)
             << "at " << c.levelToShowAt << " endless " << c.endless << " night " << c.night;
     }
+}
+
+}  // namespace
+}  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+// The shipped panel introduces each watched kind with a picture and texts in both languages.
+TEST_F(EndlessAlerts, ThePanelHasARecordWithTextsForEveryWatchedKind) {
+    auto t = Shipped("EndlessAlerts");
+    engine::Object& o = engine::Object::instantiate(*t);
+    driver.run(1);
+    auto* panel = EndlessGhoulsNewUnitMenu::instance;
+    ASSERT_NE(panel, nullptr);
+    auto& loc = platform::Localizer::global();
+    for (UnitType kind : EndlessDeadAlertManager::unitsToCheckFor) {
+        auto it = std::find_if(panel->units.begin(), panel->units.end(), [kind](const auto& d) { return d.type == kind; });
+        ASSERT_NE(it, panel->units.end()) << to_string(kind);
+        EXPECT_FALSE(it->title.empty()) << to_string(kind);
+        EXPECT_TRUE(it->notificationImage.has_value()) << to_string(kind);
+        for (const std::string& term : {it->description, it->points}) {
+            EXPECT_TRUE(loc.translate(term).has_value()) << term;
+        }
+    }
+    engine::Object::destroy(&o);
 }
 
 }  // namespace

@@ -388,3 +388,27 @@ TEST_F(EndlessScreens, TheArmorysBarricadeShowsInTheEndlessModeFullOnceBought) {
 
 }  // namespace
 }  // namespace ardenfall
+
+namespace ardenfall {
+namespace {
+
+// Every widget the screens bind is in their shipped scenes: a renamed widget fails here.
+TEST_F(EndlessScreens, TheShippedScenesHoldEveryWidgetTheScreensBind) {
+    IntroSeen();
+    auto& menu = Open<Menu>("EndlessGhoulsPlay");
+    for (const char* path :
+         {Menu::Widgets::background, Menu::Widgets::continueButton, Menu::Widgets::newGame, Menu::Widgets::mainMenu,
+          Menu::Widgets::currentDay, Menu::Widgets::difficulty, Menu::Widgets::totalKilled, Menu::Widgets::bestDays,
+          Menu::Widgets::areYouSure, Menu::Widgets::sure, Menu::Widgets::notSure, Menu::Widgets::difficultySelect,
+          Menu::Widgets::normal, Menu::Widgets::hard, Menu::Widgets::insane, Menu::Widgets::difficultyClose,
+          Menu::Widgets::replayPanel, Menu::Widgets::replayText, Menu::Widgets::replayGems,
+          Menu::Widgets::replayResume, Menu::Widgets::replayClose, Menu::Widgets::tip})
+        EXPECT_NE(W(menu, path), nullptr) << path;
+    auto& intro = Open<EndlessGhoulsIntro>("EndlessGhoulsIntro");
+    EXPECT_NE(W(intro, EndlessGhoulsIntro::kSkipButton), nullptr);
+    auto& end = Open<EndOfGhoulsMenu>("EndOfGhouls");
+    for (const char* path : {"Panel/Survived", "Panel/MainMenuButton"}) EXPECT_NE(W(end, path), nullptr) << path;
+}
+
+}  // namespace
+}  // namespace ardenfall
