@@ -17,12 +17,9 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 9> kNames{"SagaMenu",
+    static constexpr std::array<std::string_view, 6> kNames{"SagaMenu",
                                                              "TowerMap",
                                                              "Tournament",
-                                                             "EndlessGhoulsIntro",
-                                                             "EndlessGhoulsPlay",
-                                                             "EndOfGhouls",
                                                              "MatchScene",
                                                              "Lobby",
                                                              "Leaderboards"};
