@@ -148,8 +148,8 @@ def card_template():
     ], active=False)
     panel = obj("Panel", (0, 0, 0), [shape_renderer(body, 10)], children=[
         obj("PlayablePanel", (0, 0, 0.1), [shape_renderer(glow, 9)], active=False),
-        obj("LevelTitle", (0, 0.18, -0.1), [text_renderer("1", 14, 60)]),
-        obj("Date", (0, -0.45, -0.1), [text_renderer("", 14, 130)]),
+        obj("LevelTitle", (0, 0.1, -0.1), [text_renderer("1", 14, 60)]),
+        obj("Date", (0, -0.42, -0.1), [text_renderer("", 14, 110)]),
         obj("Description", (0, -0.2, -0.1), [text_renderer("", 14, 130)]),
         obj("LockPanel", (0, 0, -0.2), [shape_renderer(lock, 12)], active=False),
         obj("PreviousLockPanel", (0, 0, -0.2), [shape_renderer(older, 12)], active=False),
@@ -283,12 +283,12 @@ def start_panel_canvas():
             image("Image", "#ffd75a", {"anchor": [0.0, 0.5], "size": [44, 44], "position": [32, 0]}),
             text("Title", "", [0.5, 0.5], [150, 30], 18, position=[30, 12]),
             text("Amount", "", [0.5, 0.5], [150, 26], 18, "#ffe08a", position=[30, -14])])])
-    panel = image("Panel", "#2a1d12f4", {"anchor": [0.5, 0.5], "size": [780, 580]}, raycast=True, children=[
+    panel = image("Panel", "#2a1d12", {"anchor": [0.5, 0.5], "size": [780, 580]}, raycast=True, children=[
         text("Title", "Mission", [0.5, 1.0], [600, 56], 40, "#ecd6a0", position=[0, -40]),
         text("Date", "", [0.5, 1.0], [600, 28], 18, "#c8b898", position=[0, -80]),
         bullets,
-        text("ObjectiveCaption", "Objective", [0.0, 0.5], [200, 28], 20, "#c8b898", "left", position=[170, -10]),
-        text("Objective", "", [0.0, 0.5], [500, 28], 22, "#ffe08a", "left", position=[390, -10]),
+        text("ObjectiveCaption", "Objective", [0.0, 0.5], [160, 28], 20, "#c8b898", "left", position=[150, -10]),
+        text("Objective", "", [0.0, 0.5], [500, 28], 22, "#ffe08a", "left", position=[490, -10]),
         crowns_row(),
         reward,
         unlocked,

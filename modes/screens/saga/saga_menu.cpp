@@ -137,7 +137,9 @@ void MissionCard::Bind() {
     button = getComponent<MapPointButton>();
     audio = getComponent<engine::AudioSource>();
     StyleText(levelTitle, 40, false);
-    StyleText(date, 16, false);
+    StyleText(date, 19, false);
+    // Long dates wrap inside the card.
+    if (date) date->boxSize = {270, 0};
     StyleText(description, 16, false);
     StyleText(futureWeekText, 20, true);
     StyleText(ChildComponent<engine::TextRenderer>(me, "Panel/ThisWeekPanel/Text"), 18, true);
