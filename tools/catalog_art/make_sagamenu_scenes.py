@@ -230,7 +230,7 @@ def menu_canvas():
                 active=False, children=[text("Text", "No network: the saga's dates may be out of step.", "stretch",
                                              None, 18)])
     tip["children"][0]["rect"] = {"anchor": "stretch"}
-    pack = button("BuyInfinityPack", None, [1.0, 0.0], [260, 92], "#5a4a7a", position=[-150, 70], active=False,
+    pack = button("sku_disable_ads_pack", None, [1.0, 0.0], [260, 92], "#5a4a7a", position=[-150, 70], active=False,
                   children=[text("Name", "Infinity pack", [0.5, 0.7], [240, 34], 22, "#ffe08a"),
                             text("Price", "", [0.5, 0.28], [240, 30], 20)])
     week = image("CurrentWeekPanel", "#b8452f", {"anchor": [0.0, 0.0], "size": [200, 44], "position": [120, 50]},

@@ -26,7 +26,10 @@
 #include "modes/saga/missions_controller.h"
 #include "modes/screens/saga/missions_start_panel.h"
 #include "platform/loc/localizer.h"
+#include "progress/iap.h"
+#include "progress/screens/deal_panels.h"
 #include "services/gconfig_data.h"
+#include "services/qv_callback.h"
 #include "startup/sound/sound_manager.h"
 
 namespace ardenfall {
@@ -193,15 +196,19 @@ void SagaMenu::Bind() {
     auto* canvas = getComponent<engine::ui::CanvasComponent>();
     if (!canvas) return;
     engine::ui::Widget& root = canvas->canvas();
+    auto on = [&](const char* path, std::function<void()> action) {
+        if (auto* b = root.findAs<engine::ui::Button>(path)) b->onClick.push_back(std::move(action));
+    };
     autoScrollToMissionButton = root.find("ArrowUp");
     autoScrollToMissionButtonUp = root.find("ArrowDown");
     currentWeekPanel = root.find("CurrentWeekPanel");
     currentWeekText = root.findAs<engine::ui::Text>("CurrentWeekPanel/Text");
-    buyInfinityPackPanel = root.find("BuyInfinityPack");
+    buyInfinityPackPanel = root.find(FullScreenProPackDealPanel::kSku);
+    if (buyInfinityPackPanel) {
+        buyInfinityPackCard = PurchaseGemsCard::FromWidget(buyInfinityPackPanel);
+        on(FullScreenProPackDealPanel::kSku, [this] { buyInfinityPackCard.Purchase(); });
+    }
     NettingTip = root.find("NettingTip");
-    auto on = [&](const char* path, std::function<void()> action) {
-        if (auto* b = root.findAs<engine::ui::Button>(path)) b->onClick.push_back(std::move(action));
-    };
     on("TopBar/BackButton", [this] { BackButton(); });
     on("TopBar/ShopButton", [this] { ShopButton(); });
     on("ArrowUp", [this] { InitiateAutoScrollToCurrentMission(); });
@@ -249,7 +256,7 @@ void SagaMenu::start() {
     PendingMissionsController& missions = Missions();
     missions.UpdateOfficialDate();
     missions.RefreshCurrentWeek();
-    SetActive(buyInfinityPackPanel, false);
+    if (buyInfinityPackPanel) buyInfinityPackCard.Init(true);
     SetActive(futureWeekPanel, false);
     Setup();
 }
@@ -330,7 +337,7 @@ void SagaMenu::Setup() {
 }
 
 void SagaMenu::TapCard(std::int32_t i, MissionLevelCompletionStatus completion, bool open) {
-    if (missionStartPanel && missionStartPanel->IsOpen()) return;
+    if (leaving_ || (missionStartPanel && missionStartPanel->IsOpen())) return;
     if (i < 0 || i >= static_cast<std::int32_t>(MissionCards.size())) return;
     MissionCard* card = MissionCards[static_cast<std::size_t>(i)];
     if (card->audio) card->audio->play();
@@ -562,7 +569,9 @@ void SagaMenu::update() {
         if (missionStartPanel && missionStartPanel->IsOpen()) missionStartPanel->Close();
         else BackButton();
     }
-    if (buyInfinityPackPanel) SetActive(buyInfinityPackPanel, canOfferPack && canOfferPack());
+    if (buyInfinityPackPanel)
+        SetActive(buyInfinityPackPanel,
+                  InAppBilling::CanUseSku(buyInfinityPackCard.sku) && QvCallback::IsSupportPay());
     DragStep();
     if (isAutoScrolling) {
         if (scrollToNormalizedPosition) {
@@ -599,7 +608,7 @@ void SagaMenu::update() {
             }
         }
     }
-    if (NettingTip) SetActive(NettingTip, isNetting && !isNetting());
+    if (NettingTip) SetActive(NettingTip, !QvCallback::IsNetting());
 }
 
 void SagaMenu::Leave(const std::string& scene) {

@@ -13,6 +13,7 @@
 #include "engine/render/vec2.h"
 #include "engine/core/vec3.h"
 #include "modes/screens/saga/pending_missions.h"
+#include "progress/screens/item_shop.h"
 
 namespace engine {
 class Animator;
@@ -131,10 +132,8 @@ public:
     // The card list's scroll: content height (a context's) and vertical normalised position.
     float contentHeight = _PreY;
     float verticalNormalizedPosition = 0.0f;
-    // Whether the network is usable (the notice shows while it is not); unset, usable.
-    static inline std::function<bool()> isNetting;
-    // Whether the store may offer the pack now; unset, never.
-    static inline std::function<bool()> canOfferPack;
+    // The store's card of the infinity pack (its widget is named by the product code).
+    PurchaseGemsCard buyInfinityPackCard;
 
     void InitMissionCard();
     void Setup();
