@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
 #include "frontend/dev_mode.h"
 #include "frontend/main_menu.h"
@@ -218,6 +219,73 @@ TEST_F(SagaMenuCards, AnOlderCardOpensTheShutFaceUnlessInDeveloperMode) {
         ASSERT_TRUE(ReachScene("MainMenu"));
     }
     DevModeAccessMenu::SetIsInDevMode(false);
+}
+
+TEST_F(SagaMenuCards, TheCardsNearThisWeekPopInOneAfterAnotherAndTheGroundIsMeasured) {
+    ClockAtWeek(10);
+    SagaMenu& menu = OpenMenu();
+    // The cards within -15..30 world units of the open cards' middle wait hidden, then come.
+    const float middle = (menu.MissionCards[8]->transform().position().y +
+                          menu.MissionCards[11]->transform().position().y) / 2;
+    std::vector<MissionCard*> near, far;
+    for (MissionCard* card : menu.MissionCards) {
+        const float d = card->transform().position().y - middle;
+        (d > -15 && d < 30 ? near : far).push_back(card);
+    }
+    ASSERT_GT(near.size(), 4u);
+    for (MissionCard* card : far) ASSERT_TRUE(On(card->panel)) << card->lvl;
+    // Opening took a few frames (under the first delay of 0.25 s): none has come yet.
+    for (MissionCard* card : near) EXPECT_FALSE(On(card->panel)) << card->lvl;
+    RunSeconds(0.4f);
+    EXPECT_TRUE(On(near.front()->panel)) << "the first comes after the first delay";
+    EXPECT_FALSE(On(near.back()->panel)) << "the last comes near the end of the two seconds";
+    RunSeconds(2.0f);
+    for (MissionCard* card : near) EXPECT_TRUE(On(card->panel)) << card->lvl;
+
+    const engine::Bounds ground = menu.background->worldBounds();
+    EXPECT_EQ(menu.background->properties.getFloat("_TopWorldCoordinate"), ground.max.y);
+    EXPECT_EQ(menu.background->properties.getFloat("_BottomWorldCoordinate"), ground.min.y);
+    EXPECT_EQ(menu.overlay->properties.getFloat("_TopWorldCoordinate"), ground.max.y);
+    EXPECT_GT(ground.max.y, menu.MissionCards.back()->transform().position().y) << "the ground reaches the last card";
+}
+
+TEST_F(SagaMenuCards, TheWaitingMissionsCountAndTheLockMarksFollowTheSaga) {
+    ClockAtWeek(10);
+    engine::Object& holder = engine::Object::create("Marks");
+    engine::Object& shown = engine::Object::create("ShownWhenLocked");
+    engine::Object& hidden = engine::Object::create("HiddenWhenLocked");
+    shown.transform().setParent(&holder.transform());
+    hidden.transform().setParent(&holder.transform());
+    auto& text = engine::Object::create("Count").addComponent<engine::TextRenderer>();
+    auto& count = text.gameObject().addComponent<MissionsToPlayAttention>();
+    count.text = &text;
+    text.text = "-";
+    struct Case {
+        bool pack;
+        std::vector<int> won;  // mission numbers
+        bool locked;
+        std::string count;
+    };
+    // Missions 9 to 12 are playable this week; a fresh profile has no campaign progress.
+    for (const Case& c : {Case{false, {}, true, "-"}, Case{true, {}, false, "4"}, Case{true, {9}, false, "3"},
+                          Case{true, {9, 10, 11, 12}, false, "0"}}) {
+        SCOPED_TRACE(c.count);
+        InAppBilling::HasInfinityPack = c.pack;
+        for (int n : c.won) Missions().WinMission(n, CampaignData::DIFFICULTY::NORMAL);
+        auto& lock = holder.addComponent<SagaModeLock>();
+        lock.showWhenLocked = {"ShownWhenLocked"};
+        lock.hideWhenLocked = {"HiddenWhenLocked"};
+        driver->run(2);
+        EXPECT_EQ(lock.isLocked, c.locked);
+        EXPECT_EQ(shown.activeSelf(), c.locked);
+        if (c.locked) {
+            EXPECT_FALSE(hidden.activeSelf());
+        }
+        EXPECT_EQ(text.text, c.count);
+        engine::Object::destroyImmediate(&lock);
+        driver->run(1);
+    }
+    InAppBilling::HasInfinityPack = false;
 }
 
 TEST_F(SagaMenuCards, TheModePanelsSagaButtonOpensTheMenuAndBackReturnsToIt) {

@@ -101,32 +101,41 @@ TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
 }
 
 TEST_F(SagaMissionStart, AMissionWhoseLevelCannotBeLoadedIsRefusedAndNothingChanges) {
-    // A campaign level was loaded last; the saga slot holds an earlier run.
-    ASSERT_TRUE(LevelLoader::SetLevelToLoad("Level2", nullptr));
-    ASSERT_TRUE(CampaignData::SetSaveSlot(CampaignData::SAGA_SLOT));
-    CampaignData::upgradePoints(7);
-    CampaignData::Save();
-    ASSERT_TRUE(CampaignData::SetSaveSlot(0));
-    Missions().StartLevel(3, CampaignData::DIFFICULTY::NORMAL);
     ClockAtWeek(10);
     SagaMenu& menu = OpenMenu();
     MissionsStartPanel& panel = *menu.missionStartPanel;
     menu.MissionCards[10]->Click();
-    MissionLevelDataCache missing = *panel.level;
-    missing.levelName = "9999";
-    panel.Updatelevel(missing);
-    EXPECT_FALSE(panel.StartHard());
-    EXPECT_EQ(LevelLoader::LoadLevel(), nullptr) << "the campaign level is not left to be played";
-    EXPECT_EQ(CampaignData::saveSlotIndex, 0);
-    EXPECT_EQ(CampaignData::GetData(CampaignData::SAGA_SLOT)->upgradePoints, 7);
-    EXPECT_EQ(Missions().sessionState.CurrentLevel, 3);
-    EXPECT_TRUE(panel.tip->active);
-    EXPECT_EQ(panel.tip->text, MissionsStartPanel::kCannotLoadTip);
+    // No template for the number, a number out of range, and names that are no mission number.
+    for (const char* name : {"9999", "0", "-3", "7x", "x7", ""}) {
+        SCOPED_TRACE(name);
+        // A campaign level was loaded last; the saga slot holds an earlier run.
+        ASSERT_TRUE(LevelLoader::SetLevelToLoad("Level2", nullptr));
+        ASSERT_TRUE(CampaignData::SetSaveSlot(CampaignData::SAGA_SLOT));
+        CampaignData::upgradePoints(7);
+        CampaignData::Save();
+        ASSERT_TRUE(CampaignData::SetSaveSlot(0));
+        Missions().StartLevel(3, CampaignData::DIFFICULTY::NORMAL);
+        MissionLevelDataCache missing = Missions().missionsData.Levels[10];
+        missing.levelName = name;
+        panel.Updatelevel(missing);
+        panel.tip->active = false;
+        EXPECT_FALSE(panel.StartHard());
+        if (std::string(name) == "9999") {
+            EXPECT_EQ(LevelLoader::LoadLevel(), nullptr) << "the campaign level is not left to be played";
+        }
+        EXPECT_EQ(CampaignData::saveSlotIndex, 0);
+        EXPECT_EQ(CampaignData::GetData(CampaignData::SAGA_SLOT)->upgradePoints, 7);
+        EXPECT_EQ(Missions().sessionState.CurrentLevel, 3);
+        EXPECT_EQ(Missions().GetCurrentDifficulty(), CampaignData::DIFFICULTY::NORMAL);
+        EXPECT_TRUE(panel.tip->active);
+        EXPECT_EQ(panel.tip->text, MissionsStartPanel::kCannotLoadTip);
+    }
     RunSeconds(0.5f);
     EXPECT_EQ(Active(), "SagaMenu");
-    // A real mission still starts after it.
+    // A real mission still starts after them.
     panel.Updatelevel(Missions().missionsData.Levels[10]);
     EXPECT_TRUE(panel.StartNormal());
+    EXPECT_TRUE(ReachScene("Game"));
 }
 
 TEST_F(SagaMissionStart, ACardsOwnStartIsCreditedToItsMissionAndDifficulty) {

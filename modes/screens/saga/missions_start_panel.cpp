@@ -1,5 +1,7 @@
 #include "modes/screens/saga/missions_start_panel.h"
 
+#include <charconv>
+
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
 #include "engine/core/component_registry.h"
@@ -148,7 +150,16 @@ void MissionsStartPanel::SetupDescriptionsOnStartMissionPanel(const MissionLevel
 bool MissionsStartPanel::StartMission(const MissionLevelDataCache& mission, CampaignData::DIFFICULTY difficulty,
                                       bool showMiner, std::string* sceneOut) {
     lastStartScene.clear();
-    if (mission.levelName.empty()) return false;
+    // The mission number is credited with the win: a name that is no number starts nothing.
+    std::int32_t number = 0;
+    const char* first = mission.levelName.data();
+    const char* last = first + mission.levelName.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (mission.levelName.empty() || error != std::errc{} || end != last || number < 1) {
+        Log().error("the saga cannot start a mission named \"{}\"", mission.levelName);
+        LoadingScreen::Hide();
+        return false;
+    }
     const std::string name = "saga/" + mission.levelName;
     // A mission whose level cannot be loaded must not start whatever was loaded before it.
     if (!LevelLoader::SetLevelToLoad(name, nullptr)) {
@@ -163,7 +174,7 @@ bool MissionsStartPanel::StartMission(const MissionLevelDataCache& mission, Camp
     CampaignData::difficulty(difficulty);
     CampaignData::Save();
     shouldUseNoktaris = mission.shouldUseNoktaris;
-    Missions().StartLevel(std::stoi(mission.levelName), difficulty);
+    Missions().StartLevel(number, difficulty);
     const std::string scene = mission.upgradePoints > 0 ? "Armory" : "Game";
     if (sceneOut) *sceneOut = scene;
     lastStartScene = scene;
