@@ -7,6 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/animation.h"
@@ -29,6 +30,7 @@
 #include "progress/iap.h"
 #include "progress/screens/deal_panels.h"
 #include "services/gconfig_data.h"
+#include "services/publisher_port.h"
 #include "services/qv_callback.h"
 #include "startup/sound/sound_manager.h"
 
@@ -259,6 +261,24 @@ void SagaMenu::start() {
     if (buyInfinityPackPanel) buyInfinityPackCard.Init(true);
     SetActive(futureWeekPanel, false);
     Setup();
+    InitQv();
+}
+
+void SagaMenu::InitQv() {
+    PublisherPort& publisher = Publisher();
+    publisher.ForceCloseHisQv(true);
+    if (!publisher.IsSupportOnlyAfterCheckOfNoRewardAdv()) return;
+    PublisherPort::CombinQv qv;
+    qv.showId = 133;
+    qv.showType = QvCallback::IsWeixin() ? 3 : 1;
+    qv.place = publisher.NoNeedAdvBg() ? 105 : QvCallback::IsWeixin() ? 115 : 5;
+    qv.delayMs = static_cast<std::int32_t>(500.0f + 200.0f * engine::currentRandom().value());
+    qv.bannerMode = 0;
+    qv.reward = 0;
+    qv.reportType = 0;
+    qv.forceBanner = true;
+    qv.bannerStyleOnly = false;
+    publisher.CreateCombinQv(qv);
 }
 
 void SagaMenu::Setup() {
@@ -627,6 +647,7 @@ void SagaMenu::ShopButton() { Leave("Shop"); }
 
 void SagaMenu::onDestroy() {
     if (instance == this) instance = nullptr;
+    Publisher().ForceCloseHisQv(true);
 }
 
 void SagaMenu::registerComponent() {

@@ -137,6 +137,8 @@ public:
 
     void InitMissionCard();
     void Setup();
+    // The banner advertisement of the screen, after closing any pending one.
+    void InitQv();
     void BackButton();
     void ShopButton();
     void InitiateAutoScrollToCurrentMission() {
