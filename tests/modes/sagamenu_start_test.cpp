@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/control/level.h"
+#include "frontend/armory/armory_menu.h"
 #include "progress/gem_controller.h"
 #include "services/ads/rewarded_video.h"
 #include "tests/modes/sagamenu_fixture.h"
@@ -98,6 +99,27 @@ TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
         ASSERT_TRUE(ChangeSceneThroughOverlay("MainMenu"));
         ASSERT_TRUE(ReachScene("MainMenu"));
     }
+}
+
+TEST_F(SagaMissionStart, AMissionWithPointsGoesThroughTheArmoryToItsBattle) {
+    ClockAtWeek(10);
+    SagaMenu& menu = OpenMenu();
+    menu.MissionCards[8]->Click();
+    ASSERT_TRUE(menu.missionStartPanel->StartHard());
+    ASSERT_TRUE(ReachScene("Armory"));
+    auto armories = world->findObjectsOfType<ArmoryMenu>();
+    ASSERT_EQ(armories.size(), 1u);
+    // The armory holds the player until the points are spent.
+    armories[0]->ReadyButton();
+    RunSeconds(0.5f);
+    ASSERT_EQ(Active(), "Armory");
+    CampaignData::upgradePoints(0);
+    armories[0]->ReadyButton();
+    ASSERT_TRUE(ReachScene("Game"));
+    EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::SAGA_SLOT);
+    EXPECT_EQ(CampaignData::difficulty(), CampaignData::DIFFICULTY::HARD);
+    EXPECT_EQ(Missions().sessionState.CurrentLevel, 9);
+    EXPECT_NE(Level::Instance, nullptr);
 }
 
 TEST_F(SagaMissionStart, AMissionWhoseLevelCannotBeLoadedIsRefusedAndNothingChanges) {
