@@ -78,7 +78,10 @@ TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
         CampaignData::level(5);
         CampaignData::upgradePoints(9);
         CampaignData::Save();
+        // And a campaign in slot 0 that a start must leave alone.
         ASSERT_TRUE(CampaignData::SetSaveSlot(0));
+        CampaignData::level(6);
+        CampaignData::Save();
         SagaMenu& menu = OpenMenu();
         MissionsStartPanel& panel = *menu.missionStartPanel;
         menu.MissionCards[static_cast<std::size_t>(c.index)]->Click();
@@ -93,6 +96,7 @@ TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
         EXPECT_EQ(Missions().GetCurrentDifficulty(), c.difficulty);
         EXPECT_EQ(MissionsStartPanel::shouldUseNoktaris, panel.level->shouldUseNoktaris);
         EXPECT_EQ(panel.scenename, c.scene);
+        EXPECT_EQ(CampaignData::GetData(0)->level, 6) << "only the saga slot is emptied";
         ASSERT_NE(LevelLoader::LoadLevel(), nullptr);
         ASSERT_TRUE(ReachScene(c.scene));
         ASSERT_TRUE(CampaignData::SetSaveSlot(0));
