@@ -5,11 +5,11 @@
 // in at most 350 ms; a mission tap to the first frame of "Game" in at most 400 ms net of the
 // loading overlay's minimum time (headless frames advance game time, not wall time, so the
 // overlay's 0.25 s costs 15 frames, not 250 ms).
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/level_loader.h"
@@ -141,9 +141,8 @@ void BM_SagaMissionTap_ToGameFirstFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         card.Click();
         const bool started = menu.missionStartPanel->StartNormal();
-        const bool reached = started && game.Until([&] {
-            return game.Active() == "Game" && GameController::Instance != nullptr;
-        });
+        const bool reached =
+            started && game.Until([&] { return game.Active() == "Game" && GameController::Instance != nullptr; });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         if (!reached) {
             state.SkipWithError("the mission's battle did not come");

@@ -1,13 +1,13 @@
 #pragma once
 // The shipped "SagaMenu" scene in the running game (no window), over the missions' clock set by
 // the test: a week index c is reached by putting the clock just after that week's opening.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "battle/control/level_loader.h"
 #include "engine/core/headless_driver.h"
@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(ReachScene("MainMenu"));
         // Every mission's level is the first campaign level, as far as a start can tell.
         LevelLoader::source = [](const std::string& path) -> std::shared_ptr<const engine::Template> {
-            if (path.rfind("levels/saga/", 0) != 0) return AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(path));
+            if (path.rfind("levels/saga/", 0) != 0)
+                return AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath(path));
             const int n = std::atoi(path.c_str() + 12);
             if (n < 1 || n > 400) return nullptr;
             return AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath("levels/Level1"));

@@ -46,11 +46,17 @@ TEST_F(SagaMenuCards, EachCardShowsItsWeeksState) {
         std::vector<Range> faces;
     };
     const std::vector<Case> cases = {
-        {"week of missions 11 and 12", [] { ClockAtWeek(10); }, 10,
+        {"week of missions 11 and 12",
+         [] { ClockAtWeek(10); },
+         10,
          {{0, 7, Face::Older}, {8, 9, Face::Playable}, {10, 11, Face::ThisWeek}, {12, 399, Face::Future}}},
-        {"before the start", [] { ClockAt(Missions().GetUnlockTime(0) - kDay); }, 0,
+        {"before the start",
+         [] { ClockAt(Missions().GetUnlockTime(0) - kDay); },
+         0,
          {{0, 1, Face::ThisWeek}, {2, 399, Face::Future}}},
-        {"after the last week", [] { ClockAt(Missions().GetUnlockTime(399) + 8 * kDay); }, 401,
+        {"after the last week",
+         [] { ClockAt(Missions().GetUnlockTime(399) + 8 * kDay); },
+         401,
          {{0, 398, Face::Older}, {399, 399, Face::Playable}}},
     };
     for (const Case& c : cases) {
@@ -71,7 +77,8 @@ TEST_F(SagaMenuCards, EachCardShowsItsWeeksState) {
         // The open cards: the playable ones (older ones stay shut without gems or the pack).
         std::size_t open = 0;
         for (const Range& r : c.faces)
-            if (r.face == Face::Playable || r.face == Face::ThisWeek) open += static_cast<std::size_t>(r.to - r.from + 1);
+            if (r.face == Face::Playable || r.face == Face::ThisWeek)
+                open += static_cast<std::size_t>(r.to - r.from + 1);
         EXPECT_EQ(menu.activeCards.size(), open);
     }
 }
@@ -106,9 +113,10 @@ TEST_F(SagaMenuCards, AFutureCardTappedShowsItsWeekPanelBesideIt) {
     const engine::Vec3 a = menu.MissionCards[13]->transform().position();
     const engine::Vec3 b = menu.MissionCards[14]->transform().position();
     const engine::Vec3 at = menu.futureWeekPanel->transform().position();
-    EXPECT_NEAR(at.y, (a.y + b.y) / 2 + 0.3f * (((a.x + b.x) / 2 > 0) ? 1 : -1) * (a.x - b.x) /
-                                          std::hypot(a.x - b.x, a.y - b.y),
-                0.001f);
+    EXPECT_NEAR(
+        at.y,
+        (a.y + b.y) / 2 + 0.3f * (((a.x + b.x) / 2 > 0) ? 1 : -1) * (a.x - b.x) / std::hypot(a.x - b.x, a.y - b.y),
+        0.001f);
 
     // The last card has no next one: the panel stands as far past it as the one before lies short.
     menu.MissionCards[399]->Click();
@@ -225,8 +233,8 @@ TEST_F(SagaMenuCards, TheCardsNearThisWeekPopInOneAfterAnotherAndTheGroundIsMeas
     ClockAtWeek(10);
     SagaMenu& menu = OpenMenu();
     // The cards within -15..30 world units of the open cards' middle wait hidden, then come.
-    const float middle = (menu.MissionCards[8]->transform().position().y +
-                          menu.MissionCards[11]->transform().position().y) / 2;
+    const float middle =
+        (menu.MissionCards[8]->transform().position().y + menu.MissionCards[11]->transform().position().y) / 2;
     std::vector<MissionCard*> near, far;
     for (MissionCard* card : menu.MissionCards) {
         const float d = card->transform().position().y - middle;

@@ -149,7 +149,6 @@ void MissionsStartPanel::SetupDescriptionsOnStartMissionPanel(const MissionLevel
 
 bool MissionsStartPanel::StartMission(const MissionLevelDataCache& mission, CampaignData::DIFFICULTY difficulty,
                                       bool showMiner, std::string* sceneOut) {
-    lastStartScene.clear();
     // The mission number is credited with the win: a name that is no number starts nothing.
     std::int32_t number = 0;
     const char* first = mission.levelName.data();
@@ -177,7 +176,6 @@ bool MissionsStartPanel::StartMission(const MissionLevelDataCache& mission, Camp
     Missions().StartLevel(number, difficulty);
     const std::string scene = mission.upgradePoints > 0 ? "Armory" : "Game";
     if (sceneOut) *sceneOut = scene;
-    lastStartScene = scene;
     MenuSceneChange::lastRequested = scene;
     LoadingScreen::ReleaseSceneHandle();
     LoadingScreen::LoadLevelAsync(scene, showMiner, 0.25f);

@@ -32,8 +32,6 @@ public:
     static constexpr const char* kCannotLoadTip = "This mission cannot be loaded.";
     // The started mission allows the NOKTARIS unit.
     static inline bool shouldUseNoktaris = false;
-    // The scene the last start went to ("" when refused).
-    static inline std::string lastStartScene;
 
     engine::ui::Text* title = nullptr;
     engine::ui::Text* objective = nullptr;

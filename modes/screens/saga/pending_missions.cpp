@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::int64_t kDay = 24 * 3600;
 
-const engine::ResetRegistrar resetEntry("PendingMissionsController", [] { PendingMissionsController::ResetForTests(); });
+const engine::ResetRegistrar resetEntry("PendingMissionsController",
+                                        [] { PendingMissionsController::ResetForTests(); });
 
 std::int64_t DefaultStart() {
     const engine::DateTime start{2026, 12, 3, 0, 0, 0};

@@ -4,8 +4,8 @@
 // memory (nothing saved) and its clock can be set; the saga's controller replaces this file.
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +61,7 @@ public:
     // The saga clock, seconds since 1970 (local calendar); unset, the device clock.
     std::function<std::int64_t()> clock;
     std::map<std::int32_t, MissionLevelCompletionStatus> completions;  // by mission number
-    std::set<std::int32_t> gemUnlocked;                                 // by index
+    std::set<std::int32_t> gemUnlocked;                                // by index
     std::int32_t gemCostToUnlockMission = 100;
 
     std::int64_t GetOfficialDateNow() const;

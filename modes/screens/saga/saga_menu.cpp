@@ -13,12 +13,12 @@
 #include "engine/render/animation.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/text_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
-#include "engine/render/screen.h"
 #include "frontend/campaign_map/map_widgets.h"
 #include "frontend/dev_mode.h"
 #include "frontend/loading_screen.h"
@@ -158,7 +158,9 @@ std::string MissionCard::ShownCrown() const {
     return "";
 }
 
-void MissionCard::Show(float time) { invoke([this] { ShowDelayed(); }, time, "ShowDelayed"); }
+void MissionCard::Show(float time) {
+    invoke([this] { ShowDelayed(); }, time, "ShowDelayed");
+}
 
 void MissionCard::ShowDelayed() {
     SetActive(panel, true);
@@ -235,16 +237,16 @@ void SagaMenu::InitMissionCard() {
     tmpl->levelToLoad = "1";
     PendingMissionsController& missions = Missions();
     const engine::Vec2 first = missions.GetSagaMissionpos(0);
-    tmpl->transform().setLocalPosition({first.x * kWorldPerListUnit, first.y * kWorldPerListUnit,
-                                        tmpl->transform().localPosition().z});
+    tmpl->transform().setLocalPosition(
+        {first.x * kWorldPerListUnit, first.y * kWorldPerListUnit, tmpl->transform().localPosition().z});
     MissionCards.push_back(tmpl);
     engine::Transform* parent = &missionList->transform();
     for (std::int32_t a = 1; a < missions.missionsData.numLevels; ++a) {
         engine::Object& copy = engine::Object::instantiate(tmpl->gameObject(), parent);
         copy.setName("MissionCard" + std::to_string(a));
         const engine::Vec2 p = missions.GetSagaMissionpos(a);
-        copy.transform().setLocalPosition({p.x * kWorldPerListUnit, p.y * kWorldPerListUnit,
-                                           tmpl->transform().localPosition().z});
+        copy.transform().setLocalPosition(
+            {p.x * kWorldPerListUnit, p.y * kWorldPerListUnit, tmpl->transform().localPosition().z});
         copy.transform().setLocalScale({1, 1, 1});
         auto* card = copy.getComponent<MissionCard>();
         card->Bind();
@@ -510,9 +512,7 @@ float SagaMenu::GetRateY(std::int32_t i) {
     return y - 19000 <= 0 ? 0.01f : std::min((y - 19000) / 58400 + 0.01f, 1.0f);
 }
 
-float SagaMenu::ListY() const {
-    return camera ? camera->transform().position().y / kWorldPerListUnit : 0.0f;
-}
+float SagaMenu::ListY() const { return camera ? camera->transform().position().y / kWorldPerListUnit : 0.0f; }
 
 void SagaMenu::SetListY(float y) {
     PendingMissionsController& missions = Missions();
@@ -576,8 +576,7 @@ void SagaMenu::DragStep() {
         OnScrollDrag();
     }
     if (MapCameraDrag::dragging) {
-        const float worldPerPixel =
-            cam->visibleHeight() / static_cast<float>(std::max(1, engine::Screen::height()));
+        const float worldPerPixel = cam->visibleHeight() / static_cast<float>(std::max(1, engine::Screen::height()));
         SetListY(ListY() - (pointer->position.y - lastPointerY_) * worldPerPixel / kWorldPerListUnit);
     }
     lastPointerY_ = pointer->position.y;
@@ -590,8 +589,7 @@ void SagaMenu::update() {
         else BackButton();
     }
     if (buyInfinityPackPanel)
-        SetActive(buyInfinityPackPanel,
-                  InAppBilling::CanUseSku(buyInfinityPackCard.sku) && QvCallback::IsSupportPay());
+        SetActive(buyInfinityPackPanel, InAppBilling::CanUseSku(buyInfinityPackCard.sku) && QvCallback::IsSupportPay());
     DragStep();
     if (isAutoScrolling) {
         if (scrollToNormalizedPosition) {
@@ -613,9 +611,7 @@ void SagaMenu::update() {
             SetActive(autoScrollToMissionButton, true);
             SetActive(autoScrollToMissionButtonUp, false);
             break;
-        default:
-            SetActive(autoScrollToMissionButton, false);
-            SetActive(autoScrollToMissionButtonUp, false);
+        default: SetActive(autoScrollToMissionButton, false); SetActive(autoScrollToMissionButtonUp, false);
     }
     if (background) {
         const engine::Bounds b = background->worldBounds();

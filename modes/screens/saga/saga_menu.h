@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/vec2.h"
 #include "engine/core/vec3.h"
+#include "engine/render/vec2.h"
 #include "modes/screens/saga/pending_missions.h"
 #include "progress/screens/item_shop.h"
 
@@ -123,7 +123,7 @@ public:
     engine::TextRenderer* futureWeekTextDate = nullptr;
     engine::ui::Widget* buyInfinityPackPanel = nullptr;  // may be absent
     engine::ui::Widget* NettingTip = nullptr;            // may be absent
-    engine::Object* camera = nullptr;                // moves with the list scroll
+    engine::Object* camera = nullptr;                    // moves with the list scroll
 
     std::vector<MissionCard*> MissionCards;
     std::vector<MissionCard*> activeCards;

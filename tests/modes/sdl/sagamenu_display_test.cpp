@@ -2,11 +2,11 @@
 // saga button, the map of mission cards popping in at the current week, then a tap on a playable
 // card and the mission start panel. Pictures go to the temporary folder
 // ("ardenfall_sagamenu_*.png").
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
 #include "engine/sdl/sdl_png.h"
