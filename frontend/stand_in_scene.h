@@ -17,8 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 6> kNames{"SagaMenu",
-                                                             "TowerMap",
+    static constexpr std::array<std::string_view, 5> kNames{"TowerMap",
                                                              "Tournament",
                                                              "MatchScene",
                                                              "Lobby",

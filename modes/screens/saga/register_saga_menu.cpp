@@ -1,7 +1,18 @@
 #include "modes/screens/saga/register_saga_menu.h"
 
+#include "modes/screens/saga/missions_start_panel.h"
+#include "modes/screens/saga/saga_menu.h"
+
 namespace ardenfall {
 
-void RegisterSagaMenuScreens() {}
+void RegisterSagaMenuScreens() {
+    MissionCard::registerComponent();
+    SagaMenu::registerComponent();
+    SagaModeLock::registerComponent();
+    MissionsToPlayAttention::registerComponent();
+    MissionMonthBanner::registerComponent();
+    MissionsStartPanel::registerComponent();
+    MissionModeVictoryMenu::registerComponent();
+}
 
 }  // namespace ardenfall
