@@ -182,6 +182,8 @@ void Self::LoadBackground() {
     loaded = false;
     Level::LoadBackground();
     const std::int32_t day = EndlessGhoulsData::CurrentDay();
+    // The start scroll's title names the night.
+    title = NightTitle(day + 1) + " " + platform::Localizer::global().translate("Survivors", "Survivors");
     if (!endlessLevelMusic.empty())
         backgroundMusic = endlessLevelMusic[static_cast<std::size_t>(day) % endlessLevelMusic.size()];
     engine::Transform* view = MainCameraTransform();
