@@ -289,7 +289,7 @@ void Self::loadStart() {
                     Statue* statue = friendly->statue;
                     // A carried loss never kills the statue before the night begins.
                     const float lost = std::clamp(EndlessGhoulsData::StatueHealthLost(), 0.0f, statue->maxHealth - 1.0f);
-                    statue->SetHealth(statue->maxHealth - lost);
+                    statue->health = statue->maxHealth - lost;
                 }
             }
         }

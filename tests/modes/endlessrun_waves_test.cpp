@@ -255,8 +255,8 @@ TEST(EndlessWaveRules, TheScalingTableGrowsAfterTheFreeNights) {
                           Case{0, 1.5f, Difficulty::NORMAL, 2, 4.0f}, Case{0, 1.5f, Difficulty::NORMAL, 3, 5.5f},
                           Case{2, 1.5f, Difficulty::NORMAL, 2, 1.0f}, Case{2, 1.5f, Difficulty::NORMAL, 3, 2.5f},
                           Case{0, 1.5f, Difficulty::HARD, 1, 2.875f}, Case{0, 1.5f, Difficulty::INSANE, 1, 3.25f},
-                          Case{2, 0.25f, Difficulty::NORMAL, 6, 2.0f}, Case{2, 0.25f, Difficulty::NORMAL, 10, 3.0f},
-                          Case{2, 0.25f, Difficulty::INSANE, 20, 7.15f}}) {
+                          Case{3, 0.12f, Difficulty::NORMAL, 3, 1.0f}, Case{3, 0.12f, Difficulty::NORMAL, 9, 1.7192f},
+                          Case{3, 0.12f, Difficulty::INSANE, 20, 3.9486f}}) {
         FixedDraws draws(0.0f);
         EndlessWaves waves(draws);
         waves.numberOfNoScalingLevelsAtStart = c.freeNights;

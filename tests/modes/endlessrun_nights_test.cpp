@@ -1,0 +1,129 @@
+// Night after night of the endless mode in the real game, headless, with the player's side
+// played by the team AI: each night is a new start of the game on the same saved data, so
+// what carries over (survivors, gold, statue damage, kills) goes through the store.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "battle/control/game_controller.h"
+#include "battle/control/level.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/tables/unit_lock_data.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/unit.h"
+#include "modes/endless/endless_ghouls.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "platform/prefs/game_prefs.h"
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/preferences_store.h"
+#include "progress/achievements_data.h"
+#include "progress/campaign_data.h"
+#include "tests/battle/control/play_fixture.h"
+#include "tests/platform/temp_dir.h"
+
+using namespace ardenfall;
+
+namespace {
+
+constexpr const char* kLevel = "endless/EndlessGhouls";
+
+// One start of the game on the player's folder, up to the night's end.
+struct Night {
+    explicit Night(const std::filesystem::path& home)
+        : database(platform::PrefsDatabase::open(home / "prefs.db")), prefs(database) {
+        CampaignData::Reset();
+        AchievementsData::Reset();
+        play.Start(kLevel, home.string(), &prefs);
+    }
+    ~Night() {
+        play.session.reset();
+        CampaignData::Reset();
+        AchievementsData::Reset();
+        GamePrefs::setStore(nullptr);
+    }
+    bool Loaded() {
+        return play.RunUntilLoaded(
+            [] {
+                auto* level = dynamic_cast<EndlessGhouls*>(Level::Instance);
+                return GameController::Instance && GameController::Instance->inited() && level && level->loadStarted;
+            },
+            3000);
+    }
+    EndlessGhouls& level() const { return *dynamic_cast<EndlessGhouls*>(Level::Instance); }
+    Team& friendly() const { return *GameController::Instance->FriendlyTeam; }
+    // Until a side has won; false when the night ran past its time.
+    bool PlayOut() {
+        const int frames = static_cast<int>(230.0f / play.frameSeconds);
+        return play.RunUntil([] { return GameController::Instance && GameController::Instance->WinningTeam; }, frames);
+    }
+    std::int32_t QueuedCost() const {
+        std::int32_t cost = 0;
+        for (const Team::UnitBuildQueue& q : friendly().buildQueue)
+            if (const UnitLockData* conf = UnitLockData::GetUnitConfData(q.type)) cost += conf->buildMinenum;
+        return cost;
+    }
+    bool Won() const { return GameController::Instance->WinningTeam == GameController::Instance->FriendlyTeam; }
+    std::int32_t FriendlyUnits() const {
+        return static_cast<std::int32_t>(std::count_if(friendly().units.begin(), friendly().units.end(), [](const Unit* u) {
+            return u && !u->IsDead() && u->type != UnitType::STATUE;
+        }));
+    }
+
+    play_test::PlayedBattle play;
+    std::shared_ptr<platform::PrefsDatabase> database;
+    platform::PreferencesStore prefs;
+};
+
+class EndlessNights : public ::testing::Test {
+protected:
+    void SetUp() override { Level::computerPlaysBothSides = true; }
+    void TearDown() override { Level::computerPlaysBothSides = false; }
+    platform_test::TempDir home;
+};
+
+TEST_F(EndlessNights, TenNightsCarryTheirArmyGoldStatueAndKillsAcrossRestarts) {
+    std::int32_t killsBefore = 0;
+    std::printf("night | survivors in | gold in | statue lost in | undead | kills | result\n");
+    for (std::int32_t night = 0; night < 10; ++night) {
+        Night n(home.path());
+        ASSERT_TRUE(n.Loaded()) << "night " << night;
+        EndlessGhouls& level = n.level();
+        ASSERT_EQ(level.currentDay, night);
+        const auto carried = EndlessGhoulsData::Units();
+        const std::int32_t goldIn = n.friendly().gold;
+        const float lostIn = n.friendly().statue->maxHealth - n.friendly().statue->health;
+        if (night == 0) {
+            EXPECT_EQ(n.FriendlyUnits(), 4) << "a miner, Derarov, an archer and a swordsman";
+        } else {
+            EXPECT_EQ(n.FriendlyUnits(), static_cast<std::int32_t>(carried.units.size())) << "night " << night;
+            // The team AI may have queued units in the first frame: they were paid from the gold carried in.
+            EXPECT_EQ(goldIn + n.QueuedCost(), EndlessGhoulsData::Gold()) << "night " << night;
+            EXPECT_NEAR(lostIn, std::min(EndlessGhoulsData::StatueHealthLost(), n.friendly().statue->maxHealth - 1.0f),
+                        0.01f);
+            EXPECT_EQ(EndlessGhoulsData::ZombiesKilled(), killsBefore) << "the kills went through the restart";
+        }
+        ASSERT_TRUE(n.PlayOut()) << "night " << night << " did not end";
+        ASSERT_TRUE(n.Won()) << "the team AI lost night " << night;
+        std::printf("%5d | %12zu | %7d | %14.0f | %6d | %5d | won\n", night, carried.units.size(), goldIn, lostIn,
+                    level.numUnitsToSpawn, EndlessGhoulsData::ZombiesKilled());
+        EXPECT_GT(level.numUnitsToSpawn, 0);
+        EXPECT_EQ(EndlessGhoulsData::CurrentDay(), night + 1);
+        EXPECT_EQ(EndlessGhoulsData::PreCurrentDay(), night + 1);
+        EXPECT_GE(EndlessGhoulsData::ZombiesKilled(), killsBefore);
+        killsBefore = EndlessGhoulsData::ZombiesKilled();
+        EXPECT_EQ(EndlessGhoulsData::TotalZombiesKilled() >= killsBefore, true);
+    }
+    Night last(home.path());
+    EXPECT_EQ(EndlessGhoulsData::CurrentDay(), 10);
+    for (const char* a : {"ENDLESS_DEAD_1_DAY", "ENDLESS_DEAD_5_DAY", "ENDLESS_DEAD_10_DAY"})
+        EXPECT_NE(AchievementsData::GetStateType(a), 0) << a;
+    EXPECT_EQ(AchievementsData::GetStateType("ENDLESS_DEAD_20_DAY"), 0);
+    if (killsBefore >= 100) {
+        EXPECT_NE(AchievementsData::GetStateType("ENDLESS_DEAD_KILL_100"), 0);
+    }
+}
+
+}  // namespace
