@@ -101,7 +101,7 @@ void UserDataChanges::Pump(double now) {
         request.headers = {{"Content-Type", "application/json"}};
         request.body = Json{{"userId", user}}.dump();
         service_->send(std::move(request), [this, user](const platform::HttpResponse& r) {
-            const double at = SteadyNow();
+            const double at = lastNow_;
             if (!r.ok) return Failed(at, r.error);
             const Json reply = Json::parse(r.text, nullptr, false);
             if (!reply.is_object() || !reply.contains("token") || !reply["token"].is_string() ||
@@ -121,7 +121,7 @@ void UserDataChanges::Pump(double now) {
     request.body = Json{{"type", first["type"]}, {"data", first["data"]}}.dump();
     const std::string sentBody = request.body;
     service_->send(std::move(request), [this, sentBody](const platform::HttpResponse& r) {
-        const double at = SteadyNow();
+        const double at = lastNow_;
         if (r.status == 401) token_.clear();
         if (!r.ok) return Failed(at, r.error);
         // The change answered is the one still first (nothing else takes from the queue).
