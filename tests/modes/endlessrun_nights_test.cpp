@@ -21,61 +21,14 @@
 #include "platform/prefs/preferences_store.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
-#include "tests/battle/control/play_fixture.h"
+#include "tests/modes/endlessrun_fixture.h"
 #include "tests/platform/temp_dir.h"
 
 using namespace ardenfall;
 
 namespace {
 
-constexpr const char* kLevel = "endless/EndlessGhouls";
-
-// One start of the game on the player's folder, up to the night's end.
-struct Night {
-    explicit Night(const std::filesystem::path& home)
-        : database(platform::PrefsDatabase::open(home / "prefs.db")), prefs(database) {
-        CampaignData::Reset();
-        AchievementsData::Reset();
-        play.Start(kLevel, home.string(), &prefs);
-    }
-    ~Night() {
-        play.session.reset();
-        CampaignData::Reset();
-        AchievementsData::Reset();
-        GamePrefs::setStore(nullptr);
-    }
-    bool Loaded() {
-        return play.RunUntilLoaded(
-            [] {
-                auto* level = dynamic_cast<EndlessGhouls*>(Level::Instance);
-                return GameController::Instance && GameController::Instance->inited() && level && level->loadStarted;
-            },
-            3000);
-    }
-    EndlessGhouls& level() const { return *dynamic_cast<EndlessGhouls*>(Level::Instance); }
-    Team& friendly() const { return *GameController::Instance->FriendlyTeam; }
-    // Until a side has won; false when the night ran past its time.
-    bool PlayOut() {
-        const int frames = static_cast<int>(230.0f / play.frameSeconds);
-        return play.RunUntil([] { return GameController::Instance && GameController::Instance->WinningTeam; }, frames);
-    }
-    std::int32_t QueuedCost() const {
-        std::int32_t cost = 0;
-        for (const Team::UnitBuildQueue& q : friendly().buildQueue)
-            if (const UnitLockData* conf = UnitLockData::GetUnitConfData(q.type)) cost += conf->buildMinenum;
-        return cost;
-    }
-    bool Won() const { return GameController::Instance->WinningTeam == GameController::Instance->FriendlyTeam; }
-    std::int32_t FriendlyUnits() const {
-        return static_cast<std::int32_t>(std::count_if(friendly().units.begin(), friendly().units.end(), [](const Unit* u) {
-            return u && !u->IsDead() && u->type != UnitType::STATUE;
-        }));
-    }
-
-    play_test::PlayedBattle play;
-    std::shared_ptr<platform::PrefsDatabase> database;
-    platform::PreferencesStore prefs;
-};
+using endless_test::Night;
 
 class EndlessNights : public ::testing::Test {
 protected:
