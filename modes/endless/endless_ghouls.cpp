@@ -507,7 +507,11 @@ void Self::LightningStrike() {
     if (engine::Object* bolt = Pools::GetEffect("Lightning")) {
         bolt->transform().setParent(view, false);
         bolt->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-        if (auto* lightning = bolt->getComponent<Lightning>()) lightning->Create(lightningTop, lightningBottom);
+        // The bolt's ends are given beside the camera; our y grows upwards, so the sky end is +y.
+        const engine::Vec3 at = view ? view->position() : engine::Vec3{};
+        const engine::Vec3 top{at.x + lightningTop.x, at.y - lightningTop.y, at.z + lightningTop.z};
+        const engine::Vec3 bottom{at.x + lightningBottom.x, at.y - lightningBottom.y, at.z + lightningBottom.z};
+        if (auto* lightning = bolt->getComponentInChildren<Lightning>(true)) lightning->Create(top, bottom);
     }
     currentLightningColorAdd = lightningColorAdd;
 }
