@@ -80,3 +80,38 @@ TEST_F(EndlessNights, TenNightsCarryTheirArmyGoldStatueAndKillsAcrossRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+using endless_test::Night;
+
+class EndlessNightSky : public ::testing::Test {
+protected:
+    void SetUp() override { Level::computerPlaysBothSides = true; }
+    void TearDown() override { Level::computerPlaysBothSides = false; }
+    platform_test::TempDir home;
+};
+
+// The storm: the first pass only schedules, then bolts come 8 to 28 s apart, each flashing
+// the sky that then fades; the moon sinks and the stars fade as the night goes on.
+TEST_F(EndlessNightSky, LightningStrikesAfterItsFirstScheduleAndTheMoonSinks) {
+    Night n(home.path());
+    n.play.frameSeconds = 0.05f;
+    ASSERT_TRUE(n.Loaded());
+    EndlessGhouls& level = n.level();
+    ASSERT_TRUE(level.moon);
+    const float moonAtDusk = level.moon->transform().localPosition().y;
+    EXPECT_EQ(level.strikes, 0);
+    EXPECT_GT(level.nextLightningStrike, 0.0f) << "the first pass schedules";
+    const float first = level.nextLightningStrike;
+    ASSERT_TRUE(n.play.RunUntil([&] { return level.strikes > 0; }, static_cast<int>(40.0f / 0.05f)));
+    EXPECT_GE(level.nextLightningStrike - first, 8.0f - 0.1f);
+    EXPECT_LE(level.nextLightningStrike - first, 28.0f + 0.1f);
+    EXPECT_GT(level.currentLightningColorAdd.r, 0.05f) << "the sky flashes";
+    for (int i = 0; i < static_cast<int>(4.0f / 0.05f); ++i) n.play.Frame();
+    EXPECT_LT(level.currentLightningColorAdd.r, 0.05f) << "and fades";
+    EXPECT_LT(level.moon->transform().localPosition().y, moonAtDusk);
+    ASSERT_FALSE(level.starRenderers.empty());
+}
+
+}  // namespace
