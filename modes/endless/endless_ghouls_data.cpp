@@ -184,7 +184,8 @@ void EndlessGhoulsData::CountKill(double nowSeconds) {
     } else {
         prefs->setInt(kTotalZombiesKilled, total);
     }
-    if (nowSeconds - lastKillCommit_ >= 1.0) {
+    // A clock that went back (another clock, a restart) never stops the batches.
+    if (nowSeconds - lastKillCommit_ >= 1.0 || nowSeconds < lastKillCommit_) {
         lastKillCommit_ = nowSeconds;
         CommitKills();
     }

@@ -134,7 +134,12 @@ TEST_F(EndlessRecord, KillsAreCountedAtOnceButCommittedAtMostOnceASecond) {
     platform::PrefsDatabase::afterCommit = [&commits](const std::string&) { ++commits; };
     EndlessGhoulsData::CommitKills();
     commits = 0;
-    // 300 kills over 2.99 s: three batches, not 300 commits.
+    // 300 kills over 2.99 s: three batches, not 300 commits (whatever clock counted before).
+    EndlessGhoulsData::CountKill(5.0e6);
+    EndlessGhoulsData::ZombiesKilled(0);
+    EndlessGhoulsData::TotalZombiesKilled(0);
+    EndlessGhoulsData::CommitKills();
+    commits = 0;
     for (int i = 0; i < 300; ++i) EndlessGhoulsData::CountKill(1000.0 + i * 0.01);
     EXPECT_EQ(EndlessGhoulsData::ZombiesKilled(), 300);
     EXPECT_EQ(EndlessGhoulsData::TotalZombiesKilled(), 300);
