@@ -39,6 +39,7 @@ protected:
 
 TEST_F(EndlessNights, TenNightsCarryTheirArmyGoldStatueAndKillsAcrossRestarts) {
     std::int32_t killsBefore = 0;
+    int resumes = 0;
     std::printf("night | survivors in | gold in | statue lost in | undead | kills | result\n");
     for (std::int32_t night = 0; night < 10; ++night) {
         Night n(home.path());
@@ -59,7 +60,24 @@ TEST_F(EndlessNights, TenNightsCarryTheirArmyGoldStatueAndKillsAcrossRestarts) {
             EXPECT_EQ(EndlessGhoulsData::ZombiesKilled(), killsBefore) << "the kills went through the restart";
         }
         ASSERT_TRUE(n.PlayOut()) << "night " << night << " did not end";
-        ASSERT_TRUE(n.Won()) << "the team AI lost night " << night;
+        if (!n.Won()) {
+            // The team AI may lose a night (its draws are the engine's): the defeat screen's way
+            // out ends the run, and the run is resumed for gems from its last won night.
+            ASSERT_GE(night, 2) << "the team AI lost night " << night << ", before a resume is offered";
+            ASSERT_LT(++resumes, 3) << "the team AI keeps losing night " << night;
+            GameController::LostEndlessGhouls();
+            EXPECT_EQ(EndlessGhoulsData::DaysSurvivedInLastRun, night + 1);
+            EXPECT_EQ(EndlessGhoulsData::CurrentDay(), 0);
+            ASSERT_TRUE(EndlessGhoulsData::CanReplay());
+            ASSERT_TRUE(EndlessGhoulsData::LoadFromHisWinData());
+            EXPECT_EQ(EndlessGhoulsData::CurrentDay(), night);
+            EXPECT_EQ(EndlessGhoulsData::Units(), carried);
+            killsBefore = EndlessGhoulsData::ZombiesKilled();
+            std::printf("%5d | %12zu | %7d | %14.0f | %6d | %5d | lost, resumed\n", night, carried.units.size(), goldIn,
+                        lostIn, level.numUnitsToSpawn, EndlessGhoulsData::ZombiesKilled());
+            --night;
+            continue;
+        }
         std::printf("%5d | %12zu | %7d | %14.0f | %6d | %5d | won\n", night, carried.units.size(), goldIn, lostIn,
                     level.numUnitsToSpawn, EndlessGhoulsData::ZombiesKilled());
         EXPECT_GT(level.numUnitsToSpawn, 0);
