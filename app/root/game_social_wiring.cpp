@@ -31,10 +31,11 @@ void ReportBestDays(std::int32_t best) {
 }  // namespace
 
 void InstallGameSocialWiring() {
+    // The port again each time (a test may have put the inert one back); the hooks once.
+    InstallSocialPort(&Changes());
     static bool installed = false;
     if (installed) return;
     installed = true;
-    InstallSocialPort(&Changes());
     AddSettingsHook([](const platform::Settings& settings) { Changes().Configure(settings.gameUrl(""), settings.publisher.caFile); });
     AddGameStartHook([](const GameStartOptions&) {
         if (engine::World* world = engine::World::currentOrNull()) world->addFrameHooks(&Changes());

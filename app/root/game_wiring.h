@@ -22,7 +22,7 @@ void registerGameComponents();
 void InstallGameStartWiring();
 // The online match: the service account's settings, the hand-over drain, the battle's answers.
 void InstallGameOnlineWiring();
-// User-data changes to the social service, and the endless mode's new best.
+// User-data changes to the social service, and the endless mode's new best; the port again on each call.
 void InstallGameSocialWiring();
 class UserDataChanges;
 UserDataChanges& GameUserDataChanges();

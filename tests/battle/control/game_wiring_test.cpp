@@ -127,6 +127,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
     InstallGameBattleHooks();
     InstallGameMatchTransport();
     InstallGamePorts();
+    InstallGameModesPort();
+    InstallGameSocialWiring();
 
     // The kinds' minds: the factories the kinds install reach every spawn; and what a battle
     // installs for itself as it starts.
