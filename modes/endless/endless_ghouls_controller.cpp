@@ -1,6 +1,7 @@
 #include "modes/endless_ghouls_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -65,7 +66,10 @@ std::optional<EndlessGhoulsController::Units> EndlessGhoulsController::UnitsFrom
         if (!it->is_array() || it->size() > kMaxRecordUnits) return std::nullopt;
         for (const Json& v : *it) {
             if (!v.is_number()) return std::nullopt;
-            out.healthLoss.push_back(v.get<float>());
+            // A loss beyond a float's range would be written back as null and lost for good.
+            const float loss = static_cast<float>(v.get<double>());
+            if (!std::isfinite(loss)) return std::nullopt;
+            out.healthLoss.push_back(loss);
         }
     }
     if (const auto it = tree->find("playerids"); it != tree->end()) {

@@ -81,8 +81,15 @@ TEST_F(EndlessRecord, StoredTextsKeepTheirFormatAndDamagedOnesAreKeptAside) {
 
     struct Case {
         const char* text;
+        bool seenListBroken;  // the kinds-met list reads only "units"
     };
-    for (const Case& c : {Case{"{broken"}, Case{R"({"units":[2,"x"]})"}, Case{R"({"units":[12345]})"}, Case{"[]"}}) {
+    for (const Case& c : {Case{"{broken", true}, Case{R"({"units":[2,"x"]})", true}, Case{R"({"units":[12345]})", true},
+                          Case{"[]", true}, Case{R"({"units":[2],"healthLoss":[1e300]})", false}}) {
+        store->setString("endlessGhouls_units", c.text);
+        EXPECT_EQ(EndlessGhoulsData::Units(), Units{}) << c.text;
+        EXPECT_EQ(store->getString("endlessGhouls_units_broken"), c.text) << "the damaged text is kept";
+        store->deleteKey("endlessGhouls_units_broken");
+        if (!c.seenListBroken) continue;
         store->setString("endlessGhouls_unitsSeen", c.text);
         EXPECT_EQ(EndlessGhoulsData::UnitsSeen(), Seen{}) << c.text;
         EXPECT_EQ(store->getString("endlessGhouls_unitsSeen_broken"), c.text) << "the damaged text is kept";
