@@ -325,9 +325,7 @@ std::string Self::StateName() const {
 }
 
 void Self::Begin() {
-    if (backgroundObject) {
-        if (auto* r = backgroundObject->getComponentInChildren<engine::Renderer>(true)) (void)r;
-    }
+    // The undead come from beyond the enemy's side: its wall stands aside for them.
     GameController* gc = Controller();
     if (Team* enemy = gc ? gc->EnemyTeam : nullptr; enemy && enemy->wall) {
         enemy->wall->setActive(false);
