@@ -1,6 +1,11 @@
 // The game modes' answers to what battle code asks of them: each mode fills its own section.
 #include "app/root/game_wiring.h"
 #include "battle/ports/modes_port.h"
+#include "modes/endless/endless_ghouls.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "modes/endless_ghouls_controller.h"
+
+#include <chrono>
 
 namespace ardenfall {
 namespace {
@@ -11,7 +16,22 @@ public:
 
 
     // --- the endless nights
-
+    std::int32_t EndlessCurrentDay() const override { return EndlessGhoulsData::CurrentDay(); }
+    std::int32_t EndlessZombiesKilled() const override { return EndlessGhoulsData::ZombiesKilled(); }
+    std::int32_t EndlessZombiesKilledBefore() const override { return EndlessGhouls::zombiesKilledBefore; }
+    // Counted at once, committed in batches on the wall clock (never per kill).
+    void CountEndlessZombieKill() override {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        EndlessGhoulsData::CountKill(std::chrono::duration<double>(now).count());
+    }
+    void FinishEndlessGhouls() override {
+        EndlessGhoulsData::CommitKills();
+        EndlessGhoulsController::Finish();
+    }
+    void StartNewEndlessGhoulsCampaign(std::int32_t difficulty) override {
+        const Difficulty d = difficulty >= 0 && difficulty <= 2 ? static_cast<Difficulty>(difficulty) : Difficulty::NORMAL;
+        EndlessGhoulsController::StartNewEndlessGhoulsCampaign(d);
+    }
 
     // --- the tower
 

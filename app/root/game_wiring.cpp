@@ -14,6 +14,7 @@ void InstallGameWiring() {
     registerGameComponents();
     InstallGameStartWiring();
     InstallGameOnlineWiring();
+    InstallGameSocialWiring();
 }
 
 }  // namespace ardenfall

@@ -22,6 +22,10 @@ void registerGameComponents();
 void InstallGameStartWiring();
 // The online match: the service account's settings, the hand-over drain, the battle's answers.
 void InstallGameOnlineWiring();
+// User-data changes to the social service, and the endless mode's new best; the port again on each call.
+void InstallGameSocialWiring();
+class UserDataChanges;
+UserDataChanges& GameUserDataChanges();
 // The ad layer's answers to the publisher port and, with a host app, the rewarded videos.
 void InstallGameAdWiring();
 // The publisher port as the game answers it (its ad members); safe to call again.

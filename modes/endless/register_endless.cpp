@@ -1,7 +1,9 @@
 #include "modes/endless/register_endless.h"
 
+#include "modes/endless/endless_ghouls.h"
+
 namespace ardenfall {
 
-void RegisterEndlessLevels() {}
+void RegisterEndlessLevels() { EndlessGhouls::registerComponents(); }
 
 }  // namespace ardenfall

@@ -99,7 +99,7 @@ TEST_P(TimedEffects, ComesOutOfItsPoolAndGivesItselfBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Game, TimedEffects,
-    ::testing::Values(TimedEffect{"LightningSpellStrike", 0.45f}, TimedEffect{"Heal", 1.2f},
+    ::testing::Values(TimedEffect{"LightningSpellStrike", 0.45f}, TimedEffect{"Lightning", 0.6f}, TimedEffect{"Heal", 1.2f},
                       TimedEffect{"SnowFlake", 1.0f}, TimedEffect{"DirtRise", 1.5f},
                       TimedEffect{"GlacialStatueSlow", 1.2f}, TimedEffect{"BarricadeDestroySmoke", 2.2f},
                       TimedEffect{"GroundCrack", 4.2f}, TimedEffect{"GroundSlam", 1.3f},

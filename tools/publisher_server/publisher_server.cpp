@@ -13,6 +13,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
 #include "tools/publisher_server/throwaway_ca.h"
 
@@ -33,6 +34,19 @@ struct PublisherServer::Io {
 namespace {
 
 constexpr std::size_t kMaxRecords = 20000;
+
+// 128 bits from the system's secure source, as hex; "" when it fails.
+std::string RandomToken() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -143,6 +157,10 @@ bool PublisherServer::start(std::string* error) {
     fs::create_directories(dir, ec);
     caFile_ = (dir / "publisher-ca.pem").string();
     {
+        std::lock_guard lock(mutex_);
+        loadChanges();
+    }
+    {
         std::ofstream out(caFile_, std::ios::binary | std::ios::trunc);
         out << ca.caPem;
         if (!out) return fail("cannot write " + caFile_);
@@ -224,7 +242,8 @@ void PublisherServer::serve(int fd) {
             record.method = std::string(request.method_string());
             record.target = std::string(request.target());
             const Answer a = handle(record.method, record.target, request.body(),
-                                    std::string(request["X-Control-Token"]), record);
+                                    std::string(request["X-Control-Token"]), record,
+                                    std::string(request["X-Session-Token"]));
             record.status = a.drop ? 0 : a.status;
             {
                 std::lock_guard lock(mutex_);
@@ -263,9 +282,43 @@ PublisherServer::Fault PublisherServer::faultOf(const std::string& route) const 
     return {};
 }
 
+std::vector<PublisherServer::UserDataChange> PublisherServer::userDataChanges() const {
+    std::lock_guard lock(mutex_);
+    return changes_;
+}
+
+void PublisherServer::saveChanges() const {
+    if (options_.runDir.empty()) return;
+    nlohmann::json all = nlohmann::json::array();
+    for (const UserDataChange& c : changes_)
+        all.push_back({{"id", c.id}, {"userId", c.userId}, {"type", c.type}, {"data", c.data}});
+    const std::string file = options_.runDir + "/userdata-changes.json";
+    std::ofstream out(file + ".tmp", std::ios::trunc);
+    out << all.dump();
+    out.close();
+    std::rename((file + ".tmp").c_str(), file.c_str());
+}
+
+void PublisherServer::loadChanges() {
+    if (options_.runDir.empty()) return;
+    std::ifstream in(options_.runDir + "/userdata-changes.json");
+    if (!in) return;
+    const nlohmann::json all = nlohmann::json::parse(in, nullptr, false);
+    if (!all.is_array()) return;
+    for (const nlohmann::json& c : all) {
+        if (!c.is_object() || !c.contains("id") || !c.contains("userId") || !c.contains("type") || !c.contains("data"))
+            continue;
+        if (!c["id"].is_number_integer() || !c["userId"].is_string() || !c["type"].is_number_integer() ||
+            !c["data"].is_string())
+            continue;
+        changes_.push_back({c["id"].get<std::int64_t>(), c["userId"].get<std::string>(), c["type"].get<std::int32_t>(),
+                            c["data"].get<std::string>()});
+    }
+}
+
 PublisherServer::Answer PublisherServer::handle(const std::string& method, const std::string& target,
                                                 const std::string& body, const std::string& controlToken,
-                                                Record& record) {
+                                                Record& record, const std::string& sessionToken) {
     const std::size_t q = target.find('?');
     const std::string path = target.substr(0, q);
     record.query = ParseQuery(q == std::string::npos ? "" : target.substr(q + 1));
@@ -282,6 +335,8 @@ PublisherServer::Answer PublisherServer::handle(const std::string& method, const
     else if (path == "/ardenfall/IllegalWord.php") route = "illegalword";
     else if (path == "/serv/ardenfall.php") route = "qvadv";
     else if (path == "/ardenfall/fightback.php") route = "fightback";
+    else if (path == "/social/session") route = "session";
+    else if (path == "/social/userdata") route = "userdata";
     else if (path == "/wxpay/wxUserSelectPayInfo.php") route = value(query, "type") == "del" ? "paydel" : "payselect";
     record.route = route;
     if (route.empty()) return Answer{404, "no such page"};
@@ -329,6 +384,49 @@ PublisherServer::Answer PublisherServer::handle(const std::string& method, const
         } else {
             auto it = replays_.find(value(query, "id"));
             good.body = it == replays_.end() ? "" : it->second.first;
+        }
+    } else if (route == "session" || route == "userdata") {
+        if (method != "POST" || !query.empty() || body.size() > 4096) return bad(route + ": wrong shape");
+        const nlohmann::json tree = nlohmann::json::parse(body, nullptr, false);
+        if (tree.is_discarded() || !tree.is_object()) return bad(route + ": not a JSON object");
+        good.contentType = "application/json";
+        std::lock_guard lock(mutex_);
+        if (route == "session") {
+            const auto user = tree.find("userId");
+            if (tree.size() != 1 || user == tree.end() || !user->is_string() || user->get<std::string>().empty() ||
+                user->get<std::string>().size() > 64)
+                return bad("session: userId");
+            const std::string token = RandomToken();
+            if (token.empty()) return Answer{500, "no random source"};
+            sessions_[token] = user->get<std::string>();
+            good.body = nlohmann::json{{"token", token}}.dump();
+        } else {
+            const auto who = sessions_.find(sessionToken);
+            if (sessionToken.empty() || who == sessions_.end()) return Answer{401, "no session"};
+            const auto type = tree.find("type");
+            const auto data = tree.find("data");
+            if (tree.size() != 2 || type == tree.end() || !type->is_number_integer() || data == tree.end() ||
+                !data->is_object() || data->size() > 16)
+                return bad("userdata: type and data");
+            const std::int32_t kind = type->get<std::int32_t>();
+            if (kind == 14) {
+                // A ranking change: its kind and its number.
+                const auto rank = data->find("rankType");
+                const auto value = data->find("singleRankData");
+                if (data->size() != 2 || rank == data->end() || !rank->is_string() || rank->get<std::string>().size() > 32 ||
+                    value == data->end() || !value->is_number())
+                    return bad("userdata: a ranking change is rankType and singleRankData");
+            }
+            if (fault.kind != PublisherFault::Duplicate || changes_.empty()) {
+                UserDataChange change;
+                change.id = static_cast<std::int64_t>(changes_.size()) + 1;
+                change.userId = who->second;
+                change.type = kind;
+                change.data = data->dump();
+                changes_.push_back(std::move(change));
+                saveChanges();
+            }
+            good.body = nlohmann::json{{"ok", true}, {"id", changes_.back().id}}.dump();
         }
     } else {
         if (method != "GET" || !keysAre(query, {"openid", "type"}) || value(query, "openid").empty())

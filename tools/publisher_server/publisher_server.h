@@ -11,6 +11,9 @@
 //   GET  /serv/ardenfall.php?type=qvadv&appid=&data=                -> the "|" ad configuration
 //   POST /ardenfall/fightback.php?type=upload&id=  form data, info  -> "1"; GET ?type=get&id= -> stored
 //   GET  /wxpay/wxUserSelectPayInfo.php?openid=&type=select|del     -> the unpaid list (JSON) | "1"
+//   POST /social/session   {"userId"}                           -> {"token"}: a random session token
+//   POST /social/userdata  header X-Session-Token {"type","data"} -> {"ok":true,"id"}: the change is
+//                  stored under the token's user (a sender field in the body is never read)
 //   POST /control  header X-Control-Token  {"fault":{"route","kind","delayMs","shape"},
 //                  "adConfig","adOrigin","words","unpaid":{"openid":[codes]}}
 // Faults per route: refuse (500), delay, drop (close before the answer), dropmid (cut inside
@@ -57,8 +60,15 @@ public:
         std::function<void(const Record&)> onRecord;
     };
     // Route names faults are set on.
-    static constexpr const char* kRoutes[] = {"report", "advapi", "illegalword", "qvadv",
-                                              "fightback", "payselect", "paydel"};
+    static constexpr const char* kRoutes[] = {"report",    "advapi",  "illegalword", "qvadv",   "fightback",
+                                              "payselect", "paydel", "session",     "userdata"};
+    // One stored user-data change: the user the token names, its type and its data.
+    struct UserDataChange {
+        std::int64_t id = 0;
+        std::string userId;
+        std::int32_t type = 0;
+        std::string data;  // the JSON object as received
+    };
 
     struct Fault {
         PublisherFault kind = PublisherFault::None;
@@ -88,6 +98,7 @@ public:
     // Pay codes the pay query answers for an open id until a "del" clears them.
     void addUnpaid(const std::string& openid, std::int32_t code);
     std::vector<std::int32_t> unpaid(const std::string& openid) const;
+    std::vector<UserDataChange> userDataChanges() const;
     std::vector<Record> requests() const;
     std::vector<Record> requests(const std::string& route) const;
     void clearRequests();
@@ -107,7 +118,7 @@ public:
     };
     // The answer to one request (exposed for the checks of the routes' shapes).
     Answer handle(const std::string& method, const std::string& target, const std::string& body,
-                  const std::string& controlToken, Record& record);
+                  const std::string& controlToken, Record& record, const std::string& sessionToken = {});
 
 private:
     struct Io;
@@ -126,6 +137,10 @@ private:
     std::map<std::string, std::vector<std::int32_t>> unpaid_;
     std::map<std::string, std::pair<std::string, std::string>> replays_;
     std::vector<Record> records_;
+    std::map<std::string, std::string> sessions_;  // token -> user id
+    std::vector<UserDataChange> changes_;
+    void saveChanges() const;  // under the run folder, so a restart keeps them
+    void loadChanges();
     std::unique_ptr<Io> io_;
     std::thread acceptThread_;
     std::vector<std::thread> workers_;

@@ -127,6 +127,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
     InstallGameBattleHooks();
     InstallGameMatchTransport();
     InstallGamePorts();
+    InstallGameModesPort();
+    InstallGameSocialWiring();
 
     // The kinds' minds: the factories the kinds install reach every spawn; and what a battle
     // installs for itself as it starts.
@@ -403,9 +405,31 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
             });
     }
     SCOPED_TRACE("ports of subsystems not built");
-    ExpectPortNotBuilt<ModesPort>("ModesPort", Modes(),
-                                  "the saga missions, the tournament, the endless nights, the tower map");
-    ExpectPortNotBuilt<SocialPort>("SocialPort", Social(), "the publisher's user-data requests");
+    {
+        SCOPED_TRACE("modes");
+        ExpectPort<ModesPort>(
+            "ModesPort", Modes(),
+            {
+                {MEMBER(ModesPort, Rules), Answer::NOT_BUILT, "no mode has rows of its own yet"},
+                {MEMBER(ModesPort, HasMissionsController), Answer::NOT_BUILT, "the saga missions"},
+                {MEMBER(ModesPort, MissionLevelCompleted), Answer::NOT_BUILT, "the saga missions"},
+                {MEMBER(ModesPort, MissionFinishedLevelnum), Answer::NOT_BUILT, "the saga missions"},
+                {MEMBER(ModesPort, TournamentProgressToNextRound), Answer::NOT_BUILT, "the tournament"},
+                {MEMBER(ModesPort, HasWonTournament), Answer::NOT_BUILT, "the tournament"},
+                {MEMBER(ModesPort, FinishTournament), Answer::NOT_BUILT, "the tournament"},
+                {MEMBER(ModesPort, EndlessCurrentDay)},
+                {MEMBER(ModesPort, EndlessZombiesKilled)},
+                {MEMBER(ModesPort, EndlessZombiesKilledBefore)},
+                {MEMBER(ModesPort, CountEndlessZombieKill)},
+                {MEMBER(ModesPort, FinishEndlessGhouls)},
+                {MEMBER(ModesPort, StartNewEndlessGhoulsCampaign)},
+                {MEMBER(ModesPort, TowerMaxLevelNum), Answer::NOT_BUILT, "the tower map"},
+            });
+    }
+    {
+        SCOPED_TRACE("social");
+        ExpectPort<SocialPort>("SocialPort", Social(), {{MEMBER(SocialPort, ChangeServerData)}});
+    }
 }
 
 }  // namespace
