@@ -8,6 +8,7 @@
 #include "battle/core/units/unit.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "modes/endless/endless_ghouls_data.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -361,7 +362,7 @@ void EndlessGhoulsConditionalShow::update() {
     hasInit = true;
     const bool endless = IsEndlessNight();
     auto* prefs = GamePrefs::store();
-    const std::int32_t night = (prefs ? prefs->getInt("endlessGhouls_currentDay", 0) : 0) + 1;
+    const std::int32_t night = (prefs ? prefs->getInt(EndlessGhoulsData::kCurrentDayKey, 0) : 0) + 1;
     setEnabled(false);
     gameObject().setActive(Decide(endless, night));
 }

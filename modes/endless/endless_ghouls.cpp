@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/ui/text.h"
+#include "modes/endless/endless_alerts.h"
 #include "modes/endless/endless_ghouls_data.h"
 #include "platform/loc/localizer.h"
 #include "progress/achievements_data.h"
@@ -307,6 +308,8 @@ void Self::loadStart() {
     }
     zombiesKilledBefore = EndlessGhoulsData::ZombiesKilled();
     if (sun) sun->transform().setLocalPosition(sunPositionBeforeRising);
+    // The alerts announce each undead kind the first time it crosses the wall in this run.
+    if (EndlessDeadAlertManager* alerts = EndlessDeadAlertManager::PlaceInBattle()) alerts->Arm(true);
 }
 
 void Self::Transition(State next) {

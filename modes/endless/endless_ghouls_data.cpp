@@ -13,21 +13,21 @@ namespace {
 
 using Achievement = AchievementsData::AchievementType;
 
-constexpr const char* kCurrentDay = "endlessGhouls_currentDay";
-constexpr const char* kDifficulty = "endlessGhouls_difficulty";
+constexpr const char* kCurrentDay = EndlessGhoulsData::kCurrentDayKey;
+constexpr const char* kDifficulty = EndlessGhoulsData::kDifficultyKey;
 constexpr const char* kGold = "endlessGhouls_gold";
 constexpr const char* kStatueHealthLost = "endlessGhouls_statueHealthLost";
-constexpr const char* kHasBarricade = "endlessGhouls_hasBarricade";
+constexpr const char* kHasBarricade = EndlessGhoulsData::kHasBarricadeKey;
 constexpr const char* kZombiesKilled = "endlessGhouls_zombiesKilled";
-constexpr const char* kTotalZombiesKilled = "endlessGhouls_totalZombiesKilled";
-constexpr const char* kBestDaysSurvived = "endlessGhouls_bestDaysSurvived";
+constexpr const char* kTotalZombiesKilled = EndlessGhoulsData::kTotalZombiesKilledKey;
+constexpr const char* kBestDaysSurvived = EndlessGhoulsData::kBestDaysSurvivedKey;
 constexpr const char* kUnits = "endlessGhouls_units";
 constexpr const char* kUnitsSeen = "endlessGhouls_unitsSeen";
 constexpr const char* kPreUnits = "pre_endlessGhouls_units";
 constexpr const char* kPreUnitsSeen = "pre_endlessGhouls_unitsSeen";
 constexpr const char* kPreStatueHealthLost = "pre_endlessGhouls_statueHealthLost";
 constexpr const char* kPreGold = "pre_endlessGhouls_gold";
-constexpr const char* kPreCurrentDay = "pre_endlessGhouls_currentDay";
+constexpr const char* kPreCurrentDay = EndlessGhoulsData::kPreCurrentDayKey;
 // The snapshot keeps the run's difficulty too: a resumed run goes on as the run paid for.
 constexpr const char* kPreDifficulty = "pre_endlessGhouls_difficulty";
 

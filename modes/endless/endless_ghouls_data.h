@@ -13,6 +13,13 @@ namespace ardenfall {
 class EndlessGhoulsData {
 public:
     static constexpr std::int32_t kSlot = 11;
+    // The run's keys the menus read and tests set.
+    static constexpr const char* kCurrentDayKey = "endlessGhouls_currentDay";
+    static constexpr const char* kDifficultyKey = "endlessGhouls_difficulty";
+    static constexpr const char* kTotalZombiesKilledKey = "endlessGhouls_totalZombiesKilled";
+    static constexpr const char* kBestDaysSurvivedKey = "endlessGhouls_bestDaysSurvived";
+    static constexpr const char* kHasBarricadeKey = "endlessGhouls_hasBarricade";
+    static constexpr const char* kPreCurrentDayKey = "pre_endlessGhouls_currentDay";
 
     static std::int32_t CurrentDay();
     // Also unlocks the 1-, 5-, 10- and 20-night achievements it reaches.

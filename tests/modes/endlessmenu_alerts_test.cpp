@@ -26,7 +26,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
 #include "modes/endless/endless_alerts.h"
-#include "modes/screens/endless/pending_endless.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "modes/endless_ghouls_controller.h"
 #include "modes/screens/endless/register_endless_screens.h"
 #include "platform/loc/localizer.h"
 #include "tests/progress/shop_fixture.h"
@@ -144,7 +145,7 @@ TEST_F(EndlessAlerts, AKindIsAnnouncedOncePerRunAlsoAfterReturningAndAgainInANew
         bool announced;
     } visits[] = {{true, true}, {false, false}, {false, false}, {true, true}};
     for (const Visit& v : visits) {
-        if (v.newRunFirst) EndlessGhoulsRun::StartNewEndlessGhoulsCampaign(0);
+        if (v.newRunFirst) EndlessGhoulsController::StartNewEndlessGhoulsCampaign(Difficulty::NORMAL);
         Restart();  // leaving and coming back: the flags are read from the store
         auto& m = Night();
         driver.runFor(1.5f);

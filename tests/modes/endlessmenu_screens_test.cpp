@@ -26,7 +26,8 @@
 #include "frontend/play_menu.h"
 #include "modes/endless/endless_alerts.h"
 #include "modes/screens/endless/endless_ghouls_menu.h"
-#include "modes/screens/endless/pending_endless.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "modes/endless_ghouls_controller.h"
 #include "modes/screens/endless/register_endless_screens.h"
 #include "platform/loc/localizer.h"
 #include "progress/campaign_data.h"
@@ -261,7 +262,7 @@ TEST_F(EndlessScreens, ANewRunByDifficultyWithdrawsTheResumeAndGoesThroughTheInt
         EXPECT_TRUE(W(menu, Menu::Widgets::difficultySelect)->active);
         Press(menu, c.button);
         EXPECT_EQ(MenuSceneChange::lastRequested, EndlessGhoulsIntro::kScene) << c.button;
-        EXPECT_EQ(EndlessGhoulsData::Difficulty(), c.difficulty);
+        EXPECT_EQ(static_cast<std::int32_t>(EndlessGhoulsData::GetDifficulty()), c.difficulty);
         EXPECT_EQ(EndlessGhoulsData::CurrentDay(), 0);
         EXPECT_EQ(EndlessGhoulsData::PreCurrentDay(), 0) << "the lost run can no longer be resumed";
         EXPECT_EQ(EndlessGhoulsData::DaysSurvivedInLastRun, 4);
@@ -276,7 +277,7 @@ TEST_F(EndlessScreens, ANewRunByDifficultyWithdrawsTheResumeAndGoesThroughTheInt
         input.keyDown(engine::kBackKey);
         driver.run(1);
         EXPECT_EQ(EndlessGhoulsData::CurrentDay(), 1) << "the run was started only once";
-        EXPECT_EQ(EndlessGhoulsData::Difficulty(), c.difficulty);
+        EXPECT_EQ(static_cast<std::int32_t>(EndlessGhoulsData::GetDifficulty()), c.difficulty);
     }
 }
 

@@ -31,7 +31,8 @@
 #include "frontend/play_menu.h"
 #include "modes/endless/endless_alerts.h"
 #include "modes/screens/endless/endless_ghouls_menu.h"
-#include "modes/screens/endless/pending_endless.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "modes/endless_ghouls_controller.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 
@@ -96,7 +97,15 @@ public:
     }
     bool Tap(const std::string& path, int frames = 20) {
         engine::ui::Widget* w = Find(path);
-        if (!w) return Fail("no shown " + path + " in " + Active());
+        if (!w) {
+            std::string seen;
+            for (auto* c : g_.world().findObjectsOfType<engine::ui::CanvasComponent>(true))
+                if (auto* any = c->canvas().find(path))
+                    seen += " [" + c->gameObject().name() + (c->enabled() ? "" : " disabled") +
+                            (c->gameObject().activeInHierarchy() ? "" : " inactive") + (any->active ? "" : " hidden") +
+                            (any->activeInHierarchy() ? "" : " under a hidden parent") + "]";
+            return Fail("no shown " + path + " in " + Active() + seen);
+        }
         g_.tap(*w);
         Frames(frames);
         return true;
@@ -128,11 +137,17 @@ public:
         Seconds(2.0f);
         seenKeyAt3s = Pref(PlayMenu::kEndlessIntroSeenKey);
         skipShownOnFirstViewing = Find(EndlessGhoulsIntro::kSkipButton) != nullptr;
-        // It plays out and starts the run; while the night level is not in the game the intro
-        // hands over to the mode's menu.
+        // It plays out and starts the run: the first night.
         if (!Until([&] { return One<EndlessGhoulsIntro>() && One<EndlessGhoulsIntro>()->StartNewGameFlag; }, 60 * 12))
             return Fail("the intro did not start the run");
-        if (!Reach(EndlessGhoulsMenu::kScene)) return Fail("the intro did not lead on to the menu");
+        if (!Reach("Game")) return Fail("the intro did not lead on to the first night");
+        if (!Until([] { return GameController::Instance && GameController::Instance->inited(); }, 60 * 60))
+            return Fail("the first night did not load");
+        Frames(30);
+        g_.look("night");
+        // Into the night, then away from it (the start scroll holds the battle's time until Fight).
+        if (!TapFight()) return Fail("the night has no fight button");
+        Seconds(2.0f);
         // A returning visit from the mode panel opens the menu itself.
         MenuSceneChange::Load("MainMenu", false);
         if (!Reach("MainMenu")) return Fail("no way back to the main menu");
@@ -144,6 +159,15 @@ public:
     }
 
 private:
+    bool TapFight() {
+        Hud* h = Hud::Instance;
+        auto* scroll = h && h->startOfGameScroll ? h->startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
+        const engine::ui::Widget* fight =
+            scroll && scroll->title && scroll->title->parent() ? scroll->title->parent()->find("Fight") : nullptr;
+        if (!fight) return false;
+        g_.tap(*fight);
+        return true;
+    }
     bool Menu() {
         EndlessGhoulsMenu* menu = One<EndlessGhoulsMenu>();
         if (!menu) return Fail("no menu");
@@ -175,15 +199,13 @@ private:
         g_.look("difficulty");
         if (!Tap(EndlessGhoulsMenu::Widgets::hard)) return false;
         if (!Reach(EndlessGhoulsIntro::kScene)) return Fail("a new run did not go through the intro");
-        difficultyOfNewRun = EndlessGhoulsData::Difficulty();
+        difficultyOfNewRun = static_cast<std::int32_t>(EndlessGhoulsData::GetDifficulty());
         Seconds(3.5f);
         if (!Find(EndlessGhoulsIntro::kSkipButton)) return Fail("no skip on a later viewing");
         g_.look("intro_skip");
         Tap(EndlessGhoulsIntro::kSkipButton, 5);
-        if (difficultyOfNewRun != 1 || EndlessGhoulsData::Difficulty() != 1) return Fail("the run is not HARD");
-        // The night, or the menu again while the game has no night level.
-        if (!Until([&] { return Active() == "Game" || Active() == EndlessGhoulsMenu::kScene; }, 60 * 20))
-            return Fail("the skip led nowhere");
+        if (difficultyOfNewRun != 1 || static_cast<std::int32_t>(EndlessGhoulsData::GetDifficulty()) != 1) return Fail("the run is not HARD");
+        if (!Until([&] { return Active() == "Game"; }, 60 * 20)) return Fail("the skip led to no night");
         return true;
     }
 
@@ -198,16 +220,15 @@ private:
         if (!Until([] { return GameController::Instance && GameController::Instance->inited(); }, 60 * 60))
             return Fail("the battle did not load");
         Frames(30);
-        Hud* h = Hud::Instance;
-        auto* scroll = h && h->startOfGameScroll ? h->startOfGameScroll->getComponent<StartOfGameScroll>() : nullptr;
-        const engine::ui::Widget* fight =
-            scroll && scroll->title && scroll->title->parent() ? scroll->title->parent()->find("Fight") : nullptr;
-        if (fight) g_.tap(*fight);
+        TapFight();
         Frames(30);
-        EndlessDeadAlertManager* alerts = EndlessDeadAlertManager::PlaceInBattle();
-        if (!alerts) return Fail("the alerts could not be placed");
-        // The stand-in battle is no endless night: armed as a night arms them.
-        alerts->Arm(true);
+        // The night places and arms its alerts itself; another battle gets them armed as a night would.
+        EndlessDeadAlertManager* alerts = One<EndlessDeadAlertManager>();
+        if (!alerts) {
+            alerts = EndlessDeadAlertManager::PlaceInBattle();
+            if (!alerts) return Fail("the alerts could not be placed");
+            alerts->Arm(true);
+        }
         GameController* gc = GameController::Instance;
         if (!Level::Instance || !Level::Instance->RiserSpawn(gc->EnemyTeam, true, nullptr, false, 0))
             return Fail("no riser");

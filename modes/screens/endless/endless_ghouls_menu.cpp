@@ -22,7 +22,8 @@
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_scene_change.h"
-#include "modes/screens/endless/pending_endless.h"
+#include "modes/endless/endless_ghouls_data.h"
+#include "modes/endless_ghouls_controller.h"
 #include "platform/loc/localizer.h"
 #include "frontend/play_menu.h"
 #include "platform/prefs/game_prefs.h"
@@ -152,7 +153,7 @@ void EndlessGhoulsMenu::start() {
     Show(difficultySelectMenu, false);
     if (currentDayText) currentDayText->text = WithNumber(Translate("endless_night"), EndlessGhoulsData::CurrentDay() + 1);
     if (currentDifficultyText)
-        currentDifficultyText->text = ToCapFirst(DifficultyName(EndlessGhoulsData::Difficulty()));
+        currentDifficultyText->text = ToCapFirst(DifficultyName(static_cast<std::int32_t>(EndlessGhoulsData::GetDifficulty())));
     if (totalZombiesKilled) totalZombiesKilled->text = std::to_string(EndlessGhoulsData::TotalZombiesKilled());
     if (bestDaysSurvived)
         bestDaysSurvived->text = std::to_string(EndlessGhoulsData::BestDaysSurvived()) + " " + Translate("endless_nights");
@@ -242,7 +243,7 @@ void EndlessGhoulsMenu::GoToTheNight(bool minerAnimation) {
 
 void EndlessGhoulsMenu::ContinueButton() {
     GConfigdata::PlayButtonSound();
-    EndlessGhoulsRun::SwitchToEndlessGhoulsMode();
+    EndlessGhoulsController::SwitchToEndlessGhoulsMode();
     if (EndlessGhoulsData::CurrentDay() != 0) return GoToTheNight(true);
     if (EndlessGhoulsData::CanReplay()) {
         Show(replaypanel, true);
@@ -250,7 +251,7 @@ void EndlessGhoulsMenu::ContinueButton() {
         if (replaygemText) replaygemText->text = std::to_string(EndlessGhoulsData::GetReplayGemnum());
         return;
     }
-    EndlessGhoulsRun::StartNewEndlessGhoulsCampaign(EndlessGhoulsData::Difficulty());
+    EndlessGhoulsController::StartNewEndlessGhoulsCampaign(EndlessGhoulsData::GetDifficulty());
 }
 
 void EndlessGhoulsMenu::NewGameButton() {
@@ -266,8 +267,8 @@ void EndlessGhoulsMenu::SureNewGameButton() {
 
 void EndlessGhoulsMenu::StartNewGame(std::int32_t difficulty) {
     EndlessGhoulsData::PreCurrentDay(0);
-    EndlessGhoulsRun::SwitchToEndlessGhoulsMode();
-    EndlessGhoulsRun::StartNewEndlessGhoulsCampaign(difficulty);
+    EndlessGhoulsController::SwitchToEndlessGhoulsMode();
+    EndlessGhoulsController::StartNewEndlessGhoulsCampaign(static_cast<Difficulty>(difficulty));
     Leave(EndlessGhoulsIntro::kScene);
 }
 
@@ -282,7 +283,7 @@ bool EndlessGhoulsMenu::ReplayContinueBtn() {
         Leave("Shop");
         return false;
     }
-    EndlessGhoulsRun::SwitchToEndlessGhoulsMode();
+    EndlessGhoulsController::SwitchToEndlessGhoulsMode();
     {
         // The run comes back and the gems go in one commit; a run that cannot come back
         // costs nothing.
@@ -359,8 +360,8 @@ void EndlessGhoulsIntro::StartNewGame() {
     if (StartNewGameFlag) return;
     StartNewGameFlag = true;
     if (introAnimation) introAnimation->Stop();
-    EndlessGhoulsRun::SwitchToEndlessGhoulsMode();
-    EndlessGhoulsRun::StartNewEndlessGhoulsCampaign(EndlessGhoulsData::Difficulty());
+    EndlessGhoulsController::SwitchToEndlessGhoulsMode();
+    EndlessGhoulsController::StartNewEndlessGhoulsCampaign(EndlessGhoulsData::GetDifficulty());
     // The run stands; without its night the player is taken to the mode's menu, not left here.
     if (!StartTheNight(true)) LeaveFor(EndlessGhoulsMenu::kScene);
 }

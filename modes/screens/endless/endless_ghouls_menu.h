@@ -26,7 +26,7 @@ namespace ardenfall {
 class EndlessGhoulsMenu : public engine::Component {
 public:
     static constexpr const char* kScene = "EndlessGhoulsPlay";
-    static constexpr const char* kLevel = "endless ghouls/EndlessGhouls";
+    static constexpr const char* kLevel = "endless/EndlessGhouls";
     // The first storm comes this long after the menu opens.
     static constexpr float kFirstStorm = 3.0f;
 
