@@ -1,13 +1,12 @@
 #include "modes/saga/missions_controller.h"
 
-#include "modes/saga/missions_assets.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "battle/core/level/level_type.h"
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
+#include "modes/saga/missions_assets.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
@@ -80,9 +79,7 @@ std::int32_t MissionsController::NumLevels() const { return missionsData_ ? miss
 
 void MissionsController::setSessionState() {
     if (sessionState_.CurrentLevel <= 0) sessionState_.CurrentDifficulty = Difficulty::NORMAL;
-    sessionState_.Curdate = GetOfficialDateNow();
-    sessionState_.CurWeeklevelIdx = GetUnlcokMinLevelidx();
-    sessionState_.CurWeekY = GetSagaMissionpos(sessionState_.CurWeeklevelIdx).y;
+    RefreshWeek();
 }
 
 // --- the calendar
@@ -102,18 +99,20 @@ engine::DateTime MissionsController::GetUnlockTime(std::int32_t levelidx) const 
 
 std::int32_t MissionsController::GetUnlcokMinLevelidx() const {
     const std::int32_t n = NumLevels();
-    const engine::DateTime now = GetOfficialDateNow();
-    const std::int64_t nowS = now.secondsSinceEpoch();
-    // In whole seconds: week k opens at start + 7k days + 0.7 day.
-    const std::int64_t first = GetUnlockTime(0).secondsSinceEpoch();
+    // In whole seconds: week k opens at start + 7k days + 0.7 day and lasts until the next
+    // one opens; the moment a week opens belongs to it.
+    const std::int64_t since = GetOfficialDateNow().secondsSinceEpoch() - GetUnlockTime(0).secondsSinceEpoch();
+    // Before the first levels open the saga has not begun (not ended).
+    if (since < 0) return 0;
     constexpr std::int64_t kWeek = 7 * 86400;
-    const std::int32_t weeks = (n + 1) / 2;
-    for (std::int32_t k = 0; k < weeks; ++k) {
-        const std::int64_t opens = first + k * kWeek;
-        if (opens <= nowS && opens + kWeek >= nowS) return 2 * k;
-    }
-    const engine::DateTime start = missionsData_ ? missionsData_->GetStartDate() : GetUnlockTime(0);
-    return start > now ? 0 : n + 1;
+    const std::int64_t week = since / kWeek;
+    return week < (n + 1) / 2 ? static_cast<std::int32_t>(2 * week) : n + 1;
+}
+
+void MissionsController::RefreshWeek() {
+    sessionState_.Curdate = GetOfficialDateNow();
+    sessionState_.CurWeeklevelIdx = GetUnlcokMinLevelidx();
+    sessionState_.CurWeekY = GetSagaMissionpos(sessionState_.CurWeeklevelIdx).y;
 }
 
 bool MissionsController::IsExpired() {

@@ -55,8 +55,11 @@ public:
     engine::DateTime GetOfficialDateNow() const;
     // start + ((levelidx / 2) × 7 + 0.7) days.
     engine::DateTime GetUnlockTime(std::int32_t levelidx) const;
-    // The current week's first index; 0 before the start, numLevels + 1 past the end.
+    // The current week's first index; 0 before the first levels open, numLevels + 1 past
+    // the last week.
     std::int32_t GetUnlcokMinLevelidx() const;
+    // Takes the week of the present time into the session (the map's open levels follow it).
+    void RefreshWeek();
     bool IsExpired();
     std::int32_t GetNumLevelsHaveNotPlayedButCan();
     bool LevelIdxIsUnlocked(std::int32_t levelidx) const;

@@ -10,6 +10,7 @@
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/core/structures/statue.h"
+#include "battle/ports/progress_port.h"
 #include "battle/core/team/team.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -157,6 +158,13 @@ void SagaLevel::FrameStep() {
 void SagaLevel::StartLoad() {
     itemGiftMessage = kGiftMessage;
     MissionsController& missions = MissionsController::Instance();
+    // Opened straight from a level name (no mission card): the mission is the level's number.
+    if (missions.GetCurrentLevel() <= 0) {
+        const std::string& name = gameObject().name();
+        const bool number = !name.empty() && name.size() < 5 &&
+                            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (number) missions.StartLevel(std::stoi(name), Progress().CampaignDifficulty());
+    }
     if (itemsToGiftOnFirstPlay.empty() || missions.GetMissionGiftGiven()) hasGiftedItemsOnFirstPlay = true;
     started = true;
 }
