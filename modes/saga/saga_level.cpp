@@ -300,7 +300,8 @@ void SagaLevel::DefenceWinConditionUpdate() {
         return;
     }
     if (!enemy || hasMoreSpawnGroupsToSpawn) return;
-    const bool beaten = attackAtSunset ? enemy->population == 0 : enemy->militaryPopulation == 0;
+    // At most none: a side that plays without its statue counts one below its units.
+    const bool beaten = attackAtSunset ? enemy->population <= 0 : enemy->militaryPopulation <= 0;
     if (beaten) WinWithADelay();
 }
 
