@@ -12,7 +12,8 @@ public:
     bool HasMissionsController() const override { return MissionsController::Instance().Init(); }
     bool MissionLevelCompleted(SagaLevelResult& result) override {
         MissionsController& missions = MissionsController::Instance();
-        if (!missions.Init()) return false;
+        // No mission was started (a saga level opened without its card and number).
+        if (!missions.Init() || missions.GetCurrentLevel() <= 0) return false;
         const auto done = missions.LevelCompleted();
         result.shouldGiveLevelReward = done.ShouldGiveLevelReward;
         result.stars = done.NumStarsToGive;

@@ -1,9 +1,12 @@
 #include "modes/saga/missions_data.h"
 
 #include <array>
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -122,21 +125,169 @@ engine::DateTime MissionsData::GetDateDesignedTo() const {
 
 // --- the saved progress
 
+namespace {
+
+void AppendInt(std::string& out, std::int32_t v) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+bool PlainNumberText(const std::string& s) {
+    if (s.empty() || s.size() > 10) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads the record exactly as ToJson writes it, fast: a text of any other shape (spaces,
+// another order, other members) answers false and takes the general reader.
+class WrittenForm {
+public:
+    explicit WrittenForm(std::string_view t) : t_(t) {}
+
+    bool Read(SagaSaveData& out) {
+        std::vector<SagaSaveData::SagaLevelComplete> done;
+        std::vector<SagaSaveData::SagaLevelGiftGiven> gifts;
+        std::vector<SagaSaveData::SagaLevelUnlocked> unlocked;
+        if (!Lit("{\"sagaLevelsCompleted\":[")) return false;
+        if (!List([&] {
+                std::int32_t n = 0, d = 0;
+                if (!Lit("{\"levelNumber\":") || !Int(n) || !Lit(",\"highestDifficulty\":") || !Int(d) || !Lit("}"))
+                    return false;
+                done.push_back({n, d});
+                return true;
+            }))
+            return false;
+        if (!Lit(",\"sagaLevelsGiftsGiven\":[")) return false;
+        if (!List([&] {
+                std::int32_t n = 0;
+                std::string d;
+                if (!Lit("{\"levelNumber\":") || !Int(n) || !Lit(",\"difficulty\":\"") || !Digits(d) || !Lit("\"}"))
+                    return false;
+                gifts.push_back({n, std::move(d)});
+                return true;
+            }))
+            return false;
+        if (!Lit(",\"sagaLevelsUnlocked\":[")) return false;
+        if (!List([&] {
+                std::int32_t n = 0;
+                if (!Lit("{\"levelNumber\":") || !Int(n) || !Lit("}")) return false;
+                unlocked.push_back({n});
+                return true;
+            }))
+            return false;
+        if (!Lit("}") || i_ != t_.size()) return false;
+        out.sagaLevelsCompleted = std::move(done);
+        out.sagaLevelsGiftsGiven = std::move(gifts);
+        out.sagaLevelsUnlocked = std::move(unlocked);
+        return true;
+    }
+
+private:
+    bool Lit(std::string_view s) {
+        if (t_.substr(i_, s.size()) != s) return false;
+        i_ += s.size();
+        return true;
+    }
+    bool Int(std::int32_t& v) {
+        std::size_t j = i_;
+        if (j < t_.size() && t_[j] == '-') ++j;
+        const std::size_t digits = j;
+        while (j < t_.size() && t_[j] >= '0' && t_[j] <= '9') ++j;
+        if (j == digits || j - digits > 9) return false;
+        const auto r = std::from_chars(t_.data() + i_, t_.data() + j, v);
+        if (r.ec != std::errc() || r.ptr != t_.data() + j) return false;
+        i_ = j;
+        return true;
+    }
+    bool Digits(std::string& out) {
+        std::size_t j = i_;
+        while (j < t_.size() && t_[j] >= '0' && t_[j] <= '9') ++j;
+        if (j == i_ || j - i_ > 10) return false;
+        out.assign(t_.substr(i_, j - i_));
+        i_ = j;
+        return true;
+    }
+    template <class Entry>
+    bool List(Entry entry) {
+        if (Lit("]")) return true;
+        for (;;) {
+            if (!entry()) return false;
+            if (Lit("]")) return true;
+            if (!Lit(",")) return false;
+        }
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
 std::string SagaSaveData::ToJson() const {
-    Json completed = Json::array();
-    for (const auto& c : sagaLevelsCompleted)
-        completed.push_back({{"levelNumber", c.levelNumber}, {"highestDifficulty", c.highestDifficulty}});
-    Json gifts = Json::array();
-    for (const auto& g : sagaLevelsGiftsGiven) gifts.push_back({{"levelNumber", g.levelNumber}, {"difficulty", g.difficulty}});
-    Json unlocked = Json::array();
-    for (const auto& u : sagaLevelsUnlocked) unlocked.push_back({{"levelNumber", u.levelNumber}});
-    Json tree = {{"sagaLevelsCompleted", std::move(completed)},
-                 {"sagaLevelsGiftsGiven", std::move(gifts)},
-                 {"sagaLevelsUnlocked", std::move(unlocked)}};
-    return tree.dump();
+    // Written by hand: the record is saved after every win and grows to 1,200 entries.
+    std::string out;
+    out.reserve(64 + 48 * sagaLevelsCompleted.size() + 40 * sagaLevelsGiftsGiven.size() +
+                20 * sagaLevelsUnlocked.size());
+    out += "{\"sagaLevelsCompleted\":[";
+    for (std::size_t i = 0; i < sagaLevelsCompleted.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"levelNumber\":";
+        AppendInt(out, sagaLevelsCompleted[i].levelNumber);
+        out += ",\"highestDifficulty\":";
+        AppendInt(out, sagaLevelsCompleted[i].highestDifficulty);
+        out += '}';
+    }
+    out += "],\"sagaLevelsGiftsGiven\":[";
+    for (std::size_t i = 0; i < sagaLevelsGiftsGiven.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"levelNumber\":";
+        AppendInt(out, sagaLevelsGiftsGiven[i].levelNumber);
+        out += ",\"difficulty\":";
+        const std::string& d = sagaLevelsGiftsGiven[i].difficulty;
+        if (PlainNumberText(d)) {
+            out += '"';
+            out += d;
+            out += '"';
+        } else {
+            out += Json(d).dump();
+        }
+        out += '}';
+    }
+    out += "],\"sagaLevelsUnlocked\":[";
+    for (std::size_t i = 0; i < sagaLevelsUnlocked.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"levelNumber\":";
+        AppendInt(out, sagaLevelsUnlocked[i].levelNumber);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+void SagaSaveData::Tidy() {
+    // One entry per completed level (its best kept, within the difficulties), one per unlock.
+    std::vector<SagaLevelComplete> done;
+    done.reserve(sagaLevelsCompleted.size());
+    for (const auto& c : sagaLevelsCompleted) {
+        const std::int32_t d = std::clamp(c.highestDifficulty, 0, 2);
+        auto it = std::find_if(done.begin(), done.end(), [&](const auto& e) { return e.levelNumber == c.levelNumber; });
+        if (it == done.end()) done.push_back({c.levelNumber, d});
+        else it->highestDifficulty = std::max(it->highestDifficulty, d);
+    }
+    sagaLevelsCompleted = std::move(done);
+    std::vector<SagaLevelUnlocked> unlocked;
+    unlocked.reserve(sagaLevelsUnlocked.size());
+    for (const auto& u : sagaLevelsUnlocked)
+        if (std::none_of(unlocked.begin(), unlocked.end(), [&](const auto& e) { return e.levelNumber == u.levelNumber; }))
+            unlocked.push_back(u);
+    sagaLevelsUnlocked = std::move(unlocked);
 }
 
 bool SagaSaveData::FromJson(const std::string& text) {
+    if (WrittenForm(text).Read(*this)) {
+        Tidy();
+        return true;
+    }
     const Json tree = platform::parseRecordJson<Json>(text);
     if (!tree.is_object()) return false;
     using saved_json::Find;

@@ -92,6 +92,9 @@ public:
     // shape are skipped; a second entry for a completed level merges into the first.
     bool FromJson(const std::string& text);
 
+    // Merges repeated completions (the best kept) and repeated unlocks.
+    void Tidy();
+
     // Different level numbers among the completions.
     std::int32_t GetFinishedLevelnum() const;
 };

@@ -378,6 +378,20 @@ TEST(SagaGemUnlock, TheGemsAndTheUnlockLandInOneCommit) {
 
 // --- the record
 
+TEST(SagaRecord, TheWrittenTextReadsBackToTheSameRecord) {
+    SagaSaveData record;
+    record.sagaLevelsCompleted = {{12, 1}, {1, 0}, {-4, 2}};
+    record.sagaLevelsGiftsGiven = {{12, "1"}, {3, "x\"y"}, {4, ""}};
+    record.sagaLevelsUnlocked = {{0}, {399}};
+    const std::string text = record.ToJson();
+    ASSERT_TRUE(Json::parse(text, nullptr, false).is_object()) << text;
+    SagaSaveData back;
+    ASSERT_TRUE(back.FromJson(text));
+    EXPECT_EQ(back.ToJson(), text);
+    EXPECT_EQ(back.sagaLevelsGiftsGiven[1].difficulty, "x\"y");
+    EXPECT_EQ(SagaSaveData().ToJson(), R"({"sagaLevelsCompleted":[],"sagaLevelsGiftsGiven":[],"sagaLevelsUnlocked":[]})");
+}
+
 TEST(SagaRecord, ProgressSurvivesARestartInItsStoredForm) {
     Saga saga;
     saga.m().StartLevel(12, D::HARD);
@@ -417,6 +431,12 @@ TEST(SagaRecord, StoredTextsReadAsFarAsTheyMakeSense) {
               false},
              {R"({"sagaLevelsCompleted":[{"levelNumber":3},{"levelNumber":3,"highestDifficulty":2}]})", 1, 0, false},
              {R"({"sagaLevelsUnlocked":[{"levelNumber":5},{"levelNumber":5},{"levelNumber":6}]})", 0, 2, false},
+             // The form the game writes, with repeats and a difficulty out of range.
+             {R"({"sagaLevelsCompleted":[{"levelNumber":3,"highestDifficulty":9},{"levelNumber":3,"highestDifficulty":1}],"sagaLevelsGiftsGiven":[],"sagaLevelsUnlocked":[{"levelNumber":5},{"levelNumber":5}]})",
+              1, 1, false},
+             // The same members spaced out and in another order.
+             {R"({ "sagaLevelsUnlocked": [ {"levelNumber": 5} ], "sagaLevelsCompleted": [ {"highestDifficulty": 1, "levelNumber": 3} ] })",
+              1, 1, false},
              {"{}", 0, 0, false}}) {
         Saga saga;
         saga.store().setString(SagaSaveData::kKey, c.text);
