@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/level.h"
 #include "battle/core/team/team.h"
@@ -178,6 +179,34 @@ TEST(SagaMissionPlay, ADefenceIsWonOneAndAHalfUnscaledSecondsAfterItsConditionHe
         EXPECT_EQ(m.game().WinningTeam == m.game().FriendlyTeam, s.won) << "unscaled " << s.at;
     }
     clock = nullptr;
+}
+
+TEST(SagaMissionPlay, TheEnemyOfADefenceAtSunsetWaitsWithTheCountdownUntilItIsHit) {
+    platform_test::TempDir home;
+    Mission m(home.path(), 3);
+    ASSERT_TRUE(m.loaded);
+    SagaLevel* level = m.level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->attackAtSunset);
+    m.Quiet();
+    Team& enemy = *m.game().EnemyTeam;
+    enemy.lastTeamAgroedTime = 0.0f;
+    // The countdown's words show while the enemy army is in view.
+    for (int i = 0; i < m.Frames(1.0f); ++i) {
+        m.game().gameCamera->SetCameraPosition(enemy.AverageMilitaryPositionX(), 1.0f);
+        m.play.Frame();
+    }
+    EXPECT_EQ(enemy.stance, Team::Stance::DEFEND);
+    EXPECT_TRUE(level->countdownShown);
+    EXPECT_NE(level->countdownText.find("until sunset"), std::string::npos) << level->countdownText;
+    EXPECT_FALSE(level->hasBeenAgroed);
+    // Hit before sunset: the attack comes at once and the countdown goes.
+    enemy.lastTeamAgroedTime = m.play.world.time().time();
+    for (int i = 0; i < 3; ++i) m.play.Frame();
+    EXPECT_TRUE(level->hasBeenAgroed);
+    EXPECT_EQ(enemy.stance, Team::Stance::ATTACK);
+    EXPECT_FALSE(level->countdownShown);
+    EXPECT_LT(level->timeElapsed, level->timeForSunToSet);
 }
 
 TEST(SagaMissionPlay, AGoldGiftDueAtZeroIsGivenInTheFirstFrameTheSpawnClockRuns) {
