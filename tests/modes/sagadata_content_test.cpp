@@ -22,6 +22,7 @@
 #include "modes/saga/missions_controller.h"
 #include "modes/saga/saga_level.h"
 #include "modes/saga/saga_map_helpers.h"
+#include "progress/global_record.h"
 
 namespace ardenfall {
 namespace {
@@ -240,6 +241,15 @@ TEST(SagaContent, TheCalendarAssetAndTheLevelInfoComeFromTheTemplates) {
     EXPECT_EQ(data.Levels()[5].levelName, "nowhere");
     EXPECT_TRUE(data.Levels()[5].title.empty());
     MissionsController::templateSource = nullptr;
+
+    // The game's registration installs the saga's hooks: the global record's start date and
+    // the network flag of the official date.
+    ASSERT_TRUE(GlobalData::sagaBeginDate);
+    EXPECT_EQ(GlobalData::sagaBeginDate(3), "6 August 2021");
+    MissionsController::clock = [] { return engine::DateTime{2026, 12, 30, 10, 0, 0}; };
+    EXPECT_EQ(GlobalData::sagaBeginDate(0), "18 December 2026");
+    MissionsController::clock = nullptr;
+    EXPECT_TRUE(MissionsController::networkUsable);
 }
 
 TEST(SagaContent, TheMissionFilesAreWhatTheirToolWrites) {
