@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,12 @@ TEST(SagaCalendar, TenWeeksOpenTwoLevelsEachAtTheirHourAndTheSagaEndsAfterTheLas
     for (const Case& c : cases) {
         saga.now = c.at;
         EXPECT_EQ(saga.m().GetUnlcokMinLevelidx(), c.week) << c.when;
+    }
+    // Expired only once the last week is over.
+    for (const auto& [at, expired] : std::vector<std::pair<engine::DateTime, bool>>{
+             {At(3), false}, {At(70.7, -1), false}, {At(70.7), true}, {At(400), true}}) {
+        saga.Now(at);
+        EXPECT_EQ(saga.m().IsExpired(), expired);
     }
     // The unlock time of a pair: both levels of week w at 0.7 day after day 7w.
     for (std::int32_t w = 0; w < 10; ++w) {
