@@ -255,6 +255,11 @@ TEST(SagaContent, TheCalendarAssetAndTheLevelInfoComeFromTheTemplates) {
 TEST(SagaContent, TheMissionFilesAreWhatTheirToolWrites) {
     const std::string tool = std::string(ARDENFALL_SOURCE_DIR) + "/tools/saga_levels/make_saga_levels.py --check";
     EXPECT_EQ(std::system(("python3 " + tool + " 2>&1").c_str()), 0);
+    // The map's level positions too.
+    const std::string src = ARDENFALL_SOURCE_DIR;
+    const std::string path = "python3 " + src + "/tools/saga_levels/make_saga_path.py | cmp -s - " + src +
+                             "/modes/saga/saga_mission_pos.cpp";
+    EXPECT_EQ(std::system(path.c_str()), 0);
 }
 
 }  // namespace
