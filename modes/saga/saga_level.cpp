@@ -160,10 +160,13 @@ void SagaLevel::StartLoad() {
     MissionsController& missions = MissionsController::Instance();
     // Opened straight from a level name (no mission card): the mission is the level's number.
     if (missions.GetCurrentLevel() <= 0) {
+        // The copy of template "7" is "7(Clone)".
         const std::string& name = gameObject().name();
-        const bool number = !name.empty() && name.size() < 5 &&
-                            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (number) missions.StartLevel(std::stoi(name), Progress().CampaignDifficulty());
+        const std::size_t digits = name.find_first_not_of("0123456789");
+        const std::string number = name.substr(0, digits);
+        const std::string rest = digits == std::string::npos ? std::string() : name.substr(digits);
+        if (!number.empty() && number.size() < 5 && (rest.empty() || rest == "(Clone)"))
+            missions.StartLevel(std::stoi(number), Progress().CampaignDifficulty());
     }
     if (itemsToGiftOnFirstPlay.empty() || missions.GetMissionGiftGiven()) hasGiftedItemsOnFirstPlay = true;
     started = true;

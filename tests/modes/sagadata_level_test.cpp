@@ -74,12 +74,14 @@ public:
 // One mission of the saga opened by its level name, as `--level saga/N` opens it.
 class Mission {
 public:
-    Mission(const std::filesystem::path& home, std::int32_t number, Difficulty difficulty = Difficulty::NORMAL)
+    // `fromCard` false: opened by its name alone, as `--level saga/N` does.
+    Mission(const std::filesystem::path& home, std::int32_t number, Difficulty difficulty = Difficulty::NORMAL,
+            bool fromCard = true)
         : saved(home) {
         play.frameSeconds = play.world.time().fixedDeltaTime();
         MissionsController::clock = [] { return engine::DateTime{2021, 8, 9, 12, 0, 0}; };
         // The mission card's start: the session's level and difficulty, then the battle.
-        MissionsController::Instance().StartLevel(number, difficulty);
+        if (fromCard) MissionsController::Instance().StartLevel(number, difficulty);
         play.Start("saga/" + std::to_string(number), home.string(), &saved.plain);
         loaded = play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); },
                                      kMaxStartFrames);
@@ -126,6 +128,15 @@ TEST(SagaMissionPlay, ThePlainMissionIsWonByTheComputerAndTheGameRecordsIt) {
     const Json stored = Json::parse(m.saved.plain.getString(SagaSaveData::kKey), nullptr, false);
     ASSERT_TRUE(stored.is_object());
     EXPECT_EQ(stored["sagaLevelsCompleted"], Json::parse(R"([{"levelNumber":6,"highestDifficulty":0}])"));
+}
+
+TEST(SagaMissionPlay, AMissionOpenedByItsNameAloneIsTheMissionOfItsNumber) {
+    platform_test::TempDir home;
+    Mission m(home.path(), 11, Difficulty::NORMAL, false);
+    ASSERT_TRUE(m.loaded);
+    ASSERT_NE(m.level(), nullptr);
+    ASSERT_TRUE(m.play.RunUntil([&] { return m.level()->started; }, 200));
+    EXPECT_EQ(MissionsController::Instance().GetCurrentLevel(), 11) << m.level()->gameObject().name();
 }
 
 TEST(SagaMissionPlay, AnAttackIsLostTheMomentTheSunSets) {
