@@ -4,6 +4,7 @@
 #include "modes/endless/endless_ghouls.h"
 #include "modes/endless/endless_ghouls_data.h"
 #include "modes/endless_ghouls_controller.h"
+#include "modes/saga/missions_controller.h"
 
 #include <chrono>
 
@@ -13,7 +14,17 @@ namespace {
 class GameModesPort final : public ModesPort {
 public:
     // --- the saga missions
-
+    bool HasMissionsController() const override { return MissionsController::Instance().Init(); }
+    bool MissionLevelCompleted(SagaLevelResult& result) override {
+        MissionsController& missions = MissionsController::Instance();
+        // No mission was started (a saga level opened without its card and number).
+        if (!missions.Init() || missions.GetCurrentLevel() <= 0) return false;
+        const auto done = missions.LevelCompleted();
+        result.shouldGiveLevelReward = done.ShouldGiveLevelReward;
+        result.stars = done.NumStarsToGive;
+        return true;
+    }
+    std::int32_t MissionFinishedLevelnum() const override { return MissionsController::Instance().GetFinishedLevelnum(); }
 
     // --- the endless nights
     std::int32_t EndlessCurrentDay() const override { return EndlessGhoulsData::CurrentDay(); }

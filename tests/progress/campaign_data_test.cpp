@@ -449,7 +449,10 @@ TEST_F(SavedProgress, StoredGlobalRecordsWriteBackByteForByte) {
         {corpus("wrong_kinds.json"), false, kWrittenWrongKinds},
         {R"({"hasRodurivuTutorial":true,"vipid":2,"finishedlevelnum":4})", true, kWrittenDated},
     };
+    // The game's own dating hook (the saga installs it) stays out of the undated cases.
+    const auto installed = GlobalData::sagaBeginDate;
     for (const Case& c : cases) {
+        GlobalData::sagaBeginDate = nullptr;
         if (c.dated) GlobalData::sagaBeginDate = [](std::int32_t n) { return "2026-01-0" + std::to_string(n); };
         const auto writeBack = [&](const std::string& text) {
             Store("gdata", text);
@@ -458,8 +461,8 @@ TEST_F(SavedProgress, StoredGlobalRecordsWriteBackByteForByte) {
             return OnDisk("gdata");
         };
         EXPECT_EQ(writeBack(c.stored), c.written) << c.stored;
-        GlobalData::sagaBeginDate = nullptr;
     }
+    GlobalData::sagaBeginDate = installed;
 }
 
 TEST_F(SavedProgress, EveryBoughtProductIdIsReadBackAndKept) {

@@ -157,5 +157,5 @@ def level():
 write("backgrounds/EndlessNightSky.template", sky())
 write("backgrounds/EndlessNightField.template", field())
 write("levelbackgrounds/Moon.template", moon())
-write("levelbackgrounds/Sun.template", sun())
+# "levelbackgrounds/Sun" is the saga's and the campaign's sun too; the night sets its own positions.
 write("levels/endless/EndlessGhouls.template", level())

@@ -411,9 +411,9 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
             "ModesPort", Modes(),
             {
                 {MEMBER(ModesPort, Rules), Answer::NOT_BUILT, "no mode has rows of its own yet"},
-                {MEMBER(ModesPort, HasMissionsController), Answer::NOT_BUILT, "the saga missions"},
-                {MEMBER(ModesPort, MissionLevelCompleted), Answer::NOT_BUILT, "the saga missions"},
-                {MEMBER(ModesPort, MissionFinishedLevelnum), Answer::NOT_BUILT, "the saga missions"},
+                {MEMBER(ModesPort, HasMissionsController)},
+                {MEMBER(ModesPort, MissionLevelCompleted)},
+                {MEMBER(ModesPort, MissionFinishedLevelnum)},
                 {MEMBER(ModesPort, TournamentProgressToNextRound), Answer::NOT_BUILT, "the tournament"},
                 {MEMBER(ModesPort, HasWonTournament), Answer::NOT_BUILT, "the tournament"},
                 {MEMBER(ModesPort, FinishTournament), Answer::NOT_BUILT, "the tournament"},
