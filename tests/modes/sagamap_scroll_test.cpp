@@ -334,7 +334,8 @@ TEST(SagaMapLine, TheCurveRunsFromTheFirstGuideToTheLastThroughEveryOne) {
     EXPECT_FLOAT_EQ(guides[2].z, 12.0f);
     ASSERT_EQ(creator.curve.size(), 1000u);
     EXPECT_NEAR(creator.curve.front().z, 0, 1e-4f);
-    EXPECT_NEAR(creator.curve.back().z, 16, 0.1f) << "the last point is one step short of the end";
+    EXPECT_NEAR(creator.curve.back().z, 16, 1e-4f) << "the line reaches the last guide";
+    EXPECT_NEAR(creator.curve.back().x, 0, 1e-4f);
     EXPECT_FALSE(line.positions().empty()) << "drawn through the tilted camera";
     EXPECT_LE(line.positions().size(), 1000u);
 }

@@ -18,7 +18,7 @@ def card(i):
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 3, "widgets": [
             {"type": "Text", "name": "Number", "text": str(i + 1), "color": "#18161e", "raycastTarget": False,
              "rect": {"anchor": [0, 0], "size": [90, 50], "pivot": [0.5, 0.5]},
-             "style": {"size": 30, "align": "center", "verticalAlign": "middle"}}]}},
+             "style": {"size": 30, "align": "center", "verticalAlign": "middle", "wrap": False}}]}},
         {"type": "MapCanvasAnchor", "fields": {"size": 0.9, "height": 0.25}},
         {"type": "MissionCard", "fields": {"lvl": i}}]}
 

@@ -75,7 +75,7 @@ def label(name, pos, value, color="#f8f0dc"):
              "rect": {"anchor": [0, 0], "size": [220, 56], "pivot": [0.5, 0]},
              "children": [{"type": "Text", "name": "Text", "text": value, "color": color, "raycastTarget": False,
                            "rect": {"anchor": "stretch"},
-                           "style": {"size": 30, "align": "center", "verticalAlign": "middle"}}]}]}},
+                           "style": {"size": 30, "align": "center", "verticalAlign": "middle", "wrap": False}}]}]}},
         {"type": "MapCanvasAnchor", "fields": {"size": 0.9, "height": 1.0}},
         {"type": "CullMissionModeCanvasIfOffScreen"}]}
 
@@ -93,7 +93,7 @@ def map_objects():
         {"name": "MapCamera", "position": [0, 7.5, -6], "rotation": [42, 0, 0],
          "components": [{"type": "TiltedCamera", "fields": {"fieldOfView": 46}}]},
         {"name": "MapScroll", "components": [
-            {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": -5, "widgets": []}},
+            {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": -30000, "widgets": []}},
             {"type": "MissionsScroll", "fields": {"camera": {"ref": "MissionsMap/MapCamera"},
                                                   "background": {"ref": "MissionsMap/Ground"},
                                                   "map": {"ref": "MissionsMap"}}}]},
@@ -131,6 +131,9 @@ def map_objects():
     labels = [label(f"WeekSign{w}", [-2.8 if w % 2 else 2.8, 0, card_position(w * 2)[2] - 0.8], f"Week {w + 1}")
               for w in range(CARDS // 2)]
     objects.append({"name": "Labels", "children": labels})
+    # Switched on only to film the map: it keeps the boards out of the picture.
+    objects.append({"name": "Film", "active": False, "components": [
+        {"type": "MissionModeFilm", "fields": {"stuffToDisableWhenFilming": ["MissionsMap/Labels"]}}]})
     objects.append({"name": "MonthBanners", "children": [
         banner(i, [6.3, 0, card_position(i * 34)[2]]) for i in range(MONTHS)]})
     return objects

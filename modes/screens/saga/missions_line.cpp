@@ -49,9 +49,11 @@ void MissionsLineCreater::Build() {
     curve.clear();
     const std::int32_t n = std::max<std::int32_t>(numPointsOnCurve, 0);
     curve.reserve(static_cast<std::size_t>(n));
+    // i / (n - 1): the last point lies on the last guide (i / n stops short of it, by most
+    // of a section when the guides are many).
     if (!points.empty())
         for (std::int32_t i = 0; i < n; ++i)
-            curve.push_back(PointOnPath(points, static_cast<float>(i) / static_cast<float>(n)));
+            curve.push_back(PointOnPath(points, n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f));
     lateUpdate();
 }
 

@@ -118,6 +118,7 @@ void MapCanvasAnchor::lateUpdate() {
     }
     const float canvasScale = root.scaleFactor() > 0 ? root.scaleFactor() : 1.0f;
     const float scale = std::max(0.0f, p.scale * perUnit * size / 100.0f);
+    root.sortingOrder = sortingBase - static_cast<std::int32_t>(std::min(p.depth, 1000.0f) * 10.0f);
     for (const auto& w : root.children()) {
         w->rect.anchorMin = w->rect.anchorMax = {0, 0};
         w->rect.anchoredPosition = pixel * (1.0f / canvasScale);
@@ -128,7 +129,8 @@ void MapCanvasAnchor::lateUpdate() {
 
 void MapCanvasAnchor::registerComponent() {
     engine::ComponentRegistry::instance().add<MapCanvasAnchor>("MapCanvasAnchor").field("size", &MapCanvasAnchor::size)
-        .field("height", &MapCanvasAnchor::height);
+        .field("height", &MapCanvasAnchor::height)
+        .field("sortingBase", &MapCanvasAnchor::sortingBase);
 }
 
 float SagaMapGround::GroundY() const { return transform().position().y; }

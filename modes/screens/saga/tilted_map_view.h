@@ -5,6 +5,7 @@
 // map) into the flat picture of the scene's orthographic camera, smaller with distance.
 // Renderers under the map draw through it (TiltedMapProjection); canvases follow a map
 // point (MapCanvasAnchor); the ground is redrawn as the slanted band it covers (SagaMapGround).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ class MapCanvasAnchor : public engine::Component {
 public:
     float size = 1;    // the widgets' scale where one map unit spans 100 pixels
     float height = 0;  // map units above the object's point
+    // Canvases draw over the world in their sorting order: the order follows the distance
+    // (far first) below this base, so that near boards cover far ones and the map's own
+    // scroll (lower still) leaves them the taps that land on them.
+    std::int32_t sortingBase = -20000;
     void lateUpdate() override;
     static void registerComponent();
 };

@@ -68,8 +68,12 @@ TEST(SagaMapOnScreen, TheMapScrollsFromItsNearEndToItsFarEndShowingOnlyWhatIsNea
         for (engine::Object* root : screen->world->scenes().activeScene().rootObjects()) {
             for (PopinOnMissionsMap* popin : root->getComponentsInChildren<PopinOnMissionsMap>()) {
                 const float r = scroll->GetRatioOfWorldZUpScreen(popin->transform().position().z);
-                if (r > 0.1f && r < 0.9f && popin->isUnlocked) EXPECT_TRUE(popin->isPoppedUp) << stop.name;
-                if (r <= -0.5f || r >= 1.5f) EXPECT_FALSE(popin->isPoppedUp) << stop.name;
+                if (r > 0.1f && r < 0.9f && popin->isUnlocked) {
+                    EXPECT_TRUE(popin->isPoppedUp) << stop.name;
+                }
+                if (r <= -0.5f || r >= 1.5f) {
+                    EXPECT_FALSE(popin->isPoppedUp) << stop.name;
+                }
                 shown += popin->isPoppedUp ? 1 : 0;
             }
         }
