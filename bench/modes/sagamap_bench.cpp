@@ -97,7 +97,9 @@ void BM_SagaMapScrollFrameRendered(benchmark::State& state) {
         state.SkipWithError("no saga map");
         return;
     }
-    play.device.setRasterize(true);
+    // Argument 1: the pictures drawn too; 0: everything up to the drawing (what the frame
+    // costs besides the software rasteriser).
+    play.device.setRasterize(state.range(0) != 0);
     MissionsScroll* scroll = MissionsScroll::instance;
     float p = 0;
     int mostOn = 0;
@@ -113,7 +115,7 @@ void BM_SagaMapScrollFrameRendered(benchmark::State& state) {
     }
     state.counters["most_cards_on"] = mostOn;
 }
-BENCHMARK(BM_SagaMapScrollFrameRendered)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SagaMapScrollFrameRendered)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(1)->Arg(0);
 
 void BM_SagaMapPathLineAtStart(benchmark::State& state) {
     Map map;

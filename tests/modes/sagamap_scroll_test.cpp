@@ -91,6 +91,12 @@ TEST(SagaMapScroll, TheCameraLooksAtTheGroundItsOffsetNamesAndTheEdgesBoundTheRa
         ASSERT_TRUE(centre) << at;
         EXPECT_NEAR(centre->z - map.camera->Position().z, map.scroll->backOffset, 1e-2f) << at;
         EXPECT_NEAR(centre->y, c.groundY, 1e-3f) << at;
+        // The screen's edges see the ground at its own height (not mirrored below zero).
+        auto bottomEdge = map.camera->GroundThrough({1280, 0}, c.groundY);
+        auto topEdge = map.camera->GroundThrough({1280, 720}, c.groundY);
+        ASSERT_TRUE(bottomEdge && topEdge) << at;
+        EXPECT_NEAR(bottomEdge->z - map.camera->Position().z, map.scroll->worldZTopOfCameraOffset, 1e-3f) << at;
+        EXPECT_NEAR(topEdge->z - map.camera->Position().z, map.scroll->worldZBottomOfCameraOffset, 1e-3f) << at;
         // Bottom edge 1, top edge 0, the centre between and nearer the top (the far half is longer).
         const float camZ = map.camera->Position().z;
         EXPECT_NEAR(map.scroll->GetRatioOfWorldZUpScreen(camZ + map.scroll->worldZTopOfCameraOffset), 1, 1e-5f) << at;
@@ -100,6 +106,22 @@ TEST(SagaMapScroll, TheCameraLooksAtTheGroundItsOffsetNamesAndTheEdgesBoundTheRa
         EXPECT_GT(mid, 0.5f) << at;
         EXPECT_LT(mid, 1.0f) << at;
         EXPECT_NEAR(map.scroll->mapLengthInWorldCoordinates, map.scroll->mapTop - map.scroll->mapBottom, 1e-4f);
+    }
+}
+
+TEST(SagaMapScroll, ACameraLookingAboveTheGroundStillGivesAFiniteMap) {
+    // (pitch) level, slightly up: the upper rays never meet the ground.
+    for (const float pitch : {0.0f, 5.0f, -10.0f}) {
+        MapFixture map(pitch);
+        MissionsScroll& s = *map.scroll;
+        for (const float v : {s.backOffset, s.mapTop, s.mapBottom, s.worldZTopOfCameraOffset, s.worldZBottomOfCameraOffset})
+            EXPECT_TRUE(std::isfinite(v)) << pitch;
+        for (const float p : {0.0f, 1.0f}) {
+            s.SetNormalizedPosition(p);
+            EXPECT_TRUE(std::isfinite(map.camera->Position().z)) << pitch;
+            EXPECT_TRUE(std::isfinite(s.GetRatioOfWorldZUpScreen(50))) << pitch;
+            EXPECT_TRUE(std::isfinite(s.GetNormalizedPositionForZ(50))) << pitch;
+        }
     }
 }
 

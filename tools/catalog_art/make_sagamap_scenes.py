@@ -24,7 +24,8 @@ def card(i):
 
 
 def preview_scene():
-    objects = map_objects()
+    # The month banners' components are the saga menu's: plain flags here.
+    objects = map_objects(month_banners=None)
     objects.append({"name": "Cards", "children": [card(i) for i in range(CARDS)]})
     return {"name": "SagaMapPreview", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],

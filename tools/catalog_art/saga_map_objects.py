@@ -12,6 +12,19 @@ GROUND_MIN_Z = -4.6
 GROUND_MAX_Z = 6.0 + (CARDS - 1) * 2.6 - 4.0
 MONTHS = 12
 
+# The mission list's two content heights between which its scroll pages (the saga menu's
+# preset heights): a page of the list and two pages.
+PRE_Y = 2800
+NEXT_Y = 5600
+
+# The saga offer panel's eight labels with their texts in the scene (the game puts the English
+# ones in when the language is not Chinese).
+OFFER_LABELS = [
+    ("dealtip1", "解锁之前的所有周"), ("dealtip2", "宝石和星星奖励翻倍"), ("dealtip3", "去除广告"),
+    ("dealtip4", "锦标赛次数无限"), ("buttondealtip1", "全部解锁"), ("buttondealtip2", "无限粉丝礼包"),
+    ("buttondealtip3", "解锁"), ("buttondealtip4", "或"),
+]
+
 
 def card_position(i):
     """Where mission card i stands; the game's SagaMapCardPosition gives the same."""
@@ -80,15 +93,34 @@ def label(name, pos, value, color="#f8f0dc"):
         {"type": "CullMissionModeCanvasIfOffScreen"}]}
 
 
-def banner(i, pos):
-    return {"name": f"Banner{i}", "position": pos, "components": [
+def banner(i, pos, month_component):
+    """A month's flag beside the path; its board names the month (set by the game)."""
+    components = [
         shape([poly([[-0.04, 0], [0.04, 0], [0.04, 2.2], [-0.04, 2.2]], "#3a2a1aff"),
                poly([[0.04, 2.2], [1.1, 2.0], [0.04, 1.6]], "#b8452fff")]),
-        {"type": "PopinOnMissionsMap"}]}
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 2, "widgets": [
+            {"type": "Text", "name": "Text", "text": "", "color": "#f8f0dc", "raycastTarget": False,
+             "rect": {"anchor": [0, 0], "size": [260, 50], "pivot": [0.5, 0]},
+             "style": {"size": 28, "align": "center", "verticalAlign": "middle", "wrap": False}}]}},
+        {"type": "MapCanvasAnchor", "fields": {"size": 0.9, "height": 2.4}},
+        {"type": "CullMissionModeCanvasIfOffScreen"},
+        {"type": "PopinOnMissionsMap"}]
+    if month_component:
+        components.append({"type": month_component})
+    return {"name": f"Banner{i}", "position": pos, "components": components}
 
 
-def map_objects():
-    """The scene objects under "MissionsMap" (paths in refs start there)."""
+def offer_labels(font=26):
+    """The offer panel's eight Text widgets, for the panel's own layout to place."""
+    return [{"type": "Text", "name": name, "text": value, "color": "#f8f0dc", "raycastTarget": False,
+             "rect": {"anchor": [0.5, 0.5], "size": [420, 44]},
+             "style": {"size": font, "align": "center", "verticalAlign": "middle", "wrap": False}}
+            for name, value in OFFER_LABELS]
+
+
+def map_objects(month_banners=("MonthBanners", "MissionMonthBanner")):
+    """The scene objects under "MissionsMap" (paths in refs start there). month_banners names
+    the banners' root component and each banner's; None leaves them plain flags."""
     objects = [
         {"name": "MapCamera", "position": [0, 7.5, -6], "rotation": [42, 0, 0],
          "components": [{"type": "TiltedCamera", "fields": {"fieldOfView": 46}}]},
@@ -134,6 +166,8 @@ def map_objects():
     # Switched on only to film the map: it keeps the boards out of the picture.
     objects.append({"name": "Film", "active": False, "components": [
         {"type": "MissionModeFilm", "fields": {"stuffToDisableWhenFilming": ["MissionsMap/Labels"]}}]})
-    objects.append({"name": "MonthBanners", "children": [
-        banner(i, [6.3, 0, card_position(i * 34)[2]]) for i in range(MONTHS)]})
+    root_component, month_component = month_banners or (None, None)
+    objects.append({"name": "MonthBanners", "components": [{"type": root_component}] if root_component else [],
+                    "children": [banner(i, [6.3, 0, card_position(i * 34)[2]], month_component)
+                                 for i in range(MONTHS)]})
     return objects

@@ -112,11 +112,14 @@ void MissionsScroll::ScrollToNormalizedPosition(float z, bool isInstantMove) {
 }
 
 float MissionsScroll::GetNormalizedPositionForZ(float z) const {
+    // A map without length (no camera or ground yet) has one position.
+    if (mapTop == mapBottom) return 0;
     return (z - mapBottom) / (mapTop - mapBottom);
 }
 
 float MissionsScroll::GetRatioOfWorldZUpScreen(float worldZ) const {
     const float camZ = camera ? camera->Position().z : 0.0f;
+    if (worldZTopOfCameraOffset == worldZBottomOfCameraOffset) return -1;  // no band: off screen
     return (worldZ - camZ - worldZBottomOfCameraOffset) / (worldZTopOfCameraOffset - worldZBottomOfCameraOffset);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/color.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/text.h"
 #include "modes/screens/saga/missions_scroll.h"
 
 namespace ardenfall {
@@ -26,6 +27,11 @@ struct Basis {
 Basis BasisFor(float pitchDegrees) {
     const float s = std::sin(pitchDegrees * kDegToRad), c = std::cos(pitchDegrees * kDegToRad);
     return {{0, -s, c}, {0, c, s}};
+}
+
+void CollectTexts(engine::ui::Widget& w, std::vector<std::pair<engine::ui::Text*, int>>& out) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(&w)) out.emplace_back(t, t->style.size);
+    for (const auto& c : w.children()) CollectTexts(*c, out);
 }
 
 engine::Color ColorOf(const std::string& hex) {
@@ -119,6 +125,13 @@ void MapCanvasAnchor::lateUpdate() {
     const float canvasScale = root.scaleFactor() > 0 ? root.scaleFactor() : 1.0f;
     const float scale = std::max(0.0f, p.scale * perUnit * size / 100.0f);
     root.sortingOrder = sortingBase - static_cast<std::int32_t>(std::min(p.depth, 1000.0f) * 10.0f);
+    if (!textsFound_) {
+        textsFound_ = true;
+        CollectTexts(root, texts_);
+    }
+    for (auto& [text, base] : texts_)
+        // In steps of 4 px: each size is a glyph set of its own to draw.
+        text->style.size = std::max(8, 4 * static_cast<int>(std::lround(static_cast<float>(base) * scale / 4.0f)));
     for (const auto& w : root.children()) {
         w->rect.anchorMin = w->rect.anchorMax = {0, 0};
         w->rect.anchoredPosition = pixel * (1.0f / canvasScale);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,10 @@
 namespace engine {
 class ShapeRenderer;
 }
+namespace engine::ui {
+class Text;
+class Widget;
+}  // namespace engine::ui
 
 namespace ardenfall {
 
@@ -80,6 +85,11 @@ public:
     std::int32_t sortingBase = -20000;
     void lateUpdate() override;
     static void registerComponent();
+
+private:
+    // The labels' own sizes: the widgets' scale does not reach the font.
+    std::vector<std::pair<engine::ui::Text*, int>> texts_;
+    bool textsFound_ = false;
 };
 
 // The map ground: a band of the ground plane from minZ to maxZ and width wide, drawn as the
