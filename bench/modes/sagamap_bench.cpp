@@ -1,11 +1,13 @@
 // The saga map's scroll. Targets: one scroll frame's logic (the camera moved, 400 card
 // canvases culled, 100 pop-ins stepped) at most 0.4 ms; the same frame drawn by the game
 // (the preview map, software-rasterised 1280 x 720, at most 16 cards on) at most 8 ms; the
-// path line of 1,000 points through 400 guides made at the start in at most 2 ms.
-#include <benchmark/benchmark.h>
-
+// path line of 1,000 points through 400 guides made at the start in at most 2 ms. The drawn
+// frame is measured in the game's window too; the software rasteriser of the headless
+// device (the tests' reference pictures) is far slower than either and is shown apart.
 #include <cmath>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "battle/ports/frontend_port.h"
 #include "engine/core/object.h"
@@ -20,6 +22,11 @@
 #include "modes/screens/saga/missions_scroll.h"
 #include "modes/screens/saga/pending_mission_card.h"
 #include "tests/battle/control/play_fixture.h"
+#include "tests/platform/temp_dir.h"
+#ifdef ARDENFALL_SAGAMAP_BENCH_SDL
+#include "engine/sdl/sdl_font.h"
+#include "engine/sdl/sdl_window.h"
+#endif
 
 namespace {
 
@@ -116,6 +123,58 @@ void BM_SagaMapScrollFrameRendered(benchmark::State& state) {
     state.counters["most_cards_on"] = mostOn;
 }
 BENCHMARK(BM_SagaMapScrollFrameRendered)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(1)->Arg(0);
+
+#ifdef ARDENFALL_SAGAMAP_BENCH_SDL
+// The same in the game's window (SDL; needs a display, scripts/bench starts Xvfb), with the
+// software renderer of the screenshot tests and with the accelerated one.
+void BM_SagaMapScrollFrameInWindow(benchmark::State& state, bool software) {
+    engine::WindowSettings settings;
+    settings.softwareRenderer = software;
+    settings.vsync = false;
+    settings.hidden = true;
+    auto window = engine::SdlWindow::open(settings);
+    auto font = engine::openDefaultFont();
+    if (!window || !font) {
+        state.SkipWithError("no window");
+        return;
+    }
+    platform_test::TempDir home;
+    {
+        engine::ResetAll();
+        engine::World world;
+        world.makeCurrent();
+        engine::Input input;
+        world.addFrameHooks(&input);
+        engine::Input::setCurrent(&input);
+        engine::PhysicsScene physics(world, engine::Vec2{0.0f, 0.0f});
+        engine::RenderSystem render(world, (*window)->device(), *font);
+        GameStartOptions options;
+        options.dataDir = home.path().string();
+        auto session = startGame(world, options);
+        auto active = [&] { return world.scenes().activeScene().name(); };
+        for (int i = 0; i < 1200 && active() != "MainMenu"; ++i) world.step(1.0f / 60);
+        Frontend().LoadScene("SagaMapPreview");
+        for (int i = 0; i < 1200 && active() != "SagaMapPreview"; ++i) world.step(1.0f / 60);
+        MissionsScroll* scroll = MissionsScroll::instance;
+        if (!scroll) {
+            state.SkipWithError("no saga map");
+        } else {
+            float p = 0;
+            for (auto _ : state) {
+                p = std::fmod(p + 0.002f, 1.0f);
+                scroll->SetNormalizedPosition(p);
+                world.step(1.0f / 60);
+            }
+        }
+        session.reset();
+        engine::Input::setCurrent(nullptr);
+        world.removeFrameHooks(&input);
+    }
+    engine::ResetAll();
+}
+BENCHMARK_CAPTURE(BM_SagaMapScrollFrameInWindow, software, true)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_SagaMapScrollFrameInWindow, accelerated, false)->Unit(benchmark::kMillisecond)->Iterations(200);
+#endif
 
 void BM_SagaMapPathLineAtStart(benchmark::State& state) {
     Map map;

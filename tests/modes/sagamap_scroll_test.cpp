@@ -2,10 +2,10 @@
 // a ground point, the canvases switched off far from the screen, the decorations that pop in
 // and out with a gap between the two bands, the posed figures, the decorations that wait for
 // missions, and the path line through the guides. Headless: no window, default screen.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -114,7 +114,8 @@ TEST(SagaMapScroll, ACameraLookingAboveTheGroundStillGivesAFiniteMap) {
     for (const float pitch : {0.0f, 5.0f, -10.0f}) {
         MapFixture map(pitch);
         MissionsScroll& s = *map.scroll;
-        for (const float v : {s.backOffset, s.mapTop, s.mapBottom, s.worldZTopOfCameraOffset, s.worldZBottomOfCameraOffset})
+        for (const float v :
+             {s.backOffset, s.mapTop, s.mapBottom, s.worldZTopOfCameraOffset, s.worldZBottomOfCameraOffset})
             EXPECT_TRUE(std::isfinite(v)) << pitch;
         for (const float p : {0.0f, 1.0f}) {
             s.SetNormalizedPosition(p);
@@ -184,10 +185,9 @@ TEST(SagaMapPopins, PopUpInsideTheInnerBandAndDownOnlyBeyondTheOuterOne) {
         float ratio;
         bool up;
     };
-    const Step walk[] = {{2.0f, false},  {1.2f, false},  {0.95f, false}, {0.9f, false},  {0.89f, true},
-                         {0.95f, true},  {1.2f, true},   {1.49f, true},  {1.5f, false},  {1.0f, false},
-                         {0.5f, true},   {0.1f, true},   {-0.2f, true},  {-0.49f, true}, {-0.5f, false},
-                         {0.1f, false},  {0.11f, true}};
+    const Step walk[] = {{2.0f, false}, {1.2f, false},  {0.95f, false}, {0.9f, false}, {0.89f, true}, {0.95f, true},
+                         {1.2f, true},  {1.49f, true},  {1.5f, false},  {1.0f, false}, {0.5f, true},  {0.1f, true},
+                         {-0.2f, true}, {-0.49f, true}, {-0.5f, false}, {0.1f, false}, {0.11f, true}};
     bool up = false;
     for (const Step s : walk) {
         const int step = PopinStep(up, s.ratio);
@@ -391,6 +391,12 @@ TEST(SagaMapWiring, TheGameOpensThePreviewMapWithItsScrollCulledCardsAndLine) {
     ASSERT_NE(scroll, nullptr);
     ASSERT_NE(scroll->scrollView, nullptr) << "the scroll view is made in the scroll's canvas";
     EXPECT_GT(scroll->mapLengthInWorldCoordinates, 1000);
+    // The scene's cards stand where the game places mission cards.
+    for (MissionCard* card : MissionCard::All()) {
+        const engine::Vec3 at = card->transform().position(), expected = SagaMapCardPosition(card->lvl);
+        EXPECT_NEAR(at.x, expected.x, 1e-3f) << card->lvl;
+        EXPECT_NEAR(at.z, expected.z, 1e-3f) << card->lvl;
+    }
     // (scroll position) -> the cards whose canvases are on lie near the camera
     for (const float p : {0.0f, 0.5f, 1.0f}) {
         scroll->SetNormalizedPosition(p);

@@ -85,7 +85,7 @@ def label(name, pos, value, color="#f8f0dc"):
         shape([poly([[-0.05, 0], [0.05, 0], [0.05, 1.2], [-0.05, 1.2]], "#4a3320ff")]),
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 2, "widgets": [
             {"type": "Image", "name": "Board", "color": "#3d2212e0", "raycastTarget": False,
-             "rect": {"anchor": [0, 0], "size": [220, 56], "pivot": [0.5, 0]},
+             "rect": {"anchor": [0, 0], "size": [190, 52], "pivot": [0.5, 0]},
              "children": [{"type": "Text", "name": "Text", "text": value, "color": color, "raycastTarget": False,
                            "rect": {"anchor": "stretch"},
                            "style": {"size": 30, "align": "center", "verticalAlign": "middle", "wrap": False}}]}]}},
@@ -160,7 +160,8 @@ def map_objects(month_banners=("MonthBanners", "MissionMonthBanner")):
         z = card_position(missions[-1])[2] + 1.3
         decorations.append(gate(f"Gate{k}", [0.0, 0, z], missions))
     objects.append({"name": "Decorations", "children": decorations})
-    labels = [label(f"WeekSign{w}", [-2.8 if w % 2 else 2.8, 0, card_position(w * 2)[2] - 0.8], f"Week {w + 1}")
+    # Beside the path, clear of the cards (which keep within 3.2 of the middle).
+    labels = [label(f"WeekSign{w}", [-4.7 if w % 2 else 4.7, 0, card_position(w * 2)[2] - 0.8], f"Week {w + 1}")
               for w in range(CARDS // 2)]
     objects.append({"name": "Labels", "children": labels})
     # Switched on only to film the map: it keeps the boards out of the picture.

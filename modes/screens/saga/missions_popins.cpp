@@ -49,8 +49,7 @@ void PopinOnMissionsMap::BaseFrame() {
             Popup();
             isPoppedUp = true;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -142,7 +141,8 @@ void PopInWithDistanceToCamera::start() {
     animator = getComponent<engine::Animator>();
     if (animator) animator->SetBool("random", AmbientRandom().range(0, 2) == 1);
     if (popupAnimation.empty() && !animations.empty())
-        popupAnimation = animations[static_cast<std::size_t>(AmbientRandom().range(0, static_cast<int>(animations.size())))];
+        popupAnimation =
+            animations[static_cast<std::size_t>(AmbientRandom().range(0, static_cast<int>(animations.size())))];
     isUnlocked = true;
 
     auto& listed = onlyIfTheseMissionsHaveBeenCompleted;

@@ -88,9 +88,7 @@ void MissionsScroll::ComputeGeometry() {
     }
 }
 
-float MissionsScroll::NormalizedPosition() const {
-    return scrollView ? scrollView->normalizedPosition().y : position_;
-}
+float MissionsScroll::NormalizedPosition() const { return scrollView ? scrollView->normalizedPosition().y : position_; }
 
 void MissionsScroll::SetNormalizedPosition(float p) {
     position_ = p;

@@ -35,7 +35,9 @@ struct PendingSagaProgress {
     static inline std::function<bool(std::int32_t mission)> missionCompleted;
     static inline std::function<std::int32_t()> lastCompletedWithAnUnlockedCrown;
     static bool Completed(std::int32_t mission) { return missionCompleted && missionCompleted(mission); }
-    static std::int32_t LastCrown() { return lastCompletedWithAnUnlockedCrown ? lastCompletedWithAnUnlockedCrown() : -1; }
+    static std::int32_t LastCrown() {
+        return lastCompletedWithAnUnlockedCrown ? lastCompletedWithAnUnlockedCrown() : -1;
+    }
 };
 
 }  // namespace ardenfall

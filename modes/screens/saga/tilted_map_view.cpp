@@ -34,9 +34,7 @@ void CollectTexts(engine::ui::Widget& w, std::vector<std::pair<engine::ui::Text*
     for (const auto& c : w.children()) CollectTexts(*c, out);
 }
 
-engine::Color ColorOf(const std::string& hex) {
-    return engine::parseHexColor(hex).value_or(engine::Color::white());
-}
+engine::Color ColorOf(const std::string& hex) { return engine::parseHexColor(hex).value_or(engine::Color::white()); }
 
 }  // namespace
 
@@ -90,7 +88,9 @@ std::optional<engine::Vec3> TiltedCamera::GroundThrough(engine::Vec2 s, float gr
 }
 
 void TiltedCamera::registerComponent() {
-    engine::ComponentRegistry::instance().add<TiltedCamera>("TiltedCamera").field("fieldOfView", &TiltedCamera::fieldOfView);
+    engine::ComponentRegistry::instance()
+        .add<TiltedCamera>("TiltedCamera")
+        .field("fieldOfView", &TiltedCamera::fieldOfView);
 }
 
 void TiltedMapProjection::project(engine::Vec3 worldPosition, engine::Transform2D& flat) const {
@@ -129,9 +129,15 @@ void MapCanvasAnchor::lateUpdate() {
         textsFound_ = true;
         CollectTexts(root, texts_);
     }
-    for (auto& [text, base] : texts_)
-        // In steps of 4 px: each size is a glyph set of its own to draw.
-        text->style.size = std::max(8, 4 * static_cast<int>(std::lround(static_cast<float>(base) * scale / 4.0f)));
+    // A few sizes only, each a third apart: every size change lays the label out and draws its
+    // glyphs anew, which costs more than the whole map's logic.
+    const int step =
+        std::clamp(static_cast<int>(std::lround(std::log(std::max(scale, 1e-3f)) / std::log(1.33f))), -4, 2);
+    const float stepScale = std::pow(1.33f, static_cast<float>(step));
+    for (auto& [text, base] : texts_) {
+        const int sized = std::max(8, static_cast<int>(std::lround(static_cast<float>(base) * stepScale)));
+        if (text->style.size != sized) text->style.size = sized;
+    }
     for (const auto& w : root.children()) {
         w->rect.anchorMin = w->rect.anchorMax = {0, 0};
         w->rect.anchoredPosition = pixel * (1.0f / canvasScale);
@@ -141,7 +147,9 @@ void MapCanvasAnchor::lateUpdate() {
 }
 
 void MapCanvasAnchor::registerComponent() {
-    engine::ComponentRegistry::instance().add<MapCanvasAnchor>("MapCanvasAnchor").field("size", &MapCanvasAnchor::size)
+    engine::ComponentRegistry::instance()
+        .add<MapCanvasAnchor>("MapCanvasAnchor")
+        .field("size", &MapCanvasAnchor::size)
         .field("height", &MapCanvasAnchor::height)
         .field("sortingBase", &MapCanvasAnchor::sortingBase);
 }

@@ -3,11 +3,11 @@
 // temporary folder ("ardenfall_sagamap_*.png"). At each stop: the ground fills the lower
 // screen, the cards whose canvases are on lie within the culling band and are few, and the
 // decorations shown are the ones inside the pop-in bands.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/ports/frontend_port.h"
 #include "engine/core/scene.h"
@@ -50,7 +50,8 @@ TEST(SagaMapOnScreen, TheMapScrollsFromItsNearEndToItsFarEndShowingOnlyWhatIsNea
         scroll->SetNormalizedPosition(stop.position);
         screen->Frames(20);
         const engine::Image picture = screen->device().readPixels({0, 0, 1280, 720});
-        const auto path = std::filesystem::temp_directory_path() / (std::string("ardenfall_sagamap_") + stop.name + ".png");
+        const auto path =
+            std::filesystem::temp_directory_path() / (std::string("ardenfall_sagamap_") + stop.name + ".png");
         EXPECT_TRUE(engine::savePng(picture, path.string()));
         // Pixel rows from the top: the ground's middle column near the bottom is grass.
         EXPECT_TRUE(Grassy(picture, 80, 700)) << stop.name;
