@@ -80,6 +80,24 @@ TEST(SagaMapOnScreen, TheMapScrollsFromItsNearEndToItsFarEndShowingOnlyWhatIsNea
         }
         EXPECT_GT(shown, 0) << stop.name;
     }
+
+    // A player's drag up the screen (screen pixels, origin bottom left) pushes the ground
+    // away, as a hand on it would: the camera moves back from the far end.
+    scroll->SetNormalizedPosition(1.0f);
+    screen->Frames(2);
+    const float cameraBefore = scroll->camera->Position().z;
+    screen->input.mouseMoved({640, 200});
+    screen->Frames(1);
+    screen->input.mouseButton(engine::MouseButton::Left, true);
+    screen->Frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        screen->input.mouseMoved({640, 200.0f + 8.0f * static_cast<float>(i)});
+        screen->Frames(1);
+    }
+    screen->input.mouseButton(engine::MouseButton::Left, false);
+    screen->Frames(10);
+    EXPECT_LT(scroll->NormalizedPosition(), 1.0f);
+    EXPECT_LT(scroll->camera->Position().z, cameraBefore);
 }
 
 }  // namespace
