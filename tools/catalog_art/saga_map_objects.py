@@ -68,15 +68,32 @@ def posed_figure(name, pos, kind):
         {"type": "PopinSkeletalAnimation"}]}
 
 
+def gate_animator():
+    """The arch rises from the ground, or grows in place; it sinks again when hidden."""
+    def clip(name, length, keys_y, keys_x=None):
+        curves = [{"path": "Arch", "property": "scale.y", "keys": keys_y}]
+        curves.append({"path": "Arch", "property": "scale.x", "keys": keys_x or [[0, 1]]})
+        return {"name": name, "length": length, "loop": False, "events": [], "curves": curves}
+    return {"type": "Animator", "fields": {
+        "clips": [clip("Rise", 0.6, [[0, 0], [0.45, 1.1], [0.6, 1]]),
+                  clip("Bloom", 0.5, [[0, 0.6], [0.5, 1]], [[0, 0.6], [0.5, 1]]),
+                  clip("Hide", 0.05, [[0, 0]])],
+        "states": [{"name": "Rise", "clip": "Rise"}, {"name": "Bloom", "clip": "Bloom"},
+                   {"name": "Hide", "clip": "Hide"}],
+        "defaultState": "Hide"}}
+
+
 def gate(name, pos, missions):
     """A stone arch that stands once the listed missions are completed."""
     return {"name": name, "position": pos, "components": [
-        shape([poly([[-1.1, 0], [-0.8, 0], [-0.8, 1.6], [-1.1, 1.6]], "#6d6257ff"),
-               poly([[0.8, 0], [1.1, 0], [1.1, 1.6], [0.8, 1.6]], "#6d6257ff"),
-               poly([[-1.25, 1.6], [1.25, 1.6], [1.25, 1.95], [-1.25, 1.95]], "#857869ff")]),
+        gate_animator(),
         {"type": "PopInWithDistanceToCamera", "fields": {
-            "animations": ["Rise"], "hideAnimation": "Hide",
-            "onlyIfTheseMissionsHaveBeenCompleted": [""] * len(missions), "onlycompletedidx": missions}}]}
+            "animations": ["Rise", "Bloom"], "hideAnimation": "Hide",
+            "onlyIfTheseMissionsHaveBeenCompleted": [""] * len(missions), "onlycompletedidx": missions}}],
+        "children": [{"name": "Arch", "components": [
+            shape([poly([[-1.1, 0], [-0.8, 0], [-0.8, 1.6], [-1.1, 1.6]], "#6d6257ff"),
+                   poly([[0.8, 0], [1.1, 0], [1.1, 1.6], [0.8, 1.6]], "#6d6257ff"),
+                   poly([[-1.25, 1.6], [1.25, 1.6], [1.25, 1.95], [-1.25, 1.95]], "#857869ff")])]}]}
 
 
 def label(name, pos, value, color="#f8f0dc"):
