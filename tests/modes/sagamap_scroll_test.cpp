@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/animation.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas_component.h"
@@ -317,6 +318,40 @@ TEST(SagaMapPopins, ADecorationForMissionsThreeAndFourWaitsForBothAndForTheCrown
         EXPECT_EQ(shape.enabled(), c.openLater);
         PendingSagaProgress::missionCompleted = {};
         PendingSagaProgress::lastCompletedWithAnUnlockedCrown = {};
+    }
+}
+
+TEST(SagaMapPopins, ADecorationPlaysItsPopUpStateInViewAndItsHideStateAway) {
+    // (pop-up state set in the scene) -> state played when in view
+    for (const std::string& chosen : {std::string("Bloom"), std::string()}) {
+        MapFixture map;
+        engine::Object& gate = map.At("Gate", map.ZAtRatio(3));
+        auto& animator = gate.addComponent<engine::Animator>();
+        for (const char* name : {"Rise", "Bloom", "Hide"}) {
+            animator.clips.push_back({name, 0.5f, false, {}, {}});
+            animator.states.push_back({name, name, 1, ""});
+        }
+        auto& shape = gate.addComponent<engine::ShapeRenderer>();
+        auto& popin = gate.addComponent<PopInWithDistanceToCamera>();
+        popin.animations = {"Rise", "Bloom"};
+        popin.popupAnimation = chosen;
+        popin.hideAnimation = "Hide";
+        map.world.step(kFrame);
+        EXPECT_EQ(animator.currentState(), "Hide");
+        EXPECT_FALSE(shape.enabled());
+        ASSERT_FALSE(popin.popupAnimation.empty()) << "picked from its clips when the scene names none";
+        if (!chosen.empty()) {
+            EXPECT_EQ(popin.popupAnimation, chosen);
+        }
+
+        gate.transform().setLocalPosition({0, 0, map.ZAtRatio(0.5f)});
+        map.world.step(kFrame);
+        EXPECT_EQ(animator.currentState(), popin.popupAnimation);
+        EXPECT_TRUE(shape.enabled());
+        gate.transform().setLocalPosition({0, 0, map.ZAtRatio(2)});
+        map.world.step(kFrame);
+        EXPECT_EQ(animator.currentState(), "Hide");
+        EXPECT_FALSE(shape.enabled());
     }
 }
 
