@@ -30,6 +30,7 @@ void Renderer::syncPlacement() {
     placement.z = p.z;
     placement.rotation = t.angleZ() * std::numbers::pi_v<float> / 180.0f;
     placement.scale = {s.x, s.y};
+    if (projection) projection->project(p, placement);
 }
 
 void Renderer::onEnable() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/vec3.h"
 #include "engine/render/fwd.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -18,6 +19,17 @@
 #include "engine/render/transform2d.h"
 
 namespace engine {
+
+// Turns a renderer's object placement into what the 2D renderer draws: a layer that shows
+// its objects through a camera of its own (a perspective map, a parallax band) installs one
+// on the renderers it draws. Not owned by the renderer; it must outlive their use of it.
+class PlacementProjection {
+public:
+    virtual ~PlacementProjection() = default;
+    // `flat` holds the object's placement as the 2D renderer reads it; the world position is
+    // the object's full one, its z included.
+    virtual void project(Vec3 worldPosition, Transform2D& flat) const = 0;
+};
 
 class Renderer : public Component {
 public:
@@ -32,6 +44,8 @@ public:
     Color color = Color::white();
     MaterialProperties properties;
     BlendMode blend = BlendMode::Alpha;
+    // When set, applied to the placement copied from the object (see PlacementProjection).
+    const PlacementProjection* projection = nullptr;
 
     // Part of a still backdrop (a battlefield's painted layers): while the first renderers
     // drawn are backdrop ones drawing exactly as in the frame before, the render world
