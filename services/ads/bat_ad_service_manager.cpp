@@ -80,13 +80,14 @@ BATAdServiceManager* BATAdServiceManager::Build(engine::Object& go) {
     // The widgets are bound before the component exists, so its awake sees them all.
     auto& main = canvas.add<engine::ui::Button>("MainBtn");
     main.color = look.mainButton;
-    main.rect = RectTransform::fixed(look.anchor, {12, 0}, look.mainButtonSize, {0, 0.5f});
+    main.rect = RectTransform::fixed(look.anchor, {look.margin.x, -look.margin.y}, look.mainButtonSize, {0, 1});
     Label(main, "服务", look.fontSize + 2);
     Mark(main);
 
     auto& row = canvas.add<engine::ui::Widget>("SubBtn");
-    row.rect = RectTransform::fixed(look.anchor, {12 + look.mainButtonSize.x + 12, 0},
-                                    {5 * (look.entrySize.x + 8), look.entrySize.y}, {0, 0.5f});
+    const float rowTop = look.margin.y + (look.mainButtonSize.y - look.entrySize.y) / 2;
+    row.rect = RectTransform::fixed(look.anchor, {look.margin.x * 2 + look.mainButtonSize.x, -rowTop},
+                                    {5 * (look.entrySize.x + 8), look.entrySize.y}, {0, 1});
     row.active = false;
 
     auto& detail = canvas.add<engine::ui::Image>("Detail");

@@ -23,14 +23,16 @@ class TipManager;
 
 // The panel's look: sizes and colours of its widgets.
 struct BATAdPanelLook {
-    engine::Vec2 anchor{0.0f, 0.62f};  // the main button's screen anchor, left edge
-    engine::Vec2 mainButtonSize{96, 96};
+    // The main button's top left corner: the menus leave the screen's top left corner free.
+    engine::Vec2 anchor{0.0f, 1.0f};
+    engine::Vec2 margin{12, 16};
+    engine::Vec2 mainButtonSize{88, 88};
     engine::Vec2 entrySize{150, 64};
     engine::Vec2 detailSize{520, 300};
     engine::Vec2 markSize{22, 22};
     engine::Color mainButton{0.93f, 0.36f, 0.25f, 0.95f};
     engine::Color entry{0.16f, 0.17f, 0.22f, 0.94f};
-    engine::Color detail{0.1f, 0.11f, 0.15f, 0.96f};
+    engine::Color detail{0.1f, 0.11f, 0.15f, 1.0f};
     engine::Color mark{0.9f, 0.08f, 0.08f, 1.0f};
     engine::Color label{1.0f, 0.95f, 0.82f, 1.0f};
     int fontSize = 24;
