@@ -33,6 +33,7 @@
 #include "progress/iap.h"
 #include "battle/ports/progress_port.h"
 #include "progress/shop_entry.h"
+#include "services/ads/bat_ad_service_manager.h"
 #include "services/gconfig_data.h"
 #include "services/host_call.h"
 #include "services/privacy_notice.h"
@@ -156,7 +157,17 @@ void MainMenu::awake() {
     awaitStartInit().detach();
 }
 
+namespace {
+// The short-video host's service panel clicks with the menu's own button and error sounds.
+void GiveServicePanelClicks() {
+    if (!BATAdServiceManager::Instance || !(QvCallback::IsBT() || QvCallback::IsEditor())) return;
+    BATAdServiceManager::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
+                                       SoundManager::RetrieveRandomSoundOfType("Error"));
+}
+}  // namespace
+
 void MainMenu::onDestroy() {
+    BATAdServiceManager::HideBATAIcon();
     if (instance == this) instance = nullptr;
 }
 
@@ -197,6 +208,8 @@ void MainMenu::start() {
         PostStart();
         ++Showtimes;
         HideBtnOfSpecialActivity();
+        GiveServicePanelClicks();
+        BATAdServiceManager::ShowBATAIcon();
     } catch (const std::exception& e) {
         engine::logger("frontend")->error("the main menu's start step stopped: {}", e.what());
     }
@@ -295,7 +308,10 @@ void MainMenu::update() {
 void MainMenu::RunSchedule(std::int32_t frame) {
     switch (frame) {
         case 2: SoundManager::Init(); break;
-        case 3: QvCallback::CreateQvAdvBg(); break;
+        case 3:
+            QvCallback::CreateQvAdvBg();
+            GiveServicePanelClicks();
+            break;
         case 20:
             if (FinishedBattles() > 2) TournamentData::InitSpData();
             break;

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"
 #include "platform/loc/localizer.h"
+#include "services/ads/ro_zo_vadodev.h"
 #include "services/gconfig_data.h"
 #include "services/http_client.h"
 #include "services/js_call.h"
@@ -110,8 +111,12 @@ void QvCallback::InitQvPrefab() {
     engine::Object::dontDestroyOnLoad(&js);
     JSCall::RegisterReceivers();
     // The short-video host's adapter; the desktop build has no SDK behind it.
-    engine::Object& partner = engine::Object::create("ROZoVadodev");
-    engine::Object::dontDestroyOnLoad(&partner);
+    if (!ROZoVadodev::Instance) {
+        engine::Object& partner = engine::Object::create("ROZoVadodev");
+        partner.addComponent<ROZoVadodev>();
+        ROZoVadodev::InitSdk();
+        engine::Object::dontDestroyOnLoad(&partner);
+    }
     CreateFlyTextParent();
 }
 

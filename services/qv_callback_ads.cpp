@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "services/ads/advertisement.h"
+#include "services/ads/ro_zo_vadodev.h"
 #include "services/ads/combin_qv_manager.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -47,9 +48,8 @@ std::string QvCallback::PlaceRectText(float x, float y, float width, float heigh
     return shortest(x) + "#" + shortest(y) + "#" + shortest(width) + "#" + shortest(height);
 }
 
-std::int32_t QvCallback::ShowAdvBT(CombinQvManager*) {
-    // The short-video host's adapter has no SDK behind it on this build.
-    return -1;
+std::int32_t QvCallback::ShowAdvBT(CombinQvManager* combinins) {
+    return ROZoVadodev::Instance ? ROZoVadodev::Instance->ShowAdvBT(combinins) : -1;
 }
 
 void QvCallback::ShowAdv(CombinQvManager* combinins) {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset_registry.h"
 #include "platform/prefs/game_prefs.h"
+#include "services/ads/ro_zo_vadodev.h"
 #include "services/gtools.h"
 #include "services/http_client.h"
 #include "services/qv_callback.h"
@@ -214,6 +215,11 @@ bool QvCallback::ShowPurchase(std::int32_t purchasetype, const std::string& payc
     }
     IsPurchaseing = true;
     PurchaseRequestTime = now;
+    if (IsBT() && ROZoVadodev::Instance) {
+        // The short-video host answers later, if at all; the lock stays until then.
+        ROZoVadodev::Instance->launchPurchase(paycode, lenientInt(attachstr));
+        return true;
+    }
     if (OnAndroid() && !IsBT()) {
         // A host error reaches the store's caller; the lock stays until the window ends.
         (void)callHost("ShowPurchase", {purchasetype, paycode, payposid, attachstr});

@@ -9,6 +9,7 @@
 #include "platform/log/log_setup.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/secret_key.h"
+#include "services/ads/ro_zo_vadodev.h"
 #include "services/gconfig_data.h"
 #include "services/host_link.h"
 #include "services/http_client.h"
@@ -67,6 +68,7 @@ void applyChannel(const platform::Settings& settings) {
     QvCallback::NeedChannelGift = settings.channel.channelGift;
     QvCallback::isReview = settings.channel.reviewState;
     QvCallback::qvControlPara = settings.channel.adControlWord;
+    ROZoVadodev::ApplySettings(settings.ads);
     HttpClient::Configure(settings);
     applyHost(settings);
 }

@@ -1,9 +1,9 @@
 // The persistent ad canvases the main menu asks for once: the ad controller's canvas, the
 // cross-promotion canvas and the short-video host's service panel (hidden until that host
-// shows it). Their looks are data of the canvas templates; what the code needs on them is
-// the controller, which is made here with the canvas.
+// shows it). The service panel builds its own widgets; the controller is made here with its canvas.
 #include "engine/core/object.h"
 #include "services/ads/advertisement.h"
+#include "services/ads/bat_ad_service_manager.h"
 #include "services/qv_callback.h"
 
 namespace ardenfall {
@@ -16,8 +16,10 @@ void QvCallback::CreateQvAdvBg() {
     engine::Object& jump = engine::Object::create("QvJumpCanvasGo");
     engine::Object::dontDestroyOnLoad(&jump);
     engine::Object& panel = engine::Object::create("BTAdcanvas");
+    BATAdServiceManager::Build(panel);
     engine::Object::dontDestroyOnLoad(&panel);
     panel.setActive(false);
+    if (IsBT()) BATAdServiceManager::ShowBATAIcon();
 }
 
 }  // namespace ardenfall

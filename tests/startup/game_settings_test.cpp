@@ -24,6 +24,7 @@
 #include "platform/log/log_setup.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/secret_key.h"
+#include "services/ads/ro_zo_vadodev.h"
 #include "services/gconfig_data.h"
 #include "services/qv_callback.h"
 #include "tests/platform/temp_dir.h"
@@ -104,7 +105,9 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
       "content": {"catalogUrl": "http://127.0.0.1:8123/content/"},
       "channel": {"channel": "vivo", "versionText": "2025.2.0", "onlineProtocolVersion": 32,
                   "unlockModesWithGems": true, "supportsPay": false, "channelGift": true, "reviewState": true,
-                  "adControlWord": "a1"}
+                  "adControlWord": "a1"},
+      "ads": {"defaultVideoAdId": "tt-video-7", "defaultInterstitialAdId": "tt-inner-7",
+              "defaultBannerAdId": "tt-banner-7"}
     })");
     auto options = parse({"--settings", settingsFile.string()});
     ASSERT_TRUE(options.ok()) << options.error();
@@ -161,6 +164,10 @@ TEST_F(GameSettingsTest, ASettingsFileReachesTheMatchLoopPreferencesTablesAndCha
     EXPECT_TRUE(QvCallback::NeedChannelGift);
     EXPECT_TRUE(QvCallback::isReview);
     EXPECT_EQ(QvCallback::qvControlPara, "a1");
+    // The short-video host's ad units.
+    EXPECT_EQ(ROZoVadodev::DefaultVideoAd_ID, "tt-video-7");
+    EXPECT_EQ(ROZoVadodev::DefaultInterstitialAd_Id, "tt-inner-7");
+    EXPECT_EQ(ROZoVadodev::DefaultBnnerAd_Id, "tt-banner-7");
     EXPECT_EQ(UnitTablesDirectory(), fs::path(ARDENFALL_SOURCE_DIR) / "assets" / "tables");
     engine::logger("battle")->debug("a debug line for the file");
     spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& l) { l->flush(); });
