@@ -17,8 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 9> kNames{"SagaMenu",
-                                                             "TowerMap",
+    static constexpr std::array<std::string_view, 8> kNames{"SagaMenu",
                                                              "Tournament",
                                                              "EndlessGhoulsIntro",
                                                              "EndlessGhoulsPlay",

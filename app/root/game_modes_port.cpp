@@ -1,6 +1,7 @@
 // The game modes' answers to what battle code asks of them: each mode fills its own section.
 #include "app/root/game_wiring.h"
 #include "battle/ports/modes_port.h"
+#include "modes/tower/register_tower.h"
 
 namespace ardenfall {
 namespace {
@@ -14,7 +15,7 @@ public:
 
 
     // --- the tower
-
+    std::int32_t TowerMaxLevelNum() const override { return kTowerLevelCount; }
 
 };
 
