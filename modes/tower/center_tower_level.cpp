@@ -220,7 +220,13 @@ void Self::LoadStart() {
     if (tower) {
         engine::Object& made = engine::Object::instantiate(*tower);
         towers = made.getComponent<ardenfall::Tower>();
-        if (towers) towers->Init(nullptr);
+        if (towers) {
+            towers->Init(nullptr);
+            // The tower measures its capture range in three dimensions, and units stand at
+            // depth 0: on its render depth it could never be reached.
+            const engine::Vec3 p = towers->transform().position();
+            towers->transform().setPosition({p.x, p.y, 0.0f});
+        }
     }
     if (isCreateFog && fog) {
         engine::Object& made = engine::Object::instantiate(*fog);
@@ -558,7 +564,11 @@ void CenterTowerBossLevel::TheLastLevel() {
         boss->health = kBossHealth;
         boss->SetIsController(true);
     }
-    if (e->statue) e->statue->gameObject().setActive(false);
+    if (e->statue) {
+        e->statue->gameObject().setActive(false);
+        // Hidden, it is no target either: the player's army goes for the boss.
+        e->RemoveUnit(e->statue);
+    }
     Go(static_cast<State>(&CenterTowerBossLevel::ControlZombieTul));
 }
 
@@ -589,6 +599,12 @@ void CenterTowerBossLevel::ControlZombieTul() {
         won_ = true;
         if (GameController* gc = Controller()) gc->Win();
     }
+}
+
+void CenterTowerBossLevel::UpdateWinCondition() {
+    GameController* gc = Controller();
+    if (!gc || !gc->canStart) return;
+    if (Team* f = Friendly(); f && f->HasLost()) gc->Lose();
 }
 
 bool CenterTowerBossLevel::ShouldUnitCheer(const Unit* unit) const {

@@ -142,6 +142,9 @@ public:
     void LoadStart() override;
     bool ShouldUnitCheer(const Unit* unit) const override;
     bool ShouldUnitStandStill(const Unit* unit) const override { return hasStartedWinSequence; }
+    // The enemy statue is hidden here: only the boss's death wins; the player still loses
+    // with the own statue.
+    void UpdateWinCondition() override;
 
     void TheLastLevel();
     void ControlZombieTul();

@@ -41,51 +41,52 @@ def spawn(time, units, message):
 # extra wave units, assassination, fog.
 LEVEL_ROWS = [
     dict(title="The Centre Tower", kinds=[MINER, ZAZEVOVARO], enemy=[MINER, ZAZEVOVARO],
-         build=[(MINER, 3), (ZAZEVOVARO, 4)], spells=[], extra=[{"wave": 2, "types": [ZAZEVOVARO]}],
-         assassin=False, fog=False, tip="tower_level_tip_1", statue=900, gold=400),
+         build=[(MINER, 2), (ZAZEVOVARO, 3)], spells=[], extra=[{"wave": 2, "types": [ZAZEVOVARO]}],
+         assassin=False, fog=False, tip="tower_level_tip_1", statue=400, gold=150),
     dict(title="Fog Over The Tower", kinds=[MINER, ZAZEVOVARO, ARCHER], enemy=[MINER, ZAZEVOVARO, ARCHER],
          build=[(MINER, 3), (ZAZEVOVARO, 4), (ARCHER, 2)], spells=[],
          extra=[{"wave": 1, "types": [ZAZEVOVARO]}, {"wave": 3, "types": [ZAZEVOVARO, ARCHER]}],
-         assassin=False, fog=True, tip="tower_level_tip_2", statue=1000, gold=450),
+         assassin=False, fog=True, tip="tower_level_tip_2", statue=550, gold=250),
     dict(title="Gold Under The Tower", kinds=[MINER, ZAZEVOVARO, ARCHER], enemy=[MINER, ZAZEVOVARO, ARCHER],
          build=[(MINER, 4), (ZAZEVOVARO, 5), (ARCHER, 3)], spells=[{"item": MINER_GOLD_RUSH, "times": 1}],
          extra=[{"wave": 2, "types": [ZAZEVOVARO, ZAZEVOVARO]}], assassin=False, fog=True,
-         tip="tower_level_tip_3", statue=1100, gold=450),
+         tip="tower_level_tip_3", statue=600, gold=300),
     dict(title="Close Quarters", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE],
          enemy=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE], build=[(MINER, 3), (ZAZEVOVARO, 4), (ARCHER, 3), (RARUZEZE, 1)],
          spells=[{"item": RODURIVU_RAIN, "times": 1}], extra=[{"wave": 1, "types": [ARCHER, ARCHER]}],
-         assassin=False, fog=True, tip="tower_level_tip_4", statue=1100, gold=500),
+         assassin=False, fog=True, tip="tower_level_tip_4", statue=600, gold=300),
     dict(title="The Tower's King", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE],
          enemy=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE], build=[(MINER, 4), (ZAZEVOVARO, 5), (ARCHER, 3), (RARUZEZE, 2)],
          spells=[{"item": MINER_GOLD_RUSH, "times": 1}],
          extra=[{"wave": 2, "types": [RARUZEZE]}, {"wave": 4, "types": [RARUZEZE, ZAZEVOVARO]}],
-         assassin=False, fog=True, tip="tower_level_tip_5", statue=1200, gold=500),
+         assassin=False, fog=True, tip="tower_level_tip_5", statue=650, gold=300),
     dict(title="Risers At The Throne", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE],
          enemy=[MINER, ZAZEVOVARO, ARCHER, ZOMBIE, ZOMBIE_RISER],
          build=[(MINER, 4), (ZAZEVOVARO, 4), (ARCHER, 3), (ZOMBIE, 3)],
          spells=[{"item": RODURIVU_RAIN, "times": 1}, {"item": STATUE_TURRET, "times": 1}],
          extra=[{"wave": 1, "types": [ZOMBIE_RISER]}, {"wave": 3, "types": [ZOMBIE, ZOMBIE_RISER]}],
-         assassin=True, fog=True, tip="tower_level_tip_6", statue=1200, gold=550),
+         assassin=True, fog=True, tip="tower_level_tip_6", statue=650, gold=350),
     dict(title="The Giant's Road", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE, GIANT],
          enemy=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE, GIANT],
          build=[(MINER, 5), (ZAZEVOVARO, 5), (ARCHER, 4), (RARUZEZE, 2), (GIANT, 1)],
          spells=[{"item": MINER_GOLD_RUSH, "times": 1}, {"item": RODURIVU_RAIN, "times": 2}],
          extra=[{"wave": 2, "types": [GIANT]}, {"wave": 4, "types": [ZAZEVOVARO, ZAZEVOVARO, ARCHER]}],
-         assassin=True, fog=True, tip="tower_level_tip_7", statue=1400, gold=600),
+         assassin=True, fog=True, tip="tower_level_tip_7", statue=700, gold=350),
     dict(title="Night Of The Dead", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE, GIANT],
          enemy=[MINER, ZOMBIE, ZOMBIE_RUNNER, ZOMBIE_TANK, ZOMBIE_THROWER, ZOMBIE_RISER],
          build=[(MINER, 4), (ZOMBIE, 5), (ZOMBIE_RUNNER, 3), (ZOMBIE_TANK, 1), (ZOMBIE_THROWER, 2)],
          spells=[{"item": RODURIVU_RAIN, "times": 2}, {"item": STATUE_TURRET, "times": 1}],
          extra=[{"wave": 1, "types": [ZOMBIE, ZOMBIE_RISER]}, {"wave": 3, "types": [ZOMBIE_TANK, CASTLE_ARCHER]}],
-         assassin=True, fog=True, tip="tower_level_tip_8", statue=1500, gold=600),
+         assassin=True, fog=True, tip="tower_level_tip_8", statue=750, gold=350),
 ]
 
 BOSS = dict(title="The Tul-giant", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE, GIANT],
-            enemy=[MINER, ZOMBIE, ZOMBIE_RUNNER, ZOMBIE_RISER],
-            build=[(MINER, 3), (ZOMBIE, 4), (ZOMBIE_RUNNER, 2)],
+            enemy=[MINER, ZOMBIE, ZOMBIE_RISER], build=[(MINER, 2), (ZOMBIE, 2)],
             spells=[{"item": RODURIVU_RAIN, "times": 2}],
             extra=[{"wave": 2, "types": [ZOMBIE_RISER, ZOMBIE_RISER]}], assassin=True, fog=True,
-            tip="tower_level_tip_9", statue=1500, gold=600)
+            tip="tower_level_tip_9", statue=750, gold=100, own_statue=3000, own_gold=2500,
+            own_start=[MINER, MINER, MINER, MINER, GIANT, GIANT, ZAZEVOVARO, ZAZEVOVARO, ZAZEVOVARO, ARCHER, ARCHER,
+                       ARCHER, ARCHER])
 
 
 def level(n, row, boss=False):
@@ -98,8 +99,9 @@ def level(n, row, boss=False):
         "toWin": "tower_boss_to_win" if boss else "Destroy The Enemy Statue",
         "tip": row["tip"],
         "winMessage": "tower_win_message",
-        "friendlyTeam": side("structures/FriendlyStatue", 1200 + 50 * n, 450 + 25 * n, row["kinds"],
-                             [MINER, MINER]),
+        "friendlyTeam": side("structures/FriendlyStatue", row.get("own_statue", 1500 + 50 * n),
+                             row.get("own_gold", 700 + 25 * n), row["kinds"],
+                             row.get("own_start", [MINER, MINER, MINER]), target=4),
         "enemyTeam": side("structures/EnemyStatue", row["statue"], row["gold"], row["enemy"], [MINER, MINER],
                           target=5 + n // 2, build=row["build"],
                           spawns=[spawn(150 + 10 * n, [row["enemy"][1]] * (2 + n // 3), "tower_spawn_message")]),
@@ -124,7 +126,7 @@ def level(n, row, boss=False):
 
 def fog():
     # A grey veil that starts at the line and runs far past the enemy's end of the field.
-    veil = [{"kind": "polygon", "points": [[0, -12], [120, -12], [120, 14], [0, 14]], "color": "#39404aee"},
+    veil = [{"kind": "polygon", "points": [[0, -12], [120, -12], [120, 14], [0, 14]], "color": "#39404ab8"},
             {"kind": "polygon", "points": [[-1.2, -12], [0, -12], [0, 14], [-1.2, 14]], "color": "#39404a88"},
             {"kind": "polygon", "points": [[-2.4, -12], [-1.2, -12], [-1.2, 14], [-2.4, 14]], "color": "#39404a44"}]
     return {"name": "Fog", "position": [10, 0, -4], "components": [
