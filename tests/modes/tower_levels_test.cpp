@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "battle/core/units/unit.h"
+#include "progress/global_record.h"
 #include "tests/modes/tower_fixture.h"
 
 namespace ardenfall::tower_test {
@@ -23,12 +24,20 @@ TEST_P(TowerChain, TheComputerWinsTheLevelOnThePlayersSide) {
     CenterTowerLevel& level = *run.level();
     ASSERT_NE(level.towers, nullptr);
     EXPECT_EQ(level.fogs != nullptr, level.isCreateFog);
+    // Level 2 is replayed after four wins; every other level is the next one to win.
+    const int before = n == 2 ? 4 : n - 1;
+    GlobalData::GD().TowerFinishedLevelnum = before;
+    const std::int32_t points = CampaignData::upgradePoints();
     const bool ended = run.RunFor(60.0f * 30.0f, [&] { return run.game().HasEnded(); });
     ASSERT_TRUE(ended) << "statues " << run.friendly().statue->health << " / " << run.enemy().statue->health
                        << ", populations " << run.friendly().population << " / " << run.enemy().population
                        << ", tower bar " << level.towers->bar;
     EXPECT_EQ(run.game().WinningTeam, &run.friendly())
         << "statues " << run.friendly().statue->health << " / " << run.enemy().statue->health;
+    ASSERT_TRUE(run.RunFor(5.0f, [&] { return Hud::Instance->winScreen->activeInHierarchy(); }));
+    const bool next = n == before + 1;
+    EXPECT_EQ(GlobalData::GD().TowerFinishedLevelnum, next ? n : before);
+    EXPECT_EQ(CampaignData::upgradePoints(), points + (next ? 2 : 0));
     if (auto* boss = dynamic_cast<CenterTowerBossLevel*>(&level)) {
         ASSERT_NE(boss->zombieTulGiant, nullptr);
         EXPECT_TRUE(boss->zombieTulGiant->IsDead()) << "the boss level is won by the boss's death";
