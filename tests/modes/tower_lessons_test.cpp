@@ -68,7 +68,9 @@ TEST_P(TowerLesson, ReachesFinishThroughItsSteps) {
         } else if (step == "SwipeToMoveScreenAndLookAtTower") {
             run.game().gameCamera->SetCameraPosition(level.towers->Position().x, 1.0f);
         } else if (step == "KingDie" && run.friendly().king && !run.friendly().king->IsDead()) {
-            run.friendly().king->RemoveHealth(run.friendly().king->health + 1.0f);
+            // The king falls while he holds the tower, as the tower records it.
+            level.towers->captrue = run.friendly().king;
+            run.friendly().king->Kill(false, 1.0f, false, nullptr);
         } else if (step == "AssassinTip") {
             level.RiserSpawn(&run.enemy(), true, nullptr, true, 1);
         }
