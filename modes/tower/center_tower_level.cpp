@@ -211,6 +211,10 @@ void Self::FrameStep() {
     if (!LoadStarted) LoadStart();
     Level::FrameStep();
     if (gc->hasEnded) return;
+    OwnFrameStep();
+}
+
+void Self::OwnFrameStep() {
     Assassination();
     EnemySpells();
 }

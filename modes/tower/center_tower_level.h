@@ -67,8 +67,10 @@ public:
     void awake() override;
     void fixedUpdate() override;
     // Waits for the battle controller to be set up and allowed to start, then the level's
-    // own start once, the base step, the risers sent at a king and the enemy's spells.
+    // own start once, the base step and the level's own part (OwnFrameStep).
     void FrameStep() override;
+    // The risers sent at a king holding the tower and the enemy's spells.
+    void OwnFrameStep();
 
     GAME_TYPE GetGameType() const override { return GAME_TYPE::TOWER; }
     bool RaisesKings() const override { return isCreateKing; }
