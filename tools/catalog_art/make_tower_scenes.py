@@ -81,12 +81,12 @@ LEVEL_ROWS = [
 ]
 
 BOSS = dict(title="The Tul-giant", kinds=[MINER, ZAZEVOVARO, ARCHER, RARUZEZE, GIANT],
-            enemy=[MINER, ZOMBIE, ZOMBIE_RISER], build=[(MINER, 2), (ZOMBIE, 2)],
+            enemy=[MINER, ZOMBIE, ZOMBIE_RISER], build=[(MINER, 1), (ZOMBIE, 1)],
             spells=[{"item": RODURIVU_RAIN, "times": 2}],
             extra=[{"wave": 2, "types": [ZOMBIE_RISER, ZOMBIE_RISER]}], assassin=True, fog=True,
-            tip="tower_level_tip_9", statue=750, gold=100, own_statue=3000, own_gold=2500,
-            own_start=[MINER, MINER, MINER, MINER, GIANT, GIANT, ZAZEVOVARO, ZAZEVOVARO, ZAZEVOVARO, ARCHER, ARCHER,
-                       ARCHER, ARCHER])
+            tip="tower_level_tip_9", statue=750, gold=0, own_statue=4000, own_gold=4000,
+            own_start=[MINER, MINER, MINER, MINER, GIANT, GIANT, GIANT, ZAZEVOVARO, ZAZEVOVARO, ZAZEVOVARO, ZAZEVOVARO,
+                       ZAZEVOVARO, ARCHER, ARCHER, ARCHER, ARCHER, ARCHER, ARCHER])
 
 
 def level(n, row, boss=False):
