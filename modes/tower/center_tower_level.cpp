@@ -588,6 +588,13 @@ void CenterTowerBossLevel::ControlZombieTul() {
             boss->ai->SetWaypoint(0.0f, 0.0f);
         }
     }
+    // Steered like an ordinary unit it may retreat; behind its own statue the player's army
+    // could never reach it, and the battle could not be won.
+    if (e->statue && !boss->IsDead()) {
+        const float home = e->statue->transform().position().x;
+        const engine::Vec3 at = boss->Position();
+        if ((at.x - home) * static_cast<float>(e->direction) < 0.0f) boss->SetPosition({home, at.y, at.z});
+    }
     const std::int32_t rains = SpellsLeft(Item::RODURIVU_RAIN);
     if (spellList.count(Item::RODURIVU_RAIN) && Now() - lastUseSpellTime > kSpellSeconds) {
         const bool hurt = boss->health < boss->maxHealth;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "battle/core/units/unit.h"
 #include "progress/global_record.h"
@@ -31,7 +32,8 @@ TEST_P(TowerChain, TheComputerWinsTheLevelOnThePlayersSide) {
     const bool ended = run.RunFor(60.0f * 30.0f, [&] { return run.game().HasEnded(); });
     ASSERT_TRUE(ended) << "statues " << run.friendly().statue->health << " / " << run.enemy().statue->health
                        << ", populations " << run.friendly().population << " / " << run.enemy().population
-                       << ", tower bar " << level.towers->bar;
+                       << ", tower bar " << level.towers->bar << ", boss "
+                       << (level.zombieTulGiant ? std::to_string(level.zombieTulGiant->health) + (level.zombieTulGiant->IsDead() ? " dead" : " alive") + " at x " + std::to_string(level.zombieTulGiant->Position().x) + " active " + std::to_string(level.zombieTulGiant->gameObject().activeInHierarchy()) : "none");
     EXPECT_EQ(run.game().WinningTeam, &run.friendly())
         << "statues " << run.friendly().statue->health << " / " << run.enemy().statue->health;
     ASSERT_TRUE(run.RunFor(5.0f, [&] { return Hud::Instance->winScreen->activeInHierarchy(); }));
