@@ -404,6 +404,15 @@ void MainMenu::StartRolePreview() {
 void MainMenu::PlayLevelOnStart() {
     if (levelOnStart.empty() || !startInitDone || !LoadingScreen::instance) return;
     const std::string name = std::exchange(levelOnStart, std::string());
+    // A tower level asked for by name plays as the tower map would start it: in the tower's
+    // slot with its number selected.
+    if (constexpr std::string_view kTower = "center tower/"; name.starts_with(kTower)) {
+        const std::string number = name.substr(kTower.size());
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos && number.size() < 4) {
+            CampaignData::SetSaveSlot(CampaignData::TOWER_SLOT);
+            CampaignData::SetCampaignMapLevelSelected(std::stoi(number));
+        }
+    }
     if (!LevelLoader::SetLevelToLoad(name, nullptr)) {
         engine::logger("frontend")->error("no level named \"{}\" to play; staying in the main menu", name);
         return;

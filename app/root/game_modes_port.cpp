@@ -5,6 +5,7 @@
 #include "modes/endless/endless_ghouls_data.h"
 #include "modes/endless_ghouls_controller.h"
 #include "modes/saga/missions_controller.h"
+#include "modes/tower/register_tower.h"
 
 #include <chrono>
 
@@ -45,7 +46,7 @@ public:
     }
 
     // --- the tower
-
+    std::int32_t TowerMaxLevelNum() const override { return kTowerLevelCount; }
 
 };
 

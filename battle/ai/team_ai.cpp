@@ -408,7 +408,9 @@ void ComputerTeamAi::TowerStanceUpdate() {
         team->Attack(1, {}, true);
         if (p >= 0.8f * T) {
             attackWave += 1;
-            if (level && Modes().Rules(level->GetGameType()).towerCapture) view.ChargedExtra(attackWave);
+            // The extra units are the computer enemy's; a computer on the player's side has none.
+            if (level && Modes().Rules(level->GetGameType()).towerCapture && team == Battle::Current().EnemyTeam)
+                view.ChargedExtra(attackWave);
         }
         return;
     }

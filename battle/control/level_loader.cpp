@@ -1,5 +1,7 @@
 #include "battle/control/level_loader.h"
 
+#include <string_view>
+
 #include "battle/control/game_controller.h"
 #include "battle/core/battle.h"
 #include "battle/ports/progress_port.h"
@@ -22,6 +24,9 @@ const engine::ResetRegistrar kReset("level loader", [] { LevelLoader::Reset(); }
 std::string LevelLoader::LevelPath(const std::string& levelToLoad) {
     // Campaign level 3 is played as its archer tutorial.
     const std::string name = levelToLoad == "Level3" ? "Level3RodurivuTutorial" : levelToLoad;
+    // The tower map asks for "center tower/N"; its templates are kept as tower/TowerN.
+    static constexpr std::string_view kTower = "center tower/";
+    if (name.starts_with(kTower)) return "levels/tower/Tower" + name.substr(kTower.size());
     return "levels/" + name;
 }
 

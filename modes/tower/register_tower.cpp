@@ -1,7 +1,9 @@
 #include "modes/tower/register_tower.h"
 
+#include "modes/tower/center_tower_level.h"
+
 namespace ardenfall {
 
-void RegisterTowerLevels() {}
+void RegisterTowerLevels() { CenterTowerLevel::registerComponents(); }
 
 }  // namespace ardenfall

@@ -189,7 +189,8 @@ TEST_F(CommandLine, SceneOpensTheNamedScreenOrSaysThereIsNone) {
     for (const Case& c : {Case{"GameGuide", "opening the scene GameGuide asked for at launch"},
                           Case{"Armory", "opening the scene Armory asked for at launch"},
                           Case{"Map", "opening the scene Map asked for at launch"},
-                          Case{"TowerMap", "scene TowerMap is still to come; loading its stand-in"},
+                          Case{"TowerMap", "opening the scene TowerMap asked for at launch"},
+                          Case{"Tournament", "scene Tournament is still to come; loading its stand-in"},
                           Case{"NoSuchScene", "no scene named \"NoSuchScene\" to open"}}) {
         SCOPED_TRACE(c.scene);
         const Outcome r = run(std::string("--software --fps 0 --frames 150 --scene ") + c.scene,

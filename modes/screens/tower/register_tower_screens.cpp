@@ -1,7 +1,9 @@
 #include "modes/screens/tower/register_tower_screens.h"
 
+#include "modes/screens/tower/towermap_menu.h"
+
 namespace ardenfall {
 
-void RegisterTowerScreens() {}
+void RegisterTowerScreens() { TowermapMenu::registerComponent(); }
 
 }  // namespace ardenfall

@@ -23,7 +23,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "modes/center_tower_level.h"
+#include "modes/tower/center_tower_level.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;

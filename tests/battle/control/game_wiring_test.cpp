@@ -423,7 +423,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ModesPort, CountEndlessZombieKill)},
                 {MEMBER(ModesPort, FinishEndlessGhouls)},
                 {MEMBER(ModesPort, StartNewEndlessGhoulsCampaign)},
-                {MEMBER(ModesPort, TowerMaxLevelNum), Answer::NOT_BUILT, "the tower map"},
+                {MEMBER(ModesPort, TowerMaxLevelNum)},
             });
     }
     {

@@ -26,7 +26,7 @@
 #include "battle/kinds/zombie/zombie.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_scene.h"
-#include "modes/center_tower_level.h"
+#include "modes/tower/center_tower_level.h"
 #include "tests/battle/core/unit_fixture.h"
 
 using namespace ardenfall;
