@@ -31,7 +31,7 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
                    "Open a battle on the named level after the start-up (e.g. OpenField; see assets/templates/levels)");
     cli.add_option("--scene", options.scene,
                    "Open the named scene after the start-up (e.g. GameGuide, Credits, Map; a screen still to come, "
-                   "such as SagaMenu, opens as its stand-in)")
+                   "such as Lobby, opens as its stand-in)")
         ->excludes("--level");
     cli.add_flag("--watch", options.watch,
                  "Let the computer play both sides of the battle, no input needed (OpenField unless --level names one)");
