@@ -153,6 +153,8 @@ TEST(GiantBossClosingScene, ADestroyedGiantAlsoStartsIt) {
     l.SpawnGiant();
     ASSERT_NE(l.giant.get(), nullptr);
     run.play.Frame();
+    // Gone from the field without dying: out of its side's lists, its object destroyed.
+    run.enemy().RemoveUnit(l.giant.get());
     engine::Object::destroy(&l.giant->gameObject());
     run.Seconds(0.5f);
     EXPECT_TRUE(l.hasStartedWinSequence);
@@ -166,8 +168,9 @@ struct TapCase {
     // Presses after the tap game has begun: (start frame, frames held).
     std::vector<std::pair<int, int>> presses;
     float taps;
-    std::int32_t soundStage;  // 2 the laugh, 3 "EndSequence2", 4 "EndSequence3"
-    bool stalls;              // still short of 4.5 s ten seconds on
+    // 2 the laugh, 3 "EndSequence2", 4 "EndSequence3", 6 on to "EndSequence4" and the death
+    std::int32_t soundStage;
+    bool stalls;  // still short of 4.5 s ten seconds on, else on to the fade
 };
 
 class GiantBossTapGame : public ::testing::TestWithParam<TapCase> {};
@@ -183,7 +186,8 @@ TEST_P(GiantBossTapGame, CountsPressesAndPlaysItsStings) {
     ASSERT_TRUE(run.play.RunUntil([&] { return run.elapsed() > 2.5f; }, 4 * kSecond));
     run.play.Frame();
     for (const auto& [start, held] : c.presses) run.Press(start, held);
-    run.Seconds(10.0f);
+    // Ten seconds on, or the first frame of the fade (the level goes with the battle later).
+    run.play.RunUntil([&] { return run.step() != "WaitForAnimationToPlayOut"; }, 14 * kSecond);
     EXPECT_EQ(l.totalTaps, c.taps);
     EXPECT_EQ(l.endSequenceAudio, c.soundStage);
     if (c.stalls) {
@@ -193,7 +197,8 @@ TEST_P(GiantBossTapGame, CountsPressesAndPlaysItsStings) {
         EXPECT_LT(run.play.world.time().timeScale(), 0.01f);
         EXPECT_TRUE(Hud::Instance->tapPrompt->active) << "the prompt asks for taps";
     } else {
-        EXPECT_GT(run.elapsed(), 4.5f);
+        EXPECT_FALSE(Hud::Instance->tapPrompt->active);
+        EXPECT_EQ(run.step(), "FadeOut");
     }
 }
 
@@ -204,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"TwoPressesCloseTogether", {{1, 5}, {12, 5}}, 1.0f, 2, true},
                       TapCase{"TwoTaps", {{1, 5}, {60, 5}}, 2.0f, 3, true},
                       TapCase{"FourTaps", {{1, 5}, {60, 5}, {120, 5}, {180, 5}}, 4.0f, 4, true},
-                      TapCase{"FourTapsThenHeld", {{1, 5}, {60, 5}, {120, 5}, {180, 5 * kSecond}}, 4.0f, 4, false}),
+                      TapCase{"FourTapsThenHeld", {{1, 5}, {60, 5}, {120, 5}, {180, 5 * kSecond}}, 4.0f, 6, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GiantBossClosingScene, TheVictoryComesFiveSecondsAfterTheOnlyOverlay) {
@@ -218,9 +223,12 @@ TEST(GiantBossClosingScene, TheVictoryComesFiveSecondsAfterTheOnlyOverlay) {
     EXPECT_GT(overlayAt - l.timeOfStateChange, -0.001f);
     ASSERT_TRUE(run.RunUntilStep("Finish", 10));
     EXPECT_NEAR(run.now() - overlayAt, 5.0f, 2.0f / kSecond);
-    run.Seconds(2.0f);
     EXPECT_EQ(l.fadeOverlaysCreated, 1);
-    EXPECT_EQ(run.play.world.findObjectsOfType<FadeOutIn>().size(), 1u);
+    const auto fades = run.play.world.findObjectsOfType<FadeOutIn>();
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_GT(fades.front()->Alpha(), 0.0f) << "the overlay fades in over the last two seconds";
+    // The win leaves the battle (and this level) for the campaign's end.
+    run.Seconds(1.0f);
     EXPECT_TRUE(Asked(run, "EndOfGame")) << "the campaign's last level leads to its end";
 }
 
@@ -234,7 +242,8 @@ TEST(GiantBossLevelWon, ByTheComputerOnThePlayersSideUpToTheEndOfTheCampaign) {
     ASSERT_TRUE(run.play.RunUntil([&] { return l->hasSpawnedSuperGiant; }, 8 * 60 * kSecond))
         << "the statue did not break; its health " << run.enemy().statue->health;
     ASSERT_TRUE(run.play.RunUntil([&] { return l->hasStartedWinSequence; }, 6 * 60 * kSecond))
-        << "the giant was not beaten";
+        << "the giant was not beaten: its health " << (l->giant.get() ? l->giant->health : -1.0f) << ", the player's army "
+        << run.friendly().militaryPopulation << " in stance " << static_cast<int>(run.friendly().stance);
     ASSERT_TRUE(run.RunUntilStep("WaitForAnimationToPlayOut", 30));
     run.Press(1, 30 * kSecond);
     ASSERT_TRUE(run.play.RunUntil([&] { return Asked(run, "EndOfGame"); }, 40 * kSecond)) << run.step();

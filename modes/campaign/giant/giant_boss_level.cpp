@@ -21,6 +21,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
+#include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -480,14 +481,15 @@ void Self::WaitForAnimationToPlayOut() {
         if (fadeLoadStarted_) return;
         fadeLoadStarted_ = true;
         engine::Ref<GiantBossLevel> self = this;
-        AA::loadAddress(
-            [self](engine::Object* overlay) {
+        AA::LoadAsset<engine::Template>(
+            [self](engine::TemplateRef overlay) {
                 GiantBossLevel* level = self.get();
                 if (!overlay || !level) return;
+                engine::Object::instantiate(*overlay);
                 ++level->fadeOverlaysCreated;
                 level->Enter(&Self::FadeOut, true);
             },
-            kFadeAddress);
+            AA::ConvertAssetPath(kFadeAddress));
     } else if (e > 8.0f) {
         const GameController* gc = Controller();
         engine::Camera* camera = gc && gc->gameCamera ? (gc->gameCamera->camera ? gc->gameCamera->camera : gc->gameCamera->getComponent<engine::Camera>()) : nullptr;
