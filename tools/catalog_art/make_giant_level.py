@@ -72,8 +72,8 @@ def breaking_statue():
                      "space": "world", "maxParticles": 200, "rateOverTime": 0, "bursts": [[0, 120], [0.3, 60]],
                      "shapeRadius": 0.8, "arc": 3.1, "arcCenter": 1.5707963, "drag": 0.3}}}]}
     # Two stone giants step out of the broken statue; they only stand there, as a picture.
-    giants = [{"name": "StoneGiant%d" % i, "active": False, "position": [x, 0, 0], "template": "units/Giant"}
-              for i, x in ((1, -0.8), (2, 0.9))]
+    giants = [{"name": "StoneGiant%d" % i, "active": False, "position": [x, 0, 0], "scale": [0.7, 0.7, 1],
+               "template": "units/Giant"} for i, x in ((1, -0.6), (2, 0.7))]
     statue["children"] = statue["children"] + [rubble, dust] + giants
     return statue
 

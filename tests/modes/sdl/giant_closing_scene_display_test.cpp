@@ -77,6 +77,11 @@ TEST(GiantOnScreen, FromTheBrokenStatueThroughTheClosingSceneToTheFade) {
     screen.Unseen(kSecond);
     screen.Look("giant_boss");
 
+    // The giant falls where the fight took it, out on the field.
+    screen.Unseen(8 * kSecond);
+    const float statueX = enemy.statue->Position().x;
+    l.giant->SetPosition({statueX - 12.0f, l.giant->Position().y, l.giant->Position().z});
+    screen.Unseen(kSecond);
     l.giant->Kill(false, 1.0f, false, nullptr);
     ASSERT_TRUE(screen.Until([&] { return screen.step() == "RunRaruzezeTowardsGiant"; }, 5));
     screen.Unseen(2 * kSecond);
