@@ -145,7 +145,7 @@ TEST(GiantBossCheer, GiantsNeverCheerWhoeverWins) {
     }
 }
 
-TEST(GiantBossClosingScene, ADestroyedGiantAlsoStartsIt) {
+TEST(GiantBossClosingScene, ADestroyedGiantAlsoStartsItAndEndsInTheWin) {
     GiantRun run;
     ASSERT_TRUE(run.Start()) << run.error;
     GiantBossLevel& l = *run.level();
@@ -159,6 +159,9 @@ TEST(GiantBossClosingScene, ADestroyedGiantAlsoStartsIt) {
     run.Seconds(0.5f);
     EXPECT_TRUE(l.hasStartedWinSequence);
     EXPECT_TRUE(Hud::Instance->disablePauseMenu);
+    // With no giant to grab the spear fighter, the scene goes straight to the fade and the win.
+    EXPECT_TRUE(run.RunUntilStep("FadeOut", 5)) << run.step();
+    EXPECT_TRUE(run.RunUntilStep("Finish", 8)) << run.step();
 }
 
 // --- the closing scene's tap game
