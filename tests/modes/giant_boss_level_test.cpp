@@ -91,6 +91,18 @@ TEST(GiantBossStatue, TheGiantArrivesOnItsTimesAndThePlayerWaitsForIt) {
     EXPECT_FALSE(run.level()->ShouldUnitStandStill(soldier)) << "the player fights the giant";
 }
 
+TEST(GiantBossStatue, ThePlayerStillLosesWhenTheirStatueFallsWhileTheGiantComes) {
+    GiantRun run;
+    ASSERT_TRUE(run.Start()) << run.error;
+    run.StatueAt(0.01f);
+    ASSERT_TRUE(run.level()->hasSpawnedSuperGiant);
+    run.Seconds(2.0f);
+    run.friendly().statue->health = 0.0f;  // what the last blow leaves
+    run.friendly().statue->Kill(false, 1.0f, false, nullptr);
+    run.Seconds(0.5f);
+    EXPECT_EQ(GameController::Instance->WinningTeam, &run.enemy());
+}
+
 struct ShockCase {
     const char* name;
     float dx, dy;  // from the enemy statue

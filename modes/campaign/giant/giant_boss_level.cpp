@@ -197,8 +197,7 @@ void Self::UpdateWinCondition() {
         BreakStatue();
     }
     const Team* friendly = gc->FriendlyTeam;
-    if (!hasStartedWinSequence && friendly && (!friendly->statue || friendly->statue->IsDead()) && !gc->WinningTeam)
-        gc->Lose();
+    if (friendly && (!friendly->statue || friendly->statue->IsDead())) gc->Lose();
 }
 
 void Self::KillEnemyArmy() {
