@@ -22,8 +22,8 @@ bool Asked(const GiantRun& run, const char* scene) {
 }
 
 // Wall time from the Fight button to the end-of-campaign screen; the counter is game seconds
-// per wall second. The argument is the frame length in ms (the battle's fixed step is the
-// same either way).
+// per wall second. The argument is the frame length in ms: the game's own 60 frames a second,
+// as the tests play it (a longer frame changes how the taps and the fight fall out).
 void BM_GiantLevelHeadless_ComputerOnBothSides(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
     for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_GiantLevelHeadless_ComputerOnBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_GiantLevelHeadless_ComputerOnBothSides)
     ->ArgName("frame_ms")
-    ->Arg(100)
+    ->Arg(16)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
