@@ -30,6 +30,8 @@ void BM_GiantLevelHeadless_ComputerOnBothSides(benchmark::State& state) {
         GiantRun run;
         ardenfall::Level::computerPlaysBothSides = true;
         run.play.frameSeconds = static_cast<float>(state.range(0)) / 1000.0f;
+        // As the game's own headless mode runs: nothing drawn.
+        run.play.render.setDrawing(false);
         if (!run.Start()) {
             state.SkipWithError(run.error.c_str());
             return;
