@@ -23,7 +23,8 @@ bool Asked(const GiantRun& run, const char* scene) {
 
 // Wall time from the Fight button to the end-of-campaign screen; the counter is game seconds
 // per wall second. The argument is the frame length in ms: the game's own 60 frames a second,
-// as the tests play it (a longer frame changes how the taps and the fight fall out).
+// as the tests play it, and 100 ms frames (the battle's fixed step is the same; the frame's
+// own work, the HUD and the closing scene's per-frame easing, runs less often).
 void BM_GiantLevelHeadless_ComputerOnBothSides(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
     for (auto _ : state) {
@@ -67,6 +68,7 @@ void BM_GiantLevelHeadless_ComputerOnBothSides(benchmark::State& state) {
 BENCHMARK(BM_GiantLevelHeadless_ComputerOnBothSides)
     ->ArgName("frame_ms")
     ->Arg(16)
+    ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
