@@ -222,6 +222,10 @@ public:
         engine::Object* fade = engine::World::current().findWithTag(FadeOutIn::kTag);
         if (auto* f = fade ? fade->getComponent<FadeOutIn>() : nullptr) f->StartFadeOut();
     }
+    void FadeIn() override {
+        engine::Object* fade = engine::World::current().findWithTag(FadeOutIn::kTag);
+        if (auto* f = fade ? fade->getComponent<FadeOutIn>() : nullptr) f->FadeIn();
+    }
     // --- results
     // The load runs as a routine of the overlay, which outlives the scene it replaces (and
     // waits for the overlay when the start-up is still creating it).

@@ -33,6 +33,8 @@ public:
     virtual void ShowLoadingOverlay() {}
     // Starts the fade-out of the object tagged "Fade" (FadeOutIn::StartFadeOut), if any.
     virtual void StartFadeOut() {}
+    // One step of the fade-in of the object tagged "Fade" (FadeOutIn::FadeIn), if any.
+    virtual void FadeIn() {}
     // The endless shop's ready button leads to the armory
     // (Shop::IsReadyButtonRedirectingToArmoryForEndlessGhouls).
     virtual void SetShopReadyRedirectsToArmory(bool value) {}

@@ -1,7 +1,9 @@
 #include "modes/campaign/giant/register_giant_levels.h"
 
+#include "modes/campaign/giant/giant_boss_level.h"
+
 namespace ardenfall {
 
-void RegisterGiantBossLevels() {}
+void RegisterGiantBossLevels() { GiantBossLevel::registerComponents(); }
 
 }  // namespace ardenfall

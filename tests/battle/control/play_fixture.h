@@ -44,6 +44,7 @@ public:
     }
     void ShowLoadingOverlay() override { game_.ShowLoadingOverlay(); }
     void StartFadeOut() override { game_.StartFadeOut(); }
+    void FadeIn() override { game_.FadeIn(); }
     void SetShopReadyRedirectsToArmory(bool value) override { game_.SetShopReadyRedirectsToArmory(value); }
 
     std::vector<std::string> asked;
