@@ -194,7 +194,7 @@ void Self::DisableAllInteractions() {
     for (const HudStanceButton* b : {&hud->attackButton, &hud->defendButton, &hud->garrisonButton})
         SetStanceInteractable(*b, false);
     if (engine::ui::Widget* toggle = InventoryToggle())
-        if (auto* t = dynamic_cast<engine::ui::Toggle*>(toggle)) t->interactable = false;
+        if (auto* t = dynamic_cast<engine::ui::Selectable*>(toggle)) t->interactable = false;
 }
 
 void Self::EnableAllInteractions() {
@@ -207,7 +207,7 @@ void Self::EnableAllInteractions() {
     for (const HudStanceButton* b : {&hud->attackButton, &hud->defendButton, &hud->garrisonButton})
         SetStanceInteractable(*b, true);
     if (engine::ui::Widget* toggle = InventoryToggle())
-        if (auto* t = dynamic_cast<engine::ui::Toggle*>(toggle)) t->interactable = true;
+        if (auto* t = dynamic_cast<engine::ui::Selectable*>(toggle)) t->interactable = true;
     if (HudInventory* bar = hud->inventory)
         for (auto& [item, card] : bar->ItemToButtons)
             if (card.button) card.button->active = true;
@@ -259,8 +259,9 @@ void Self::LetsGatherSomeResources() {
 void Self::WhatIsTheInventory() {
     Hud* hud = Hud::Instance;
     engine::ui::Widget* toggle = InventoryToggle();
-    auto* t = dynamic_cast<engine::ui::Toggle*>(toggle);
-    if (!hud || !TutorialArrow::Instance || !t) {
+    auto* t = dynamic_cast<engine::ui::Selectable*>(toggle);
+    // The arrow only points: a scene without one still lets the lesson go on.
+    if (!hud || !t) {
         world().time().setTimeScale(1.0f);
         return;
     }
