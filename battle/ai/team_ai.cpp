@@ -157,7 +157,8 @@ void ComputerTeamAi::Update() {
     const bool tower = OnTowerLevel();
     if (tower) ChooseCreateUnitLevel();
     const BattleLevel* level = Battle::CurrentLevel();
-    if (level && level->levelType == LevelType::DEFENCE) return;
+    // A defence battle's enemy comes in its groups only; the player's side still builds.
+    if (level && level->levelType == LevelType::DEFENCE && OnEnemySide()) return;
     if (tower) {
         TowerBuildUnitsUpdate();
     } else {
