@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,7 @@
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/preferences_store.h"
 #include "progress/inventory_controller.h"
+#include "startup/aa.h"
 #include "tests/battle/control/play_fixture.h"
 
 namespace ardenfall {
@@ -139,6 +141,28 @@ TEST(SunsetLevelTemplates, NoEnemyGroupIsLimitedToOneDifficulty) {
         }
     }
 }
+
+// --- the bonus levels
+
+class BonusLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(BonusLevel, LoadsAsAPlainBattleAndTheMapFindsItsReward) {
+    const std::string name = "Level" + std::to_string(GetParam());
+    LevelRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(name));
+    ASSERT_NE(Level::Instance, nullptr);
+    EXPECT_EQ(typeid(*Level::Instance), typeid(Level));
+    EXPECT_TRUE(run.gc().HasStarted());
+    // The map's reward panel reads the template at this address.
+    const auto found = AA::LoadAssetBlocking<engine::Template>(AA::ConvertAssetPath("levels/" + name));
+    ASSERT_NE(found, nullptr);
+    const Level* level = found->root().getComponent<Level>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->rewards.size(), 1u);
+    EXPECT_GT(level->rewards.front().amount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, BonusLevel, ::testing::Range(13, 19));
 
 // --- the last ambush
 

@@ -331,6 +331,10 @@ private:
             p.steps.push_back(step);
             g_.look("ambush_" + step);
         }
+        // The lesson is the player's to play; the computer takes the side again for the ambush.
+        Team* friendly = GameController::Instance->FriendlyTeam;
+        if (step != "Ambush" && ambush.friendlyAi) ambush.SetTeamAi(friendly, nullptr);
+        if (step == "Ambush" && !ambush.friendlyAi) ambush.CreateTeamAi(friendly);
         Hud& hud = *Hud::Instance;
         HudInventory* bar = hud.inventory;
         if (step == "WhatIsTheInventory" && bar && bar->Canvas() && !bar->Toggle()) {
