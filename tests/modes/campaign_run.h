@@ -65,6 +65,8 @@ struct Played {
     std::string kind;
     float gameSeconds = 0.0f;
     std::int32_t slotLevelAfter = 0;
+    // A sunset level's own day when it was won (others: 0).
+    float daySeconds = 0.0f;
     // The ambush steps met, in order (other kinds: empty).
     std::vector<std::string> steps;
 };
@@ -181,6 +183,8 @@ public:
             }
         }
         p.gameSeconds = g_.world().time().time() - begin;
+        if (const auto* a = dynamic_cast<const AmbushLevel*>(Level::Instance)) p.daySeconds = a->timeElapsed;
+        if (const auto* s = dynamic_cast<const SunsetLevel*>(Level::Instance)) p.daySeconds = s->timeElapsed;
         if (!gc.WinningTeam)
             return Fail("level " + std::to_string(p.level) + " (" + p.kind + ") did not end: " + Standing());
         if (gc.WinningTeam != gc.FriendlyTeam) {

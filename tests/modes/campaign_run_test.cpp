@@ -20,6 +20,9 @@ namespace ardenfall {
 namespace {
 
 TEST(CampaignRun, TheComputerWinsEveryLevelUpToTheEndOfTheCampaign) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "twelve battles and their menus outlast a test's time with the sanitizers";
+#endif
     play_test::PlayedBattle play;
     play.frameSeconds = 0.1f;
     auto database = platform::PrefsDatabase::open(play.home.path() / "prefs.db");
@@ -39,8 +42,8 @@ TEST(CampaignRun, TheComputerWinsEveryLevelUpToTheEndOfTheCampaign) {
     Tutorial::friendlyAiAfterFinish = false;
     for (const std::string& f : run.failures) ADD_FAILURE() << f;
     for (const campaign_run::Played& p : run.played)
-        std::printf("level %d  %-32s %7.1f s  slot level after: %d\n", p.level, p.kind.c_str(), p.gameSeconds,
-                    p.slotLevelAfter);
+        std::printf("level %d  %-32s %7.1f s (day %5.1f s)  slot level after: %d\n", p.level, p.kind.c_str(),
+                    p.gameSeconds, p.daySeconds, p.slotLevelAfter);
     for (std::int32_t level : run.lost) std::printf("level %d was lost once and played again\n", level);
     ASSERT_TRUE(through);
 
@@ -73,10 +76,10 @@ TEST(CampaignRun, TheComputerWinsEveryLevelUpToTheEndOfTheCampaign) {
     for (const std::string& s : ambush.steps)
         if (s != "Begin" && s != "EnterAmbush") met.push_back(s);
     EXPECT_EQ(met, lesson);
-    EXPECT_GT(ambush.gameSeconds, 145.0f);
+    EXPECT_GT(ambush.daySeconds, 145.0f);
     EXPECT_EQ(prefs.getInt(AmbushLevel::kSeenKey, 0), 1);
     // The last ambush is not won before its sunset.
-    EXPECT_GT(run.played[9].gameSeconds, 145.0f);
+    EXPECT_GT(run.played[9].daySeconds, 145.0f);
 
     EXPECT_EQ(run.Active(), "EndOfGame");
     EXPECT_TRUE(CampaignData::isCampaignFinished() || CampaignData::level() > CampaignData::CAMPAIGN_FINISHED_LEVEL);
