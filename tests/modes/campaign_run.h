@@ -7,6 +7,7 @@
 // does there: the skip button of the lessons that offer one, the archer lesson's build and
 // selection, and the ambush's spell bar, gold rush, garrison and return to the field.
 // The run works over any game that can step frames and tap a widget, headless or in the window.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -148,13 +149,23 @@ public:
 
     // From a battle of the campaign that is loading to the end-of-campaign screen.
     bool ToTheEnd() {
-        for (int guard = 0; guard < 20; ++guard) {
+        for (int guard = 0; guard < 30; ++guard) {
             if (!Battle()) return false;
             if (!AfterTheWin()) return false;
             if (Active() == "EndOfGame") {
                 g_.look("end_of_game");
                 return true;
             }
+            // Past the last story level the map's choice goes to the next bonus battle not yet won.
+            const bool storyWon = std::any_of(played.begin(), played.end(), [](const Played& p) {
+                return p.level == CampaignData::CAMPAIGN_FINISHED_LEVEL;
+            });
+            if (storyWon)
+                for (std::int32_t n = CampaignData::CAMPAIGN_FINISHED_LEVEL + 1; n <= CampaignData::NUM_LEVELS_TOTAL; ++n)
+                    if (!CampaignData::bonusLevelsComplete().count(n) || !CampaignData::bonusLevelsComplete().at(n)) {
+                        CampaignData::SetCampaignMapLevelSelected(n);
+                        break;
+                    }
             if (!Tap("PlayButtonBottomRight")) return false;
         }
         return Fail("the campaign did not end");
@@ -211,11 +222,14 @@ public:
     // campaign's end).
     bool AfterTheWin() {
         Played& p = played.back();
-        if (!Until([&] { return Find("Frame/Parchment/ContinueButton") != nullptr || Active() == "EndOfGame"; }, 30.0f))
+        // The campaign's last win leaves for its own screen instead of the victory panel.
+        if (!Until([&] { return Find("Frame/Parchment/ContinueButton") != nullptr || Active() == "EndOfGame"; }, 30.0f) &&
+            !Reach("EndOfGame"))
             return Fail("no victory panel after level " + std::to_string(p.level));
         p.slotLevelAfter = CampaignData::level();
-        if (Active() == "EndOfGame" || Reach("EndOfGame")) return true;
+        if (Active() == "EndOfGame") return true;
         Frames(30);
+        if (Active() == "EndOfGame") return true;
         g_.look("level" + std::to_string(p.level) + "_won");
         if (!Tap("Frame/Parchment/ContinueButton")) return false;
         for (int i = 0; i < 5 && Active() != "Armory"; ++i) {
@@ -223,7 +237,14 @@ public:
             Frames(30);
         }
         if (Active() == "EndOfGame") return true;
-        if (!Reach("Armory")) return Fail("level " + std::to_string(p.level) + "'s win led to " + Active());
+        // A win that leaves no point to spend goes straight back to the map.
+        if (!Loaded([&] { return Active() == "Armory" || Active() == "Map"; }))
+            return Fail("level " + std::to_string(p.level) + "'s win led to " + Active());
+        if (Active() == "Map") {
+            Frames(60);
+            return true;
+        }
+        Frames(30);
         SpendPoints();
         if (!Tap(CampaignData::upgradePoints() > 0 ? "Footer/MapButton" : "Footer/ReadyButton")) return false;
         if (!Reach("Shop")) return Fail("the armory's ready did not lead to the shop");
