@@ -157,7 +157,8 @@ void ComputerTeamAi::Update() {
     const bool tower = OnTowerLevel();
     if (tower) ChooseCreateUnitLevel();
     const BattleLevel* level = Battle::CurrentLevel();
-    if (level && level->levelType == LevelType::DEFENCE) return;
+    // A defence battle's enemy comes in its groups only; the player's side still builds.
+    if (level && level->levelType == LevelType::DEFENCE && OnEnemySide()) return;
     if (tower) {
         TowerBuildUnitsUpdate();
     } else {
@@ -168,10 +169,15 @@ void ComputerTeamAi::Update() {
 
 // ---------------------------------------------------------------- building
 
+// A level's holds on the enemy (a lesson's waiting enemy, a weaker enemy army) are not the
+// player's side's: the computer playing that side is not held by them.
+bool ComputerTeamAi::OnEnemySide() const { return team != Battle::Current().FriendlyTeam; }
+
+bool ComputerTeamAi::LevelAllowsBuilding() const { return !OnEnemySide() || LevelView().ShouldEnemyAiBuildUnits(); }
+
 void ComputerTeamAi::BuildUnitsUpdate() {
     const float now = Now();
-    if (!(now - _lastBuildUpdate > kBuildThinkSeconds) || !team->buildQueue.empty() ||
-        !LevelView().ShouldEnemyAiBuildUnits())
+    if (!(now - _lastBuildUpdate > kBuildThinkSeconds) || !team->buildQueue.empty() || !LevelAllowsBuilding())
         return;
     bool wanting = false;
     for (UnitType kind : kinds_) {
@@ -254,7 +260,7 @@ std::optional<float> ComputerTeamAi::TowerBuildWait() const {
 
 void ComputerTeamAi::TowerBuildUnitsUpdate() {
     const std::optional<float> w = TowerBuildWait();
-    if (!w || !(Now() - lastBuildUnitTime > *w) || !team->buildQueue.empty() || !LevelView().ShouldEnemyAiBuildUnits())
+    if (!w || !(Now() - lastBuildUnitTime > *w) || !team->buildQueue.empty() || !LevelAllowsBuilding())
         return;
     const std::int32_t sw = Count(UnitType::ZAZEVOVARO), ar = Count(UnitType::ARCHER);
     const std::int32_t sp = Count(UnitType::RARUZEZE), mk = Count(UnitType::DORURURU);
@@ -340,7 +346,7 @@ bool ComputerTeamAi::ShouldDefend() const {
 
 bool ComputerTeamAi::ShouldAttack() const {
     const BattleLevel* level = Battle::CurrentLevel();
-    if (!LevelView().EnemyAllowedToAttack()) return false;
+    if (OnEnemySide() && !LevelView().EnemyAllowedToAttack()) return false;
     if (level && level->levelType == LevelType::ATTACK) return false;
     const GoldDistributionType gold = level ? level->goldDistrubtionType : GoldDistributionType::STANDARD;
     if (gold == GoldDistributionType::BASE_BARRICADES && BarricadeStands()) return true;

@@ -55,6 +55,8 @@ public:
     bool ShouldGarrison() const;
     bool ShouldDefend() const;
     bool ShouldAttack() const;
+    bool OnEnemySide() const;
+    bool LevelAllowsBuilding() const;
     void BuildUnitsUpdate();
     void TowerBuildUnitsUpdate();
     void StanceUpdate();

@@ -262,7 +262,9 @@ void Level::LoadAi() {
     const auto removeStatue = [](Team* side) {
         if (!side || !side->statue) return;
         Statue* statue = side->statue;
-        side->RemoveUnit(statue);
+        // The statue joined the side's units without being counted in its populations, so it
+        // leaves them the same way: the side's counts and losses stay as they are.
+        std::erase(side->units, static_cast<Unit*>(statue));
         side->statue = nullptr;
         engine::Object::destroyImmediate(&statue->gameObject());
     };

@@ -134,13 +134,15 @@ TEST_F(SoundClips, EverySoundEventOfTheSkeletonsHasClips) {
 }
 
 TEST_F(SoundClips, MusicIsLoopsAtTheirAddresses) {
-  // The menu theme, the battle music, the endless night's and the giant's; each a seamless
-  // loop of half a minute or so.
+  // The menu theme, the battle music, the endless night's, the giant's and the sunset
+  // battles' two; each a seamless loop of half a minute or so.
   const std::map<std::string, std::string> expected = {
       {"EnteringTheStronghold", "Assets/Resources_moved/music/EnteringTheStronghold.mp3"},
       {"BattleTheme", "Assets/Resources_moved/music/BattleTheme.mp3"},
       {"NightTheme", "Assets/Resources_moved/music/NightTheme.mp3"},
-      {"GiantBossTheme", "Assets/Resources_moved/music/GiantBossTheme.mp3"}};
+      {"GiantBossTheme", "Assets/Resources_moved/music/GiantBossTheme.mp3"},
+      {"AmbushGathering", "Assets/Resources_moved/music/AmbushGathering.mp3"},
+      {"SunsetTheme", "Assets/Resources_moved/music/SunsetTheme.mp3"}};
   std::map<std::string, synth::ClipEntry> music;
   for (const auto& c : clips_) {
     if (!c.address.empty()) music.emplace(c.name, c);

@@ -315,7 +315,7 @@ def intro_scene():
 
 # ---------------------------------------------------------------- the debug scene
 
-DEBUG_LEVELS = ["Level1", "Level2", "Level3RodurivuTutorial", "RosterLevel"]
+DEBUG_LEVELS = ["Level1", "Level2", "Level3RodurivuTutorial", "RodurivuTutorial", "RosterLevel"]
 
 
 def debug_scene():

@@ -7,6 +7,7 @@
 #include "battle/control/game_battle_reward.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/best_moment.h"
+#include "battle/control/hud/hud_inventory.h"
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/hud/pause_menu.h"
 #include "battle/control/hud/tutorial_widgets.h"
@@ -222,6 +223,8 @@ void Hud::BindWidgets() {
     if (canvasGroups.empty())
         for (Widget* w : {leftHudPanel, economyHudPanel, rightHudBackingPanel, rightHudStrategyButtons})
             if (w) canvasGroups.push_back(w);
+    // The spell bar's component, on its object, when the scene names only the object.
+    if (!inventory && inventoryHud) inventory = inventoryHud->getComponent<HudInventory>();
     if (canvases.empty()) {
         canvases.push_back(hudCanvas);
         // The spell bar has a canvas of its own; a result screen hides it with the HUD's.
