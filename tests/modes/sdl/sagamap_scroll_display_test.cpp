@@ -17,7 +17,7 @@
 #include "engine/ui/canvas_component.h"
 #include "modes/screens/saga/missions_popins.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
+#include "modes/screens/saga/saga_menu.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 
 namespace ardenfall {
