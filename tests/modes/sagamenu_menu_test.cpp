@@ -10,6 +10,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/play_menu.h"
 #include "frontend/stand_in_scene.h"
+#include "modes/screens/saga/missions_scroll.h"
 #include "progress/iap.h"
 #include "tests/modes/sagamenu_fixture.h"
 
@@ -190,6 +191,25 @@ TEST_F(SagaMenuCards, TheArrowsPointBackToTheCurrentWeek) {
     ASSERT_TRUE(RunUntil([&] { return !menu.isAutoScrolling; }, 600));
     EXPECT_EQ(menu.GetScroolType(), 0);
     EXPECT_FALSE(up->active || down->active);
+}
+
+TEST_F(SagaMenuCards, TheMapUnderTheListShowsTheStretchOfRoadTheListIsAt) {
+    ClockAtWeek(10);
+    SagaMenu& menu = OpenMenu();
+    MissionsScroll* map = MissionsScroll::instance;
+    ASSERT_NE(map, nullptr) << "the menu's scene carries the map";
+    float last = -1;
+    for (const std::int32_t i : {10, 200, 390}) {
+        SCOPED_TRACE(i);
+        menu.SetListY(Missions().GetSagaMissionpos(i).y);
+        driver->run(2);
+        // The list's card stands on the map's screen, past the bottom edge and below the top.
+        const float ratio = map->GetRatioOfWorldZUpScreen(SagaMapCardPosition(i).z);
+        EXPECT_GT(ratio, 0.0f);
+        EXPECT_LT(ratio, 1.0f);
+        EXPECT_GT(map->NormalizedPosition(), last);
+        last = map->NormalizedPosition();
+    }
 }
 
 TEST_F(SagaMenuCards, ListPositionsFollowTheTwoScrollContexts) {

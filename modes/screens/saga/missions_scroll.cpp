@@ -163,10 +163,15 @@ void CullMissionModeCanvasIfOffScreen::registerComponent() {
 engine::Vec3 SagaMapCardPosition(std::int32_t index) {
     // The saga's own map positions (list units, y up the list) laid on the ground: across
     // and along the map, the first card 6 units in.
-    constexpr float kAcross = 0.0107f, kAlong = 0.0133f;
+    constexpr float kAcross = 0.0107f;
     const auto& all = MissionsController::SaguMissionPos();
     const engine::Vec2 p = all[static_cast<std::size_t>(std::clamp(index, 0, MissionsController::kMapPositions - 1))];
-    return {p.x * kAcross, 0.0f, 6.0f + (p.y - all[0].y) * kAlong};
+    return {p.x * kAcross, 0.0f, SagaMapZForListY(p.y)};
+}
+
+float SagaMapZForListY(float listY) {
+    constexpr float kAlong = 0.0133f;
+    return 6.0f + (listY - MissionsController::SaguMissionPos()[0].y) * kAlong;
 }
 
 }  // namespace ardenfall

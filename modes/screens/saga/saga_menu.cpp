@@ -624,6 +624,14 @@ void SagaMenu::DragStep() {
     lastPointerY_ = pointer->position.y;
 }
 
+void SagaMenu::FollowWithMap() {
+    // The 3D map under the list, when the scene has one, shows the stretch of road the list is at.
+    MissionsScroll* map = MissionsScroll::instance;
+    if (!map || scrollToNormalizedPosition) return;
+    const float p = std::clamp(map->GetNormalizedPositionForZ(SagaMapZForListY(ListY())), 0.0f, 1.0f);
+    if (std::fabs(map->NormalizedPosition() - p) > 1e-6f) map->SetNormalizedPosition(p);
+}
+
 void SagaMenu::update() {
     engine::Input* input = engine::Input::current();
     if (input && input->backKeyDown()) {
@@ -633,6 +641,7 @@ void SagaMenu::update() {
     if (buyInfinityPackPanel)
         SetActive(buyInfinityPackPanel, InAppBilling::CanUseSku(buyInfinityPackCard.sku) && QvCallback::IsSupportPay());
     DragStep();
+    FollowWithMap();
     if (isAutoScrolling) {
         if (scrollToNormalizedPosition) {
             scrollToNormalizedPosition(GetScrollPositionForCurrentDay(), false);

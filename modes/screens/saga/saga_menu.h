@@ -197,6 +197,7 @@ private:
     void Bind();
     void Leave(const std::string& scene);
     void DragStep();
+    void FollowWithMap();
     bool bound_ = false;
     bool leaving_ = false;
     bool held_ = false;
