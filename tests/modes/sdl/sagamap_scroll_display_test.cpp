@@ -53,8 +53,9 @@ TEST(SagaMapOnScreen, TheMapScrollsFromItsNearEndToItsFarEndShowingOnlyWhatIsNea
         const auto path =
             std::filesystem::temp_directory_path() / (std::string("ardenfall_sagamap_") + stop.name + ".png");
         EXPECT_TRUE(engine::savePng(picture, path.string()));
-        // Pixel rows from the top: the ground's middle column near the bottom is grass.
-        EXPECT_TRUE(Grassy(picture, 80, 700)) << stop.name;
+        // Pixel rows from the top: the ground near the bottom, left of the road and clear of
+        // the last week's sign, is grass.
+        EXPECT_TRUE(Grassy(picture, 300, 712)) << stop.name;
 
         int cardsOn = 0;
         for (MissionCard* card : MissionCard::All()) {
