@@ -20,7 +20,7 @@
 #include "modes/screens/saga/missions_line.h"
 #include "modes/screens/saga/missions_popins.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
+#include "modes/screens/saga/saga_menu.h"
 #include "tests/battle/control/play_fixture.h"
 #include "tests/platform/temp_dir.h"
 #ifdef ARDENFALL_SAGAMAP_BENCH_SDL

@@ -16,11 +16,12 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas_component.h"
+#include "modes/saga/missions_controller.h"
 #include "modes/screens/saga/missions_line.h"
 #include "modes/screens/saga/missions_popins.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
 #include "modes/screens/saga/register_saga_map.h"
+#include "modes/screens/saga/saga_menu.h"
 #include "modes/screens/saga/tilted_map_view.h"
 #include "tests/battle/control/play_fixture.h"
 
@@ -297,8 +298,11 @@ TEST(SagaMapPopins, ADecorationForMissionsThreeAndFourWaitsForBothAndForTheCrown
             auto& card = map.At("Card", 10.0f + static_cast<float>(lvl)).addComponent<MissionCard>();
             card.lvl = lvl;
         }
-        PendingSagaProgress::missionCompleted = [&](int m) { return c.completed.count(m) > 0; };
-        PendingSagaProgress::lastCompletedWithAnUnlockedCrown = [&] { return c.crown; };
+        // The saga's record and session as a won battle leaves them.
+        MissionsController::Reset();
+        MissionsController& missions = MissionsController::Instance();
+        for (int m : c.completed) missions.saveData().sagaLevelsCompleted.push_back({m, 0});
+        missions.SessionState().LvlJustUnlockedACrownAt = c.crown;
         engine::Object& gate = map.At("Gate", map.ZAtRatio(0.5f));
         auto& shape = gate.addComponent<engine::ShapeRenderer>();
         auto& popin = gate.addComponent<PopInWithDistanceToCamera>();
@@ -316,8 +320,7 @@ TEST(SagaMapPopins, ADecorationForMissionsThreeAndFourWaitsForBothAndForTheCrown
         for (int i = 0; i < 40; ++i) map.world.step(kFrame);
         EXPECT_EQ(popin.isUnlocked, c.openLater) << c.crown;
         EXPECT_EQ(shape.enabled(), c.openLater);
-        PendingSagaProgress::missionCompleted = {};
-        PendingSagaProgress::lastCompletedWithAnUnlockedCrown = {};
+        MissionsController::Reset();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The shipped "SagaMenu" scene in the running game (no window), over the missions' clock set by
-// the test: a week index c is reached by putting the clock just after that week's opening.
+// The shipped "SagaMenu" scene in the running game (no window), over the saga's clock set by
+// the test and a calendar of 400 missions from 3 December 2026: a week index c is reached by
+// putting the clock just after that week's opening.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,7 +23,7 @@
 #include "engine/ui/text.h"
 #include "frontend/scene_change.h"
 #include "modes/screens/saga/missions_start_panel.h"
-#include "modes/screens/saga/pending_missions.h"
+#include "modes/saga/missions_controller.h"
 #include "modes/screens/saga/saga_menu.h"
 #include "platform/prefs/game_prefs.h"
 #include "platform/prefs/preferences_store.h"
@@ -50,6 +51,10 @@ protected:
         options.prefs = prefs.get();
         session = startGame(*world, options);
         ASSERT_TRUE(ReachScene("MainMenu"));
+        auto data = std::make_shared<MissionsData>();
+        data->startDate = "3 December 2026";
+        data->numLevels = 400;
+        Missions().initData(std::move(data));
         // Every mission's level is the first campaign level, as far as a start can tell.
         LevelLoader::source = [](const std::string& path) -> std::shared_ptr<const engine::Template> {
             if (path.rfind("levels/saga/", 0) != 0)
@@ -60,6 +65,7 @@ protected:
         };
     }
     void TearDown() override {
+        MissionsController::clock = nullptr;
         LevelLoader::source = nullptr;
         session.reset();
         GamePrefs::setStore(nullptr);
@@ -71,14 +77,18 @@ protected:
         engine::ResetAll();
     }
 
+    static MissionsController& Missions() { return MissionsController::Instance(); }
     // The clock an hour after week c's opening (c even), less `early` seconds.
     static void ClockAtWeek(std::int32_t c, std::int64_t early = 0) {
-        PendingMissionsController& m = Missions();
-        const std::int64_t at = m.GetUnlockTime(c) + 3600 - early;
-        m.clock = [at] { return at; };
+        ClockAt(AddDays(Missions().GetUnlockTime(c), static_cast<double>(3600 - early) / kDay));
     }
-    static void ClockAt(std::int64_t at) {
-        Missions().clock = [at] { return at; };
+    static void ClockAt(engine::DateTime at) {
+        MissionsController::clock = [at] { return at; };
+    }
+    // A win of mission `n` at `d`, as the battle records it.
+    static void Win(std::int32_t n, Difficulty d) {
+        Missions().StartLevel(n, d);
+        Missions().LevelCompleted();
     }
 
     std::string Active() const { return world->scenes().activeScene().name(); }

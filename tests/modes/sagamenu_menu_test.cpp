@@ -10,6 +10,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/play_menu.h"
 #include "frontend/stand_in_scene.h"
+#include "modes/screens/saga/missions_scroll.h"
 #include "progress/iap.h"
 #include "tests/modes/sagamenu_fixture.h"
 
@@ -51,11 +52,11 @@ TEST_F(SagaMenuCards, EachCardShowsItsWeeksState) {
          10,
          {{0, 7, Face::Older}, {8, 9, Face::Playable}, {10, 11, Face::ThisWeek}, {12, 399, Face::Future}}},
         {"before the start",
-         [] { ClockAt(Missions().GetUnlockTime(0) - kDay); },
+         [] { ClockAt(AddDays(Missions().GetUnlockTime(0), -1)); },
          0,
          {{0, 1, Face::ThisWeek}, {2, 399, Face::Future}}},
         {"after the last week",
-         [] { ClockAt(Missions().GetUnlockTime(399) + 8 * kDay); },
+         [] { ClockAt(AddDays(Missions().GetUnlockTime(399), 8)); },
          401,
          {{0, 398, Face::Older}, {399, 399, Face::Playable}}},
     };
@@ -64,7 +65,7 @@ TEST_F(SagaMenuCards, EachCardShowsItsWeeksState) {
         c.clock();
         SagaMenu& menu = OpenMenu();
         ASSERT_EQ(menu.MissionCards.size(), 400u);
-        EXPECT_EQ(Missions().sessionState.CurWeeklevelIdx, c.c);
+        EXPECT_EQ(Missions().SessionState().CurWeeklevelIdx, c.c);
         for (const Range& r : c.faces)
             for (int i = r.from; i <= r.to; ++i) {
                 const MissionCard& card = *menu.MissionCards[static_cast<std::size_t>(i)];
@@ -143,11 +144,9 @@ TEST_F(SagaMenuCards, TheFutureWeekPanelStaysOnTheMap) {
 
 TEST_F(SagaMenuCards, TheCrownOfTheMissionJustWonAnimatesOnceWithItsDifficulty) {
     ClockAtWeek(10);
-    PendingMissionsController& m = Missions();
-    m.StartLevel(9, CampaignData::DIFFICULTY::NORMAL);
-    m.WinMission(9, CampaignData::DIFFICULTY::NORMAL);
-    m.StartLevel(9, CampaignData::DIFFICULTY::HARD);
-    m.WinMission(9, CampaignData::DIFFICULTY::HARD);
+    MissionsController& m = Missions();
+    Win(9, CampaignData::DIFFICULTY::NORMAL);
+    Win(9, CampaignData::DIFFICULTY::HARD);
     {
         SagaMenu& menu = OpenMenu();
         MissionCard* card = menu.MissionCards[8];
@@ -168,7 +167,8 @@ TEST_F(SagaMenuCards, TheCrownOfTheMissionJustWonAnimatesOnceWithItsDifficulty) 
 }
 
 TEST_F(SagaMenuCards, TheArrowsPointBackToTheCurrentWeek) {
-    ClockAtWeek(10);
+    // A week far enough up the map that 1500 units below it is still on the map.
+    ClockAtWeek(20);
     SagaMenu& menu = OpenMenu();
     engine::ui::Widget* up = menu.autoScrollToMissionButton;
     engine::ui::Widget* down = menu.autoScrollToMissionButtonUp;
@@ -176,7 +176,7 @@ TEST_F(SagaMenuCards, TheArrowsPointBackToTheCurrentWeek) {
         float listY;
         int type;
     };
-    const float week = Missions().GetSagaMissionpos(10).y;
+    const float week = Missions().GetSagaMissionpos(20).y;
     for (const Case& c : {Case{week, 0}, Case{week - 1500, 1}, Case{week + 1500, 2}, Case{40000, 2}}) {
         SCOPED_TRACE(c.listY);
         menu.SetListY(c.listY);
@@ -193,15 +193,35 @@ TEST_F(SagaMenuCards, TheArrowsPointBackToTheCurrentWeek) {
     EXPECT_FALSE(up->active || down->active);
 }
 
+TEST_F(SagaMenuCards, TheMapUnderTheListShowsTheStretchOfRoadTheListIsAt) {
+    ClockAtWeek(10);
+    SagaMenu& menu = OpenMenu();
+    MissionsScroll* map = MissionsScroll::instance;
+    ASSERT_NE(map, nullptr) << "the menu's scene carries the map";
+    float last = -1;
+    for (const std::int32_t i : {10, 200, 390}) {
+        SCOPED_TRACE(i);
+        menu.SetListY(Missions().GetSagaMissionpos(i).y);
+        driver->run(2);
+        // The list's card stands on the map's screen, past the bottom edge and below the top.
+        const float ratio = map->GetRatioOfWorldZUpScreen(SagaMapCardPosition(i).z);
+        EXPECT_GT(ratio, 0.0f);
+        EXPECT_LT(ratio, 1.0f);
+        EXPECT_GT(map->NormalizedPosition(), last);
+        last = map->NormalizedPosition();
+    }
+}
+
 TEST_F(SagaMenuCards, ListPositionsFollowTheTwoScrollContexts) {
     struct Case {
         int index;
         float rate;
     };
-    // Card i stands at y = -700 + 190 i: index 0 at the very start, 100 the last of the first
-    // context, 101 the first of the second (still below its start), 399 at 0.976.
-    for (const Case& c : {Case{0, 0.0f}, Case{50, 9500.0f / 19000 - 0.01f}, Case{100, 19000.0f / 19000 - 0.01f},
-                          Case{101, 0.01f}, Case{399, (75110.0f - 19000) / 58400 + 0.01f}}) {
+    // The saga's map positions: card 0 at y -530.5, 50 at 8320.5, 100 (the last of the first
+    // context) at 18071.8, 101 at 18348.8 (still below the second's start), 399 at 77505 (past
+    // the second's end: its rate is held at 1).
+    for (const Case& c : {Case{0, 169.5f / 19000 - 0.01f}, Case{50, 9020.5f / 19000 - 0.01f},
+                          Case{100, 18771.8f / 19000 - 0.01f}, Case{101, 0.01f}, Case{399, 1.0f}}) {
         SCOPED_TRACE(c.index);
         EXPECT_NEAR(SagaMenu::GetRateY(c.index), c.rate, 1e-4f);
     }
@@ -233,8 +253,8 @@ TEST_F(SagaMenuCards, TheCardsNearThisWeekPopInOneAfterAnotherAndTheGroundIsMeas
     ClockAtWeek(10);
     SagaMenu& menu = OpenMenu();
     // The cards within -15..30 world units of the open cards' middle wait hidden, then come.
-    const float middle =
-        (menu.MissionCards[8]->transform().position().y + menu.MissionCards[11]->transform().position().y) / 2;
+    float middle = 0;
+    for (std::size_t i = 8; i <= 11; ++i) middle += menu.MissionCards[i]->transform().position().y / 4;
     std::vector<MissionCard*> near, far;
     for (MissionCard* card : menu.MissionCards) {
         const float d = card->transform().position().y - middle;
@@ -279,7 +299,7 @@ TEST_F(SagaMenuCards, TheWaitingMissionsCountAndTheLockMarksFollowTheSaga) {
                           Case{true, {9, 10, 11, 12}, false, "0"}}) {
         SCOPED_TRACE(c.count);
         InAppBilling::HasInfinityPack = c.pack;
-        for (int n : c.won) Missions().WinMission(n, CampaignData::DIFFICULTY::NORMAL);
+        for (int n : c.won) Win(n, CampaignData::DIFFICULTY::NORMAL);
         auto& lock = holder.addComponent<SagaModeLock>();
         lock.showWhenLocked = {"ShownWhenLocked"};
         lock.hideWhenLocked = {"HiddenWhenLocked"};

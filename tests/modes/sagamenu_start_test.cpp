@@ -30,6 +30,7 @@ TEST_F(SagaMissionStart, ADescriptionBecomesBulletLines) {
         {"  Win the field...  ", {d + "Win the field"}},
         {"", {d}},
         {"\xE2\x80\xA2 Already a bullet'", {d + " Already a bullet", d}},
+        {"- Survive the night.\n- Gifted Spells: 3.\n", {d + " Survive the night", d + " Gifted Spells: 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -48,13 +49,21 @@ TEST_F(SagaMissionStart, ThePanelShowsAsManyBulletLinesAsTheMissionHasAndItsRewa
     menu.MissionCards[9]->Click();
     ASSERT_TRUE(panel.IsOpen());
     const std::size_t lines = MissionsStartPanel::PrepareDescriptionText(&*panel.level).size();
-    ASSERT_EQ(lines, 3u);
+    // Mission 10's five lines: its objective, the enemies, the spells, the units and the gold.
+    ASSERT_EQ(lines, 5u);
     for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(panel.bulletPoints[k].text->active, k < lines) << k;
     EXPECT_EQ(panel.objective->text, panel.level->objective);
+    EXPECT_TRUE(panel.rewardPanelgo->active) << "mission 10 pays its gems";
+    MissionLevelDataCache bare = *panel.level;
+    bare.rewards.clear();
+    panel.Updatelevel(bare);
     EXPECT_FALSE(panel.rewardPanelgo->active) << "no rewards, no reward area";
 
-    MissionLevelDataCache rewarded = *panel.level;
-    rewarded.rewards.emplace_back(LootBoxData::LootBoxItem::LootType::GEM, 25, 0);
+    MissionLevelDataCache rewarded = bare;
+    LevelReward gems;
+    gems.lootType = LevelReward::LootType::GEM;
+    gems.amount = 25;
+    rewarded.rewards.push_back(gems);
     panel.Updatelevel(rewarded);
     EXPECT_TRUE(panel.rewardPanelgo->active);
     EXPECT_TRUE(panel.normalCrownShadow->active && !panel.normalCompleted->active);
@@ -62,14 +71,14 @@ TEST_F(SagaMissionStart, ThePanelShowsAsManyBulletLinesAsTheMissionHasAndItsRewa
 
 TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
     struct Case {
-        int index;  // the stand-in's missions: every third grants 2 points
+        int index;  // the saga's missions 9 and 10 grant points, 11 none
         CampaignData::DIFFICULTY difficulty;
         const char* button;
         int points;
         const char* scene;
     };
     for (const Case& c : {Case{8, CampaignData::DIFFICULTY::HARD, "Panel/Unlocked/HardButton", 2, "Armory"},
-                          Case{9, CampaignData::DIFFICULTY::INSANE, "Panel/Unlocked/InsaneButton", 0, "Game"},
+                          Case{9, CampaignData::DIFFICULTY::INSANE, "Panel/Unlocked/InsaneButton", 1, "Armory"},
                           Case{10, CampaignData::DIFFICULTY::NORMAL, "Panel/Unlocked/NormalButton", 0, "Game"}}) {
         SCOPED_TRACE(c.index);
         ClockAtWeek(10);
@@ -92,7 +101,7 @@ TEST_F(SagaMissionStart, AStartPreparesTheSagaSlotAndGoesToItsScene) {
         EXPECT_EQ(CampaignData::upgradePoints(), c.points);
         EXPECT_EQ(CampaignData::level(), 12);
         EXPECT_EQ(CampaignData::difficulty(), c.difficulty);
-        EXPECT_EQ(Missions().sessionState.CurrentLevel, c.index + 1);
+        EXPECT_EQ(Missions().SessionState().CurrentLevel, c.index + 1);
         EXPECT_EQ(Missions().GetCurrentDifficulty(), c.difficulty);
         EXPECT_EQ(MissionsStartPanel::shouldUseNoktaris, panel.level->shouldUseNoktaris);
         EXPECT_EQ(panel.scenename, c.scene);
@@ -122,7 +131,7 @@ TEST_F(SagaMissionStart, AMissionWithPointsGoesThroughTheArmoryToItsBattle) {
     ASSERT_TRUE(ReachScene("Game"));
     EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::SAGA_SLOT);
     EXPECT_EQ(CampaignData::difficulty(), CampaignData::DIFFICULTY::HARD);
-    EXPECT_EQ(Missions().sessionState.CurrentLevel, 9);
+    EXPECT_EQ(Missions().SessionState().CurrentLevel, 9);
     EXPECT_NE(Level::Instance, nullptr);
 }
 
@@ -141,7 +150,7 @@ TEST_F(SagaMissionStart, AMissionWhoseLevelCannotBeLoadedIsRefusedAndNothingChan
         CampaignData::Save();
         ASSERT_TRUE(CampaignData::SetSaveSlot(0));
         Missions().StartLevel(3, CampaignData::DIFFICULTY::NORMAL);
-        MissionLevelDataCache missing = Missions().missionsData.Levels[10];
+        MissionLevelDataCache missing = Missions().missionsData()->Levels()[10];
         missing.levelName = name;
         panel.Updatelevel(missing);
         panel.tip->active = false;
@@ -151,7 +160,7 @@ TEST_F(SagaMissionStart, AMissionWhoseLevelCannotBeLoadedIsRefusedAndNothingChan
         }
         EXPECT_EQ(CampaignData::saveSlotIndex, 0);
         EXPECT_EQ(CampaignData::GetData(CampaignData::SAGA_SLOT)->upgradePoints, 7);
-        EXPECT_EQ(Missions().sessionState.CurrentLevel, 3);
+        EXPECT_EQ(Missions().SessionState().CurrentLevel, 3);
         EXPECT_EQ(Missions().GetCurrentDifficulty(), CampaignData::DIFFICULTY::NORMAL);
         EXPECT_TRUE(panel.tip->active);
         EXPECT_EQ(panel.tip->text, MissionsStartPanel::kCannotLoadTip);
@@ -159,7 +168,7 @@ TEST_F(SagaMissionStart, AMissionWhoseLevelCannotBeLoadedIsRefusedAndNothingChan
     RunSeconds(0.5f);
     EXPECT_EQ(Active(), "SagaMenu");
     // A real mission still starts after them.
-    panel.Updatelevel(Missions().missionsData.Levels[10]);
+    panel.Updatelevel(Missions().missionsData()->Levels()[10]);
     EXPECT_TRUE(panel.StartNormal());
     EXPECT_TRUE(ReachScene("Game"));
 }
@@ -176,11 +185,11 @@ TEST_F(SagaMissionStart, ACardsOwnStartIsCreditedToItsMissionAndDifficulty) {
     ASSERT_TRUE(ChangeSceneThroughOverlay("SagaMenu"));
     ASSERT_TRUE(ReachScene("SagaMenu"));
     SagaMenu& again = *world->findObjectsOfType<SagaMenu>().at(0);
-    // Mission 10 from a button bound on its card.
-    ASSERT_TRUE(again.MissionCards[9]->LoadLevel(CampaignData::DIFFICULTY::HARD));
-    EXPECT_EQ(Missions().sessionState.CurrentLevel, 10);
+    // Mission 11 (no points to spend) from a button bound on its card.
+    ASSERT_TRUE(again.MissionCards[10]->LoadLevel(CampaignData::DIFFICULTY::HARD));
+    EXPECT_EQ(Missions().SessionState().CurrentLevel, 11);
     EXPECT_EQ(Missions().GetCurrentDifficulty(), CampaignData::DIFFICULTY::HARD);
-    EXPECT_EQ(MissionsStartPanel::shouldUseNoktaris, Missions().missionsData.Levels[9].shouldUseNoktaris);
+    EXPECT_EQ(MissionsStartPanel::shouldUseNoktaris, Missions().missionsData()->Levels()[10].shouldUseNoktaris);
     EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::SAGA_SLOT);
     EXPECT_EQ(CampaignData::difficulty(), CampaignData::DIFFICULTY::HARD);
     ASSERT_TRUE(ReachScene("Game"));

@@ -10,6 +10,7 @@ and pack offers). The map share's objects, when its module is present, go under 
 import json
 import math
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -17,15 +18,18 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 try:
     from saga_map_objects import map_objects  # the map's scroll, culling and decorations
 except ImportError:
-    def map_objects():
+    def map_objects(month_banners=None):
         return []
 
 CREAM = "#f8f0dc"
 GOLD = "#d6aa3e"
 DARK = "#18161e"
 MISSIONS = 400
-# The map's height in world units: one card every 1.9 units from -7.
-MAP_TOP = -7 + 1.9 * MISSIONS + 12
+# The map's height in world units: 12 past the highest of the saga's map positions (list
+# units, a hundredth of a world unit), as the game compiles them.
+_HIGHEST = max(float(y) for y in re.findall(
+    r"\{-?[0-9.]+f, (-?[0-9.]+)f\}", (ROOT / "modes/saga/saga_mission_pos.cpp").read_text()))
+MAP_TOP = round(_HIGHEST / 100 + 12, 3)
 MAP_BOTTOM = -14
 
 
@@ -325,7 +329,8 @@ def saga_scene():
     ])
     objects = [camera, ground(), overlay(), obj("MissionList", (0, 0, 0), children=[card_template()]), week_panel(),
                menu, start]
-    extra = map_objects()
+    # Each month's flag carries the menu's banner component; their root is a plain holder.
+    extra = map_objects(month_banners=(None, "MissionMonthBanner"))
     if extra:
         objects.append(obj("MissionsMap", (0, 0, 0), children=extra))
     return {"name": "SagaMenu", "objects": objects}

@@ -3,13 +3,21 @@ the tilted map camera and its scroll, the ground, the path line through the guid
 the pop-in decorations (trees, rocks, posed giants and zombies), the week signposts and the
 month banners. Map positions are (x across, y up, z along the map)."""
 import math
+import re
+from pathlib import Path
 
 CARDS = 400
 # The scroll's ends: at its near end the screen's bottom edge sees the ground's minimum z
 # plus 8.6 (this camera), and at its far end the ground's maximum z. These bounds put the
 # first card and the last one just above the bottom edge; the ground is drawn beyond them.
 GROUND_MIN_Z = -4.6
-GROUND_MAX_Z = 6.0 + (CARDS - 1) * 2.6 - 4.0
+# The saga's map positions (list units, y up the list), as the game compiles them.
+_POSITIONS = [(float(x), float(y)) for x, y in re.findall(
+    r"\{(-?[0-9.]+)f, (-?[0-9.]+)f\}",
+    (Path(__file__).resolve().parents[2] / "modes/saga/saga_mission_pos.cpp").read_text())]
+assert len(_POSITIONS) == CARDS, len(_POSITIONS)
+ACROSS, ALONG = 0.0107, 0.0133
+GROUND_MAX_Z = round(6.0 + (_POSITIONS[-1][1] - _POSITIONS[0][1]) * ALONG - 4.0, 4)
 MONTHS = 12
 
 # The mission list's two content heights between which its scroll pages (the saga menu's
@@ -28,7 +36,8 @@ OFFER_LABELS = [
 
 def card_position(i):
     """Where mission card i stands; the game's SagaMapCardPosition gives the same."""
-    return [round(3.2 * math.sin(i * 0.55), 4), 0.0, round(6.0 + i * 2.6, 4)]
+    x, y = _POSITIONS[max(0, min(i, CARDS - 1))]
+    return [round(x * ACROSS, 4), 0.0, round(6.0 + (y - _POSITIONS[0][1]) * ALONG, 4)]
 
 
 def shape(shapes, order=0):

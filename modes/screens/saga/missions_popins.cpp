@@ -12,7 +12,8 @@
 #include "engine/render/renderer.h"
 #include "frontend/ambient_motion.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
+#include "modes/saga/missions_controller.h"
+#include "modes/screens/saga/saga_menu.h"
 
 namespace ardenfall {
 
@@ -165,10 +166,11 @@ void PopInWithDistanceToCamera::start() {
     }
     if (!listed.empty()) {
         bool justWon = false;
-        const std::int32_t crown = PendingSagaProgress::LastCrown();
+        const MissionsController& missions = MissionsController::Instance();
+        const std::int32_t crown = missions.LevelLastCompletedWithAnUnlockedCrown();
         for (MissionCard* card : listed) {
             if (!card) continue;
-            if (!PendingSagaProgress::Completed(card->lvl)) isUnlocked = false;
+            if (!missions.GetMissionCompletion(card->lvl).HasBeenCompleted) isUnlocked = false;
             if (crown >= 0 && card->lvl == crown) justWon = true;
         }
         if (justWon && isUnlocked) {

@@ -1,5 +1,6 @@
 #include "modes/screens/saga/missions_scroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/component_registry.h"
@@ -7,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas_component.h"
+#include "modes/saga/missions_controller.h"
 #include "engine/ui/scroll_view.h"
 
 namespace ardenfall {
@@ -159,8 +161,17 @@ void CullMissionModeCanvasIfOffScreen::registerComponent() {
 }
 
 engine::Vec3 SagaMapCardPosition(std::int32_t index) {
-    const float i = static_cast<float>(index);
-    return {3.2f * std::sin(i * 0.55f), 0.0f, 6.0f + i * 2.6f};
+    // The saga's own map positions (list units, y up the list) laid on the ground: across
+    // and along the map, the first card 6 units in.
+    constexpr float kAcross = 0.0107f;
+    const auto& all = MissionsController::SaguMissionPos();
+    const engine::Vec2 p = all[static_cast<std::size_t>(std::clamp(index, 0, MissionsController::kMapPositions - 1))];
+    return {p.x * kAcross, 0.0f, SagaMapZForListY(p.y)};
+}
+
+float SagaMapZForListY(float listY) {
+    constexpr float kAlong = 0.0133f;
+    return 6.0f + (listY - MissionsController::SaguMissionPos()[0].y) * kAlong;
 }
 
 }  // namespace ardenfall

@@ -79,5 +79,7 @@ public:
 // Map position of a mission card (x across, z along the map) by its number: the path winds
 // from side to side up the map.
 engine::Vec3 SagaMapCardPosition(std::int32_t index);
+// The map depth (z) of a list height of the saga menu (its map positions' units).
+float SagaMapZForListY(float listY);
 
 }  // namespace ardenfall

@@ -51,7 +51,8 @@ std::vector<std::string> MissionsStartPanel::PrepareDescriptionText(const Missio
     std::vector<std::string> out;
     std::size_t from = 0;
     while (true) {
-        const std::size_t at = t.find('\'', from);
+        // Lines part at an apostrophe or, as the saga's own texts write them, a line break.
+        const std::size_t at = t.find_first_of("'\n", from);
         std::string piece = t.substr(from, at == std::string::npos ? std::string::npos : at - from);
         Trim(piece);
         while (!piece.empty() && piece.back() == '.') piece.pop_back();
@@ -113,7 +114,7 @@ void MissionsStartPanel::awake() { Bind(); }
 
 void MissionsStartPanel::update() {
     if (tip && tip->active && world().time().unscaledTime() > tipUntil_) tip->active = false;
-    if (gemPrice) gemPrice->text = std::to_string(Missions().gemCostToUnlockMission);
+    if (gemPrice) gemPrice->text = std::to_string(MissionsController::gemCostToUnlockMission());
 }
 
 void MissionsStartPanel::ShowTip(const std::string& text) {
@@ -129,7 +130,8 @@ void MissionsStartPanel::Updatelevel(const MissionLevelDataCache& mission) {
     level = mission;
     if (!mission.rewards.empty()) {
         if (rewardPanelgo) rewardPanelgo->active = true;
-        rewarditemcard.Init(&mission.rewards.front(), 0, false, true);
+        const LootBoxData::LootBoxItem reward = LootBoxData::LootBoxItem::FromLevelReward(mission.rewards.front());
+        rewarditemcard.Init(&reward, 0, false, true);
     } else if (rewardPanelgo) {
         rewardPanelgo->active = false;
     }
@@ -173,7 +175,7 @@ bool MissionsStartPanel::StartMission(const MissionLevelDataCache& mission, Camp
     CampaignData::difficulty(difficulty);
     CampaignData::Save();
     shouldUseNoktaris = mission.shouldUseNoktaris;
-    Missions().StartLevel(number, difficulty);
+    MissionsController::Instance().StartLevel(number, difficulty);
     const std::string scene = mission.upgradePoints > 0 ? "Armory" : "Game";
     if (sceneOut) *sceneOut = scene;
     MenuSceneChange::lastRequested = scene;
@@ -203,7 +205,7 @@ void MissionsStartPanel::ShowUnlocked() {
 void MissionsStartPanel::UnlockLevelWithGems() {
     Bind();
     if (!level) return;
-    if (Missions().UnlockLevelWithGems(level->index)) ShowUnlocked();
+    if (MissionsController::Instance().UnlockLevelWithGems(level->index)) ShowUnlocked();
     else if (unableToAffordPanel) unableToAffordPanel->active = true;
 }
 
@@ -255,7 +257,7 @@ void MissionModeVictoryMenu::onEnable() {
         gameObject().setActive(false);
         return;
     }
-    const CampaignData::DIFFICULTY d = Missions().GetCurrentDifficulty();
+    const CampaignData::DIFFICULTY d = MissionsController::Instance().GetCurrentDifficulty();
     auto show = [](engine::Object* o, bool on) {
         if (o) o->setActive(on);
     };

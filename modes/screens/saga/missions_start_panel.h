@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "modes/screens/saga/pending_missions.h"
+#include "modes/saga/missions_controller.h"
+#include "progress/campaign_data.h"
 #include "progress/screens/loot_box_screen.h"
 
 namespace engine::ui {

@@ -3,7 +3,6 @@
 #include "modes/screens/saga/missions_line.h"
 #include "modes/screens/saga/missions_popins.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
 #include "modes/screens/saga/tilted_map_view.h"
 
 namespace ardenfall {
@@ -17,7 +16,6 @@ void RegisterSagaMapScreens() {
     SagaMapGround::registerComponent();
     MissionsScroll::registerComponent();
     CullMissionModeCanvasIfOffScreen::registerComponent();
-    MissionCard::registerComponent();
     PopinOnMissionsMap::registerComponent();
     PopinSkeletalAnimation::registerComponent();
     PopInWithDistanceToCamera::registerComponent();

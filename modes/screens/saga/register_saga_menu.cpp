@@ -10,7 +10,7 @@ void RegisterSagaMenuScreens() {
     SagaMenu::registerComponent();
     SagaModeLock::registerComponent();
     MissionsToPlayAttention::registerComponent();
-    MissionMonthBanner::registerComponent();
+    MissionMonthBannerText::registerComponent();
     MissionsStartPanel::registerComponent();
     MissionModeVictoryMenu::registerComponent();
 }

@@ -25,6 +25,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/menu_scene_change.h"
 #include "modes/saga/missions_controller.h"
+#include "modes/screens/saga/missions_scroll.h"
 #include "modes/screens/saga/missions_start_panel.h"
 #include "platform/loc/localizer.h"
 #include "progress/iap.h"
@@ -91,6 +92,18 @@ std::string Localize(const std::string& term, const std::string& fallback) {
     return platform::Localizer::global().translate(term, fallback);
 }
 
+// The saga's keeper with its calendar read (once; a test may have handed it its own).
+MissionsController& Saga() {
+    MissionsController& m = MissionsController::Instance();
+    if (!m.IsLoadEnd()) m.Init();
+    return m;
+}
+
+std::int32_t NumLevels() {
+    const MissionsData* data = Saga().missionsData();
+    return data ? data->NumLevels() : 0;
+}
+
 std::string Upper(std::string s) {
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -110,6 +123,8 @@ std::string LongDate(std::int64_t secondsSince1970) {
     return std::string(kWeekdays[c.weekday]) + ", " + kMonths[c.month - 1] + " " + std::to_string(c.day) + ", " +
            std::to_string(c.year);
 }
+
+std::string LongDate(const engine::DateTime& t) { return LongDate(t.secondsSinceEpoch()); }
 
 std::string MonthDay(std::int64_t secondsSince1970) {
     const Civil c = CivilFromSeconds(secondsSince1970);
@@ -176,9 +191,9 @@ void MissionCard::ShowFutureWeekPanel() {
 bool MissionCard::LoadLevel(CampaignData::DIFFICULTY difficulty) {
     if (sagaLevelData.levelName.empty()) return false;
     // The card's entry may not have its details yet; the start needs its points and rules.
-    MissionsData& data = Missions().missionsData;
-    if (data.SetSagaLevelInfo(sagaLevelData.index, levelToLoad))
-        sagaLevelData = data.Levels[static_cast<std::size_t>(sagaLevelData.index)];
+    MissionsData* data = Saga().missionsData();
+    if (data && data->SetSagaLevelInfo(sagaLevelData.index, levelToLoad))
+        sagaLevelData = data->Levels()[static_cast<std::size_t>(sagaLevelData.index)];
     LoadingScreen::Show();
     return MissionsStartPanel::StartMission(sagaLevelData, difficulty, sagaLevelData.upgradePoints <= 0, nullptr);
 }
@@ -187,7 +202,31 @@ void MissionCard::Click() {
     if (button && button->onClick) button->onClick();
 }
 
-void MissionCard::registerComponent() { engine::ComponentRegistry::instance().add<MissionCard>("MissionCard"); }
+std::vector<MissionCard*>& MissionCard::All() {
+    static std::vector<MissionCard*> cards;
+    return cards;
+}
+
+void MissionCard::awake() {
+    Bind();
+    missionsScroll = MissionsScroll::instance;
+    canvas = getComponent<engine::ui::CanvasComponent>();
+    All().push_back(this);
+}
+
+void MissionCard::onDestroy() {
+    auto& all = All();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void MissionCard::fixedUpdate() {
+    if (!missionsScroll || !canvas) return;
+    canvas->setEnabled(WithinCullingBand(missionsScroll->GetRatioOfWorldZUpScreen(transform().position().z)));
+}
+
+void MissionCard::registerComponent() {
+    engine::ComponentRegistry::instance().add<MissionCard>("MissionCard").field("lvl", &MissionCard::lvl);
+}
 
 // --- the menu
 
@@ -235,13 +274,13 @@ void SagaMenu::InitMissionCard() {
     tmpl->Bind();
     tmpl->lvl = 1;
     tmpl->levelToLoad = "1";
-    PendingMissionsController& missions = Missions();
+    MissionsController& missions = Saga();
     const engine::Vec2 first = missions.GetSagaMissionpos(0);
     tmpl->transform().setLocalPosition(
         {first.x * kWorldPerListUnit, first.y * kWorldPerListUnit, tmpl->transform().localPosition().z});
     MissionCards.push_back(tmpl);
     engine::Transform* parent = &missionList->transform();
-    for (std::int32_t a = 1; a < missions.missionsData.numLevels; ++a) {
+    for (std::int32_t a = 1; a < NumLevels(); ++a) {
         engine::Object& copy = engine::Object::instantiate(tmpl->gameObject(), parent);
         copy.setName("MissionCard" + std::to_string(a));
         const engine::Vec2 p = missions.GetSagaMissionpos(a);
@@ -257,9 +296,9 @@ void SagaMenu::InitMissionCard() {
 }
 
 void SagaMenu::start() {
-    PendingMissionsController& missions = Missions();
-    missions.UpdateOfficialDate();
-    missions.RefreshCurrentWeek();
+    MissionsController& missions = Saga();
+    missions.UpdateOfficialDate("");
+    missions.RefreshWeek();
     if (buyInfinityPackPanel) buyInfinityPackCard.Init(true);
     SetActive(futureWeekPanel, false);
     Setup();
@@ -284,22 +323,23 @@ void SagaMenu::InitQv() {
 }
 
 void SagaMenu::Setup() {
-    PendingMissionsController& missions = Missions();
-    const std::int32_t c = missions.sessionState.CurWeeklevelIdx;
+    MissionsController& missions = Saga();
+    const std::int32_t c = missions.SessionState().CurWeeklevelIdx;
     std::vector<MissionCard*> cards;
     if (missionList)
         for (engine::Transform* t : missionList->transform().children())
             if (auto* card = t->gameObject().getComponent<MissionCard>()) cards.push_back(card);
-    std::vector<MissionLevelDataCache>& L = missions.missionsData.Levels;
+    if (!missions.missionsData()) return;
+    std::vector<MissionLevelDataCache>& L = missions.missionsData()->Levels();
     activeCards.clear();
-    const std::int64_t now = missions.GetOfficialDateNow();
+    const std::int64_t now = missions.GetOfficialDateNow().secondsSinceEpoch();
     const std::int32_t crownNumber = missions.LevelLastCompletedWithAnUnlockedCrown();
     for (std::size_t ui = 0; ui < cards.size() && ui < L.size(); ++ui) {
         const auto i = static_cast<std::int32_t>(ui);
         const std::int32_t n = i + 1;
         MissionCard& card = *cards[ui];
         card.Bind();
-        card.unlockDate = missions.GetUnlockTime(i);
+        card.unlockDate = missions.GetUnlockTime(i).secondsSinceEpoch();
         SetActive(card.lockPanel, i > c + 1);
         if (card.description) card.description->text.clear();
         SetActive(card.thisWeekPanel, false);
@@ -363,8 +403,8 @@ void SagaMenu::TapCard(std::int32_t i, MissionLevelCompletionStatus completion, 
     if (i < 0 || i >= static_cast<std::int32_t>(MissionCards.size())) return;
     MissionCard* card = MissionCards[static_cast<std::size_t>(i)];
     if (card->audio) card->audio->play();
-    PendingMissionsController& missions = Missions();
-    const std::int32_t c = missions.sessionState.CurWeeklevelIdx;
+    MissionsController& missions = Saga();
+    const std::int32_t c = missions.SessionState().CurWeeklevelIdx;
     if (i > c + 1) {
         MissionCard* next = i + 1 < static_cast<std::int32_t>(MissionCards.size())
                                 ? MissionCards[static_cast<std::size_t>(i + 1)]
@@ -375,7 +415,8 @@ void SagaMenu::TapCard(std::int32_t i, MissionLevelCompletionStatus completion, 
     }
     GConfigdata::PlayButtonSound();
     SetSagaLevelInfo(i, std::to_string(i + 1));
-    std::vector<MissionLevelDataCache>& L = missions.missionsData.Levels;
+    if (!missions.missionsData()) return;
+    std::vector<MissionLevelDataCache>& L = missions.missionsData()->Levels();
     if (i >= static_cast<std::int32_t>(L.size())) return;
     const MissionLevelDataCache entry = L[static_cast<std::size_t>(i)];
     if (missionStartPanel) missionStartPanel->Updatelevel(entry);
@@ -385,11 +426,12 @@ void SagaMenu::TapCard(std::int32_t i, MissionLevelCompletionStatus completion, 
 void SagaMenu::SetSagaLevelInfo(std::int32_t levelidx, const std::string& levelname) {
     if (levelidx < 0 || levelidx >= static_cast<std::int32_t>(MissionCards.size())) return;
     LoadingScreen::Show();
-    MissionsData& data = Missions().missionsData;
-    data.SetSagaLevelInfo(levelidx, levelname);
-    if (levelidx < static_cast<std::int32_t>(data.Levels.size()))
-        MissionCards[static_cast<std::size_t>(levelidx)]->sagaLevelData =
-            data.Levels[static_cast<std::size_t>(levelidx)];
+    if (MissionsData* data = Saga().missionsData()) {
+        data->SetSagaLevelInfo(levelidx, levelname);
+        if (levelidx < static_cast<std::int32_t>(data->Levels().size()))
+            MissionCards[static_cast<std::size_t>(levelidx)]->sagaLevelData =
+                data->Levels()[static_cast<std::size_t>(levelidx)];
+    }
     LoadingScreen::Hide();
 }
 
@@ -464,7 +506,7 @@ void SagaMenu::DelayedShowUnlockCrown() {
     if (!unlockCrownCard) return;
     SetActive(unlockCrownCard->crownImage, true);
     if (unlockCrownCard->unlockCrownAnimator) unlockCrownCard->unlockCrownAnimator->SetTrigger("Unlock");
-    Missions().SetHasShownUnlockCrownAnimation();
+    Saga().SetHasShownUnlockCrownAnimation();
 }
 
 void SagaMenu::PlayUnlockCrownSoundDelayed() {
@@ -507,7 +549,7 @@ float SagaMenu::GetScrollPositionForCurrentDay() const {
 // --- the list scroll
 
 float SagaMenu::GetRateY(std::int32_t i) {
-    const float y = Missions().GetSagaMissionpos(i).y;
+    const float y = Saga().GetSagaMissionpos(i).y;
     if (IsLevelinPreContext(i)) return y + 700 <= 0 ? 0.0f : std::min((y + 700) / 19000 - 0.01f, 1.0f);
     return y - 19000 <= 0 ? 0.01f : std::min((y - 19000) / 58400 + 0.01f, 1.0f);
 }
@@ -515,9 +557,9 @@ float SagaMenu::GetRateY(std::int32_t i) {
 float SagaMenu::ListY() const { return camera ? camera->transform().position().y / kWorldPerListUnit : 0.0f; }
 
 void SagaMenu::SetListY(float y) {
-    PendingMissionsController& missions = Missions();
+    MissionsController& missions = Saga();
     const float lo = missions.GetSagaMissionpos(0).y - 200;
-    const float hi = missions.GetSagaMissionpos(missions.missionsData.numLevels - 1).y + 200;
+    const float hi = missions.GetSagaMissionpos(NumLevels() - 1).y + 200;
     y = std::clamp(y, lo, std::max(lo, hi));
     if (camera) {
         engine::Vec3 p = camera->transform().position();
@@ -535,15 +577,15 @@ void SagaMenu::SetListY(float y) {
 }
 
 void SagaMenu::UpdateScrollNotAuto(std::int32_t i) {
-    SetListY(Missions().GetSagaMissionpos(i).y);
+    SetListY(Saga().GetSagaMissionpos(i).y);
     contentHeight = IsLevelinPreContext(i) ? _PreY : _NextY;
     verticalNormalizedPosition = GetRateY(i);
 }
 
-void SagaMenu::ScrollToCurWeek() { UpdateScrollNotAuto(Missions().sessionState.CurWeeklevelIdx); }
+void SagaMenu::ScrollToCurWeek() { UpdateScrollNotAuto(Saga().SessionState().CurWeeklevelIdx); }
 
 std::int32_t SagaMenu::GetScroolType() const {
-    const std::int32_t c = Missions().sessionState.CurWeeklevelIdx;
+    const std::int32_t c = Saga().SessionState().CurWeeklevelIdx;
     const float r = GetRateY(c);
     const float p = verticalNormalizedPosition;
     const float cHeight = IsLevelinPreContext(c) ? _PreY : _NextY;
@@ -582,6 +624,14 @@ void SagaMenu::DragStep() {
     lastPointerY_ = pointer->position.y;
 }
 
+void SagaMenu::FollowWithMap() {
+    // The 3D map under the list, when the scene has one, shows the stretch of road the list is at.
+    MissionsScroll* map = MissionsScroll::instance;
+    if (!map || scrollToNormalizedPosition) return;
+    const float p = std::clamp(map->GetNormalizedPositionForZ(SagaMapZForListY(ListY())), 0.0f, 1.0f);
+    if (std::fabs(map->NormalizedPosition() - p) > 1e-6f) map->SetNormalizedPosition(p);
+}
+
 void SagaMenu::update() {
     engine::Input* input = engine::Input::current();
     if (input && input->backKeyDown()) {
@@ -591,12 +641,13 @@ void SagaMenu::update() {
     if (buyInfinityPackPanel)
         SetActive(buyInfinityPackPanel, InAppBilling::CanUseSku(buyInfinityPackCard.sku) && QvCallback::IsSupportPay());
     DragStep();
+    FollowWithMap();
     if (isAutoScrolling) {
         if (scrollToNormalizedPosition) {
             scrollToNormalizedPosition(GetScrollPositionForCurrentDay(), false);
         } else if (glideToWeek_) {
             // Without the 3D scroll the list itself glides to the week.
-            const float target = Missions().GetSagaMissionpos(Missions().sessionState.CurWeeklevelIdx).y;
+            const float target = Saga().GetSagaMissionpos(Saga().SessionState().CurWeeklevelIdx).y;
             const float y = ListY();
             SetListY(std::fabs(target - y) < 1.0f ? target : y + (target - y) * 0.05f);
             if (std::fabs(target - y) < 1.0f) isAutoScrolling = glideToWeek_ = false;
@@ -694,7 +745,7 @@ void SagaModeLock::registerComponent() {
 
 void MissionsToPlayAttention::update() {
     if (!text || MissionsController::IsLocked()) return;
-    text->text = saga_text::Number(Missions().GetNumLevelsHaveNotPlayedButCan());
+    text->text = saga_text::Number(Saga().GetNumLevelsHaveNotPlayedButCan());
 }
 
 void MissionsToPlayAttention::registerComponent() {
@@ -703,14 +754,14 @@ void MissionsToPlayAttention::registerComponent() {
         .field("text", &MissionsToPlayAttention::text);
 }
 
-void MissionMonthBanner::setText(const std::string& str) {
+void MissionMonthBannerText::setText(const std::string& str) {
     if (text) text->text = str;
 }
 
-void MissionMonthBanner::registerComponent() {
+void MissionMonthBannerText::registerComponent() {
     engine::ComponentRegistry::instance()
-        .add<MissionMonthBanner>("MissionMonthBanner")
-        .field("text", &MissionMonthBanner::text);
+        .add<MissionMonthBannerText>("MissionMonthBanner")
+        .field("text", &MissionMonthBannerText::text);
 }
 
 }  // namespace ardenfall

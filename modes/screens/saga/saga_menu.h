@@ -12,7 +12,8 @@
 #include "engine/core/component.h"
 #include "engine/core/vec3.h"
 #include "engine/render/vec2.h"
-#include "modes/screens/saga/pending_missions.h"
+#include "modes/saga/missions_controller.h"
+#include "progress/campaign_data.h"
 #include "progress/screens/item_shop.h"
 
 namespace engine {
@@ -24,13 +25,16 @@ class TextRenderer;
 }  // namespace engine
 namespace engine::ui {
 class Text;
+class CanvasComponent;
 class Widget;
 }  // namespace engine::ui
 
 namespace ardenfall {
 
 class MapPointButton;
+class MissionsScroll;
 class MissionsStartPanel;
+using MissionLevelCompletionStatus = MissionsController::MissionLevelCompletionStatus;
 
 // Texts and dates of the menu, in the device culture's English forms.
 namespace saga_text {
@@ -38,6 +42,7 @@ namespace saga_text {
 std::string Number(std::int64_t n);
 // Long date: "Thursday, December 31, 2026".
 std::string LongDate(std::int64_t secondsSince1970);
+std::string LongDate(const engine::DateTime& t);
 // Month and day: "December 31".
 std::string MonthDay(std::int64_t secondsSince1970);
 }  // namespace saga_text
@@ -47,6 +52,7 @@ public:
     MissionCard() = default;
     // A copy finds its own parts again: the pointers would name the original's.
     MissionCard(const MissionCard& o) : engine::Component(o), levelToLoad(o.levelToLoad), lvl(o.lvl) {}
+    MissionCard& operator=(const MissionCard&) = delete;
     MissionLevelDataCache sagaLevelData;
     engine::TextRenderer* levelTitle = nullptr;
     engine::TextRenderer* date = nullptr;
@@ -68,6 +74,12 @@ public:
     std::int32_t lvl = 1;
     engine::Object* panel = nullptr;
     engine::AudioSource* audio = nullptr;
+    // On the 3D map: its scroll culls the card's canvas off screen.
+    MissionsScroll* missionsScroll = nullptr;
+    engine::ui::CanvasComponent* canvas = nullptr;
+
+    // Live cards in the order they were made: the menu's mission list.
+    static std::vector<MissionCard*>& All();
 
     // Finds its parts by name below the card; idempotent.
     void Bind();
@@ -81,7 +93,9 @@ public:
     // A tap, as the card's button gives it.
     void Click();
 
-    void awake() override { Bind(); }
+    void awake() override;
+    void fixedUpdate() override;
+    void onDestroy() override;
     static void registerComponent();
 
 private:
@@ -183,6 +197,7 @@ private:
     void Bind();
     void Leave(const std::string& scene);
     void DragStep();
+    void FollowWithMap();
     bool bound_ = false;
     bool leaving_ = false;
     bool held_ = false;
@@ -213,7 +228,9 @@ public:
     static void registerComponent();
 };
 
-class MissionMonthBanner : public engine::Component {
+// The menu's month banner component (the map's banners are MissionMonthBanner entries of
+// MonthBanners); registered under the scene name "MissionMonthBanner".
+class MissionMonthBannerText : public engine::Component {
 public:
     engine::TextRenderer* text = nullptr;
     void setText(const std::string& str);

@@ -17,7 +17,7 @@
 #include "engine/ui/canvas_component.h"
 #include "modes/screens/saga/missions_popins.h"
 #include "modes/screens/saga/missions_scroll.h"
-#include "modes/screens/saga/pending_mission_card.h"
+#include "modes/screens/saga/saga_menu.h"
 #include "tests/battle/control/sdl/battle_on_screen.h"
 
 namespace ardenfall {
@@ -53,8 +53,9 @@ TEST(SagaMapOnScreen, TheMapScrollsFromItsNearEndToItsFarEndShowingOnlyWhatIsNea
         const auto path =
             std::filesystem::temp_directory_path() / (std::string("ardenfall_sagamap_") + stop.name + ".png");
         EXPECT_TRUE(engine::savePng(picture, path.string()));
-        // Pixel rows from the top: the ground's middle column near the bottom is grass.
-        EXPECT_TRUE(Grassy(picture, 80, 700)) << stop.name;
+        // Pixel rows from the top: the ground near the bottom, left of the road and clear of
+        // the last week's sign, is grass.
+        EXPECT_TRUE(Grassy(picture, 300, 712)) << stop.name;
 
         int cardsOn = 0;
         for (MissionCard* card : MissionCard::All()) {

@@ -51,6 +51,8 @@ TEST_F(SagaMenuOnScreen, FromThePlayPanelToTheMapAndAMissionsStartPanel) {
     ASSERT_NE(GamePrefs::store(), nullptr);
     GamePrefs::store()->setInt(PlayMenu::kEntriesKey, 3);
     InAppBilling::HasInfinityPack = true;
+    // A week well inside the shipped calendar, whose last week is long past by now.
+    MissionsController::clock = [] { return engine::DateTime{2022, 1, 10, 12, 0, 0}; };
     screen->Frames(30);
     engine::ui::Widget* play = Find("Panel/Play");
     ASSERT_NE(play, nullptr);
@@ -67,7 +69,7 @@ TEST_F(SagaMenuOnScreen, FromThePlayPanelToTheMapAndAMissionsStartPanel) {
     ASSERT_EQ(menu.MissionCards.size(), 400u);
     Look("map");
 
-    const std::int32_t c = Missions().sessionState.CurWeeklevelIdx;
+    const std::int32_t c = MissionsController::Instance().SessionState().CurWeeklevelIdx;
     MissionCard& card = *menu.MissionCards.at(static_cast<std::size_t>(c));
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -77,6 +79,8 @@ TEST_F(SagaMenuOnScreen, FromThePlayPanelToTheMapAndAMissionsStartPanel) {
     ASSERT_TRUE(menu.missionStartPanel->IsOpen()) << "a tap on this week's card opens its start panel";
     EXPECT_EQ(menu.missionStartPanel->title->text, "Mission " + std::to_string(c + 1));
     Look("start_panel");
+    EXPECT_EQ(c, 44) << "the week of 10 January 2022";
+    MissionsController::clock = nullptr;
     InAppBilling::HasInfinityPack = false;
 }
 
