@@ -31,6 +31,7 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/toggle.h"
 #include "modes/campaign/ambush_level.h"
+#include "modes/campaign/giant/giant_boss_level.h"
 #include "modes/campaign/sunset_levels.h"
 #include "modes/rodurivu_tutorial.h"
 #include "modes/tutorial.h"
@@ -185,9 +186,18 @@ public:
         const float begin = g_.world().time().time();
         bool lookedMidway = false;
         const int limit = static_cast<int>(battleLimitSeconds / g_.frameSeconds);
-        for (int i = 0; i < limit && !gc.WinningTeam; ++i) {
+        // The giant's level ends in its closing scene's own victory rather than a side's win.
+        auto giantDone = [] {
+            const auto* giant = dynamic_cast<const GiantBossLevel*>(Level::Instance);
+            return giant && giant->StepName() == "Finish";
+        };
+        for (int i = 0; i < limit && !gc.WinningTeam && !giantDone(); ++i) {
             g_.frame();
             if (i % 10 == 0) PlayTheLesson(p);
+            // The giant's closing scene waits for the player's taps while its prompt shows.
+            if (i % 10 == 5 && dynamic_cast<const GiantBossLevel*>(Level::Instance) && Hud::Instance &&
+                Hud::Instance->tapPrompt && Hud::Instance->tapPrompt->activeInHierarchy())
+                g_.tap(*Hud::Instance->tapPrompt);
             if (!lookedMidway && g_.world().time().time() - begin > 60.0f) {
                 lookedMidway = true;
                 g_.look("level" + std::to_string(p.level) + "_battle");
@@ -196,9 +206,13 @@ public:
         p.gameSeconds = g_.world().time().time() - begin;
         if (const auto* a = dynamic_cast<const AmbushLevel*>(Level::Instance)) p.daySeconds = a->timeElapsed;
         if (const auto* s = dynamic_cast<const SunsetLevel*>(Level::Instance)) p.daySeconds = s->timeElapsed;
-        if (!gc.WinningTeam)
-            return Fail("level " + std::to_string(p.level) + " (" + p.kind + ") did not end: " + Standing());
-        if (gc.WinningTeam != gc.FriendlyTeam) {
+        const bool giantWon = giantDone();
+        if (!gc.WinningTeam && !giantWon)
+            return Fail("level " + std::to_string(p.level) + " (" + p.kind + ") did not end: " + Standing() +
+                        (dynamic_cast<const GiantBossLevel*>(Level::Instance)
+                             ? " at the giant's step " + static_cast<const GiantBossLevel*>(Level::Instance)->StepName()
+                             : std::string()));
+        if (!giantWon && gc.WinningTeam != gc.FriendlyTeam) {
             // A lost battle is played again from the defeat panel, as a player would.
             if (++losses_ > maxLosses)
                 return Fail("level " + std::to_string(p.level) + " (" + p.kind + ") was lost too often");
