@@ -221,7 +221,7 @@ TEST(SagaContent, TheCalendarAssetAndTheLevelInfoComeFromTheTemplates) {
     MissionsData data;
     ASSERT_TRUE(ReadMissionsData(lib.get(MissionsData::kTemplate).value(), data));
     EXPECT_EQ(data.NumLevels(), 400);
-    EXPECT_EQ(data.GetStartDate(), (engine::DateTime{2021, 8, 6, 0, 0, 0}));
+    EXPECT_EQ(data.GetStartDate(), (engine::DateTime{2026, 12, 4, 0, 0, 0}));
     EXPECT_FALSE(ReadMissionsData(nullptr, data));
 
     MissionsController::templateSource = [&](const std::string& address) -> std::shared_ptr<const engine::Template> {

@@ -51,8 +51,8 @@ TEST_F(SagaMenuOnScreen, FromThePlayPanelToTheMapAndAMissionsStartPanel) {
     ASSERT_NE(GamePrefs::store(), nullptr);
     GamePrefs::store()->setInt(PlayMenu::kEntriesKey, 3);
     InAppBilling::HasInfinityPack = true;
-    // A week well inside the shipped calendar, whose last week is long past by now.
-    MissionsController::clock = [] { return engine::DateTime{2022, 1, 10, 12, 0, 0}; };
+    // A week well inside the shipped calendar (its 23rd), whatever the day the test runs.
+    MissionsController::clock = [] { return engine::DateTime{2027, 5, 10, 12, 0, 0}; };
     screen->Frames(30);
     engine::ui::Widget* play = Find("Panel/Play");
     ASSERT_NE(play, nullptr);
@@ -79,7 +79,7 @@ TEST_F(SagaMenuOnScreen, FromThePlayPanelToTheMapAndAMissionsStartPanel) {
     ASSERT_TRUE(menu.missionStartPanel->IsOpen()) << "a tap on this week's card opens its start panel";
     EXPECT_EQ(menu.missionStartPanel->title->text, "Mission " + std::to_string(c + 1));
     Look("start_panel");
-    EXPECT_EQ(c, 44) << "the week of 10 January 2022";
+    EXPECT_EQ(c, 44) << "the week of 10 May 2027";
     MissionsController::clock = nullptr;
     InAppBilling::HasInfinityPack = false;
 }
