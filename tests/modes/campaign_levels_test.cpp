@@ -26,6 +26,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -449,8 +450,12 @@ TEST_F(StandAloneArcherLesson, ASwipedBowBringsTheSwordsmanDownAndTheLessonEnds)
     run.Seconds(0.5f);
     EXPECT_EQ(level->StepName(), "Finish");
     EXPECT_EQ(run.gc().WinningTeam, nullptr);
+    // Leaving for the armory ends the battle scene, the level with it.
+    const engine::Ref<RodurivuTutorial> alive(level);
     run.Seconds(3.0f);
-    EXPECT_TRUE(level->HasLeft());
+    if (alive) {
+        EXPECT_TRUE(alive->HasLeft());
+    }
     EXPECT_EQ(run.play.scenes.asked, std::vector<std::string>{"Armory"});
     std::printf("the swordsman fell after %d swiped shots\n", shots);
 }
