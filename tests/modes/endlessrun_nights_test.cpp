@@ -38,6 +38,9 @@ protected:
 };
 
 TEST_F(EndlessNights, TenNightsCarryTheirArmyGoldStatueAndKillsAcrossRestarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "ten nights of battle come close to a test's time with the sanitizers";
+#endif
     std::int32_t killsBefore = 0;
     int resumes = 0;
     std::printf("night | survivors in | gold in | statue lost in | undead | kills | result\n");

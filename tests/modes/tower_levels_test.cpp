@@ -19,6 +19,10 @@ class TowerChain : public testing::TestWithParam<int> {};
 // capture the tower on stalls to a draw), the win on the player's side within 30 minutes,
 // and for the boss level the win by the boss's death with the enemy statue hidden.
 TEST_P(TowerChain, TheComputerWinsTheLevelOnThePlayersSide) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Each is minutes of battle there; the optimised tree plays them all.
+    GTEST_SKIP() << "a whole tower battle per case is too slow with the sanitizers";
+#endif
     const int n = GetParam();
     TowerRun run(true);
     ASSERT_TRUE(run.Start(n)) << run.error;
