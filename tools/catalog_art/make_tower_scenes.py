@@ -42,7 +42,7 @@ def spawn(time, units, message):
 LEVEL_ROWS = [
     dict(title="The Centre Tower", kinds=[MINER, ZAZEVOVARO], enemy=[MINER, ZAZEVOVARO],
          build=[(MINER, 2), (ZAZEVOVARO, 3)], spells=[], extra=[{"wave": 2, "types": [ZAZEVOVARO]}],
-         assassin=False, fog=False, tip="tower_level_tip_1", statue=400, gold=150),
+         assassin=False, fog=False, tip="tower_level_tip_1", statue=400, gold=150, own_statue=3000),
     dict(title="Fog Over The Tower", kinds=[MINER, ZAZEVOVARO, ARCHER], enemy=[MINER, ZAZEVOVARO, ARCHER],
          build=[(MINER, 3), (ZAZEVOVARO, 4), (ARCHER, 2)], spells=[],
          extra=[{"wave": 1, "types": [ZAZEVOVARO]}, {"wave": 3, "types": [ZAZEVOVARO, ARCHER]}],
