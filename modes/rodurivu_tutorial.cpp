@@ -26,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
+#include "modes/step_names.h"
 #include "modes/tutorial.h"
 #include "platform/loc/localizer.h"
 #include "progress/global_record.h"
@@ -510,11 +511,7 @@ void Self::Finish() {
 void Self::Finished() {}
 
 std::string Self::StepName() const {
-    struct Named {
-        State step;
-        const char* name;
-    };
-    static const Named kSteps[] = {
+    static const std::pair<State, const char*> kSteps[] = {
         {&Self::Begin, "Begin"},
         {&Self::WaitABitBeforeShowingEnemyRunningIn, "WaitABitBeforeShowingEnemyRunningIn"},
         {&Self::ScrollAndShowZazevovaroBase, "ScrollAndShowZazevovaroBase"},
@@ -527,9 +524,7 @@ std::string Self::StepName() const {
         {&Self::Finish, "Finish"},
         {&Self::Finished, "Finished"},
     };
-    for (const Named& n : kSteps)
-        if (n.step == _state) return n.name;
-    return "";
+    return StepNameOf(kSteps, _state);
 }
 
 }  // namespace ardenfall

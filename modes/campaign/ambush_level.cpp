@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/toggle.h"
+#include "modes/step_names.h"
 #include "modes/tutorial.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/inventory_controller.h"
@@ -412,11 +413,7 @@ void Self::SkipTutorial() {
 }
 
 std::string Self::StepName() const {
-    struct Named {
-        State step;
-        const char* name;
-    };
-    static const Named kSteps[] = {
+    static const std::pair<State, const char*> kSteps[] = {
         {&Self::Begin, "Begin"},
         {&Self::LetsGatherSomeResources, "LetsGatherSomeResources"},
         {&Self::WhatIsTheInventory, "WhatIsTheInventory"},
@@ -427,9 +424,7 @@ std::string Self::StepName() const {
         {&Self::EnterAmbush, "EnterAmbush"},
         {&Self::Ambush, "Ambush"},
     };
-    for (const Named& n : kSteps)
-        if (n.step == state) return n.name;
-    return "";
+    return StepNameOf(kSteps, state);
 }
 
 }  // namespace ardenfall

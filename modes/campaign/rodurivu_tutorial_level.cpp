@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "modes/step_names.h"
 #include "modes/tutorial.h"
 #include "startup/sound/sound_manager.h"
 
@@ -199,11 +200,7 @@ void Self::Finish() {
 }
 
 std::string Self::StepName() const {
-    struct Named {
-        State step;
-        const char* name;
-    };
-    static const Named kSteps[] = {
+    static const std::pair<State, const char*> kSteps[] = {
         {&Self::Begin, "Begin"},
         {&Self::ShowEnemy, "ShowEnemy"},
         {&Self::WaitABitWhileReadingInstructions, "WaitABitWhileReadingInstructions"},
@@ -211,9 +208,7 @@ std::string Self::StepName() const {
         {&Self::WaitUntilEnemyIsKilled, "WaitUntilEnemyIsKilled"},
         {&Self::Finish, "Finish"},
     };
-    for (const Named& n : kSteps)
-        if (n.step == _state) return n.name;
-    return "";
+    return StepNameOf(kSteps, _state);
 }
 
 }  // namespace ardenfall
