@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,30 @@ Result<std::shared_ptr<const void>> decodeShape(const Asset& asset) {
     auto shape = parseShapeJson(asset.bytes, asset.address);
     if (!shape) return fail(shape.error());
     return std::shared_ptr<const void>(std::move(shape).value());
+}
+
+// Decoded assets are immutable and the same bytes always decode alike, so a process that opens
+// several catalogs (a scene reload, a test per case) parses each file once: parsing the
+// skeletons and templates was most of a fresh catalog's cost.
+template <Result<std::shared_ptr<const void>> (*Decode)(const Asset&)>
+Result<std::shared_ptr<const void>> memoised(const Asset& asset) {
+    struct Decoded {
+        std::string bytes;
+        std::shared_ptr<const void> value;
+    };
+    // Never destroyed: a catalog's workers may still decode while the process exits.
+    static auto& mutex = *new std::mutex;
+    static auto& decoded = *new std::unordered_map<std::string, Decoded>;
+    {
+        std::lock_guard lock(mutex);
+        auto found = decoded.find(asset.address);
+        if (found != decoded.end() && found->second.bytes == asset.bytes) return found->second.value;
+    }
+    auto value = Decode(asset);
+    if (!value) return value;
+    std::lock_guard lock(mutex);
+    decoded.insert_or_assign(asset.address, Decoded{asset.bytes, *value});
+    return value;
 }
 
 }  // namespace
@@ -63,9 +89,9 @@ Status writeFileAtomically(const std::string& path, const std::string& bytes) {
 CatalogCore::CatalogCore(CatalogSettings s, std::unique_ptr<ContentFetcher> f)
     : settings(std::move(s)), fetcher(f ? std::move(f) : makeCurlContentFetcher()), workers(settings.workers) {
     for (AssetKind kind : {AssetKind::Scene, AssetKind::Template, AssetKind::Level, AssetKind::Text, AssetKind::Data})
-        decoders[kind] = {typeid(nlohmann::json), decodeJson};
-    decoders[AssetKind::Skeleton] = {typeid(SkeletonData), decodeSkeleton};
-    decoders[AssetKind::Shape] = {typeid(Attachment), decodeShape};
+        decoders[kind] = {typeid(nlohmann::json), memoised<decodeJson>};
+    decoders[AssetKind::Skeleton] = {typeid(SkeletonData), memoised<decodeSkeleton>};
+    decoders[AssetKind::Shape] = {typeid(Attachment), memoised<decodeShape>};
 }
 
 CatalogCore::~CatalogCore() {

@@ -3,6 +3,7 @@
 // it names by address (the lightning line), and the figures' skeletons read from assets/.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,14 +23,22 @@ inline std::string ReadShowcaseAsset(const std::string& path) {
     return text.str();
 }
 
-// Skeletons by their address's file name, from assets/skeletons/.
+// Skeletons by their address's file name, from assets/skeletons/. Each is parsed once per
+// process: the files do not change while the tests run, and parsing them per case was most
+// of a case's time under the sanitizers.
 inline void UseShowcaseSkeletons() {
     platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
+        static std::map<std::string, std::shared_ptr<const platform::SkeletonData>, std::less<>> parsedOnce;
         const std::string name(address.substr(address.rfind('/') + 1));
+        if (auto found = parsedOnce.find(name); found != parsedOnce.end()) return found->second;
         const std::string text = ReadShowcaseAsset("skeletons/" + name);
-        if (text.empty()) return nullptr;
-        auto parsed = platform::parseSkeletonJson(text, name);
-        return parsed ? *parsed : nullptr;
+        std::shared_ptr<const platform::SkeletonData> data;
+        if (!text.empty()) {
+            auto parsed = platform::parseSkeletonJson(text, name);
+            if (parsed) data = *parsed;
+        }
+        parsedOnce.emplace(name, data);
+        return data;
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -58,14 +59,20 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
         Remove();
         // "Assets/Skeletons/x.skeleton.json" is assets/skeletons/x.skeleton.json.
+        // Parsed once per process: per case it was most of a case's time under the sanitizers.
         platform::SkeletonRenderer::setDataSource([](std::string_view address) -> std::shared_ptr<const platform::SkeletonData> {
+            static std::map<std::string, std::shared_ptr<const platform::SkeletonData>, std::less<>> parsedOnce;
             const std::string name(address.substr(address.rfind('/') + 1));
-            std::ifstream in(kAssets + "skeletons/" + name);
-            if (!in) return nullptr;
-            std::stringstream text;
-            text << in.rdbuf();
-            auto parsed = platform::parseSkeletonJson(text.str(), name);
-            return parsed ? *parsed : nullptr;
+            if (auto found = parsedOnce.find(name); found != parsedOnce.end()) return found->second;
+            std::shared_ptr<const platform::SkeletonData> data;
+            if (std::ifstream in(kAssets + "skeletons/" + name); in) {
+                std::stringstream text;
+                text << in.rdbuf();
+                auto parsed = platform::parseSkeletonJson(text.str(), name);
+                if (parsed) data = *parsed;
+            }
+            parsedOnce.emplace(name, data);
+            return data;
         });
         Restart();
     }
