@@ -190,10 +190,11 @@ void HttpClient::Reportfightback(const std::string& data, const std::string& inf
     r.form = {{"data", platform::compressToText(data)}, {"info", info}};
     r.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     send(service(), std::move(r), [completion = std::move(completion)](const platform::HttpResponse& reply) {
-        if (!completion) return;
-        completion(reply.ok && reply.text.find('0') == std::string::npos);
+        if (completion) completion(UploadAccepted(reply));
     });
 }
+
+bool HttpClient::UploadAccepted(const platform::HttpResponse& reply) { return reply.ok && reply.text == "1"; }
 
 void HttpClient::GetFightBack(const std::string& id, std::function<void(const std::string&)> completion,
                               const std::string& type) {

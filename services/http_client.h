@@ -61,6 +61,9 @@ public:
     void GetQvConfData();
     void Reportfightback(const std::string& data, const std::string& info, const std::string& id,
                          const std::string& type, std::function<void(bool)> completion = {});
+    // The server stored an uploaded replay: a 2xx with the body "1" and nothing else (an empty
+    // body or an error page is no success, whatever digits it holds).
+    static bool UploadAccepted(const platform::HttpResponse& reply);
     void GetFightBack(const std::string& id, std::function<void(const std::string&)> completion,
                       const std::string& type);
     void GetIllegalWord();

@@ -1,11 +1,14 @@
 // Event reports and ad-API reports against our publisher server: its log of requests is the
 // oracle for what went out, in which order and how it was encoded.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/log/secret.h"
 #include "tests/services/publisher_fixture.h"
 
 using namespace ardenfall;
+using ardenfall_tools::PublisherFault;
 using services_test::PublisherLayer;
 
 namespace {
@@ -205,6 +208,49 @@ TEST_F(EventReports, UnsetHostsSendNothing) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(QvCallback::ServConfDataState, 2);
     EXPECT_TRUE(server->requests().empty());
+}
+
+// An uploaded replay counts as stored only for the server's "1": an empty reply or an error page
+// without a "0" is no success, nor is a "200" body or a refused transfer.
+TEST(ReplayUpload, OnlyTheServersOneAfterA2xxIsSuccess) {
+    struct Case {
+        bool ok;
+        const char* body;
+        bool accepted;
+    };
+    for (const Case& c : {Case{true, "1", true}, Case{true, "", false}, Case{true, "<html>Error</html>", false},
+                          Case{true, "200", false}, Case{true, "0", false}, Case{false, "1", false}}) {
+        platform::HttpResponse reply;
+        reply.ok = c.ok;
+        reply.status = c.ok ? 200 : 500;
+        reply.text = c.body;
+        EXPECT_EQ(HttpClient::UploadAccepted(reply), c.accepted) << "ok " << c.ok << " body \"" << c.body << "\"";
+    }
+}
+
+// The same rule through our server: its "1" is success, an error page, an empty reply or a
+// refusal are not.
+TEST_F(EventReports, ReplayUploadCompletionHearsWhatTheServerDid) {
+    struct Case {
+        const char* what;
+        PublisherFault fault;
+        const char* shape;
+        bool stored;
+    } cases[] = {
+        {"stored", PublisherFault::None, "", true},
+        {"an error page", PublisherFault::Malformed, "html", false},
+        {"an empty reply", PublisherFault::Malformed, "empty", false},
+        {"refused", PublisherFault::Refuse, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearFaults();
+        server->setFault("fightback", {c.fault, 0, c.shape});
+        std::optional<bool> heard;
+        HttpClient::instance->Reportfightback("{\"frames\":[]}", "{}", "42", "upload", [&](bool ok) { heard = ok; });
+        ASSERT_TRUE(FramesUntil([&] { return heard.has_value(); }));
+        EXPECT_EQ(*heard, c.stored);
+    }
 }
 
 }  // namespace
