@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "frontend/interface_animation.h"
 #include "frontend/loading_screen.h"
+#include "online/lobby/match_fight_back.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"
 #include "progress/achievements_menu.h"
@@ -240,6 +241,11 @@ public:
 void InstallGamePorts() {
     // The achievements screen leaves through the loading overlay, like every menu.
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    // A replay played from the lobby's list opens the battle through the overlay as well.
+    MatchFightBack::loadScene = [](const std::string& scene) {
+        Frontend().LoadScene(scene);
+        return true;
+    };
     // The shop leaves through the loading overlay too, and knows where it was entered from.
     Shop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     Shop::previousLevel = [] { return LoadingScreen::previousLevel; };

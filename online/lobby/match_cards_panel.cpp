@@ -1,0 +1,189 @@
+#include "online/lobby/match_cards_panel.h"
+
+#include <algorithm>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
+#include "engine/ui/widget_reader.h"
+#include "online/profile/match_data.h"
+#include "online/profile/rank_config.h"
+#include "progress/campaign_data.h"
+#include "progress/gem_controller.h"
+#include "progress/inventory_controller.h"
+
+namespace ardenfall {
+
+namespace {
+
+auto Logger() { return engine::logger("online"); }
+
+void Clear(engine::ui::Widget* list) {
+    if (!list) return;
+    while (!list->children().empty()) (void)list->release(*list->children().back());
+}
+
+engine::ui::Widget* Made(engine::ui::Widget& list) {
+    return list.children().empty() ? nullptr : list.children().back().get();
+}
+
+void Report(const char* what, const std::vector<std::string>& lacking) {
+    for (const std::string& path : lacking) Logger()->error("the {} has no \"{}\"", what, path);
+}
+
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+}  // namespace
+
+engine::ui::Widget* MatchCardsPanel::Root() {
+    auto* canvas = getComponent<engine::ui::CanvasComponent>();
+    return canvas ? &canvas->canvas() : nullptr;
+}
+
+void MatchCardsPanel::start() { Rebuild(); }
+
+void MatchCardsPanel::Rebuild() {
+    engine::ui::Widget* root = Root();
+    if (!root) {
+        Logger()->error("the match cards panel has no canvas");
+        return;
+    }
+    if (!bound_) {
+        bound_ = true;
+        rewardList_ = root->find("Rewards/List");
+        achievementList_ = root->find("Achievements/List");
+        replayList_ = root->find("Replays/List");
+        spells_ = root->find("Spells");
+        status_ = root->findAs<engine::ui::Text>("Status");
+    }
+    BuildRewards();
+    BuildAchievements();
+    BuildReplays();
+    BuildSpells();
+}
+
+void MatchCardsPanel::BuildRewards() {
+    MatchReward::ClearLists();
+    rewards.clear();
+    Clear(rewardList_);
+    if (!rewardList_ || rewardCard.empty()) return;
+    RankConfig& rank = RankConfig::Instance();
+    const std::int32_t best = MatchData::Instance().maxScore;
+    for (const auto& [score, reward] : RankRewardList::rewardLists) {
+        rewardCard.instantiate(*rewardList_);
+        engine::ui::Widget* made = Made(*rewardList_);
+        if (!made) continue;
+        made->name = "Reward" + std::to_string(score);
+        auto card = std::make_unique<MatchReward>();
+        Report("rank reward card", card->Bind(*made));
+        card->score = score;
+        const bool claimed = Contains(rank.getRewardRecord, score);
+        (claimed || best < score ? MatchReward::cantRewardList : MatchReward::canRewardList).push_back(card.get());
+        card->Init(reward, claimed);
+        MatchReward* shown = card.get();
+        if (card->button) card->button->onClick.push_back([shown] { shown->GetReward(); });
+        rewards.push_back(std::move(card));
+    }
+    MatchReward::UpdateLayout();
+}
+
+void MatchCardsPanel::BuildAchievements() {
+    MatchAchievement::ClearLists();
+    achievements.clear();
+    Clear(achievementList_);
+    if (!achievementList_ || achievementCard.empty()) return;
+    RankConfig& rank = RankConfig::Instance();
+    for (const auto type : MatchAchievementReward::kTypes) {
+        const auto table = MatchAchievementReward::rewardLists.find(type);
+        if (table == MatchAchievementReward::rewardLists.end()) continue;
+        const auto& claims = rank.getAchievementRecord[type];
+        const float progress = rank.maxAchievement[type];
+        for (const auto& threshold : table->second) {
+            achievementCard.instantiate(*achievementList_);
+            engine::ui::Widget* made = Made(*achievementList_);
+            if (!made) continue;
+            made->name = "Achievement" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(threshold.num);
+            auto card = std::make_unique<MatchAchievement>();
+            Report("achievement card", card->Bind(*made));
+            card->score = threshold.num;
+            const bool claimed = Contains(claims, threshold.num);
+            (claimed || progress < static_cast<float>(threshold.num) ? MatchAchievement::cantRewardList
+                                                                      : MatchAchievement::canRewardList)
+                .push_back(card.get());
+            card->Init(threshold.reward, claimed, type);
+            MatchAchievement* shown = card.get();
+            if (card->button) card->button->onClick.push_back([shown] { shown->GetReward(); });
+            achievements.push_back(std::move(card));
+        }
+    }
+    MatchAchievement::UpdateLayout();
+}
+
+void MatchCardsPanel::BuildReplays() {
+    replays.clear();
+    Clear(replayList_);
+    if (!replayList_ || replayRow.empty()) return;
+    FightBackList::LoadData();
+    for (const FightBackList& entry : NewestFirst(FightBackList::fightBacks)) {
+        replayRow.instantiate(*replayList_);
+        engine::ui::Widget* made = Made(*replayList_);
+        if (!made) continue;
+        made->name = "Replay_" + entry.id;
+        auto row = std::make_unique<MatchFightBack>();
+        Report("replay entry", row->Bind(*made));
+        row->Fill(entry);
+        replays.push_back(std::move(row));
+    }
+}
+
+void MatchCardsPanel::BuildSpells() {
+    if (!spells_) return;
+    if (auto* chooser = spells_->find("Chooser")) Clear(chooser);
+    if (auto* slots = spells_->find("Slots")) Clear(slots);
+    spellPanel = MatchAddSpell{};
+    spellPanel.chooseSpell = chooseSpell;
+    spellPanel.item = spellSlot;
+    // The dragged picture sits on the canvas itself, above every list.
+    if (engine::ui::Widget* root = Root()) spellPanel.dragged = root->findAs<engine::ui::Image>("Dragged");
+    for (std::int32_t n : spellItems) {
+        SpellBySprit entry;
+        entry.item = static_cast<Item>(n);
+        if (const ItemData* data = InventoryController::GetItemData(entry.item)) {
+            entry.sprite = data->image;
+            entry.color = data->color;
+            entry.title = data->title;
+        }
+        spellPanel.spellBySprits.push_back(entry);
+    }
+    RankConfig::SetSpellsNum();
+    Report("spell panel", spellPanel.Build(*spells_));
+}
+
+void MatchCardsPanel::update() {
+    if (!status_) return;
+    const MatchData& profile = MatchData::Instance();
+    status_->text = "Best " + std::to_string(profile.maxScore) + "   Gems " + std::to_string(GemController::Gems()) +
+                    "   Upgrade points " + std::to_string(CampaignData::upgradePoints()) + "   Spell slots " +
+                    std::to_string(profile.spellsNum) + "/" + std::to_string(profile.spellsMax);
+}
+
+void MatchCardsPanel::registerComponent() {
+    engine::ComponentRegistry::instance()
+        .add<MatchCardsPanel>("MatchCardsPanel")
+        .field("rewardCard", &MatchCardsPanel::rewardCard)
+        .field("achievementCard", &MatchCardsPanel::achievementCard)
+        .field("replayRow", &MatchCardsPanel::replayRow)
+        .field("chooseSpell", &MatchCardsPanel::chooseSpell)
+        .field("spellSlot", &MatchCardsPanel::spellSlot)
+        .field("spellItems", &MatchCardsPanel::spellItems);
+}
+
+void RegisterLobbyCards() { MatchCardsPanel::registerComponent(); }
+
+}  // namespace ardenfall
