@@ -7,7 +7,7 @@ namespace ardenfall {
 
 void RegisterOnlineComponents() {
     MatchLevel::registerComponents();
-    RegisterLobbyCards();
+    lobby::RegisterLobbyCards();
 }
 
 }  // namespace ardenfall

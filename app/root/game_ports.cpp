@@ -242,7 +242,7 @@ void InstallGamePorts() {
     // The achievements screen leaves through the loading overlay, like every menu.
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     // A replay played from the lobby's list opens the battle through the overlay as well.
-    MatchFightBack::loadScene = [](const std::string& scene) {
+    lobby::MatchFightBack::loadScene = [](const std::string& scene) {
         Frontend().LoadScene(scene);
         return true;
     };

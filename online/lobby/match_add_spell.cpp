@@ -10,7 +10,7 @@
 #include "engine/ui/widget.h"
 #include "online/profile/match_data.h"
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 namespace {
 
@@ -265,4 +265,4 @@ std::vector<Item> RefillMatchSpells(const std::vector<Item>& chosen, std::int32_
     return kept;
 }
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

@@ -22,7 +22,7 @@ class Widget;
 struct PointerEventData;
 }  // namespace engine::ui
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 class MatchAddSpell;
 
@@ -107,4 +107,4 @@ private:
 std::vector<Item> RefillMatchSpells(const std::vector<Item>& chosen, std::int32_t openSlots,
                                     const std::vector<Item>& chooserOrder, const std::vector<Item>& held);
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

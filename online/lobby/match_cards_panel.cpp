@@ -16,7 +16,7 @@
 #include "progress/gem_controller.h"
 #include "progress/inventory_controller.h"
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 namespace {
 
@@ -186,4 +186,4 @@ void MatchCardsPanel::registerComponent() {
 
 void RegisterLobbyCards() { MatchCardsPanel::registerComponent(); }
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

@@ -19,7 +19,7 @@ class Text;
 class Widget;
 }  // namespace engine::ui
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 class MatchCardsPanel : public engine::Component {
 public:
@@ -68,4 +68,4 @@ private:
 
 void RegisterLobbyCards();
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

@@ -17,7 +17,7 @@
 #include "platform/compress/text_compression.h"
 #include "platform/prefs/preferences_store.h"
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 namespace {
 
@@ -213,4 +213,4 @@ std::vector<FightBackList> NewestFirst(const std::vector<FightBackList>& entries
     return sorted;
 }
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

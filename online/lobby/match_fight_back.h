@@ -21,7 +21,7 @@ class Text;
 class Widget;
 }  // namespace engine::ui
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 class MatchFightBack {
 public:
@@ -84,4 +84,4 @@ struct FightBackShare {
 // The index entries newest first (by "fightTime", then by their order in the index).
 std::vector<FightBackList> NewestFirst(const std::vector<FightBackList>& entries);
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

@@ -17,7 +17,7 @@
 #include "online/profile/rank_config.h"
 #include "texts/lang_special.h"
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 std::vector<MatchReward*> MatchReward::canRewardList;
 std::vector<MatchReward*> MatchReward::cantRewardList;
@@ -284,4 +284,4 @@ void MatchAchievement::ClearLists() {
     hasReward = false;
 }
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

@@ -18,7 +18,7 @@ class Text;
 class Widget;
 }  // namespace engine::ui
 
-namespace ardenfall {
+namespace ardenfall::lobby {
 
 // What the two card kinds share: the reward shown, the claim state and the claim button.
 struct MatchRewardCard {
@@ -108,4 +108,4 @@ public:
     static const engine::ui::WidgetBindings<MatchAchievement>& Widgets();
 };
 
-}  // namespace ardenfall
+}  // namespace ardenfall::lobby

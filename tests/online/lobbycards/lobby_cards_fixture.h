@@ -15,6 +15,16 @@
 namespace lobby_cards_test {
 
 using namespace ardenfall;
+// The lobby's card of an achievement, not the battle's achievement kind.
+using lobby::FightBackShare;
+using lobby::MatchAchievement;
+using lobby::MatchAddSpell;
+using lobby::MatchCardsPanel;
+using lobby::MatchFightBack;
+using lobby::MatchReward;
+using lobby::MatchRewardCard;
+using lobby::MatchSpell;
+using lobby::RefillMatchSpells;
 
 class LobbyCards : public armory_test::ArmoryStores {
 protected:
