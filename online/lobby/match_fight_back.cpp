@@ -14,7 +14,10 @@
 #include "engine/ui/widget.h"
 #include "online/match_config.h"
 #include "online/profile/match_data.h"
+#include "platform/compress/base64.h"
+#include "platform/compress/gzip.h"
 #include "platform/compress/text_compression.h"
+#include "platform/utf8.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace ardenfall::lobby {
@@ -186,9 +189,22 @@ FightBackRead FightBackShare::Read(std::string_view message) {
         refused.problem = "the message carries no replay";
         return refused;
     }
-    auto text = platform::decompressFromText((*msg)["info"].get<std::string>(), kMaxRecordBytes);
-    if (!text.ok()) {
-        refused.problem = "the shared replay does not open: " + text.error();
+    auto gzip = platform::base64Decode((*msg)["info"].get<std::string>());
+    if (!gzip.ok() || gzip->size() < 18) {
+        refused.problem = "the shared replay is not a compressed record";
+        return refused;
+    }
+    // gzip ends with the inflated size (mod 2^32): an honest large record is refused without
+    // inflating a byte; a forged size is still stopped at the cap while inflating.
+    const auto* tail = reinterpret_cast<const unsigned char*>(gzip->data() + gzip->size() - 4);
+    const std::uint32_t declared = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<std::uint32_t>(tail[3]) << 24);
+    if (declared > kMaxRecordBytes) {
+        refused.problem = "the shared replay would inflate to " + std::to_string(declared) + " bytes";
+        return refused;
+    }
+    auto text = platform::gzipDecompress(*gzip, kMaxRecordBytes);
+    if (!text.ok() || !platform::isValidUtf8(*text)) {
+        refused.problem = "the shared replay does not open: " + (text.ok() ? std::string("not UTF-8") : text.error());
         return refused;
     }
     FightBackLimits limits;

@@ -17,6 +17,8 @@
 #include "engine/ui/text.h"
 #include "online/lobby/match_fight_back.h"
 #include "online/match_config.h"
+#include "platform/compress/base64.h"
+#include "platform/compress/gzip.h"
 #include "platform/compress/text_compression.h"
 #include "services/qv_callback.h"
 #include "tests/online/lobbycards/lobby_cards_fixture.h"
@@ -201,6 +203,9 @@ TEST_F(ReplayList, AHostileOrForeignShareIsRefusedAndPlaysNothing) {
     farFrames.id = "far";
     nlohmann::json far = farFrames.ToJson();
     far["fightData"] = {{"frameid-5", {"x"}}, {"frameid99999999", {"y"}}};
+    // A bomb whose trailer claims a small size: only the cap while inflating stops it.
+    std::string forged = platform::gzipCompress(std::string(9u << 20, ' '));
+    forged.replace(forged.size() - 4, 4, std::string("\x64\0\0\0", 4));
     const auto wrap = [](const std::string& info) {
         return nlohmann::json{{"msg", {{"type", "fightBack"}, {"info", info}}}}.dump();
     };
@@ -211,6 +216,7 @@ TEST_F(ReplayList, AHostileOrForeignShareIsRefusedAndPlaysNothing) {
     } cases[] = {
         {"larger than a message", wrap(std::string(FightBackShare::kMaxMessageBytes, 'A')), true},
         {"inflates past the cap", wrap(platform::compressToText(std::string(9u << 20, ' '))), true},
+        {"inflates past the cap, size forged", wrap(platform::base64Encode(forged)), true},
         {"another version", wrap(FightBackShare::Compress(foreign.ToText())), true},
         {"not Base64 gzip", wrap("%%%"), true},
         {"no replay in it", nlohmann::json{{"msg", {{"type", "text"}, {"info", "hi"}}}}.dump(), true},
