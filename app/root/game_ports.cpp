@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "frontend/interface_animation.h"
 #include "frontend/loading_screen.h"
+#include "online/lobby/fight_back_chat.h"
 #include "online/lobby/match_fight_back.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"
@@ -40,6 +41,7 @@
 #include "progress/tuning.h"
 #include "services/ads/rewarded_video.h"
 #include "services/publisher_port.h"
+#include "startup/game_settings.h"
 
 namespace ardenfall {
 
@@ -246,6 +248,10 @@ void InstallGamePorts() {
         Frontend().LoadScene(scene);
         return true;
     };
+    // Shared replays travel over the development chat socket until the social chat comes.
+    AddSettingsHook([](const platform::Settings& settings) {
+        lobby::FightBackChat::Configure(lobby::FightBackChat::UrlOf(settings));
+    });
     // The shop leaves through the loading overlay too, and knows where it was entered from.
     Shop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     Shop::previousLevel = [] { return LoadingScreen::previousLevel; };

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_reader.h"
+#include "online/lobby/fight_back_chat.h"
 #include "online/profile/match_data.h"
 #include "online/profile/rank_config.h"
 #include "progress/campaign_data.h"
@@ -166,6 +167,8 @@ void MatchCardsPanel::BuildSpells() {
 }
 
 void MatchCardsPanel::update() {
+    // Replays shared with this player arrive while the lobby is shown.
+    FightBackChat::PumpCurrent();
     if (!status_) return;
     const MatchData& profile = MatchData::Instance();
     status_->text = "Best " + std::to_string(profile.maxScore) + "   Gems " + std::to_string(GemController::Gems()) +
