@@ -62,6 +62,16 @@ void MatchCardsPanel::Rebuild() {
         replayList_ = root->find("Replays/List");
         spells_ = root->find("Spells");
         status_ = root->findAs<engine::ui::Text>("Status");
+        rewardPage.list = rewardList_;
+        achievementPage.list = achievementList_;
+        replayPage.list = replayList_;
+        const std::pair<const char*, Pager*> pagers[] = {
+            {"Rewards", &rewardPage}, {"Achievements", &achievementPage}, {"Replays", &replayPage}};
+        for (auto [column, pager] : pagers) {
+            for (auto [button, pages] : {std::pair{"/Up", -1}, std::pair{"/Down", 1}})
+                if (auto* b = root->findAs<engine::ui::Button>(std::string(column) + button))
+                    b->onClick.push_back([this, pager = pager, pages = pages] { Turn(*pager, pages); });
+        }
     }
     BuildRewards();
     BuildAchievements();
@@ -88,10 +98,15 @@ void MatchCardsPanel::BuildRewards() {
         (claimed || best < score ? MatchReward::cantRewardList : MatchReward::canRewardList).push_back(card.get());
         card->Init(reward, claimed);
         MatchReward* shown = card.get();
-        if (card->button) card->button->onClick.push_back([shown] { shown->GetReward(); });
+        // A claim re-orders the list: the page shown follows the new order.
+        if (card->button) card->button->onClick.push_back([this, shown] {
+            shown->GetReward();
+            ShowPage(rewardPage);
+        });
         rewards.push_back(std::move(card));
     }
     MatchReward::UpdateLayout();
+    ShowPage(rewardPage);
 }
 
 void MatchCardsPanel::BuildAchievements() {
@@ -119,11 +134,15 @@ void MatchCardsPanel::BuildAchievements() {
                 .push_back(card.get());
             card->Init(threshold.reward, claimed, type);
             MatchAchievement* shown = card.get();
-            if (card->button) card->button->onClick.push_back([shown] { shown->GetReward(); });
+            if (card->button) card->button->onClick.push_back([this, shown] {
+                shown->GetReward();
+                ShowPage(achievementPage);
+            });
             achievements.push_back(std::move(card));
         }
     }
     MatchAchievement::UpdateLayout();
+    ShowPage(achievementPage);
 }
 
 void MatchCardsPanel::BuildReplays() {
@@ -141,6 +160,27 @@ void MatchCardsPanel::BuildReplays() {
         row->Fill(entry);
         replays.push_back(std::move(row));
     }
+    ShowPage(replayPage);
+}
+
+void MatchCardsPanel::ShowPage(Pager& pager) {
+    if (!pager.list) return;
+    std::vector<engine::ui::Widget*> entries;
+    for (const auto& child : pager.list->children()) {
+        bool deleted = false;
+        for (const auto& row : replays)
+            if (row->root == child.get()) deleted = row->deleted;
+        if (!deleted) entries.push_back(child.get());
+        else child->active = false;
+    }
+    if (pager.first >= entries.size()) pager.first = entries.empty() ? 0 : (entries.size() - 1) / pager.shown * pager.shown;
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i]->active = i >= pager.first && i < pager.first + pager.shown;
+}
+
+void MatchCardsPanel::Turn(Pager& pager, int pages) {
+    const auto step = static_cast<long>(pager.shown) * pages;
+    pager.first = static_cast<std::size_t>(std::max(0L, static_cast<long>(pager.first) + step));
+    ShowPage(pager);
 }
 
 void MatchCardsPanel::BuildSpells() {

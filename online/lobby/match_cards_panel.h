@@ -54,6 +54,17 @@ public:
     void BuildReplays();
     void BuildSpells();
 
+    // Each list shows a page of its cards; its Up and Down buttons turn the pages.
+    struct Pager {
+        engine::ui::Widget* list = nullptr;
+        std::size_t first = 0;
+        std::size_t shown = 11;
+    };
+    // Shows the page of `pager` (entries hidden by a delete stay hidden).
+    void ShowPage(Pager& pager);
+    void Turn(Pager& pager, int pages);
+    Pager rewardPage, achievementPage, replayPage{nullptr, 0, 4};
+
     static void registerComponent();
 
 private:

@@ -136,6 +136,7 @@ void MatchFightBack::DeleteData() {
     if (FightBack::store) FightBack::store->deleteKey("FightBack" + replayId);
     // The record and the index leave in the same commit.
     FightBackList::SaveData();
+    deleted = true;
     Show(root, false);
 }
 

@@ -37,6 +37,7 @@ public:
     engine::ui::Button* shareButton = nullptr;
     engine::ui::Button* deleteButton = nullptr;
     std::string replayId;
+    bool deleted = false;
 
     // Binds the entry's widgets and its buttons; the paths of the lacking widgets are returned.
     std::vector<std::string> Bind(engine::ui::Widget& entryRoot);

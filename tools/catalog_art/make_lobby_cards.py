@@ -90,10 +90,10 @@ def achievement_card():
 def replay_row():
     return [image("Row", PAPER, rect([0, 1], [0, 0], [420, 70], [0, 1]), [
         text("Time", "", rect([0, 1], [70, -12], [130, 18]), 12),
-        text("Id", "", rect([0, 1], [240, -12], [150, 18]), 10, "#6b4a26"),
+        text("Id", "", rect([0, 1], [280, -12], [150, 18]), 8, "#6b4a26"),
         text("GameTime", "", rect([0, 1], [346, -12], [50, 18]), 12, INK, "right"),
-        text("Player1", "", rect([0, 1], [70, -34], [130, 18]), 12),
-        text("Player2", "", rect([0, 1], [210, -34], [130, 18]), 12),
+        text("Player1", "", rect([0, 1], [95, -34], [180, 18]), 11),
+        text("Player2", "", rect([0, 1], [265, -34], [150, 18]), 11),
         text("Res", "", rect([0, 1], [346, -34], [50, 18]), 13, "#2f6e1e", "right"),
         text("Outdated", "older version", rect([0, 0], [70, 12], [130, 18]), 11, "#a03020", active=False),
         button("Play", "Play", rect([1, 0], [-160, 14], [64, 22])),
@@ -111,11 +111,11 @@ def choose_spell():
 
 def spell_slot():
     return [image("Slot", "#6b5a44", rect([0, 1], [0, 0], [96, 96], [0, 1]), [
-        image("Chosen", "#00000000", {"anchor": "stretch"}, [
+        {"type": "Widget", "name": "Chosen", "rect": {"anchor": "stretch"}, "active": False, "children": [
             image("Picture", "#ffffff", rect([0.5, 0.5], [0, 10], [52, 52])),
             text("Name", "", rect([0.5, 0], [0, 12], [92, 16]), 10, LIGHT, "center"),
             button("Remove", "x", rect([1, 1], [-10, -10], [18, 18]), "#8a2e1e", 12),
-        ], active=False),
+        ]},
         image("Frame", "#00000000", {"anchor": "stretch"}),
         image("Empty", "#4a3c2c", {"anchor": "stretch", "offsetMin": [6, 6], "offsetMax": [-6, -6]},
               [text("Label", "Locked", {"anchor": "stretch"}, 12, "#b8a888", "center")]),
@@ -125,6 +125,8 @@ def spell_slot():
 def column(name, title, x, width, height):
     return {"type": "Widget", "name": name, "rect": rect([0, 1], [x, -70], [width, height], [0, 1]), "children": [
         text("Title", title, rect([0, 1], [width / 2, -14], [width, 24]), 18, "#ecd6a0", "center"),
+        button("Up", "<", rect([1, 1], [-58, -14], [26, 22]), "#7a5a2e", 14),
+        button("Down", ">", rect([1, 1], [-16, -14], [26, 22]), "#7a5a2e", 14),
         {"type": "VerticalLayout", "name": "List", "spacing": 4, "clipChildren": True, "raycastTarget": False,
          "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, -30]}},
     ]}

@@ -96,6 +96,8 @@ TEST_F(ReplayList, DeleteRemovesTheRecordAndItsEntryOnce) {
     MatchFightBack* row = RowOf(panel, "gone");
     for (auto& click : row->deleteButton->onClick) click();
     EXPECT_FALSE(row->root->active);
+    panel.Turn(panel.replayPage, 0);
+    EXPECT_FALSE(row->root->active) << "a page turn does not bring a deleted entry back";
     EXPECT_FALSE(plain->hasKey("FightBackgone"));
     std::vector<std::string>& commits = WatchCommits();
     row->DeleteData();

@@ -139,3 +139,42 @@ TEST(MatchAchievementText, EachTypeReadsItsPrefixThresholdAndSuffix) {
 
 }  // namespace
 }  // namespace lobby_cards_test
+
+namespace lobby_cards_test {
+namespace {
+
+std::vector<std::int32_t> ShownScores(MatchCardsPanel& panel) {
+    std::vector<std::int32_t> shown;
+    for (const auto& child : panel.rewardPage.list->children())
+        for (auto& card : panel.rewards)
+            if (card->root == child.get() && child->active) shown.push_back(card->score);
+    return shown;
+}
+
+TEST_F(LobbyCards, TheListTurnsPagesAndAClaimKeepsThePageInTheNewOrder) {
+    MatchData::Instance().maxScore = 300;
+    MatchCardsPanel& panel = Panel();
+    auto* down = panel.rewardPage.list->parent()->findAs<engine::ui::Button>("Down");
+    auto* up = panel.rewardPage.list->parent()->findAs<engine::ui::Button>("Up");
+    ASSERT_TRUE(down && up);
+    const std::size_t page = panel.rewardPage.shown;
+    EXPECT_EQ(ShownScores(panel).size(), page);
+    for (auto& click : RewardOf(panel, 60)->button->onClick) click();
+    std::vector<std::int32_t> first = ShownScores(panel);
+    ASSERT_EQ(first.size(), page);
+    EXPECT_EQ(first[0], 120) << "the claimable cards lead";
+    EXPECT_EQ(first[4], 60) << "the claimed card follows them";
+    for (auto& click : down->onClick) click();
+    const std::vector<std::int32_t> second = ShownScores(panel);
+    ASSERT_EQ(second.size(), page);
+    EXPECT_GT(second.front(), first.back());
+    for (int i = 0; i < 5; ++i)
+        for (auto& click : down->onClick) click();
+    EXPECT_FALSE(ShownScores(panel).empty()) << "past the end the last page stays";
+    for (int i = 0; i < 6; ++i)
+        for (auto& click : up->onClick) click();
+    EXPECT_EQ(ShownScores(panel), first);
+}
+
+}  // namespace
+}  // namespace lobby_cards_test
