@@ -461,6 +461,9 @@ void FrameSync::OnRecvFromClient(const std::string& senderId, const std::string&
         }
         if (c.GetRoomCustomRoomProperties()) {
             c.isGoGame = true;
+            // The owner writes them only while it keeps the match (a cancelled owner answers
+            // "IS_CANCELED_MATCH" instead), so they confirm the match when its own word was lost.
+            if (FromOwner(senderId)) mm.isSucceseMatchOther = true;
         } else {
             c.SendMessage("SET_AGAIN");
         }

@@ -226,6 +226,7 @@ void MatchScene::UpdateMatching(float dt) {
         if (!isStartWait) {
             isStartWait = true;
             waitTime = now;
+            lastAskTime_ = now;
         }
         if (c.state == MatchState::IN_ROOM && now - waitTime > lobby::kNoProgressSeconds) {
             ShowTip(lobby::kNoAnswerTip);
@@ -234,6 +235,7 @@ void MatchScene::UpdateMatching(float dt) {
             return;
         }
         SetText(Widgets::waitText, lobby::kFoundText);
+        AskAgainWhileWaiting(now);
     } else {
         SetText(Widgets::waitText, lobby::MatchingText(matchTime));
         SetShown(Widgets::cancelButton, true);
@@ -255,6 +257,20 @@ void MatchScene::UpdateMatching(float dt) {
         ShowTip(lobby::kMatchFailedTip);
         CancelMatch();
     }
+}
+
+// A text of the other device can pass before this one listens to the room: while a full
+// room waits, both say again that they keep the match, and a guest without the owner's
+// properties asks for them.
+void MatchScene::AskAgainWhileWaiting(float now) {
+    MatchConfig& c = MatchConfig::instance();
+    if (c.state != MatchState::IN_ROOM || !c.room || MatchManager::instance().isCancelMatch) return;
+    const RoomInfo info = c.room->Info();
+    if (info.players.size() != 2) return;
+    if (now - lastAskTime_ < kAskAgainSeconds) return;
+    lastAskTime_ = now;
+    c.SendMessage("IS_SUCCESS_MATCH");
+    if (info.ownerId != c.playerId && !c.isGoGame) c.SendMessage("SET_AGAIN");
 }
 
 void MatchScene::GoGame(bool loopBack) {

@@ -131,12 +131,15 @@ private:
     void ShowStatistics();
     void ShowLevelMode();
     void UpdateMatching(float dt);
+    void AskAgainWhileWaiting(float now);
     void RunPanelBuilders(const std::string& display, const char* panel);
     void Leave(const std::string& scene);
 
     engine::ui::Widget* root_ = nullptr;
     std::vector<engine::ui::Widget*> cards_;
     bool leaving_ = false;
+    float lastAskTime_ = 0.0f;
+    static constexpr float kAskAgainSeconds = 1.5f;
 };
 
 }  // namespace ardenfall
