@@ -1,6 +1,8 @@
 #include "app/lobby_script.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,7 +48,7 @@ engine::Result<std::vector<LobbyStep>> ReadLobbyScript(const std::string& text) 
         std::string rest;
         std::getline(fields, rest);
         rest = Trimmed(rest);
-        if (step.action == "tap" || step.action == "shot") {
+        if (step.action == "tap" || step.action == "shot" || step.action == "wait" || step.action == "sleep") {
             if (rest.empty()) return engine::fail("line " + std::to_string(number) + ": " + step.action + " needs an argument");
             step.argument = rest;
         } else if (step.action == "type") {
@@ -101,6 +103,14 @@ bool LobbyScript::Run(engine::World& world, const LobbyStep& step, const Shooter
         } else {
             std::printf("lobby script: picture %s in %s\n", step.argument.c_str(), scene_.c_str());
         }
+    } else if (step.action == "wait") {
+        std::error_code error;
+        if (!std::filesystem::exists(step.argument, error)) return false;
+    } else if (step.action == "sleep") {
+        const auto now = std::chrono::steady_clock::now();
+        if (!sleepUntil_) sleepUntil_ = now + std::chrono::milliseconds(std::atoi(step.argument.c_str()));
+        if (now < *sleepUntil_) return false;
+        sleepUntil_.reset();
     } else if (step.action == "surrender") {
         GameController* gc = GameController::Instance;
         if (!gc || gc->HasEnded() || !MatchManager::instance().isStart) return false;

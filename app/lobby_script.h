@@ -10,9 +10,13 @@
 //                      of FILE, waited for until it is there);
 //   shot FILE          a PNG of the frame (windows only; a headless run notes it skipped);
 //   surrender          the local player gives the running match up;
+//   wait FILE          nothing until FILE exists (a driver's word that the other side is ready);
+//   sleep MS           nothing until MS milliseconds have passed;
 //   quit               the run ends.
 // Blank lines and lines starting with '#' are skipped.
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,7 @@ private:
     std::size_t next_ = 0;
     std::string scene_;
     int framesInScene_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> sleepUntil_;
 };
 
 }  // namespace ardenfall

@@ -334,7 +334,10 @@ void MatchScene::ShowScoreProgress(bool firstDrawing) {
     if (profile.lastScore != shown) {
         profile.lastScore = shown;
         // Saved when the count reaches the ladder score, not on every point.
-        if (shown == profile.score) profile.Save();
+        if (shown == profile.score) {
+            profile.Save();
+            engine::logger("online")->info("lobby: the score bar reached {}", shown);
+        }
     }
 }
 
