@@ -74,6 +74,7 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
     const int bound = options.frames > 0 ? options.frames : kFrameBound;
     int settle = -1;
     bool resultShown = false;
+    bool firstLogicFrameSaid = false;
     bool last = false;
     for (int frame = 1; !status && !last; ++frame) {
         last = frame >= bound;
@@ -81,6 +82,11 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         if (const int refused = AfterFrame(options)) status = refused;
         script.AfterFrame();
         if (lobbyScript.active() && !lobbyScript.AfterFrame(world, nullptr)) last = true;
+        if (lobbyScript.active() && !firstLogicFrameSaid && script.lastFrame() > 0) {
+            firstLogicFrameSaid = true;
+            std::printf("lobby script: first logic frame at %lld ms\n", SteadyMs());
+            std::fflush(stdout);
+        }
         // The catalog and the stores work on their own threads: give them a turn. Online, the
         // relay's frames and answers come in real time: a frame takes at least a millisecond,
         // so that the frame bound is not run down while waiting for them.

@@ -33,6 +33,11 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
+long long SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 engine::Result<std::vector<LobbyStep>> ReadLobbyScript(const std::string& text) {
     std::vector<LobbyStep> steps;
     std::istringstream in(text);
@@ -82,7 +87,7 @@ bool LobbyScript::Run(engine::World& world, const LobbyStep& step, const Shooter
         auto* button = dynamic_cast<engine::ui::Button*>(FindInCanvases(world, step.argument));
         if (!button || !button->interactableInHierarchy()) return false;
         for (const auto& click : std::vector(button->onClick)) click();
-        std::printf("lobby script: tapped %s in %s\n", step.argument.c_str(), scene_.c_str());
+        std::printf("lobby script: tapped %s in %s at %lld ms\n", step.argument.c_str(), scene_.c_str(), SteadyMs());
     } else if (step.action == "type") {
         auto* field = dynamic_cast<engine::ui::InputField*>(FindInCanvases(world, step.path));
         if (!field) return false;

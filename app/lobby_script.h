@@ -37,6 +37,9 @@ struct LobbyStep {
 };
 
 engine::Result<std::vector<LobbyStep>> ReadLobbyScript(const std::string& text);
+// The steady clock in milliseconds, as the taps and the first logic frame are stamped (one
+// clock for every process of the machine, so drivers can subtract them).
+long long SteadyMs();
 
 class LobbyScript {
 public:
