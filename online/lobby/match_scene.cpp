@@ -102,6 +102,7 @@ void MatchScene::start() {
     Bind(Widgets::armoryButton, &MatchScene::ToArmory);
     Bind(Widgets::backButton, &MatchScene::BackToMainMenuButton);
     Bind(Widgets::dropdown, &MatchScene::NextLevelMode);
+    Bind(Widgets::teamSize, &MatchScene::ToggleTeamSize);
     Bind(Widgets::lastStatue, &MatchScene::LastStatue);
     Bind(Widgets::nextStatue, &MatchScene::NextStatue);
 
@@ -127,6 +128,7 @@ void MatchScene::start() {
     for (LevelMode m : kOfferedModes) offered = offered || m == profile.lastLevelMode;
     if (!offered) MatchConfig::instance().levelMode = kOfferedModes[0];
     ShowLevelMode();
+    ShowTeamSize();
     ShowStatistics();
     SetRankImage(profile.lastScore);
 }
@@ -155,6 +157,14 @@ void MatchScene::NextLevelMode() {
     ShowLevelMode();
 }
 
+void MatchScene::ShowTeamSize() { SetText(Widgets::teamSizeLabel, twoASide ? "2 v 2" : "1 v 1"); }
+
+void MatchScene::ToggleTeamSize() {
+    if (isMatching) return;
+    twoASide = !twoASide;
+    ShowTeamSize();
+}
+
 void MatchScene::ShowTip(const std::string& text) {
     SetText(std::string(Widgets::tip) + "/Text", text);
     SetShown(Widgets::tip, true);
@@ -169,7 +179,7 @@ void MatchScene::Match() {
     MatchManager& mm = MatchManager::instance();
     menu_sounds::PlayButton();
     isStartWait = false;
-    c.gameMode = GameMode::MATCH_PLAYER;
+    c.gameMode = twoASide ? GameMode::MULTIPLE_MATCH_PLAYER : GameMode::MATCH_PLAYER;
     c.isGoGame = false;
     mm.isOnMatch = false;
     c.MatchPlayer();
@@ -266,7 +276,7 @@ void MatchScene::AskAgainWhileWaiting(float now) {
     MatchConfig& c = MatchConfig::instance();
     if (c.state != MatchState::IN_ROOM || !c.room || MatchManager::instance().isCancelMatch) return;
     const RoomInfo info = c.room->Info();
-    if (info.players.size() != 2) return;
+    if (info.players.size() != (c.gameMode == GameMode::MULTIPLE_MATCH_PLAYER ? 4u : 2u)) return;
     if (now - lastAskTime_ < kAskAgainSeconds) return;
     lastAskTime_ = now;
     c.SendMessage("IS_SUCCESS_MATCH");
@@ -475,6 +485,7 @@ void MatchScene::registerComponent() {
         .method("BackToMainMenuButton", &MatchScene::BackToMainMenuButton)
         .method("ShowAdv", &MatchScene::ShowAdv)
         .method("NextLevelMode", &MatchScene::NextLevelMode)
+        .method("ToggleTeamSize", &MatchScene::ToggleTeamSize)
         .method("NextStatue", &MatchScene::NextStatue)
         .method("LastStatue", &MatchScene::LastStatue);
 }

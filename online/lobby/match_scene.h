@@ -46,6 +46,9 @@ public:
         static constexpr const char* backButton = "BackButton";
         static constexpr const char* dropdown = "LevelMode";
         static constexpr const char* dropdownLabel = "LevelMode/Label";
+        // One a side or two a side.
+        static constexpr const char* teamSize = "TeamSize";
+        static constexpr const char* teamSizeLabel = "TeamSize/Label";
         static constexpr const char* waitPannel = "WaitPanel";
         static constexpr const char* waitText = "WaitPanel/WaitText";
         static constexpr const char* cancelButton = "WaitPanel/CancelButton";
@@ -98,6 +101,9 @@ public:
     void BackToMainMenuButton();
     void ShowAdv();
     void NextLevelMode();
+    // Random matching one a side, or two a side (four players).
+    void ToggleTeamSize();
+    bool twoASide = false;
     void NextStatue() { SetStatue(1); }
     void LastStatue() { SetStatue(-1); }
 
@@ -130,6 +136,7 @@ private:
     void Bind(const char* path, void (MatchScene::*action)());
     void ShowStatistics();
     void ShowLevelMode();
+    void ShowTeamSize();
     void UpdateMatching(float dt);
     void AskAgainWhileWaiting(float now);
     void RunPanelBuilders(const std::string& display, const char* panel);

@@ -145,6 +145,36 @@ TEST_F(OnlineLobby, APrivateRoomStartsBothWithTheOwnersRulesAndAWrongCodeIsRefus
     EXPECT_EQ(refused.find("online: joined private room"), std::string::npos);
 }
 
+// Four players pick two a side in their lobbies and tap Match: one room, two a side, all four
+// in lockstep.
+TEST_F(OnlineLobby, FourPlayersMatchTwoASideThroughTheirLobbies) {
+    const char* names[] = {"p1", "p2", "p3", "p4"};
+    Child players[4];
+    for (int i = 0; i < 4; ++i)
+        startLobbyPlayer(players[i], names[i], "MatchScene 20 tap TeamSize\nMatchScene 30 tap MatchButton\nGame 1500 quit\n",
+                         false);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(players[i].wait(std::chrono::seconds(90))) << output(names[i]);
+    std::vector<std::string> rooms;
+    int firstSide = 0;
+    for (const char* name : names) {
+        const std::string out = output(name);
+        const auto at = out.find("lobby: to the battle in room ");
+        ASSERT_NE(at, std::string::npos) << name << ":\n" << out;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        rooms.push_back(line.substr(0, line.find(" as team")));
+        if (line.ends_with("team 1")) ++firstSide;
+    }
+    EXPECT_EQ(std::count(rooms.begin(), rooms.end(), rooms.front()), 4) << "one room";
+    EXPECT_EQ(firstSide, 2) << "two a side";
+    const std::vector<std::string> reference = lines(file("p1", "hash.txt"));
+    for (const char* name : names) {
+        const std::vector<std::string> hashes = lines(file(name, "hash.txt"));
+        ASSERT_GE(hashes.size(), 100u) << name;
+        for (std::size_t i = 0; i < std::min(hashes.size(), reference.size()); ++i)
+            ASSERT_EQ(hashes[i], reference[i]) << name << " logic frame " << i + 1;
+    }
+}
+
 }  // namespace
 
 #endif
