@@ -224,7 +224,12 @@ void MatchScene::UpdateMatching(float dt) {
     MatchConfig& c = MatchConfig::instance();
     MatchManager& mm = MatchManager::instance();
     if (!c.isInitSuccess) {
-        if (!c.isIniting) c.Init();
+        // A refused session is asked for again every few seconds, not every frame.
+        const float now = world().time().unscaledTime();
+        if (!c.isIniting && now >= initRetryAt_) {
+            initRetryAt_ = now + kInitRetrySeconds;
+            c.Init();
+        }
         matchTime += dt;
         SetText(Widgets::waitText, lobby::InitingText(matchTime));
         return;

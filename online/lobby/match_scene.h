@@ -147,6 +147,8 @@ private:
     bool leaving_ = false;
     float lastAskTime_ = 0.0f;
     static constexpr float kAskAgainSeconds = 1.5f;
+    float initRetryAt_ = 0.0f;
+    static constexpr float kInitRetrySeconds = 3.0f;
 };
 
 }  // namespace ardenfall

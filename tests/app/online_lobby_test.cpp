@@ -53,6 +53,9 @@ protected:
 // Both tap Match, play, one gives up, the other leaves the win panel; both are back in the
 // lobby, where the winner's score bar counts up to the new ladder score.
 TEST_F(OnlineLobby, TwoWindowsMatchPlayAndComeBackThroughTheLobby) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two windows paced at 60 frames a second through a battle: the optimised tree plays it";
+#endif
     const char* states[] = {"1-lobby", "2-matching", "3-battle", "4-back", "5-counted"};
     const auto script = [&](const std::string& name, bool gives) {
         const auto shot = [&](const char* scene, int frames, const char* state) {
@@ -60,8 +63,8 @@ TEST_F(OnlineLobby, TwoWindowsMatchPlayAndComeBackThroughTheLobby) {
         };
         return shot("MatchScene", 70, states[0]) + "MatchScene 75 tap MatchButton\n" + shot("MatchScene", 78, states[1]) +
                shot("Game", 200, states[2]) +
-               (gives ? "Game 400 surrender\n" : "Game 300 tap Frame/Parchment/ContinueButton\n") +
-               shot("MatchScene", 20, states[3]) + shot("MatchScene", 240, states[4]) + "MatchScene 241 quit\n";
+               (gives ? "Game 300 surrender\n" : "Game 250 tap Frame/Parchment/ContinueButton\n") +
+               shot("MatchScene", 20, states[3]) + shot("MatchScene", 130, states[4]) + "MatchScene 131 quit\n";
     };
     Child a, b;
     startLobbyPlayer(a, "a", script("a", true), true);

@@ -101,6 +101,23 @@ TEST_F(LobbyScene, TheWaitingPanelCountsSecondsAndGivesUpOnASilentRoom) {
     EXPECT_FALSE(lobby->WidgetShown(MatchScene::Widgets::waitPannel));
 }
 
+// Without a session the panel says so and asks for one every few seconds, not every frame.
+TEST_F(LobbyScene, ARefusedSessionIsAskedForAgainAFewSecondsApart) {
+    config.ResetForTests();
+    initCode = service_code::kNetworkFailure;
+    const int before = clientsMade;
+    Press(MatchScene::Widgets::matchButton);
+    Step(62);
+    EXPECT_EQ(lobby->WidgetText(MatchScene::Widgets::waitText), "正在初始化中....1s");
+    EXPECT_EQ(clientsMade - before, 1) << "one attempt in the first second";
+    Step(4 * 60);
+    EXPECT_EQ(clientsMade - before, 2) << "and one more three seconds later";
+    initCode = 0;
+    Step(2 * 60 + 1);
+    EXPECT_TRUE(config.isInitSuccess);
+    EXPECT_EQ(lobby->WidgetText(MatchScene::Widgets::waitText), "正在匹配中....7s") << "the search goes on, counted from the tap";
+}
+
 TEST_F(LobbyScene, CancellingEndsTheWaitExceptOnceTheRoomIsFound) {
     struct Case {
         const char* what;
