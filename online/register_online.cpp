@@ -2,11 +2,15 @@
 
 #include "online/levels/match_level.h"
 #include "online/lobby/match_cards_panel.h"
+#include "online/lobby/match_room_manager.h"
+#include "online/lobby/match_scene.h"
 
 namespace ardenfall {
 
 void RegisterOnlineComponents() {
     MatchLevel::registerComponents();
+    MatchScene::registerComponent();
+    MatchRoomManager::registerComponent();
     lobby::RegisterLobbyCards();
 }
 
