@@ -10,7 +10,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_reader.h"
+#include "frontend/scene_change.h"
 #include "online/lobby/fight_back_chat.h"
+#include "online/lobby/match_scene.h"
 #include "online/profile/match_data.h"
 #include "online/profile/rank_config.h"
 #include "progress/campaign_data.h"
@@ -62,6 +64,8 @@ void MatchCardsPanel::Rebuild() {
         replayList_ = root->find("Replays/List");
         spells_ = root->find("Spells");
         status_ = root->findAs<engine::ui::Text>("Status");
+        if (auto* back = root->findAs<engine::ui::Button>("Back"))
+            back->onClick.push_back([] { ChangeSceneThroughOverlay(kBackScene); });
         rewardPage.list = rewardList_;
         achievementPage.list = achievementList_;
         replayPage.list = replayList_;
@@ -227,6 +231,70 @@ void MatchCardsPanel::registerComponent() {
         .field("spellItems", &MatchCardsPanel::spellItems);
 }
 
-void RegisterLobbyCards() { MatchCardsPanel::registerComponent(); }
+namespace {
+
+engine::ui::Button& LobbyButton(engine::ui::Widget& panel, const std::string& name, const std::string& label,
+                                float y) {
+    auto& button = panel.add<engine::ui::Button>(name);
+    button.color = engine::Color::fromBytes(0x7a, 0x5a, 0x2e);
+    button.rect = engine::ui::RectTransform::fixed({0.5f, 1.0f}, {0, y}, {220, 40});
+    auto& text = button.add<engine::ui::Text>("Label", label);
+    text.color = engine::Color::fromBytes(0xf8, 0xf0, 0xdc);
+    text.style.size = 16;
+    text.style.align = engine::TextAlign::Center;
+    text.style.verticalAlign = engine::TextVerticalAlign::Middle;
+    text.rect = engine::ui::RectTransform::stretch();
+    text.raycastTarget = false;
+    button.onClick.push_back([] { ChangeSceneThroughOverlay(MatchCardsPanel::kScene); });
+    return button;
+}
+
+std::int32_t Claimable() {
+    const MatchData& profile = MatchData::Instance();
+    RankConfig& rank = RankConfig::Instance();
+    std::int32_t n = 0;
+    for (const auto& [score, reward] : RankRewardList::rewardLists)
+        n += profile.maxScore >= score && !Contains(rank.getRewardRecord, score);
+    for (const auto& [type, rows] : MatchAchievementReward::rewardLists)
+        for (const auto& row : rows)
+            n += rank.maxAchievement[type] >= static_cast<float>(row.num) &&
+                 !Contains(rank.getAchievementRecord[type], row.num);
+    return n;
+}
+
+}  // namespace
+
+void RegisterLobbyCards() {
+    MatchCardsPanel::registerComponent();
+    static bool placed = false;
+    if (placed) return;
+    placed = true;
+    // The lobby's panels lead to the card lists; the lists lead back to the lobby.
+    MatchScene::AddPanelBuilder("reward", [](MatchScene&, engine::ui::Widget& panel) {
+        LobbyButton(panel, "OpenRewards", "Rewards (" + std::to_string(Claimable()) + " to claim)", -20);
+    });
+    MatchScene::AddPanelBuilder("fightback", [](MatchScene&, engine::ui::Widget& panel) {
+        FightBackList::LoadData();
+        LobbyButton(panel, "OpenReplays", "Replays (" + std::to_string(FightBackList::fightBacks.size()) + ")", -66);
+    });
+    MatchScene::AddPanelBuilder("spells", [](MatchScene&, engine::ui::Widget& panel) {
+        const MatchData& profile = MatchData::Instance();
+        LobbyButton(panel, "OpenSpells",
+                    "Spells " + std::to_string(profile.spells.size()) + "/" + std::to_string(profile.spellsNum), -52);
+    });
+    // A random match keeps the chosen spells still held and fills free open slots.
+    MatchScene::chooseSpellsBeforeMatch = [] {
+        MatchData& profile = MatchData::Instance();
+        RankConfig::SetSpellsNum();
+        const std::vector<Item> order(InventoryController::CommonItem.begin(), InventoryController::CommonItem.end());
+        std::vector<Item> held;
+        for (Item spell : order)
+            if (InventoryController::GetNumberOfItemInInventory(spell) > 0) held.push_back(spell);
+        const std::vector<Item> chosen = RefillMatchSpells(profile.spells, profile.spellsNum, order, held);
+        if (chosen == profile.spells) return;
+        profile.spells = chosen;
+        profile.Save();
+    };
+}
 
 }  // namespace ardenfall::lobby

@@ -24,6 +24,9 @@ namespace ardenfall::lobby {
 class MatchCardsPanel : public engine::Component {
 public:
     static constexpr const char* kTemplate = "lobby/MatchCardsPanel";
+    // The lists' own scene, opened from the lobby's panels, and the way back.
+    static constexpr const char* kScene = "MatchCards";
+    static constexpr const char* kBackScene = "MatchScene";
 
     engine::ui::WidgetTree rewardCard;
     engine::ui::WidgetTree achievementCard;

@@ -142,7 +142,8 @@ def canvas_widgets():
     ]}
     return [
         image("Backdrop", "#2a1d12", {"anchor": "stretch"}),
-        text("Heading", "Rewards, replays and spells", rect([0, 1], [240, -24], [440, 36]), 24, "#ecd6a0"),
+        button("Back", "Back", rect([0, 1], [60, -24], [90, 34]), "#7a5a2e", 16),
+        text("Heading", "Rewards, replays and spells", rect([0, 1], [340, -24], [440, 36]), 24, "#ecd6a0"),
         text("Status", "", rect([1, 1], [-300, -24], [580, 30]), 15, LIGHT, "right"),
         column("Rewards", "Rank rewards", 20, 400, 630),
         column("Achievements", "Match achievements", 435, 400, 630),

@@ -140,3 +140,24 @@ TEST(RefillMatchSpells, KeepsTheHeldChosenSpellsAndFillsOnlyFreeOpenSlots) {
 
 }  // namespace
 }  // namespace lobby_cards_test
+
+#include "online/lobby/match_scene.h"
+#include "progress/inventory_controller.h"
+
+namespace lobby_cards_test {
+namespace {
+
+TEST_F(SpellSlots, TheLobbysRandomMatchKeepsHeldSpellsAndFillsFreeSlotsFromTheInventory) {
+    lobby::RegisterLobbyCards();
+    ASSERT_TRUE(MatchScene::chooseSpellsBeforeMatch) << "the lobby asks the spell panel before a random match";
+    InventoryController::PutGivenItemInInventory(Item::HEAL, 1);
+    InventoryController::PutGivenItemInInventory(Item::RAISE_GOLD, 2);
+    MatchData::Instance().score = 1800;
+    MatchData::Instance().spells = {Item::LIGHTNING_STORM, Item::HEAL};
+    MatchScene::chooseSpellsBeforeMatch();
+    EXPECT_EQ(MatchData::Instance().spells, (std::vector<Item>{Item::HEAL, Item::RAISE_GOLD}));
+    EXPECT_EQ(Stored(), (std::vector<Item>{Item::HEAL, Item::RAISE_GOLD}));
+}
+
+}  // namespace
+}  // namespace lobby_cards_test
