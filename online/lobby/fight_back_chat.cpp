@@ -13,7 +13,7 @@ namespace ardenfall::lobby {
 namespace {
 
 std::string chatUrl;
-std::unique_ptr<FightBackChat> current;
+FightBackChat* current = nullptr;
 
 // A shared replay's message and its envelope.
 constexpr std::size_t kMaxChatBytes = FightBackShare::kMaxMessageBytes + (16u << 10);
@@ -39,7 +39,9 @@ FightBackChat::FightBackChat(std::string url, std::string userId) : userId_(std:
     socket_->connect();
 }
 
-FightBackChat::~FightBackChat() = default;
+FightBackChat::~FightBackChat() {
+    if (current == this) current = nullptr;
+}
 
 bool FightBackChat::IsOpen() const { return socket_->state() == platform::WebSocket::State::Open; }
 bool FightBackChat::IsClosed() const { return socket_->state() == platform::WebSocket::State::Closed; }
@@ -70,7 +72,6 @@ std::string FightBackChat::UrlOf(const platform::Settings& settings) {
 }
 
 void FightBackChat::Configure(std::string url) {
-    current.reset();
     chatUrl = std::move(url);
     if (chatUrl.empty()) {
         MatchFightBack::sendChat = nullptr;
@@ -82,11 +83,14 @@ void FightBackChat::Configure(std::string url) {
     };
 }
 
-FightBackChat* FightBackChat::Current() {
+std::unique_ptr<FightBackChat> FightBackChat::Open() {
     if (chatUrl.empty()) return nullptr;
-    if (!current || current->IsClosed()) current = std::make_unique<FightBackChat>(chatUrl, MatchData::Instance().userId);
-    return current.get();
+    auto chat = std::make_unique<FightBackChat>(chatUrl, MatchData::Instance().userId);
+    current = chat.get();
+    return chat;
 }
+
+FightBackChat* FightBackChat::Current() { return current; }
 
 void FightBackChat::PumpCurrent() {
     if (FightBackChat* chat = Current()) chat->Pump();

@@ -39,9 +39,13 @@ public:
 
     // The development chat address of the settings ("" outside a developer build).
     static std::string UrlOf(const platform::Settings& settings);
-    // The game's chat at `url` ("" = none): installs the share delivery and the lobby's pump.
+    // The game's chat at `url` ("" = none): installs the share delivery.
     static void Configure(std::string url);
-    // The game's chat, made on first use; null without an address.
+    // A chat on the configured address for a screen that shares or receives replays (null
+    // without one); it is the current chat while it lives. Owned by the screen, so the socket
+    // closes with it and never outlives the game's logging.
+    static std::unique_ptr<FightBackChat> Open();
+    // The chat of the screen shown, or null.
     static FightBackChat* Current();
     static void PumpCurrent();
 

@@ -49,7 +49,10 @@ engine::ui::Widget* MatchCardsPanel::Root() {
     return canvas ? &canvas->canvas() : nullptr;
 }
 
-void MatchCardsPanel::start() { Rebuild(); }
+void MatchCardsPanel::start() {
+    chat_ = FightBackChat::Open();
+    Rebuild();
+}
 
 void MatchCardsPanel::Rebuild() {
     engine::ui::Widget* root = Root();
@@ -211,8 +214,8 @@ void MatchCardsPanel::BuildSpells() {
 }
 
 void MatchCardsPanel::update() {
-    // Replays shared with this player arrive while the lobby is shown.
-    FightBackChat::PumpCurrent();
+    // Replays shared with this player arrive while the lists are shown.
+    if (chat_) chat_->Pump();
     if (!status_) return;
     const MatchData& profile = MatchData::Instance();
     status_->text = "Best " + std::to_string(profile.maxScore) + "   Gems " + std::to_string(GemController::Gems()) +

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/widget_tree.h"
+#include "online/lobby/fight_back_chat.h"
 #include "online/lobby/match_add_spell.h"
 #include "online/lobby/match_fight_back.h"
 #include "online/lobby/match_reward.h"
@@ -78,6 +79,8 @@ private:
     engine::ui::Widget* spells_ = nullptr;
     engine::ui::Text* status_ = nullptr;
     bool bound_ = false;
+    // The chat replays are shared over while the lists are shown.
+    std::unique_ptr<FightBackChat> chat_;
 };
 
 void RegisterLobbyCards();

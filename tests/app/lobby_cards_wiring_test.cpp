@@ -2,6 +2,7 @@
 // the loading overlay, and a developer build shares replays over the chat socket its settings
 // name, where another player's chat receives them.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,8 @@ TEST(LobbyCardsWiring, TheGameInstallsReplayPlayAndTheDevelopmentChat) {
     auto applied = ApplySettings(settings);
     ASSERT_TRUE(applied.ok()) << applied.error();
     ASSERT_TRUE(lobby::MatchFightBack::sendChat) << "a developer build shares over its chat socket";
+    std::unique_ptr<lobby::FightBackChat> ann = lobby::FightBackChat::Open();
+    ASSERT_NE(ann, nullptr);
 
     lobby::FightBackChat bob("ws://127.0.0.1:" + std::to_string(server.port()) + "/wss/v1", "bob");
     std::string received;

@@ -94,6 +94,7 @@ TEST_F(ReplayChat, AnotherProcessReceivesTheSharedReplayAndPlaysIt) {
 
     MatchData::Instance().userId = "ann";
     FightBackChat::Configure(url);
+    std::unique_ptr<FightBackChat> ann = FightBackChat::Open();
     partner = "bob";
     MatchFightBack* row = RowOf(Panel(), "shared");
     ASSERT_NE(row, nullptr);
@@ -102,7 +103,7 @@ TEST_F(ReplayChat, AnotherProcessReceivesTheSharedReplayAndPlaysIt) {
     const auto until = Steady::now() + std::chrono::seconds(8);
     while (report.empty() && Steady::now() < until) {
         ASSERT_TRUE(row->ShareFight());
-        PumpUntil(*FightBackChat::Current(), [&] { return server.forwarded() > 0; });
+        PumpUntil(*ann, [&] { return server.forwarded() > 0; });
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             char buffer[256] = {};
