@@ -89,6 +89,14 @@ TEST_F(ReplayList, PlayLoadsTheReplayLevelOfTheRecordsRuleSet) {
     }
 }
 
+TEST_F(ReplayList, AReplayWhoseLevelDoesNotLoadStartsNothing) {
+    Keep("lost", LevelMode::TOWER, 1);
+    LevelLoader::source = [](const std::string&) -> std::shared_ptr<const engine::Template> { return nullptr; };
+    EXPECT_FALSE(RowOf(Panel(), "lost")->StartFight());
+    EXPECT_TRUE(scenes.empty()) << "no battle opens on a level that is not there";
+    EXPECT_FALSE(FightBackMatchLevel::fightBack.has_value()) << "nor is the record left for a later battle";
+}
+
 TEST_F(ReplayList, DeleteRemovesTheRecordAndItsEntryOnce) {
     Keep("gone", LevelMode::TOWER, 1);
     Keep("kept", LevelMode::TOWER, 2);
