@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/lobby_script.h"
 #include "app/match_script.h"
 #include "app/start_request.h"
 #include "battle/control/game_controller.h"
@@ -62,22 +63,34 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         std::fprintf(stderr, "ardenfall: %s\n", opened.error().c_str());
         status = 2;
     }
+    LobbyScript lobbyScript;
+    if (auto opened = lobbyScript.Open(options.lobbyScript); !status && !opened) {
+        std::fprintf(stderr, "ardenfall: %s\n", opened.error().c_str());
+        status = 2;
+    }
     std::unique_ptr<GameSession> game;
     if (!status) status = BeginGame(options, gameSettings, world, game);
 
     const int bound = options.frames > 0 ? options.frames : kFrameBound;
     int settle = -1;
     bool resultShown = false;
+    bool firstLogicFrameSaid = false;
     bool last = false;
     for (int frame = 1; !status && !last; ++frame) {
         last = frame >= bound;
         world.step(kFrame);
         if (const int refused = AfterFrame(options)) status = refused;
         script.AfterFrame();
+        if (lobbyScript.active() && !lobbyScript.AfterFrame(world, nullptr)) last = true;
+        if (lobbyScript.active() && !firstLogicFrameSaid && script.lastFrame() > 0) {
+            firstLogicFrameSaid = true;
+            std::printf("lobby script: first logic frame at %lld ms\n", SteadyMs());
+            std::fflush(stdout);
+        }
         // The catalog and the stores work on their own threads: give them a turn. Online, the
         // relay's frames and answers come in real time: a frame takes at least a millisecond,
         // so that the frame bound is not run down while waiting for them.
-        if (options.online) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (options.online || lobbyScript.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         else std::this_thread::yield();
         if (options.logicFrames > 0 && script.lastFrame() >= options.logicFrames) last = true;
         GameController* gc = GameController::Instance;
@@ -85,7 +98,9 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
         // An online result settles a number of logic frames after the end, and those come
         // from the relay in real time: the countdown starts once it has settled.
         const bool settled = !match.isOnMatch || match.isFightBack || match.isRecord;
-        if (options.frames == 0 && !resultShown && script.surrenderedAt() > 0) {
+        if (lobbyScript.active()) {
+            // The lobby script leads the run back to the lobby and ends it itself.
+        } else if (options.frames == 0 && !resultShown && script.surrenderedAt() > 0) {
             // Given up: the other side has won, and this device is leaving the battle.
             resultShown = true;
             settle = kSettleFrames;

@@ -64,6 +64,8 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
                    "With --online: 2 players, one a side (the default), or 4, two a side")
         ->check(CLI::IsMember({2, 4}))
         ->needs("--online");
+    cli.add_option("--lobby-script", options.lobbyScript,
+                   "Taps, typing and pictures in the menus: lines '<scene> <frames> tap|type|shot|surrender|quit ...'");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
     cli.get_option("--headless")->excludes("--showcase")->excludes("--fullscreen");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lobby_script.h"
 #include "app/start_request.h"
 #include "app/root/watching.h"
 #include "app/root/window_size.h"
@@ -114,6 +115,15 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
     } else {
         refused = BeginGame(options, gameSettings, world, game);
     }
+    LobbyScript lobbyScript;
+    if (auto opened = lobbyScript.Open(options.lobbyScript); !refused && !opened) {
+        std::fprintf(stderr, "ardenfall: %s\n", opened.error().c_str());
+        refused = 2;
+    }
+    const LobbyScript::Shooter shoot = [&window](const std::string& file) -> engine::Status {
+        const engine::Vec2 size = window.device().targetSize();
+        return engine::savePng(window.device().readPixels({0, 0, int(size.x), int(size.y)}), file);
+    };
 
     // The demo scene stands in until the start-up flow puts a camera into the world.
     engine::DemoScene demo;
@@ -130,6 +140,7 @@ int runWindowLoop(const LoopOptions& options, GameSettings& gameSettings) {
             status = failed;
             break;
         }
+        if (lobbyScript.active() && !lobbyScript.AfterFrame(world, shoot)) break;
         if (renderSystem.cameras().empty()) {
             demoPointers.feed(input, demo.events(), world.time().unscaledTime());
             demo.advance(dt);

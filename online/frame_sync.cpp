@@ -1,6 +1,7 @@
 #include "online/frame_sync.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/from_server.h"
@@ -460,6 +461,9 @@ void FrameSync::OnRecvFromClient(const std::string& senderId, const std::string&
         }
         if (c.GetRoomCustomRoomProperties()) {
             c.isGoGame = true;
+            // The owner writes them only while it keeps the match (a cancelled owner answers
+            // "IS_CANCELED_MATCH" instead), so they confirm the match when its own word was lost.
+            if (FromOwner(senderId)) mm.isSucceseMatchOther = true;
         } else {
             c.SendMessage("SET_AGAIN");
         }
@@ -487,8 +491,11 @@ void FrameSync::OnRecvFromClient(const std::string& senderId, const std::string&
         }
         return;
     }
-    if (text == "ROOM_STARTGAME") {
-        if (FromOwner(senderId) && MatchConfig::hooks.privateRoomEvent) MatchConfig::hooks.privateRoomEvent("start", senderId);
+    // The owner's start carries its rule set and map after a space: both devices load that.
+    if (constexpr std::string_view kStart = "ROOM_STARTGAME";
+        text.starts_with(kStart) && (text.size() == kStart.size() || text[kStart.size()] == ' ')) {
+        const std::string payload = text.size() > kStart.size() ? text.substr(kStart.size() + 1) : std::string();
+        if (FromOwner(senderId) && MatchConfig::hooks.privateRoomEvent) MatchConfig::hooks.privateRoomEvent("start", payload);
         return;
     }
     // Anything else ("map0".."map2" and the friend-battle start among them) no device of ours

@@ -19,6 +19,8 @@
 #include "engine/core/object.h"
 #include "frontend/interface_animation.h"
 #include "frontend/loading_screen.h"
+#include "online/lobby/fight_back_chat.h"
+#include "online/lobby/match_fight_back.h"
 #include "platform/prefs/game_prefs.h"
 #include "progress/achievements_data.h"
 #include "progress/achievements_menu.h"
@@ -39,6 +41,7 @@
 #include "progress/tuning.h"
 #include "services/ads/rewarded_video.h"
 #include "services/publisher_port.h"
+#include "startup/game_settings.h"
 
 namespace ardenfall {
 
@@ -240,6 +243,15 @@ public:
 void InstallGamePorts() {
     // The achievements screen leaves through the loading overlay, like every menu.
     AchievementsMenu::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
+    // A replay played from the lobby's list opens the battle through the overlay as well.
+    lobby::MatchFightBack::loadScene = [](const std::string& scene) {
+        Frontend().LoadScene(scene);
+        return true;
+    };
+    // Shared replays travel over the development chat socket until the social chat comes.
+    AddSettingsHook([](const platform::Settings& settings) {
+        lobby::FightBackChat::Configure(lobby::FightBackChat::UrlOf(settings));
+    });
     // The shop leaves through the loading overlay too, and knows where it was entered from.
     Shop::loadScene = [](const std::string& scene) { Frontend().LoadScene(scene); };
     Shop::previousLevel = [] { return LoadingScreen::previousLevel; };
