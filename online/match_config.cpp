@@ -8,6 +8,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/log.h"
+#include "online/levels/match_deadless.h"
 #include "online/frame_sync.h"
 #include "online/profile/match_data.h"
 #include "services/qv_callback.h"
@@ -403,6 +404,9 @@ void MatchConfig::OtherTeamLeft() {
 void MatchConfig::AiTakesOver() {
     MatchManager& mm = Match();
     mm.isDebug = true;
+    // The co-operative partner's units stay on the friendly side under this player's command.
+    if (levelMode == LevelMode::DEADLESS)
+        if (MatchDeadless* level = MatchDeadless::Current()) level->PartnerLeft();
     // The co-operative room's other team is the level's own.
     if (MatchManager::onRelayExhausted && levelMode != LevelMode::DEADLESS) MatchManager::onRelayExhausted(mm.teamId);
 }
