@@ -262,6 +262,13 @@ void FrameSync::OnLeave(const std::string& playerId) {
                                    })));
         return;
     }
+    // The co-operative partner has no team of its own to watch: its going ends the shared
+    // match here, and this device plays the night on with the partner's units.
+    if (c.levelMode == LevelMode::DEADLESS && mm.isStart && HasBattleLevel()) {
+        c.OtherTeamLeft();
+        mm.canEndGame = true;
+        return;
+    }
     if (mm.isMultip()) {
         if (playerId == c.groupFriendId) {
             ShowMessage("你的队友已掉线...");

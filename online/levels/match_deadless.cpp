@@ -182,6 +182,10 @@ void MatchDeadless::update() {
         return;
     }
     UpdateWinCondition();
+    // However the partner went (left the room, ended, or the relay ran dry), once this device
+    // plays the night alone the partner's units are its own.
+    if (match.isStart && !match.isDebug) playedOnline_ = true;
+    if (playedOnline_ && match.isDebug) PartnerLeft();
     if (match.isDebug && enemyAi) enemyAi->Update();
     if (frame % kRelayCheckFrames == 0 && !match.isDebug) {
         const std::int32_t newest = match.Relay().max();
@@ -209,8 +213,8 @@ void MatchDeadless::PartnerLeft() {
     Team* friendly = gc ? gc->FriendlyTeam : nullptr;
     if (!friendly) return;
     // Told once: the room event and the relay check may both bring it.
-    for (const Event& e : events)
-        if (e.kind == Event::Kind::PartnerLeft) return;
+    if (partnerGone_) return;
+    partnerGone_ = true;
     const std::int32_t mine = match.playerId;
     std::int32_t handed = 0;
     for (Unit* u : friendly->units) {

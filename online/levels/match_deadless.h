@@ -79,6 +79,8 @@ private:
     void LeaveForLobby(const char* tip);
     void Record(Event e);
     bool leaving_ = false;
+    bool playedOnline_ = false;
+    bool partnerGone_ = false;
 };
 
 // The kinds of undead the co-operative run has met: the room owner's published run when the

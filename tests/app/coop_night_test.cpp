@@ -57,7 +57,7 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     GTEST_SKIP() << "several minutes of battle through the relay; the optimised tree plays it";
 #endif
     constexpr int kPartnerFrames = 6600;  // B leaves here, after three nights
-    constexpr int kOwnerFrames = 7400;
+    constexpr int kOwnerFrames = 8600;
     startPlayer(a, "a", BuildScript(20, kOwnerFrames), "--coop-room new --logic-frames " + std::to_string(kOwnerFrames));
     ASSERT_TRUE(awaitOutput("a", "online: co-op room code ", std::chrono::seconds(40))) << output("a");
     const std::string said = "online: co-op room code ";
@@ -65,21 +65,24 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     const auto at = outA.find(said) + said.size();
     const std::string code = outA.substr(at, outA.find('\n', at) - at);
     ASSERT_FALSE(code.empty());
-    startPlayer(b, "b", BuildScript(50, kPartnerFrames),
-                "--coop-room " + code + " --logic-frames " + std::to_string(kPartnerFrames));
-    ASSERT_TRUE(b.wait(std::chrono::seconds(400))) << output("b");
+    startPlayer(b, "b", BuildScript(50, kPartnerFrames), "--coop-room " + code);
+    // The partner's device is gone without a word, as a lost phone would be.
+    const auto end = Clock::now() + std::chrono::seconds(400);
+    while (lines(dir.path() / "b" / "hash.txt").size() < static_cast<std::size_t>(kPartnerFrames) && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    b.stop(SIGKILL);
     ASSERT_TRUE(a.wait(std::chrono::seconds(200))) << output("a");
     EXPECT_EQ(WEXITSTATUS(a.status), 0) << output("a");
-    EXPECT_EQ(WEXITSTATUS(b.status), 0) << output("b");
     EXPECT_NE(output("a").find("playing match/MatchDeadLessLevel"), std::string::npos) << output("a");
     EXPECT_NE(output("b").find("as team 1,"), std::string::npos) << "the partner plays the friendly side\n" << output("b");
 
     // Every logic frame both ran has the same state.
     const std::vector<std::string> ha = lines(dir.path() / "a" / "hash.txt");
     const std::vector<std::string> hb = lines(dir.path() / "b" / "hash.txt");
-    ASSERT_GE(hb.size(), static_cast<std::size_t>(kPartnerFrames - 5)) << output("b");
+    ASSERT_GE(hb.size(), static_cast<std::size_t>(kPartnerFrames)) << output("b");
     ASSERT_GE(ha.size(), hb.size()) << output("a");
-    for (std::size_t i = 0; i < hb.size(); ++i) ASSERT_EQ(ha[i], hb[i]) << "logic frame " << i;
+    // The last line of the killed process may be cut.
+    for (std::size_t i = 0; i + 1 < hb.size(); ++i) ASSERT_EQ(ha[i], hb[i]) << "logic frame " << i;
 
     // The same ratings, risers, other undead and bolts at the same frames.
     const std::vector<CoopLine> la = CoopLines(output("a"));
@@ -106,11 +109,17 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     for (const CoopLine& l : lb) {
         int night = -1, rating = -1, nights = 0, day = 0;
         if (std::sscanf(l.what.c_str(), "night %d rating %d", &night, &rating) == 2) {
-            if (night == 0) EXPECT_TRUE(rating >= 50 && rating <= 79) << l.what;
-            if (night == 1) EXPECT_TRUE(rating >= 65 && rating <= 94) << l.what;
+            if (night == 0) {
+                EXPECT_TRUE(rating >= 50 && rating <= 79) << l.what;
+            }
+            if (night == 1) {
+                EXPECT_TRUE(rating >= 65 && rating <= 94) << l.what;
+            }
             EXPECT_TRUE(rating >= 50 && rating <= 250) << l.what;
         }
-        if (std::sscanf(l.what.c_str(), "night won %d day %d", &nights, &day) == 2) EXPECT_EQ(nights, ++won) << l.what;
+        if (std::sscanf(l.what.c_str(), "night won %d day %d", &nights, &day) == 2) {
+            EXPECT_EQ(nights, ++won) << l.what;
+        }
     }
     EXPECT_GE(won, 3) << output("b");
 
