@@ -376,6 +376,25 @@ TEST_F(OnlineRoom, AnOpponentLeavingARunningMatchIsTakenOverOnce) {
     EXPECT_EQ(shown, (std::vector<std::string>{"对方已经离开房间,可以主动结束战斗或者对方由ai接管"}));
 }
 
+// The co-operative partner is no opponent and no two-a-side team mate: its leaving a running
+// night is seen all the same, the night goes on here alone, and the undead side is handed to
+// nobody (the partner's own units stay with this player, which the game's co-op test shows).
+TEST_F(OnlineRoom, ThePartnerLeavingARunningCooperativeNightIsSeen) {
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    InRoom("them", {"them", "me"});
+    mm.isOnMatch = true;
+    mm.isStart = true;
+    battleLevel = true;
+    room->Raise([](const RoomEvents& e) { e.onPlayerLeft("them"); });
+    Drain();
+    EXPECT_FALSE(config.shouldGoBack);
+    EXPECT_TRUE(mm.otherOffline);
+    EXPECT_TRUE(mm.isDebug) << "the night is played on here";
+    EXPECT_TRUE(mm.canEndGame);
+    EXPECT_TRUE(takenOverFor.empty()) << "the undead side is the level's";
+}
+
 TEST_F(OnlineRoom, ADismissedRoomAllowsTheEndOnlyOnceStarted) {
     InRoom("them", {"them", "me"});
     mm.isOnMatch = true;
