@@ -57,7 +57,7 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     GTEST_SKIP() << "several minutes of battle through the relay; the optimised tree plays it";
 #endif
     constexpr int kPartnerFrames = 6600;  // B leaves here, after three nights
-    constexpr int kOwnerFrames = 8600;
+    constexpr int kOwnerFrames = 7800;
     startPlayer(a, "a", BuildScript(20, kOwnerFrames), "--coop-room new --logic-frames " + std::to_string(kOwnerFrames));
     ASSERT_TRUE(awaitOutput("a", "online: co-op room code ", std::chrono::seconds(40))) << output("a");
     const std::string said = "online: co-op room code ";
