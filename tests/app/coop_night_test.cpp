@@ -105,7 +105,7 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     EXPECT_GT(counts["lightning"], 3);
     EXPECT_EQ(counts["wall"], 1) << "the enemy's wall stands aside once, not every night";
 
-    int won = 0;
+    int won = 0, lastWon = 0, shortest = 1 << 30;
     for (const CoopLine& l : lb) {
         int night = -1, rating = -1, nights = 0, day = 0;
         if (std::sscanf(l.what.c_str(), "night %d rating %d", &night, &rating) == 2) {
@@ -119,9 +119,13 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
         }
         if (std::sscanf(l.what.c_str(), "night won %d day %d", &nights, &day) == 2) {
             EXPECT_EQ(nights, ++won) << l.what;
+            shortest = std::min(shortest, l.frame - lastWon);
+            lastWon = l.frame;
         }
     }
     EXPECT_GE(won, 3) << output("b");
+    // A full night is 180 s (3529 logic frames) and 2 s more; a wave beaten early hurries it on.
+    EXPECT_LT(shortest, 3000) << output("b");
 
     // A plays on alone with B's units.
     const auto left = std::find_if(la.begin(), la.end(), [](const CoopLine& l) { return l.what.rfind("partner left", 0) == 0; });
