@@ -204,6 +204,17 @@ void FrameSync::Onjoin(const std::string& playerId) {
                 c.state = MatchState::IN_ROOM;
                 return;
             }
+            // The relay's word of a newcomer names it only: its loadout is read from the room
+            // as the relay keeps it, or the devices would play the newcomer's units apart.
+            const bool unread = std::any_of(players.begin(), players.end(),
+                                            [](const RoomPlayer& p) { return p.customPlayerProperties.empty(); });
+            if (unread && !refreshedForJoin_) {
+                refreshedForJoin_ = true;
+                c.room->Refresh(c.OnMain<const RoomResult&>(std::function<void(const RoomResult&)>(
+                    [this, playerId](const RoomResult&) { Onjoin(playerId); })));
+                return;
+            }
+            refreshedForJoin_ = false;
             const bool coop = c.levelMode == LevelMode::DEADLESS;
             mm.teamId = owner || coop ? 1 : -1;
             mm.playerId = coop && !owner ? 2 : 1;

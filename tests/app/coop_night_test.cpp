@@ -75,6 +75,8 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     EXPECT_EQ(WEXITSTATUS(a.status), 0) << output("a");
     EXPECT_NE(output("a").find("playing match/MatchDeadLessLevel"), std::string::npos) << output("a");
     EXPECT_NE(output("b").find("as team 1,"), std::string::npos) << "the partner plays the friendly side\n" << output("b");
+    for (const char* name : {"a", "b"})
+        EXPECT_EQ(output(name).find("loadout of"), std::string::npos) << "both read both loadouts\n" << output(name);
 
     // Every logic frame both ran has the same state.
     const std::vector<std::string> ha = lines(dir.path() / "a" / "hash.txt");

@@ -313,6 +313,31 @@ TEST_F(OnlineRoom, TheCooperativeRoomStartsOnThePartnersStart) {
     EXPECT_EQ(room->starts, 1);
 }
 
+// The relay's word of a newcomer names it only: the owner of a friends' room looks at the
+// room again for the newcomer's loadout before the match is agreed, once.
+TEST_F(OnlineRoom, TheFriendsRoomOwnerReadsTheNewcomersLoadoutFromTheRoom) {
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    InRoom("me", {"me", "them"});
+    {
+        std::lock_guard lock(room->mutex);
+        room->info.players[1].customPlayerProperties.clear();
+    }
+    room->Raise([](const RoomEvents& e) { e.onPlayerJoined("them"); });
+    Drain();
+    EXPECT_EQ(room->refreshes, 1);
+    EXPECT_FALSE(SentText("IS_SUCCESS_MATCH")) << "not agreed on an unread loadout";
+    {
+        std::lock_guard lock(room->mutex);
+        room->info.players[1].customPlayerProperties = "{}";
+    }
+    Drain();
+    EXPECT_EQ(room->refreshes, 1);
+    EXPECT_TRUE(SentText("IS_SUCCESS_MATCH"));
+    EXPECT_EQ(mm.teamId, 1);
+    EXPECT_EQ(mm.playerId, 1);
+}
+
 struct DropCase {
     const char* name;
     const char* who;
