@@ -397,7 +397,9 @@ void MatchConfig::OtherTeamLeft() {
     if (mm.otherOffline && mm.isDebug) return;
     mm.otherOffline = true;
     if (!HasBattleLevel()) return;
-    ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
+    // No computer comes in for a co-operative partner: its units are this player's now.
+    ShowEndAllowed(levelMode == LevelMode::DEADLESS ? MatchDeadless::kPartnerLeft
+                                                    : "对方已经离开房间,可以主动结束战斗或者对方由ai接管");
     AiTakesOver();
 }
 

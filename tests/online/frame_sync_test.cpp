@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/core/match/fight_back.h"
+#include "online/levels/match_deadless.h"
 #include "tests/online/online_room_fixture.h"
 
 namespace online_test {
@@ -418,6 +419,7 @@ TEST_F(OnlineRoom, ThePartnerLeavingARunningCooperativeNightIsSeen) {
     EXPECT_TRUE(mm.isDebug) << "the night is played on here";
     EXPECT_TRUE(mm.canEndGame);
     EXPECT_TRUE(takenOverFor.empty()) << "the undead side is the level's";
+    EXPECT_EQ(shown, (std::vector<std::string>{MatchDeadless::kPartnerLeft})) << "no computer is announced";
 }
 
 TEST_F(OnlineRoom, ADismissedRoomAllowsTheEndOnlyOnceStarted) {
