@@ -222,8 +222,8 @@ void MatchDeadless::PartnerLeft() {
         u->teamPlayerId = mine;
         ++handed;
     }
+    // The room logic tells the player (the message panel stays hidden in a running night).
     Record({Event::Kind::PartnerLeft, 0, handed});
-    ShowTutorialMessage(kPartnerLeft, false);
 }
 
 // ---------------------------------------------------------------- the start of the run
