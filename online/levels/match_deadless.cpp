@@ -248,7 +248,9 @@ void MatchDeadless::loadStart() {
         const struct {
             UnitType kind;
             float dx, dy;
-        } first[] = {{MINER, 0.8f, -0.45f}, {RARUZEZE_DERAROV, 4.0f, 0.0f}, {ARCHER, 3.0f, 1.0f},
+        } first[] = {{MINER, 0.8f, -0.45f},
+                     {RARUZEZE_DERAROV, 4.0f, 0.0f},
+                     {ARCHER, 3.0f, 1.0f},
                      {ZAZEVOVARO_ENDLESS_GHOULS, 3.0f, -1.0f}};
         for (const auto& row : first) {
             const std::int32_t owner = MatchHandle::Range(1, 3);
@@ -408,15 +410,16 @@ Unit* MatchDeadless::RiserSpawn(Team* team, bool insideFriendlyArmy, Unit* unitT
     x = std::clamp(x, std::min(a, b), std::max(a, b));
     const std::int32_t top = BattlefieldPresenter::top;
     const std::int32_t bot = BattlefieldPresenter::bot;
-    const std::int32_t y = top + static_cast<std::int32_t>(static_cast<std::int64_t>(MatchHandle::Range(0, kOne)) *
-                                                           (bot - top) / kOne);
+    const std::int32_t y =
+        top + static_cast<std::int32_t>(static_cast<std::int64_t>(MatchHandle::Range(0, kOne)) * (bot - top) / kOne);
     const float fx = FixedPoint::Q12ToFloat(x);
     const float fy = FixedPoint::Q12ToFloat(y);
     const float z = unit->Position().z;
     unit->Position({fx, fy, z});
     unit->FaceDirection(static_cast<float>(team->direction));
     if (Match().shouldUseEffect)
-        if (engine::Object* dirt = Pools::GetEffect("DirtRise")) dirt->transform().setPosition({fx, fy + 0.1f, z + fy - 0.1f});
+        if (engine::Object* dirt = Pools::GetEffect("DirtRise"))
+            dirt->transform().setPosition({fx, fy + 0.1f, z + fy - 0.1f});
     SoundManager::PlayRandomSound("GhoulsRiseDirt", transform().position(), 1.0f, false, 128,
                                   SoundManager::MIXER_GROUP::DEFAULT);
     if (auto* zombie = dynamic_cast<Zombie*>(unit)) zombie->KnockBackAroundRise();

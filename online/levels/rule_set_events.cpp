@@ -35,7 +35,8 @@ void BarricadeWave(std::int32_t frameid) {
     if (frameid % kBarricadeWaveFrames != 0) return;
     const Level* level = Level::Instance;
     GameController* gc = GameController::Instance;
-    if (!level || !level->hasBarricades || !gc || !gc->inited() || !gc->barricades || !gc->barricades->barricades.empty())
+    if (!level || !level->hasBarricades || !gc || !gc->inited() || !gc->barricades ||
+        !gc->barricades->barricades.empty())
         return;
     Team* friendly = gc->FriendlyTeam;
     Team* enemy = gc->EnemyTeam;

@@ -58,7 +58,8 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
 #endif
     constexpr int kPartnerFrames = 6600;  // B leaves here, after three nights
     constexpr int kOwnerFrames = 7800;
-    startPlayer(a, "a", BuildScript(20, kOwnerFrames), "--coop-room new --logic-frames " + std::to_string(kOwnerFrames));
+    startPlayer(a, "a", BuildScript(20, kOwnerFrames),
+                "--coop-room new --logic-frames " + std::to_string(kOwnerFrames));
     ASSERT_TRUE(awaitOutput("a", "online: co-op room code ", std::chrono::seconds(40))) << output("a");
     const std::string said = "online: co-op room code ";
     const std::string outA = output("a");
@@ -74,7 +75,8 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     ASSERT_TRUE(a.wait(std::chrono::seconds(200))) << output("a");
     EXPECT_EQ(WEXITSTATUS(a.status), 0) << output("a");
     EXPECT_NE(output("a").find("playing match/MatchDeadLessLevel"), std::string::npos) << output("a");
-    EXPECT_NE(output("b").find("as team 1,"), std::string::npos) << "the partner plays the friendly side\n" << output("b");
+    EXPECT_NE(output("b").find("as team 1,"), std::string::npos) << "the partner plays the friendly side\n"
+                                                                 << output("b");
     for (const char* name : {"a", "b"})
         EXPECT_EQ(output(name).find("loadout of"), std::string::npos) << "both read both loadouts\n" << output(name);
 
@@ -92,7 +94,8 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     const int lastShared = static_cast<int>(hb.size()) - 2;
     std::vector<std::string> sharedA, sharedB;
     for (const CoopLine& l : la)
-        if (l.frame <= lastShared && l.what.rfind("partner", 0) != 0) sharedA.push_back(std::to_string(l.frame) + " " + l.what);
+        if (l.frame <= lastShared && l.what.rfind("partner", 0) != 0)
+            sharedA.push_back(std::to_string(l.frame) + " " + l.what);
     for (const CoopLine& l : lb)
         if (l.frame <= lastShared) sharedB.push_back(std::to_string(l.frame) + " " + l.what);
     EXPECT_EQ(sharedA, sharedB);
@@ -130,7 +133,8 @@ TEST_F(CoopNight, TwoPartnersHoldTheNightsAlikeAndOnePlaysOnWhenThePartnerIsGone
     EXPECT_LT(shortest, 3000) << output("b");
 
     // A plays on alone with B's units.
-    const auto left = std::find_if(la.begin(), la.end(), [](const CoopLine& l) { return l.what.rfind("partner left", 0) == 0; });
+    const auto left =
+        std::find_if(la.begin(), la.end(), [](const CoopLine& l) { return l.what.rfind("partner left", 0) == 0; });
     ASSERT_NE(left, la.end()) << output("a");
     EXPECT_GE(left->frame, lastShared - 5);
     EXPECT_GE(ha.size(), static_cast<std::size_t>(kOwnerFrames - 5)) << "the night goes on after the partner left";
