@@ -123,7 +123,7 @@ int runHeadlessLoop(const LoopOptions& options, GameSettings& gameSettings) {
             last = true;
         }
     }
-    if (options.online) {
+    if (options.online || options.match) {
         // The sides as they stand, for a driver that checks whose units a command built.
         if (const GameController* gc = GameController::Instance; gc && gc->FriendlyTeam && gc->EnemyTeam) {
             const Team& left = *gc->FriendlyTeam;

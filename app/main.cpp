@@ -66,6 +66,10 @@ void addWindowOptions(CLI::App& cli, ardenfall::LoopOptions& options) {
         ->needs("--online");
     cli.add_option("--lobby-script", options.lobbyScript,
                    "Taps, typing and pictures in the menus: lines '<scene> <frames> tap|type|shot|surrender|quit ...'");
+    cli.add_option("--coop-room", options.coopRoom,
+                   "With --online: the co-operative undead nights with a friend instead of matchmaking; "
+                   "'new' makes the friends' room and prints its code, a code joins that room")
+        ->needs("--online");
     cli.add_flag("--showcase", options.showcase, "Show the stick figures running, attacking and dying instead of the start-up");
     // A screen at launch is the menus' way in; a battle or the showcase takes the window instead.
     cli.get_option("--headless")->excludes("--showcase")->excludes("--fullscreen");

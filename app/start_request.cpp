@@ -24,7 +24,9 @@
 #include "engine/core/world.h"
 #include "frontend/main_menu.h"
 #include "frontend/scene_change.h"
+#include "online/levels/match_deadless.h"
 #include "online/levels/match_rules.h"
+#include "online/frame_sync.h"
 #include "online/match_config.h"
 #include "online/profile/match_data.h"
 #include "startup/cache/asset_cache.h"
@@ -43,9 +45,24 @@ constexpr const char* kTowerMatchLevel = "match/MatchLevel";
 // What --watch --roster plays when no level is named.
 constexpr const char* kRosterLevel = "RosterLevel";
 
+// The match level of every rule set.
+constexpr struct {
+    LevelMode mode;
+    const char* level;
+} kMatchLevels[] = {
+    {LevelMode::TOWER, kTowerMatchLevel},
+    {LevelMode::GOLD_RUSH, "match/MatchGoldRushLevel"},
+    {LevelMode::BARRICADE, "match/MatchBarricadeLevel"},
+    {LevelMode::SUPER_DEATH_MATCH, "match/MatchSuperDeathMatchLevel"},
+    {LevelMode::NORMAL, kNormalMatchLevel},
+    {LevelMode::DEADLESS, "match/MatchDeadLessLevel"},
+    {LevelMode::CORPS, "match/MatchCorpsLevel"},
+};
+
 std::optional<LevelMode> MatchModeOfLevel(const std::string& level) {
-    if (level.empty() || level == kNormalMatchLevel) return LevelMode::NORMAL;
-    if (level == kTowerMatchLevel) return LevelMode::TOWER;
+    if (level.empty()) return LevelMode::NORMAL;
+    for (const auto& row : kMatchLevels)
+        if (level == row.level) return row.mode;
     return std::nullopt;
 }
 
@@ -120,7 +137,39 @@ std::optional<std::chrono::steady_clock::time_point> waitingSince;
 // The players of the room to match into.
 int onlinePlayers = 2;
 
-const char* MatchLevelOf(LevelMode mode) { return mode == LevelMode::TOWER ? kTowerMatchLevel : kNormalMatchLevel; }
+const char* MatchLevelOf(LevelMode mode) {
+    for (const auto& row : kMatchLevels)
+        if (row.mode == mode) return row.level;
+    return kNormalMatchLevel;
+}
+
+// The friends' room of the co-operative night: "new" makes it, else the code joins it.
+std::string coopRoom;
+
+void EnterCoopRoom(MatchConfig& c) {
+    c.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    c.levelMode = LevelMode::DEADLESS;
+    auto joined = [&c](const RoomResult& r) {
+        if (r.code != service_code::kOk || !c.room) {
+            std::fprintf(stderr, "ardenfall: --coop-room: the relay refused the room (%d %s)\n", r.code,
+                         r.message.c_str());
+            onlineStage = OnlineStage::Failed;
+            return;
+        }
+        // The room writer keeps the friend battle's modes: only the run is published.
+        c.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+        c.levelMode = LevelMode::DEADLESS;
+        c.RoomBack(c.room);
+        if (coopRoom == "new") {
+            std::printf("online: co-op room code %s\n", r.room.roomCode.c_str());
+            std::fflush(stdout);
+        } else {
+            FrameSync::instance().Onjoin(c.playerId);
+        }
+    };
+    if (coopRoom == "new") c.CreateRoom(joined, 1);
+    else c.JoinRoom(coopRoom, joined);
+}
 
 int StepOnline() {
     MatchConfig& c = MatchConfig::instance();
@@ -144,9 +193,13 @@ int StepOnline() {
             if (c.isInitSuccess) {
                 std::printf("online: session %s, matching\n", c.playerId.c_str());
                 std::fflush(stdout);
+                onlineStage = OnlineStage::Matching;
+                if (!coopRoom.empty()) {
+                    EnterCoopRoom(c);
+                    return 0;
+                }
                 c.gameMode = onlinePlayers == 4 ? GameMode::MULTIPLE_MATCH_PLAYER : GameMode::MATCH_PLAYER;
                 c.MatchPlayer();
-                onlineStage = OnlineStage::Matching;
                 return 0;
             }
             if (initAttempts >= kInitAttempts) {
@@ -173,7 +226,7 @@ int StepOnline() {
                 return 0;
             }
             // A matchmaking that timed out or was refused starts again.
-            if (c.state == MatchState::NO_MATCH && !c.room) c.MatchPlayer();
+            if (coopRoom.empty() && c.state == MatchState::NO_MATCH && !c.room) c.MatchPlayer();
             // A text of the other device can pass before this one listens to the room: while a
             // full room waits, the owner writes the properties again and the guest asks for them.
             if (c.state == MatchState::IN_ROOM && c.room &&
@@ -250,6 +303,7 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
         }
         MatchConfig::instance().levelMode = *mode;
         onlinePlayers = options.onlinePlayers;
+        coopRoom = options.coopRoom;
         MatchConfig::instance().gameMode =
             onlinePlayers == 4 ? GameMode::MULTIPLE_MATCH_PLAYER : GameMode::MATCH_PLAYER;
         MainMenu::levelOnStart.clear();
@@ -274,8 +328,41 @@ int BeginGame(const LoopOptions& options, GameSettings& gameSettings, engine::Wo
     return 0;
 }
 
+namespace {
+
+// The co-operative night's events as lines, for a driver that compares two devices.
+std::size_t coopEventsShown = 0;
+const MatchDeadless* coopLevelShown = nullptr;
+
+void PrintCoopEvents() {
+    const MatchDeadless* level = MatchDeadless::Current();
+    if (level != coopLevelShown) {
+        coopLevelShown = level;
+        coopEventsShown = 0;
+    }
+    if (!level) return;
+    using Kind = MatchDeadless::Event::Kind;
+    for (; coopEventsShown < level->events.size(); ++coopEventsShown) {
+        const MatchDeadless::Event& e = level->events[coopEventsShown];
+        switch (e.kind) {
+            case Kind::Rating: std::printf("coop: frame %d night %d rating %d\n", e.frame, e.b, e.a); break;
+            case Kind::Spawn: std::printf("coop: frame %d spawn %d at %d %d\n", e.frame, e.a, e.b, e.c); break;
+            case Kind::Lightning:
+                std::printf("coop: frame %d lightning at %d from %d to %d\n", e.frame, e.a, e.b, e.c);
+                break;
+            case Kind::NightWon: std::printf("coop: frame %d night won %d day %d\n", e.frame, e.a, e.b); break;
+            case Kind::WallMoved: std::printf("coop: frame %d wall moved to %d\n", e.frame, e.a); break;
+            case Kind::PartnerLeft: std::printf("coop: frame %d partner left, %d units taken over\n", e.frame, e.a); break;
+        }
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 int AfterFrame(const LoopOptions& options) {
     if (options.watch && options.roster) InstallRosterSides();
+    if (options.headless) PrintCoopEvents();
     return options.online ? StepOnline() : 0;
 }
 

@@ -30,6 +30,8 @@ struct LoopOptions {
     int onlinePlayers = 2;       // online: 2 (one a side) or 4 (two a side)
     int logicFrames = 0;         // headless: stop once a match has run this many logic frames (0 = no bound)
     std::string lobbyScript;     // taps, typing and pictures in the menus at fixed frames ("" = none)
+    // online: the co-operative night in a friends' room: "new" makes the room, a code joins it
+    std::string coopRoom;
 };
 
 // Runs the game's start-up with the stores and folders the settings gave. Returns the

@@ -205,6 +205,17 @@ void FrameSync::Onjoin(const std::string& playerId) {
                 c.state = MatchState::IN_ROOM;
                 return;
             }
+            // The relay's word of a newcomer names it only: its loadout is read from the room
+            // as the relay keeps it, or the devices would play the newcomer's units apart.
+            const bool unread = std::any_of(players.begin(), players.end(),
+                                            [](const RoomPlayer& p) { return p.customPlayerProperties.empty(); });
+            if (unread && !refreshedForJoin_) {
+                refreshedForJoin_ = true;
+                c.room->Refresh(c.OnMain<const RoomResult&>(std::function<void(const RoomResult&)>(
+                    [this, playerId](const RoomResult&) { Onjoin(playerId); })));
+                return;
+            }
+            refreshedForJoin_ = false;
             const bool coop = c.levelMode == LevelMode::DEADLESS;
             mm.teamId = owner || coop ? 1 : -1;
             mm.playerId = coop && !owner ? 2 : 1;
@@ -261,6 +272,13 @@ void FrameSync::OnLeave(const std::string& playerId) {
                                    [this](const RoomResult& r, std::shared_ptr<ServiceRoom> room) {
                                        JoinRoomWhenLeaveRoomInMatch(r, std::move(room));
                                    })));
+        return;
+    }
+    // The co-operative partner has no team of its own to watch: its going ends the shared
+    // match here, and this device plays the night on with the partner's units.
+    if (c.levelMode == LevelMode::DEADLESS && mm.isStart && HasBattleLevel()) {
+        c.OtherTeamLeft();
+        mm.canEndGame = true;
         return;
     }
     if (mm.isMultip()) {

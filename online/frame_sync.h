@@ -50,6 +50,8 @@ private:
     void OnStart(const std::string& senderId);
     void OnSurrender(const std::string& senderId);
     bool FromOwner(const std::string& senderId) const;
+    // The friends' room has looked at its player list again for a newcomer's loadout.
+    bool refreshedForJoin_ = false;
 };
 
 }  // namespace ardenfall

@@ -8,6 +8,7 @@
 #include "battle/core/match/match_handle.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/log.h"
+#include "online/levels/match_deadless.h"
 #include "online/frame_sync.h"
 #include "online/profile/match_data.h"
 #include "services/qv_callback.h"
@@ -396,13 +397,18 @@ void MatchConfig::OtherTeamLeft() {
     if (mm.otherOffline && mm.isDebug) return;
     mm.otherOffline = true;
     if (!HasBattleLevel()) return;
-    ShowEndAllowed("对方已经离开房间,可以主动结束战斗或者对方由ai接管");
+    // No computer comes in for a co-operative partner: its units are this player's now.
+    ShowEndAllowed(levelMode == LevelMode::DEADLESS ? MatchDeadless::kPartnerLeft
+                                                    : "对方已经离开房间,可以主动结束战斗或者对方由ai接管");
     AiTakesOver();
 }
 
 void MatchConfig::AiTakesOver() {
     MatchManager& mm = Match();
     mm.isDebug = true;
+    // The co-operative partner's units stay on the friendly side under this player's command.
+    if (levelMode == LevelMode::DEADLESS)
+        if (MatchDeadless* level = MatchDeadless::Current()) level->PartnerLeft();
     // The co-operative room's other team is the level's own.
     if (MatchManager::onRelayExhausted && levelMode != LevelMode::DEADLESS) MatchManager::onRelayExhausted(mm.teamId);
 }

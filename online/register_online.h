@@ -1,5 +1,6 @@
 #pragma once
-// The online layer's scene components: the match level.
+// The online layer's scene components (the match level, the co-operative night) and the rule
+// sets' frame events they need.
 
 namespace ardenfall {
 

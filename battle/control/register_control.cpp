@@ -26,6 +26,7 @@
 // --- small components
 #include "battle/control/small_components.h"
 // --- team AI
+#include "battle/core/match/match_transport.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 // --- selection
@@ -62,6 +63,8 @@ void RegisterControlComponents() {
     RegisterSmallComponents();
     // --- team AI: when the other player leaves a match, the computer takes their side.
     MatchManager::onRelayExhausted = [](std::int32_t localTeamId) {
+        // Both players of the co-operative night are one side; the other side is the level's undead.
+        if (Transport().RoomLevelMode() == LevelMode::DEADLESS) return;
         auto* level = dynamic_cast<Level*>(Battle::CurrentLevel());
         if (!level || !level->TakeOverOtherSide(localTeamId)) return;
         // The replay brings the computer in after the same logic frame.

@@ -79,6 +79,14 @@ void BM_RelayLoad100Rooms(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayLoad100Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The co-operative night's load: 10 friends' rooms of two partners who both command, at the
+// game's 50 ms tick; the relay's share of one core must stay within 3 % ("pass" 1 when every
+// check of the tool held, the share among them).
+void BM_RelayLoadCoopNight10Rooms(benchmark::State& state) {
+    RunLoad(state, "--rooms 10 --tick-ms 50 --max-cpu 0.03 --seconds " + Seconds("10"));
+}
+BENCHMARK(BM_RelayLoadCoopNight10Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // The soak, short: 10 rooms, one client cut for 1 s every 4 s; every cut client must come back
 // and see every frame once ("reconnects" equal to "drops", "pass" 1). The full soak is 30 min
 // with a cut every 2 min (tools/relay_server/README.md).

@@ -330,7 +330,8 @@ std::string Self::StateName() const {
 void Self::Begin() {
     // The undead come from beyond the enemy's side: its wall stands aside for them.
     GameController* gc = Controller();
-    if (Team* enemy = gc ? gc->EnemyTeam : nullptr; enemy && enemy->wall) {
+    if (Team* enemy = gc ? gc->EnemyTeam : nullptr; enemy && enemy->wall && !wallMovedAside) {
+        wallMovedAside = true;
         enemy->wall->setActive(false);
         engine::Vec3 p = enemy->wall->transform().position();
         p.x = FixedPoint::Q12ToFloat(FixedPoint::FloatToQ12(p.x) - 5 * 4096);
@@ -420,7 +421,8 @@ void Self::NightVisuals() {
 void Self::WaitForWin() {
     if (timeInState > 2.0f) {
         Win();
-        Transition(&Self::Sunrise);
+        // A win that already chose the next step (another night) keeps it.
+        if (state == &Self::WaitForWin) Transition(&Self::Sunrise);
     }
 }
 

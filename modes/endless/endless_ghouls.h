@@ -52,7 +52,7 @@ public:
     virtual std::int32_t GetWaveRating(std::int32_t day) { return waves->GetWaveRating(day); }
     std::vector<UnitType> StandardWave(std::int32_t rating, std::int32_t day) { return waves->StandardWave(rating, day); }
     // Builds the night's wave and schedules every undead of it, then sends the enemy out.
-    void SpawnWave(float timeToSpawnOver, float delay, bool isNight);
+    virtual void SpawnWave(float timeToSpawnOver, float delay, bool isNight);
     // One undead after `delay` seconds of scaled engine time.
     void BuildUnitDelayed(UnitType type, float delay);
     float GetScalingFactor(std::int32_t day) const { return waves->GetScalingFactor(day, _currentDifficulty); }
@@ -64,12 +64,12 @@ public:
     virtual void Win();
     Unit* BuildUnit(UnitType type);
     void LightningStrike();
-    void Transition(State next);
+    virtual void Transition(State next);
     std::string StateName() const;
 
     void Begin();
     void SpawnWaves();
-    void Night();
+    virtual void Night();
     void WaitForWin();
     void Sunrise();
     void End();
@@ -104,6 +104,8 @@ public:
     std::vector<engine::Object*> starRenderers;
     bool loaded = false;
     bool loadStarted = false;
+    // The enemy's wall stands aside once per battle, however many nights it holds.
+    bool wallMovedAside = false;
     // Bolts drawn so far this night (the storm's tests and benchmark read it).
     std::int32_t strikes = 0;
 

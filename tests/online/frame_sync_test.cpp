@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/core/match/fight_back.h"
+#include "online/levels/match_deadless.h"
 #include "tests/online/online_room_fixture.h"
 
 namespace online_test {
@@ -313,6 +314,31 @@ TEST_F(OnlineRoom, TheCooperativeRoomStartsOnThePartnersStart) {
     EXPECT_EQ(room->starts, 1);
 }
 
+// The relay's word of a newcomer names it only: the owner of a friends' room looks at the
+// room again for the newcomer's loadout before the match is agreed, once.
+TEST_F(OnlineRoom, TheFriendsRoomOwnerReadsTheNewcomersLoadoutFromTheRoom) {
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    InRoom("me", {"me", "them"});
+    {
+        std::lock_guard lock(room->mutex);
+        room->info.players[1].customPlayerProperties.clear();
+    }
+    room->Raise([](const RoomEvents& e) { e.onPlayerJoined("them"); });
+    Drain();
+    EXPECT_EQ(room->refreshes, 1);
+    EXPECT_FALSE(SentText("IS_SUCCESS_MATCH")) << "not agreed on an unread loadout";
+    {
+        std::lock_guard lock(room->mutex);
+        room->info.players[1].customPlayerProperties = "{}";
+    }
+    Drain();
+    EXPECT_EQ(room->refreshes, 1);
+    EXPECT_TRUE(SentText("IS_SUCCESS_MATCH"));
+    EXPECT_EQ(mm.teamId, 1);
+    EXPECT_EQ(mm.playerId, 1);
+}
+
 struct DropCase {
     const char* name;
     const char* who;
@@ -374,6 +400,26 @@ TEST_F(OnlineRoom, AnOpponentLeavingARunningMatchIsTakenOverOnce) {
     EXPECT_TRUE(mm.isDebug);
     EXPECT_EQ(takenOverFor, (std::vector<std::int32_t>{-1}));
     EXPECT_EQ(shown, (std::vector<std::string>{"对方已经离开房间,可以主动结束战斗或者对方由ai接管"}));
+}
+
+// The co-operative partner is no opponent and no two-a-side team mate: its leaving a running
+// night is seen all the same, the night goes on here alone, and the undead side is handed to
+// nobody (the partner's own units stay with this player, which the game's co-op test shows).
+TEST_F(OnlineRoom, ThePartnerLeavingARunningCooperativeNightIsSeen) {
+    config.gameMode = GameMode::WEBSOCKET_CREATE_ROOM;
+    config.levelMode = LevelMode::DEADLESS;
+    InRoom("them", {"them", "me"});
+    mm.isOnMatch = true;
+    mm.isStart = true;
+    battleLevel = true;
+    room->Raise([](const RoomEvents& e) { e.onPlayerLeft("them"); });
+    Drain();
+    EXPECT_FALSE(config.shouldGoBack);
+    EXPECT_TRUE(mm.otherOffline);
+    EXPECT_TRUE(mm.isDebug) << "the night is played on here";
+    EXPECT_TRUE(mm.canEndGame);
+    EXPECT_TRUE(takenOverFor.empty()) << "the undead side is the level's";
+    EXPECT_EQ(shown, (std::vector<std::string>{MatchDeadless::kPartnerLeft})) << "no computer is announced";
 }
 
 TEST_F(OnlineRoom, ADismissedRoomAllowsTheEndOnlyOnceStarted) {

@@ -706,6 +706,31 @@ TEST(GameControllerMatchAi, TheComputerTakesTheEnemySideOfALoopBackMatch) {
     }
 }
 
+// A relay that runs dry after the other device ended puts the computer on the other side,
+// except in the co-operative night, whose other side is the level's undead.
+TEST(GameControllerMatchAi, ARelayRunDryHandsTheOtherSideOverExceptTheUndead) {
+    ASSERT_TRUE(MatchManager::onRelayExhausted) << "the game installs the takeover";
+    for (const LevelMode mode : {LevelMode::NORMAL, LevelMode::DEADLESS}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        RecordingPorts ports;
+        ports.transport.levelMode = mode;
+        ControllerScene scene(BattleMode::Match, ControllerScene::Contents::Bare);
+        MatchManager& mm = MatchManager::instance();
+        mm.isDebug = false;
+        mm.isFightBack = false;
+        mm.teamId = 1;
+        scene.levelsByAddress["levels/match/MatchNormalLevel"] = "levels/fixtures/StandardLevel";
+        scene.levelsByAddress["levels/match/MatchDeadLessLevel"] = "levels/fixtures/StandardLevel";
+        scene.controller->StartUp();
+        ASSERT_TRUE(scene.controller->inited());
+        ASSERT_NE(Level::Instance, nullptr);
+        ASSERT_EQ(Level::Instance->enemyAi, nullptr);
+        MatchManager::onRelayExhausted(1);
+        EXPECT_EQ(Level::Instance->enemyAi != nullptr, mode != LevelMode::DEADLESS);
+        EXPECT_EQ(Level::Instance->friendlyAi, nullptr);
+    }
+}
+
 struct FirstTimeCase {
     bool campaign;
     std::int32_t selected, level;
