@@ -325,6 +325,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, SetShopOpensOnGemPage)},
                 {MEMBER(ProgressPort, CanShowNoAdvPay)},
                 {MEMBER(ProgressPort, Purchase)},
+                {MEMBER(ProgressPort, ShowSkuOffer)},
+                {MEMBER(ProgressPort, PurchaseSkuOffer)},
             });
     }
     {
