@@ -64,6 +64,7 @@ void QuickPay::Bind() {
 
 void QuickPay::onEnable() {
     Bind();
+    hud_widgets::TranslateLabel(gameObject(), "Title", "Quick purchase");
     Refresh();
 }
 
