@@ -33,8 +33,8 @@ public:
     ~SkuPrice();
 
     std::string sku;
-    engine::ui::Widget* offer = nullptr;           // shown and hidden; may be null
-    engine::ui::Text* price = nullptr;             // optional
+    engine::ui::Widget* offer = nullptr;          // shown and hidden; may be null
+    engine::ui::Text* price = nullptr;            // optional
     engine::ui::Text* transactionName = nullptr;  // optional
 
     // Upgrade points given by videos in this run.

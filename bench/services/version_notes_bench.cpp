@@ -1,9 +1,9 @@
 // The version panel's text: a new host answer merged into a stored history of six entries
 // and the result rendered, as the main menu's login step does it (budget 50 µs per merge and
 // render); the render of the same history alone is measured beside it as the baseline.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "services/version_info.h"
 
@@ -15,7 +15,8 @@ std::string SixEntries() {
     std::string history;
     for (int v = 6; v >= 1; --v) {
         if (!history.empty()) history += '|';
-        history += "2026." + std::to_string(v) + ".0#新的模式：无尽之夜与夺塔之战#战役地图上的新关卡与奖励#修正伙伴们反馈的Bug";
+        history += "2026." + std::to_string(v) +
+                   ".0#新的模式：无尽之夜与夺塔之战#战役地图上的新关卡与奖励#修正伙伴们反馈的Bug";
     }
     return history;
 }

@@ -4,11 +4,11 @@
 // store server.
 #include "progress/sku_price.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ InAppPurchaseData Product(std::int32_t id, std::string sku, float price, bool on
     return p;
 }
 
-std::vector<InAppPurchaseData> Products() { return {Product(1, "sku_gems_60", 6, false), Product(9, "sku_three_giant", 68, true)}; }
+std::vector<InAppPurchaseData> Products() {
+    return {Product(1, "sku_gems_60", 6, false), Product(9, "sku_three_giant", 68, true)};
+}
 
 std::vector<StoreServerProcess::Product> Catalogue() {
     std::vector<StoreServerProcess::Product> list;
@@ -88,7 +90,8 @@ protected:
         ShopStores::TearDown();
     }
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sku_price_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sku_price_" + std::to_string(::getpid()));
     StoreServerProcess server{dir, Catalogue()};
     std::string savedChannel;
     bool savedPay = true;
@@ -106,10 +109,8 @@ TEST_F(SkuPriceTest, EachKindOfSkuShowsItsPriceAndNameAndHidesWhereItCannotSell)
     };
     const Row rows[] = {
         {"freepoint", true, false, "", "Upgrade points"},  // the armory shows that one itself
-        {"Golden Raruzeze", false, true, "", "Golden Raruzeze"},
-        {"Golden Rodurivu", true, true, "", "Golden Rodurivu"},
-        {"sku_gems_60", true, true, "¥6", "Pouch of Gems"},
-        {"sku_gems_60", false, false, "¥6", "Pouch of Gems"},
+        {"Golden Raruzeze", false, true, "", "Golden Raruzeze"}, {"Golden Rodurivu", true, true, "", "Golden Rodurivu"},
+        {"sku_gems_60", true, true, "¥6", "Pouch of Gems"},      {"sku_gems_60", false, false, "¥6", "Pouch of Gems"},
         {"sku_three_giant", true, true, "¥68", "Three Giants"},
     };
     for (const Row& r : rows) {

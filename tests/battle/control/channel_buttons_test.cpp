@@ -91,7 +91,8 @@ TEST(CtrlWxBtHideTest, HidesItsWidgetOnTheBuildsItsSwitchesName) {
     engine::World world;
     world.makeCurrent();
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << Name(r.build) << " wx " << r.wx << " bt " << r.bt << " android " << r.android);
+        SCOPED_TRACE(testing::Message() << Name(r.build) << " wx " << r.wx << " bt " << r.bt << " android "
+                                        << r.android);
         OnBuild build(r.build);
         engine::Object& o = world.createObject("Switched");
         o.setActive(false);

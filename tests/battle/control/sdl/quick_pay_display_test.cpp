@@ -3,9 +3,9 @@
 // with the command buttons where that build places them, and its close button lets the
 // battle run on. One reference picture: the offers over the paused battle.
 // ARDENFALL_UPDATE_SCREENSHOTS=1 rewrites it after a deliberate change (look at it first).
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
