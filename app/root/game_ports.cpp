@@ -38,6 +38,7 @@
 #include "progress/screens/shop_screen.h"
 #include "progress/shop_data.h"
 #include "progress/shop_presenter.h"
+#include "progress/sku_price.h"
 #include "progress/tuning.h"
 #include "services/ads/rewarded_video.h"
 #include "services/publisher_port.h"
@@ -69,6 +70,11 @@ public:
     void SetShopOpensOnGemPage(bool value) override { Shop::shouldOpenGemShop = value; }
     bool CanShowNoAdvPay() const override { return InAppBilling::CanShowNoAdvPay(); }
     bool Purchase(const std::string& sku, std::int32_t pos) override { return InAppBilling::Purchase(sku, pos); }
+    SkuOffer ShowSkuOffer(const std::string& sku) const override {
+        const SkuPrice::Offer o = SkuPrice::Describe(sku);
+        return {o.price, o.name, o.shown};
+    }
+    bool PurchaseSkuOffer(const std::string& sku) override { return SkuPrice::PurchaseSku(sku); }
     std::int32_t GenerateGems(GameType type, std::int32_t levelId, std::int32_t seconds, Difficulty difficulty,
                               bool firstTime) override {
         return GemController::GenerateGems(type, levelId, seconds, difficulty, firstTime);

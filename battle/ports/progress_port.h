@@ -141,6 +141,16 @@ public:
     // when none started). `pos` is the caller's position code.
     virtual bool CanShowNoAdvPay() const { return false; }
     virtual bool Purchase(const std::string& sku, std::int32_t pos) { return false; }
+    // An offer button of the quick purchase (SkuPrice): its price and name, and whether it
+    // shows; buying it the way its sku is bought (store, gems or a video). False when
+    // nothing was bought or started.
+    struct SkuOffer {
+        std::string price;
+        std::string name;
+        bool shown = false;
+    };
+    virtual SkuOffer ShowSkuOffer(const std::string& sku) const { return {}; }
+    virtual bool PurchaseSkuOffer(const std::string& sku) { return false; }
 };
 
 // The installed answers, else the inert base.

@@ -7,6 +7,7 @@
 #include "battle/control/game_battle_reward.h"
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/best_moment.h"
+#include "battle/control/hud/channel_buttons.h"
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/hud/pause_menu.h"
@@ -125,6 +126,10 @@ void Hud::registerComponents() {
     RegisterTutorialWidgets();
     RegisterBestMoment();
     PauseMenu::registerComponents();
+    hudcommandas::registerComponents();
+    CtrlWxBtHide::registerComponents();
+    CtrlWxBtPos::registerComponents();
+    CtrlBCmdPos::registerComponents();
     engine::ComponentRegistry::instance()
         .add<Hud>("Hud")
         .field("hudCanvas", &Hud::hudCanvas)

@@ -324,6 +324,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(ProgressPort, SetShopOpensOnGemPage)},
                 {MEMBER(ProgressPort, CanShowNoAdvPay)},
                 {MEMBER(ProgressPort, Purchase)},
+                {MEMBER(ProgressPort, ShowSkuOffer)},
+                {MEMBER(ProgressPort, PurchaseSkuOffer)},
             });
     }
     {

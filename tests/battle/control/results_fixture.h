@@ -60,6 +60,16 @@ public:
         purchases.emplace_back(sku, pos);
         return true;
     }
+    std::map<std::string, SkuOffer> skuOffers;
+    std::vector<std::string> skuOffersBought;
+    SkuOffer ShowSkuOffer(const std::string& sku) const override {
+        const auto it = skuOffers.find(sku);
+        return it == skuOffers.end() ? SkuOffer{} : it->second;
+    }
+    bool PurchaseSkuOffer(const std::string& sku) override {
+        skuOffersBought.push_back(sku);
+        return true;
+    }
     std::int32_t CampaignMapLevelSelected() const override { return mapLevel; }
     std::int32_t CampaignLevel() const override { return campaignLevel; }
     bool IsCampaignFinished() const override { return campaignFinished; }
@@ -207,6 +217,8 @@ public:
         reports.push_back({code, remark});
     }
     void SaveBattleState(std::int32_t state, bool needadded) override { battleStates.emplace_back(state, needadded); }
+    std::vector<bool> noadvMarks;
+    void SetCanShowNoadv(bool value) override { noadvMarks.push_back(value); }
     std::int32_t LoginNums() const override { return logins; }
     bool IsUserOfCanReport() const override { return canReport; }
     bool IsAdvUser() const override { return advUser; }

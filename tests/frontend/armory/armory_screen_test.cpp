@@ -658,6 +658,10 @@ TEST_F(ArmoryScreen, TheOfferHidesFromTheFourthPoint) {
     screen->ClaimVideo();
     driver->run(30);
     EXPECT_EQ(CampaignData::upgradePoints(), 4);
+    // The count is the run's: the next run offers the video again.
+    Restart();
+    EXPECT_TRUE(SkuPrice::CanClaimUpgradePoint());
+    EXPECT_EQ(CampaignData::upgradePoints(), 4) << "the points themselves are saved";
 }
 
 TEST_F(ArmoryScreen, AnUnlockToShowIsShownOnceAndAFreeSlotBringsTheSlotsOut) {
