@@ -33,6 +33,7 @@
 #include "progress/iap.h"
 #include "battle/ports/progress_port.h"
 #include "progress/shop_entry.h"
+#include "services/ads/advertisement.h"
 #include "services/ads/bat_ad_service_manager.h"
 #include "services/gconfig_data.h"
 #include "services/host_call.h"
@@ -160,6 +161,9 @@ void MainMenu::awake() {
 namespace {
 // The short-video host's service panel clicks with the menu's own button and error sounds.
 void GiveServicePanelClicks() {
+    // The banner's close button clicks with the same sounds.
+    advertisement::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
+                                 SoundManager::RetrieveRandomSoundOfType("Error"));
     if (!BATAdServiceManager::Instance || !(QvCallback::IsBT() || QvCallback::IsEditor())) return;
     BATAdServiceManager::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
                                        SoundManager::RetrieveRandomSoundOfType("Error"));

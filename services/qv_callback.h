@@ -259,8 +259,12 @@ public:
     static inline bool UserinfoGetedflag = false;
     static inline std::string QvConfData;
     static inline std::string JumpGameInfoList = "[]";  // JSON array text
-    static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, 0};
-    static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 0};
+    // Close-button offsets of the WeChat banner and native forms (the server may replace them):
+    // the banner form's button 10 units down at the lower corners, the native form's 6 up.
+    static constexpr std::int32_t kWxBannerCloseBtnOffXY[4] = {0, 0, 0, -10};
+    static constexpr std::int32_t kWxBannerNativeBtnOffXY[4] = {0, 0, 0, 6};
+    static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, -10};
+    static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 6};
     // 1 a best-moment screenshot was taken, -1 it failed, 0 none pending.
     static inline std::int32_t screenshotState = 0;
     static bool IsNeedServConfDataState() { return IsWeixin() || IsBT(); }

@@ -2,6 +2,7 @@
 // login data.
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -208,8 +209,8 @@ void QvCallback::ResetPublisherState() {
     QvConfData.clear();
     WxUseNativeRate = 50;
     JumpGameInfoList = "[]";
-    for (auto* a : {&WxBannerCloseBtnOffXY, &WxBannerNativeBtnOffXY})
-        for (auto& v : *a) v = 0;
+    std::copy(std::begin(kWxBannerCloseBtnOffXY), std::end(kWxBannerCloseBtnOffXY), WxBannerCloseBtnOffXY);
+    std::copy(std::begin(kWxBannerNativeBtnOffXY), std::end(kWxBannerNativeBtnOffXY), WxBannerNativeBtnOffXY);
     screenshotState = 0;
     JSCall::_WxState = 0;
     FlyTextParent = nullptr;

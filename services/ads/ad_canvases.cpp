@@ -11,7 +11,7 @@ namespace ardenfall {
 void QvCallback::CreateQvAdvBg() {
     if (advertisement::instance) return;
     engine::Object& canvas = engine::Object::create("QvadvCanvasGo");
-    canvas.addComponent<advertisement>();
+    advertisement::Build(canvas);
     engine::Object::dontDestroyOnLoad(&canvas);
     engine::Object& jump = engine::Object::create("QvJumpCanvasGo");
     engine::Object::dontDestroyOnLoad(&jump);
