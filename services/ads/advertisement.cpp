@@ -98,7 +98,9 @@ void advertisement::Show(CombinQvManager& c) {
     if (c.QvShowtype == 3) {
         ShowBannerType();
         hostStep("request", [&] { QvCallback::ShowAdv(&c); });
-        c.QvState = c.Groupserialid >= 0 || QvCallback::IsEditor() ? 2 : -1;
+        // The WeChat host draws its banner from the page and names no group id to the game;
+        // the frame stays until the banner is closed.
+        c.QvState = c.Groupserialid >= 0 || QvCallback::IsEditor() || QvCallback::IsWeixin() ? 2 : -1;
         return;
     }
     hostStep("request", [&] { QvCallback::ShowAdv(&c); });
