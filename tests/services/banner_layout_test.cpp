@@ -117,6 +117,13 @@ TEST_F(BannerLayout, AMissingPlaceTakesTheCentreAndIsNotUsable) {
     EXPECT_EQ(advertisementConfig::GetBannerPos(77), (Vec2{0, 0}));
     EXPECT_EQ(advertisementConfig::GetBannerPos(329), (Vec2{-230, -119}));
     EXPECT_EQ(advertisementConfig::BannerPosDic.size(), 29u);
+    // Asked for, it is parked at the top centre instead.
+    QvCallback::_isSupportAdv = true;
+    CombinQvManager::CreateCombinQv(3, 3, 77, 0, 10, "", nullptr, 0, 0, true, false);
+    ASSERT_TRUE(ctrl->BannerCombin);
+    EXPECT_EQ(ctrl->BannerCombin->Placeid, 8);
+    EXPECT_EQ(ctrl->Advlist[0]->rect.anchorMin, (Vec2{0.5f, 1}));
+    ctrl->BannerCombin.reset();
     // A style beyond the canvas's backgrounds is refused too.
     ctrl->AdvlistCount = 3;
     EXPECT_FALSE(ctrl->IsCanUseBannerPlaceid(139));
