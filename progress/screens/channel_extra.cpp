@@ -116,7 +116,9 @@ void ChannelExtra::update() {
     const bool shown = p && p->activeInHierarchy();
     if (shown == wasShown_) return;
     wasShown_ = shown;
-    if (shown) ShowInfo();
+    if (shown) return ShowInfo();
+    // Closed by a tap on the panel itself: the service panel's pages go with it.
+    if (BATAdServiceManager::Instance) BATAdServiceManager::Instance->HideDetail();
 }
 
 void ChannelExtra::registerComponent() {
