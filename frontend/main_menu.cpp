@@ -33,7 +33,9 @@
 #include "progress/iap.h"
 #include "battle/ports/progress_port.h"
 #include "progress/shop_entry.h"
+#include "services/ads/advertisement.h"
 #include "services/ads/bat_ad_service_manager.h"
+#include "services/ads/share_manager.h"
 #include "services/gconfig_data.h"
 #include "services/host_call.h"
 #include "services/privacy_notice.h"
@@ -160,6 +162,11 @@ void MainMenu::awake() {
 namespace {
 // The short-video host's service panel clicks with the menu's own button and error sounds.
 void GiveServicePanelClicks() {
+    // The banner's close button and the WeChat side panel click with the same sounds.
+    advertisement::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
+                                 SoundManager::RetrieveRandomSoundOfType("Error"));
+    ShareManager::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
+                                SoundManager::RetrieveRandomSoundOfType("Error"));
     if (!BATAdServiceManager::Instance || !(QvCallback::IsBT() || QvCallback::IsEditor())) return;
     BATAdServiceManager::SetClickClips(SoundManager::RetrieveRandomSoundOfType("BUTTON_Spring_Press_mono"),
                                        SoundManager::RetrieveRandomSoundOfType("Error"));

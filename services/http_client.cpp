@@ -137,7 +137,7 @@ void HttpClient::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void HttpClient::ReportData(std::int32_t curanaid, const std::string& remark) {
+void HttpClient::ReportData(std::int32_t curanaid, const std::string& remark, std::function<void(bool)> delivered) {
     CurAnaid = curanaid;
     Remark = orZero(remark);
     // The address is built now, so a report started right after cannot change this one.
@@ -148,7 +148,12 @@ void HttpClient::ReportData(std::int32_t curanaid, const std::string& remark) {
     url = platform::appendQuery(url, "remark", Remark);
     url = platform::appendQuery(url, "scene", UserData::AdvSceneid.empty() ? "1089" : UserData::AdvSceneid);
     url = platform::appendQuery(url, "query", orZero(UserData::Wxquery));
-    send(service(), get(std::move(url), endpoints().reportTimeoutMs), {});
+    if (!delivered) {
+        send(service(), get(std::move(url), endpoints().reportTimeoutMs), {});
+        return;
+    }
+    send(service(), get(std::move(url), endpoints().reportTimeoutMs),
+         [delivered = std::move(delivered)](const platform::HttpResponse& r) { delivered(r.ok && r.text == "1"); });
 }
 
 void HttpClient::ReoprtAdvApiData(std::int32_t type, const std::string& reportdata) {

@@ -56,7 +56,9 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void ReportData(std::int32_t curanaid, const std::string& remark);
+    // `delivered` (when given) hears whether the report server took the event: a 2xx
+    // answering "1".
+    void ReportData(std::int32_t curanaid, const std::string& remark, std::function<void(bool)> delivered = {});
     void ReoprtAdvApiData(std::int32_t type, const std::string& reportdata);
     void GetQvConfData();
     void Reportfightback(const std::string& data, const std::string& info, const std::string& id,

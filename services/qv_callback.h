@@ -182,6 +182,10 @@ public:
     // ever (2) unless `canpreat`; a negative kind skips the test.
     static void ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,
                            const std::string& remark);
+    // The same, with `delivered` told whether the report server took it (false at once when
+    // the report is not sent at all).
+    static void ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,
+                           const std::string& remark, std::function<void(bool)> delivered);
     static bool CanReport(std::int32_t reportid, std::int32_t forevertype);
     // Login count + 100 x the channel order id.
     static std::int32_t GenerateReportid();
@@ -259,8 +263,16 @@ public:
     static inline bool UserinfoGetedflag = false;
     static inline std::string QvConfData;
     static inline std::string JumpGameInfoList = "[]";  // JSON array text
-    static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, 0};
-    static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 0};
+    static constexpr std::size_t kMaxJumpGames = 32;
+    // Whether the WeChat host offers its rank page and its game circle.
+    static inline bool SupportWxRank = false;
+    static inline bool SupportWxCenter = true;
+    // Close-button offsets of the WeChat banner and native forms (the server may replace them):
+    // the banner form's button 10 units down at the lower corners, the native form's 6 up.
+    static constexpr std::int32_t kWxBannerCloseBtnOffXY[4] = {0, 0, 0, -10};
+    static constexpr std::int32_t kWxBannerNativeBtnOffXY[4] = {0, 0, 0, 6};
+    static inline std::int32_t WxBannerCloseBtnOffXY[4] = {0, 0, 0, -10};
+    static inline std::int32_t WxBannerNativeBtnOffXY[4] = {0, 0, 0, 6};
     // 1 a best-moment screenshot was taken, -1 it failed, 0 none pending.
     static inline std::int32_t screenshotState = 0;
     static bool IsNeedServConfDataState() { return IsWeixin() || IsBT(); }

@@ -2,6 +2,7 @@
 // login data.
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -159,7 +160,13 @@ void QvCallback::ParseQvConfData(const std::string& qvconfdata) {
     if (present(10)) readOffsets(f[10], WxBannerNativeBtnOffXY);
     std::string list = "[";
     if (present(11)) {
+        std::size_t kept = 0;
         for (const std::string& entry : split(f[11], '@')) {
+            // The page shows two games; a list far beyond that is the partner's mistake.
+            if (kept == kMaxJumpGames) {
+                log()->warn("the server's promotion list is longer than {} entries; the rest is ignored", kMaxJumpGames);
+                break;
+            }
             const auto e = split(entry, '#');
             if (e.size() < 2 || e[0].empty() || e[1].empty()) continue;
             std::int32_t id = 0;
@@ -172,6 +179,7 @@ void QvCallback::ParseQvConfData(const std::string& qvconfdata) {
             list += ",\"tip\":";
             appendJsonText(list, e.size() > 2 ? e[2] : std::string());
             list += ",\"id\":" + std::to_string(id) + "}";
+            ++kept;
         }
     }
     JumpGameInfoList = list + "]";
@@ -208,8 +216,8 @@ void QvCallback::ResetPublisherState() {
     QvConfData.clear();
     WxUseNativeRate = 50;
     JumpGameInfoList = "[]";
-    for (auto* a : {&WxBannerCloseBtnOffXY, &WxBannerNativeBtnOffXY})
-        for (auto& v : *a) v = 0;
+    std::copy(std::begin(kWxBannerCloseBtnOffXY), std::end(kWxBannerCloseBtnOffXY), WxBannerCloseBtnOffXY);
+    std::copy(std::begin(kWxBannerNativeBtnOffXY), std::end(kWxBannerNativeBtnOffXY), WxBannerNativeBtnOffXY);
     screenshotState = 0;
     JSCall::_WxState = 0;
     FlyTextParent = nullptr;

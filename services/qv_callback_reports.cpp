@@ -1,6 +1,7 @@
 // Event reports: which ids may go out, the publisher request, and the run, day and forever
 // lists that keep once-only reports from repeating; the ad-API reports and the ad origin.
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "services/gtools.h"
@@ -31,8 +32,17 @@ bool QvCallback::CanReport(std::int32_t reportid, std::int32_t forevertype) {
 
 void QvCallback::ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,
                             const std::string& remark) {
-    if (!CanReport(reportid, forevertype) || !HttpClient::instance || IsEditor()) return;
-    if (needreportserver) HttpClient::instance->ReportData(reportid, remark);
+    ReportData(reportid, canpreat, forevertype, needreportserver, remark, {});
+}
+
+void QvCallback::ReportData(int reportid, bool canpreat, int forevertype, bool needreportserver,
+                            const std::string& remark, std::function<void(bool)> delivered) {
+    if (!CanReport(reportid, forevertype) || !HttpClient::instance || IsEditor()) {
+        if (delivered) delivered(false);
+        return;
+    }
+    if (needreportserver) HttpClient::instance->ReportData(reportid, remark, std::move(delivered));
+    else if (delivered) delivered(false);
     if (canpreat) return;
     UserData::AddReportId(UserData::HaveReportedId, reportid);
     if (forevertype == 2) UserData::AddReportId(UserData::NoRepeatForever, reportid);

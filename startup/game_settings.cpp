@@ -48,6 +48,8 @@ void applyHost(const platform::Settings& settings) {
         // The stand-in plays the WeChat host: its messages reach "JSCall", nothing is called.
         QvCallback::platform = "WebGL";
         if (settings.channel.channel.empty()) QvCallback::Channel = "wx";
+        // The mini-game host offers ads (a desktop's answers may have cleared the switch).
+        QvCallback::_isSupportAdv = true;
         HostLink::Install(settings);
         log()->info("host: mini-game host at {}", settings.host.address);
         return;

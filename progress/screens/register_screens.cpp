@@ -1,6 +1,8 @@
 #include "progress/screens/register_screens.h"
 
+#include "progress/gem_controller.h"
 #include "progress/screens/ad_reward_panels.h"
+#include "progress/screens/channel_extra.h"
 #include "progress/screens/chest_menu.h"
 #include "progress/screens/daily_chest.h"
 #include "progress/screens/deal_panels.h"
@@ -13,6 +15,7 @@
 #include "progress/screens/skin_shop.h"
 #include "progress/screens/spring_day_skins.h"
 #include "progress/screens/watch_video.h"
+#include "services/ads/share_manager.h"
 
 namespace ardenfall {
 
@@ -50,6 +53,9 @@ void RegisterStoreScreenComponents() {
     ShowBonusOfToday::registerComponent();
     PurchaseManager::registerComponent();
     ShowFreeVideoTime::registerComponent();
+    ChannelExtra::registerComponent();
+    // The WeChat side panel's rewards pay as the store's other gems do.
+    ShareManager::giveGems = [](std::int32_t gems) { GemController::GiveGems(gems, "Purchase Gems", true); };
     RegisterInertStorePieces();
 }
 

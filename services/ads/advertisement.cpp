@@ -5,6 +5,8 @@
 #include "engine/core/reset_registry.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_component.h"
+#include "services/ads/advertisement_config.h"
 #include "services/host_call.h"
 #include "services/qv_callback.h"
 
@@ -18,6 +20,7 @@ const engine::ResetRegistrar resetEntry("advertisement", [] {
     advertisement::instance = nullptr;
     advertisement::InnerResultTimeoutSeconds = 60;
     advertisement::VideoResultTimeoutSeconds = 120;
+    advertisement::CloseClicknum = 0;
 });
 
 // A host call of the ad layer that fails ends only its own step: the request is told as
@@ -39,6 +42,12 @@ void advertisement::awake() {
     instance = this;
     // The host's ad results are addressed to "QvPrefab"; they reach the slots from now on.
     QvCallback::RegisterAdMessages();
+    advertisementConfig::InitConfig();
+    auto* canvas = getComponent<engine::ui::CanvasComponent>();
+    bannercanvas = canvas ? canvas->canvas().find("canvasinherit") : nullptr;
+    Fade = bannercanvas ? bannercanvas->find("bannerbgfade") : nullptr;
+    if (!bannercanvas || !Fade)
+        engine::logger("services")->error("the ad canvas lacks its banner canvas \"canvasinherit\" or fade \"bannerbgfade\"");
 }
 
 void advertisement::onDestroy() {
@@ -89,7 +98,9 @@ void advertisement::Show(CombinQvManager& c) {
     if (c.QvShowtype == 3) {
         ShowBannerType();
         hostStep("request", [&] { QvCallback::ShowAdv(&c); });
-        c.QvState = c.Groupserialid >= 0 || QvCallback::IsEditor() ? 2 : -1;
+        // The WeChat host draws its banner from the page and names no group id to the game;
+        // the frame stays until the banner is closed.
+        c.QvState = c.Groupserialid >= 0 || QvCallback::IsEditor() || QvCallback::IsWeixin() ? 2 : -1;
         return;
     }
     hostStep("request", [&] { QvCallback::ShowAdv(&c); });
@@ -133,29 +144,6 @@ void advertisement::ClickBannerSubBtn() {
         hostStep("close", [&] { QvCallback::CloseBanner(b.Groupserialid); });
         CombinQvManager::CreateVideo(999, b.Rewardnum, 10, b.Callback, 0, "", 0);
     }
-}
-
-bool advertisement::IsPlaceInTable(std::int32_t placeid) {
-    static const std::set<std::int32_t> kPlaces = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,
-                                                   105, 115, 125, 135, 145, 112, 113, 119, 123, 124,
-                                                   144, 139, 149, 209, 219, 235, 245, 325, 329};
-    return kPlaces.count(placeid) > 0;
-}
-
-std::int32_t advertisement::GetBannerAdidx(std::int32_t placeid) {
-    return placeid == 15 ? 0 : (placeid % 100) / 10;
-}
-
-bool advertisement::IsCanUseBannerPlaceid(std::int32_t placeid) const {
-    if (!IsPlaceInTable(placeid)) return false;
-    if (GetBannerAdidx(placeid) < AdvlistCount) return true;
-    engine::logger("services")->warn("placeid={} 十位越界了，无法找到Advlist对应的背景，不可用 ", placeid);
-    return false;
-}
-
-void advertisement::InitBannerTypeBg() {
-    if (!BannerCombin) return;
-    BannerCombin->BannerTypeIdx = GetBannerAdidx(BannerCombin->Placeid);
 }
 
 void advertisement::registerComponent() {

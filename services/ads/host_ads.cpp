@@ -8,6 +8,7 @@
 
 #include "services/ads/advertisement.h"
 #include "services/ads/combin_qv_manager.h"
+#include "services/ads/share_manager.h"
 #include "services/http_client.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -100,6 +101,9 @@ void AdPublisherPort::CreateVideo(std::int32_t showId, std::int32_t reward, std:
 }
 
 void AdPublisherPort::SetCanShowNoadv(bool value) { QvCallback::CanShowNoadv = value; }
+
+void AdPublisherPort::ShowShareBanner() { ShareManager::ShowShareBanner(); }
+void AdPublisherPort::HideShareBanner() { ShareManager::HideShareBanner(); }
 
 bool HostRewardedVideo::CreateVideo(std::int32_t showid, std::int32_t rewardnum, std::int32_t bannermode,
                                     AdvCallback advcallback, std::int32_t delaytime, const std::string& tiptext,

@@ -39,6 +39,8 @@ public:
     void CreateCombinQv(const CombinQv& qv) override;
     void CreateVideo(std::int32_t showId, std::int32_t reward, std::int32_t bannerMode) override;
     void SetCanShowNoadv(bool value) override;
+    void ShowShareBanner() override;
+    void HideShareBanner() override;
 };
 
 // Rewarded videos (and the plain banner and interstitial) shown by the host app.

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "services/ads/advertisement.h"
 #include "services/ads/combin_qv_manager.h"
+#include "services/ads/share_manager.h"
 #include "services/gtools.h"
 #include "services/qv_callback.h"
 #include "services/user_data.h"
@@ -52,7 +53,9 @@ protected:
         ctrl = advertisement::instance;
         ASSERT_NE(ctrl, nullptr);
         ASSERT_NE(engine::Object::find("QvadvCanvasGo"), nullptr);
-        ASSERT_NE(engine::Object::find("QvJumpCanvasGo"), nullptr);
+        // The WeChat side panel's canvas waits hidden for a battle's end.
+        ASSERT_NE(ShareManager::Instance, nullptr);
+        EXPECT_EQ(ShareManager::Instance->gameObject().name(), "QvJumpCanvasGo");
         Frame();
     }
     void TearDown() override {

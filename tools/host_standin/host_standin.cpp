@@ -360,6 +360,14 @@ void HostStandin::serve(std::shared_ptr<Session> session) {
     }
     session->write(R"({"paired":true})");
     session->paired = true;
+    if (options_.miniGame) {
+        // The launch messages of a mini-game host, to this client only.
+        std::lock_guard lock(session->postMutex);
+        for (const auto& [method, arg] : {std::pair{"ClaimOpenid", &options_.loginData},
+                                          std::pair{"ClaimWxOpenid", &options_.openId}})
+            if (!arg->empty())
+                session->posts.push_back(nlohmann::json{{"object", "JSCall"}, {"method", method}, {"arg", *arg}}.dump());
+    }
     while (!stopping_ && !session->closed) {
         flushDueAdResults();
         // Host messages go out between calls; the bridge sends one call at a time.

@@ -62,6 +62,11 @@ public:
         // "ClaimAdv" "<groupid>#<flag>" and "ClaimPurchase" "<index>#<state>", and the
         // mini-game messages can be sent on request.
         bool miniGame = false;
+        // Mini-game mode: what the host tells a client as soon as it pairs, as a mini-game
+        // host does at launch: the login data ("ClaimOpenid", "#" fields) and the open id
+        // ("ClaimWxOpenid"). Empty: not sent.
+        std::string loginData;
+        std::string openId;
     };
 
     struct Call {

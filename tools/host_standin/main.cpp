@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
     app.add_option("--ad-fault", adFault, "none|refuse|flag-zero|flag-fail|drop|duplicate");
     app.add_flag("--mini-game", options.miniGame,
                  "answer as the WeChat mini-game host: results to \"JSCall\", mini-game messages on request");
+    app.add_option("--login-data", options.loginData,
+                   "mini-game mode: the login data (\"#\" fields) sent as \"ClaimOpenid\" when a client pairs");
+    app.add_option("--open-id", options.openId, "mini-game mode: the open id sent as \"ClaimWxOpenid\" when a client pairs");
     std::string send;
     app.add_option("--send", send,
                    "METHOD=ARG: ask the mini-game stand-in running on --port to send that message, then exit");

@@ -76,8 +76,50 @@ std::string value(const PublisherServer::Query& query, const std::string& key) {
     return "";
 }
 
+// The "|" ad configuration with field `index` replaced (fields added as needed).
+std::string withField(const std::string& config, std::size_t index, const std::string& value) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = config.find('|', start);
+        fields.push_back(config.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (fields.size() <= index) fields.resize(index + 1);
+    fields[index] = value;
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "|" : "") + fields[i];
+    return out;
+}
+
+std::string fieldOf(const std::string& config, std::size_t index) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        start = config.find('|', start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    return config.substr(start, config.find('|', start) - start);
+}
+
 std::string malformedBody(const std::string& shape, const std::string& good) {
     if (shape == "html") return "<html><body>Sign in</body></html>";
+    // Shapes of the partner's ad configuration: close-button offsets too few or unreadable,
+    // a promotion entry without a name, a promotion list far beyond what a game shows.
+    if (shape == "few-offsets") return withField(good, 9, "0,0,5");
+    if (shape == "bad-offsets") return withField(withField(good, 9, "4,x,4,4"), 10, "a,b,c,d");
+    if (shape == "unnamed-entry") {
+        const std::string list = fieldOf(good, 11);
+        return withField(good, 11, list + (list.empty() ? "" : "@") + "wxnoname##no name#9");
+    }
+    if (shape == "long-list") {
+        std::string list;
+        for (int i = 1; i <= 200; ++i)
+            list += (i > 1 ? "@" : "") + ("wxl" + std::to_string(i)) + "#Game " + std::to_string(i) + "#tip#" +
+                    std::to_string(i);
+        return withField(good, 11, list);
+    }
     if (shape == "truncated") return good.substr(0, good.size() / 2);
     if (shape == "overlong") return std::string(20u * 1024 * 1024, 'x');
     if (shape == "separators") {

@@ -17,8 +17,9 @@
 //   POST /control  header X-Control-Token  {"fault":{"route","kind","delayMs","shape"},
 //                  "adConfig","adOrigin","words","unpaid":{"openid":[codes]}}
 // Faults per route: refuse (500), delay, drop (close before the answer), dropmid (cut inside
-// the body), malformed (html, truncated, overlong, separators, empty), duplicate (the pay
-// list is not cleared by "del").
+// the body), malformed (html, truncated, overlong, separators, empty; for the ad configuration
+// also few-offsets, bad-offsets, unnamed-entry, long-list), duplicate (the pay list is not
+// cleared by "del").
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,13 @@ public:
         int port = 0;           // 0 = any free port
         std::string runDir;     // where the CA certificate goes; "" = a fresh temporary folder
         std::string controlToken;  // "" = no control route
-        std::string adConfig = "90156532||||||1|180|50|0,0,0,0|0,0,0,0|";
+        // Fields 9 and 10: the close-button offsets of the WeChat banner and native forms;
+        // field 11: the promotion entries "wxid#name#tip#id" joined by "@".
+        std::string adConfig =
+            "90156532||||||1|180|50|0,0,0,-10|0,0,0,6|"
+            "wxstonekeep#Stone Keep#Hold the keep for three nights#1@"
+            "wxtiderunners#Tide Runners#Race the tide along the cliffs#2@"
+            "wxemberfield#Ember Field#Plant a field that burns back#3";
         std::string adOrigin = "1095";  // the kind-1 ad-API answer
         std::string words = "badword|worseword";
         std::size_t maxRequestBytes = 64 * 1024;
@@ -73,7 +80,8 @@ public:
     struct Fault {
         PublisherFault kind = PublisherFault::None;
         int delayMs = 0;
-        std::string shape;  // Malformed: html, truncated, overlong, separators, empty
+        std::string shape;  // Malformed: html, truncated, overlong, separators, empty, few-offsets,
+                            // bad-offsets, unnamed-entry, long-list
     };
 
     explicit PublisherServer(Options options);

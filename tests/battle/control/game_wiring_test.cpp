@@ -373,7 +373,7 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
         SCOPED_TRACE("publisher");
         // A fake of an earlier test may have left the inert port in its place.
         InstallGamePublisherPort();
-        const char* recorder = "the short-video host's recorder and the WeChat side panel";
+        const char* recorder = "the short-video host's recorder";
         ExpectPort<PublisherPort>(
             "PublisherPort", Publisher(),
             {
@@ -381,8 +381,8 @@ TEST(GameWiring, InstallsEveryBattleHookAndPortWhereItsSubsystemExists) {
                 {MEMBER(PublisherPort, IsNeedReCheckUI)},
                 {MEMBER(PublisherPort, HasScreenRecorder), Answer::NOT_BUILT, recorder},
                 {MEMBER(PublisherPort, ScreenRecordingLogic), Answer::NOT_BUILT, recorder},
-                {MEMBER(PublisherPort, ShowShareBanner), Answer::NOT_BUILT, recorder},
-                {MEMBER(PublisherPort, HideShareBanner), Answer::NOT_BUILT, recorder},
+                {MEMBER(PublisherPort, ShowShareBanner)},
+                {MEMBER(PublisherPort, HideShareBanner)},
                 {MEMBER(PublisherPort, SaveBattleState)},
                 {MEMBER(PublisherPort, LoginNums)},
                 {MEMBER(PublisherPort, ReportBattleState)},
