@@ -219,6 +219,11 @@ public:
     // The kinds the unlock popup shows after the active slot's level was reached.
     static std::optional<UnitType> UnitUnlockedAtLevel(std::int32_t level);
     static bool ShouldShowRodurivuTutorialOnNextLevelTransition() { return false; }
+    // The archer lesson plays once, from the armory of a campaign slot whose newly reached
+    // level brought the archer; the mark is kept in the preferences, shared by all slots.
+    static constexpr const char* kRodurivuLessonKey = "hasSeenTheRodurivuLesson";
+    static bool ShouldStartRodurivuLesson();
+    static void MarkRodurivuLessonStarted();
 
     static inline std::int32_t BattleFailState = -1;
     static void UpdateBattleFailState(std::int32_t addednum);

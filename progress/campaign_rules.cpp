@@ -388,6 +388,19 @@ void CampaignData::QueueUnitUnlocks() {
     if (auto kind = UnitUnlockedAtLevel(level()); kind && queueUnitUnlock) queueUnitUnlock(*kind);
 }
 
+bool CampaignData::ShouldStartRodurivuLesson() {
+    if (!IsInCampaignMode() || UnitUnlockedAtLevel(level()) != UnitType::ARCHER) return false;
+    const platform::PreferencesStore* prefs = GamePrefs::store();
+    return prefs && prefs->getInt(kRodurivuLessonKey, 0) == 0;
+}
+
+void CampaignData::MarkRodurivuLessonStarted() {
+    platform::PreferencesStore* prefs = GamePrefs::store();
+    if (!prefs) return;
+    prefs->setInt(kRodurivuLessonKey, 1);
+    if (auto saved = prefs->save(); !saved) engine::logger("progress")->warn("the archer lesson's mark was not saved: {}", saved.error());
+}
+
 // --- battle failure mark
 
 void CampaignData::UpdateBattleFailState(std::int32_t addednum) { BattleFailState = addednum < 0 ? -1 : saveSlotIndex; }

@@ -334,6 +334,14 @@ void ArmoryMenu::start() {
     skuprice.Start();
     Publisher().ForceCloseHisQv(true);
     if (upgradePoints) upgradePoints->text = std::to_string(CampaignData::upgradePoints());
+    StartRodurivuLessonOnce();
+}
+
+void ArmoryMenu::StartRodurivuLessonOnce() {
+    if (!CampaignData::ShouldStartRodurivuLesson()) return;
+    Leave(RodurivuLessonRoute());
+    // Marked only once the lesson is on its way: a lesson that cannot load is tried next visit.
+    if (leaving_) CampaignData::MarkRodurivuLessonStarted();
 }
 
 void ArmoryMenu::CreateCards() {

@@ -217,6 +217,10 @@ public:
     static inline std::function<bool()> developerKeysAllowed;
     // How the screen loads the scene it leaves for; unset: through the loading overlay.
     static inline std::function<void(const Route&)> leave;
+    // The first campaign visit after the archer was unlocked leaves for its lesson, which
+    // comes back here.
+    static Route RodurivuLessonRoute() { return {"RodurivuTutorial", "Game", true}; }
+    void StartRodurivuLessonOnce();
     // A floating text under the description; unset: logged.
     static inline std::function<void(const std::string&)> flyText;
 

@@ -1,6 +1,7 @@
 // The saga menu's cards over the missions' clock: the state of every card by week, the dates of
 // future cards, the week panel of a future card, the crown of the mission just won, the scroll
 // arrows, and the way in from the main menu's mode panel and back.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -212,16 +213,47 @@ TEST_F(SagaMenuCards, TheMapUnderTheListShowsTheStretchOfRoadTheListIsAt) {
     }
 }
 
+// Every pair of the 400 cards, neighbours and the rows that meet where the path turns: no
+// card lies over another.
+TEST(SagaMenuMap, NoTwoMissionCardsOverlap) {
+    const auto& all = MissionsController::SaguMissionPos();
+    int overlaps = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::Vec2 a = SagaMenu::CardPosition(all[i]);
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const engine::Vec2 b = SagaMenu::CardPosition(all[j]);
+            if (std::abs(a.x - b.x) < SagaMenu::kCardWidth && std::abs(a.y - b.y) < SagaMenu::kCardHeight) {
+                if (++overlaps <= 10) ADD_FAILURE() << "cards " << i << " and " << j << " overlap";
+            }
+        }
+    }
+    EXPECT_EQ(overlaps, 0);
+}
+
+// The menu lays its cards where the overlap rule above measures them.
+TEST_F(SagaMenuCards, TheMenuLaysEachCardAtItsMapPosition) {
+    ClockAtWeek(10);
+    SagaMenu& menu = OpenMenu();
+    ASSERT_EQ(menu.MissionCards.size(), 400u);
+    for (const std::size_t i : {0u, 1u, 13u, 200u, 399u}) {
+        SCOPED_TRACE(i);
+        const engine::Vec3 at = menu.MissionCards[i]->transform().localPosition();
+        const engine::Vec2 expected = SagaMenu::CardPosition(MissionsController::SaguMissionPos()[i]);
+        EXPECT_NEAR(at.x, expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, expected.y, 1e-4f);
+    }
+}
+
 TEST_F(SagaMenuCards, ListPositionsFollowTheTwoScrollContexts) {
     struct Case {
         int index;
         float rate;
     };
-    // The saga's map positions: card 0 at y -530.5, 50 at 8320.5, 100 (the last of the first
-    // context) at 18071.8, 101 at 18348.8 (still below the second's start), 399 at 77505 (past
+    // The saga's map positions: card 0 at y -530.5, 50 at 8372, 100 (the last of the first
+    // context) at 18306.8, 101 at 18539.5 (still below the second's start), 399 at 77505 (past
     // the second's end: its rate is held at 1).
-    for (const Case& c : {Case{0, 169.5f / 19000 - 0.01f}, Case{50, 9020.5f / 19000 - 0.01f},
-                          Case{100, 18771.8f / 19000 - 0.01f}, Case{101, 0.01f}, Case{399, 1.0f}}) {
+    for (const Case& c : {Case{0, 169.5f / 19000 - 0.01f}, Case{50, 9072.0f / 19000 - 0.01f},
+                          Case{100, 19006.8f / 19000 - 0.01f}, Case{101, 0.01f}, Case{399, 1.0f}}) {
         SCOPED_TRACE(c.index);
         EXPECT_NEAR(SagaMenu::GetRateY(c.index), c.rate, 1e-4f);
     }

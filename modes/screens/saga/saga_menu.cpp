@@ -275,17 +275,15 @@ void SagaMenu::InitMissionCard() {
     tmpl->lvl = 1;
     tmpl->levelToLoad = "1";
     MissionsController& missions = Saga();
-    const engine::Vec2 first = missions.GetSagaMissionpos(0);
-    tmpl->transform().setLocalPosition(
-        {first.x * kWorldPerListUnit, first.y * kWorldPerListUnit, tmpl->transform().localPosition().z});
+    const engine::Vec2 first = CardPosition(missions.GetSagaMissionpos(0));
+    tmpl->transform().setLocalPosition({first.x, first.y, tmpl->transform().localPosition().z});
     MissionCards.push_back(tmpl);
     engine::Transform* parent = &missionList->transform();
     for (std::int32_t a = 1; a < NumLevels(); ++a) {
         engine::Object& copy = engine::Object::instantiate(tmpl->gameObject(), parent);
         copy.setName("MissionCard" + std::to_string(a));
-        const engine::Vec2 p = missions.GetSagaMissionpos(a);
-        copy.transform().setLocalPosition(
-            {p.x * kWorldPerListUnit, p.y * kWorldPerListUnit, tmpl->transform().localPosition().z});
+        const engine::Vec2 p = CardPosition(missions.GetSagaMissionpos(a));
+        copy.transform().setLocalPosition({p.x, p.y, tmpl->transform().localPosition().z});
         copy.transform().setLocalScale({1, 1, 1});
         auto* card = copy.getComponent<MissionCard>();
         card->Bind();

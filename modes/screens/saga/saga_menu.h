@@ -110,6 +110,16 @@ public:
     static constexpr float _NextY = 58400.0f;
     // Map positions are in list units; the world shows them at this scale.
     static constexpr float kWorldPerListUnit = 0.01f;
+    // Across, the path is laid wider than the list: a card is about half the list's width, and
+    // only this spreads the neighbours of the first rows apart. The screen has the room.
+    static constexpr float kAcrossPerListUnit = 0.018f;
+    // A mission card's body with its frame, in world units (the scene's card template).
+    static constexpr float kCardWidth = 3.12f;
+    static constexpr float kCardHeight = 1.62f;
+    // Where the card of a map position stands in the card list.
+    static engine::Vec2 CardPosition(engine::Vec2 mapPosition) {
+        return {mapPosition.x * kAcrossPerListUnit, mapPosition.y * kWorldPerListUnit};
+    }
 
     static inline SagaMenu* instance = nullptr;
     // The 3D map scroll, when the scene has one: where it goes (at once or 5 % a frame) and the

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "battle/control/hud/hud.h"
+#include "battle/control/level_loader.h"
 #include "battle/core/tables/unit_lock_data.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/reset_registry.h"
@@ -689,6 +691,71 @@ TEST_F(ArmoryScreen, AnUnlockToShowIsShownOnceAndAFreeSlotBringsTheSlotsOut) {
     screen = Open(kSixKinds);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->tipimage->active) << "the hint shows once ever";
+}
+
+// Only a campaign slot that has just reached the level bringing the archer, once ever.
+TEST_F(ArmoryScreen, TheArchersUnlockAloneCallsForItsLesson) {
+    struct Case {
+        const char* name;
+        std::int32_t slot;
+        std::int32_t level;
+        bool marked;
+        bool lesson;
+    };
+    const Case cases[] = {
+        {"archer just unlocked", 0, 3, false, true},
+        {"another campaign slot", 2, 3, false, true},
+        {"before the archer", 0, 2, false, false},
+        {"past the archer", 0, 4, false, false},
+        {"a later unlock", 1, 5, false, false},
+        {"already played", 0, 3, true, false},
+        {"tournament at that level", CampaignData::TOURNAMENT_SLOT, 3, false, false},
+        {"saga at that level", CampaignData::SAGA_SLOT, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CampaignData::SetSaveSlot(c.slot));
+        CampaignData::level(c.level);
+        GamePrefs::store()->setInt(CampaignData::kRodurivuLessonKey, c.marked ? 1 : 0);
+        EXPECT_EQ(CampaignData::ShouldStartRodurivuLesson(), c.lesson);
+    }
+}
+
+// The walk a player takes: the won level brings the archer, the armory sends the player to the
+// lesson, the lesson's skip brings them back, and the armory then stays, after a restart too.
+TEST_F(ArmoryScreen, TheArchersUnlockLeadsToItsLessonOnceAndBackToTheArmory) {
+    ASSERT_TRUE(CampaignData::SetSaveSlot(0));
+    CampaignData::level(3);
+    CampaignData::Save();
+    ASSERT_TRUE(ChangeSceneThroughOverlay("Armory"));
+    ASSERT_TRUE(RunUntil([&] { return Active() == "Game" && Hud::Instance && Hud::Instance->skipTutorialButton; }))
+        << Active();
+    const auto& stored = LevelLoader::LevelTemplate();
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->name().find("RodurivuTutorial"), std::string::npos) << stored->name();
+    EXPECT_EQ(GamePrefs::store()->getInt(CampaignData::kRodurivuLessonKey, 0), 1);
+
+    // The lesson binds its skip on its first step.
+    driver->run(3);
+    std::function<Button*(Widget&)> firstButton = [&](Widget& w) -> Button* {
+        if (auto* b = dynamic_cast<Button*>(&w); b && !b->onClick.empty()) return b;
+        for (auto& child : w.children())
+            if (Button* found = firstButton(*child)) return found;
+        return nullptr;
+    };
+    Button* skip = firstButton(*Hud::Instance->skipTutorialButton);
+    ASSERT_NE(skip, nullptr);
+    for (auto& f : std::vector(skip->onClick)) f();
+    ASSERT_TRUE(RunUntil([&] { return Active() == "Armory"; })) << Active();
+    driver->run(30);
+    EXPECT_EQ(Active(), "Armory") << "the lesson plays once";
+    EXPECT_EQ(LoadingScreen::currentSceneName, "Armory");
+
+    Restart();
+    ArmoryMenu* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    driver->run(30);
+    EXPECT_EQ(Active(), "Armory") << "nor after a restart";
 }
 
 TEST_F(ArmoryScreen, AllOfAKindsUpgradesAtTheirMaximumUnlockItsAchievement) {
