@@ -123,6 +123,29 @@ TEST(PersonaNames, IconNamesAndTemplateAddressesFollowTheKind) {
     EXPECT_EQ(parsed, Personality::HACKER);
 }
 
+TEST_F(PersonaTemplates, ASpellThatIsNoItemFailsTheTemplate) {
+    const std::pair<const char*, bool> cases[] = {{R"({"spell": 18, "maxTimesCanCast": 2})", true},
+                                                  {R"({"spell": 99})", false},
+                                                  {R"({"spell": -1})", false},
+                                                  {R"({"spell": "HEAL"})", false},
+                                                  {R"([18])", false}};
+    for (const auto& [ability, ok] : cases) {
+        const std::string doc = std::string(R"({"name": "P", "components": [{"type": "Personality", "fields": )") +
+                                R"({"specialAbilities": [)" + ability + "]}}]}";
+        auto parsed = engine::Template::parse(doc, "persona");
+        EXPECT_EQ(static_cast<bool>(parsed), ok) << ability;
+        if (parsed) {
+            const Personality* p = (*parsed)->getComponent<Personality>();
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p->specialAbilities.size(), 1u);
+            EXPECT_EQ(p->specialAbilities[0].spell, Item::HEAL);
+            EXPECT_EQ(p->specialAbilities[0].maxTimesCanCast, 2);
+        } else {
+            EXPECT_NE(parsed.error().find("specialAbilities"), std::string::npos) << parsed.error();
+        }
+    }
+}
+
 TEST(PersonaPortraits, EveryOpponentHasItsThreePortraitsNamedForTheLookUp) {
     const std::filesystem::path root = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/shapes/personas";
     struct Set {
