@@ -176,7 +176,7 @@ void Personality::PickAMinerToControl() {
     if (!enemy) return;
     listOfEligableUnits.clear();
     for (Unit* u : enemy->units)
-        if (u && !u->IsDead() && u->type == UnitType::MINER) listOfEligableUnits.push_back(u);
+        if (u && u->type == UnitType::MINER && !u->IsDead()) listOfEligableUnits.push_back(u);
     if (listOfEligableUnits.empty()) return;
     const int i = world().random().range(0, static_cast<int>(listOfEligableUnits.size()));
     enemy->UnitSelected(listOfEligableUnits[static_cast<std::size_t>(i)]);
@@ -191,8 +191,9 @@ void Personality::PickAnAttackingUnitToControl() {
     if (front) {
         const float frontX = PlaceOf(front).x;
         for (Unit* u : enemy->units)
-            if (u && !u->IsDead() && u->type != UnitType::MINER && u->type != UnitType::STATUE &&
-                std::fabs(PlaceOf(u).x - frontX) <= 7.0f)
+            // The unit's own fields first; IsDead is a call into another library.
+            if (u && u->type != UnitType::MINER && u->type != UnitType::STATUE &&
+                std::fabs(PlaceOf(u).x - frontX) <= 7.0f && !u->IsDead())
                 listOfEligableUnits.push_back(u);
     }
     if (listOfEligableUnits.empty()) return;

@@ -1,7 +1,8 @@
 // The tournament opponent's share of one offline frame in a busy battle (the HUD bench's
 // battle: 2 x 50 units). Targets: a frame without a hand-control decision at most 200 ns, a
 // frame that picks a unit at most 5 us. Each figure is the time of Personality::update alone
-// per frame (manual time), the battle stepping between frames.
+// per frame (manual time), the battle stepping between frames; the baseline is the timing's
+// own cost in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,6 +45,26 @@ Personality* Opponent(HudBattle& battle) {
     p.update();  // the start line
     return &p;
 }
+
+// The same frames with nothing between the two clock readings: what the timing itself and
+// the cache the battle step leaves behind cost, to read the figures below against.
+void BM_PersonalityFrame_Baseline(benchmark::State& state) {
+    HudBattle battle;
+    if (!battle.Start()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        battle.StepBattle();
+        const auto t0 = Clock::now();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    state.counters["units"] = static_cast<double>(battle.Units());
+    state.SetLabel("two clock readings after a battle step, nothing between");
+}
+BENCHMARK(BM_PersonalityFrame_Baseline)->UseManualTime()->Unit(benchmark::kNanosecond)->Iterations(2000);
 
 void BM_PersonalityFrame_NoPick(benchmark::State& state) {
     HudBattle battle;
