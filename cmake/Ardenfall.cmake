@@ -63,10 +63,6 @@ function(ardenfall_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARDENFALL_SHARED_LIBS)
     add_library(${name} SHARED ${ARG_SOURCES})
-    # A library calls its own copies of inline and template functions. Otherwise the dynamic
-    # linker binds them to the first copy loaded, often a test's unoptimised one: JSON parsing
-    # in every library then ran at the tests' -O0.
-    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
