@@ -6,8 +6,8 @@
 namespace ardenfall {
 
 void TournamentData::InitSpData() {
-    if (spDataRequested_) return;
-    spDataRequested_ = true;
+    if (isloaded) return;
+    isloaded = true;
     engine::logger("modes")->debug("tournament portraits asked for");
 }
 
@@ -18,11 +18,11 @@ void TournamentData::Load() {
 }
 
 namespace {
-const engine::ResetRegistrar resetEntry("TournamentData", &TournamentData::Reset);
+const engine::ResetRegistrar resetEntry("TournamentData", &TournamentData::ResetSession);
 }  // namespace
 
-void TournamentData::Reset() {
-    spDataRequested_ = false;
+void TournamentData::ResetSession() {
+    isloaded = false;
     loadRequested_ = false;
 }
 
