@@ -19,6 +19,7 @@
 #include "battle/core/team/team.h"
 #include "battle/core/units/unit.h"
 #include "engine/core/world.h"
+#include "frontend/main_menu.h"
 #include "modes/tournament/tournament_data.h"
 #include "modes/tournament/tournament_levels.h"
 #include "platform/prefs/game_prefs.h"
@@ -50,10 +51,22 @@ public:
 // game's own, the personas the test's (the ladder is drawn from them).
 class Round {
 public:
-    Round(const std::filesystem::path& home, const std::string& level) : saved(home) {
+    // An empty `level`: the level of the round the saved ladder is at.
+    // With `startIfIdle` a tournament is started first on NORMAL, as the menu's start control does.
+    Round(const std::filesystem::path& home, const std::string& level, bool startIfIdle = false) : saved(home) {
         play.frameSeconds = play.world.time().fixedDeltaTime();
         TournamentData::personalitySource = [this](const std::string&) { return personas_; };
-        play.Start("tournament/" + level, home.string(), &saved.plain);
+        if (level.empty()) {
+            play.Start("", home.string(), &saved.plain);
+            if (!play.RunUntilLoaded([] { return MainMenu::instance && MainMenu::startInitDone; }, kMaxStartFrames)) return;
+            if (!TournamentData::LoadNow()) return;
+            if (startIfIdle && !TournamentData::hasStarted && !TournamentData::StartTournament(Difficulty::NORMAL)) return;
+            const auto* round = TournamentData::GetLevelOfRound();
+            if (!round) return;
+            MainMenu::levelOnStart = "tournament/" + round->levelName;
+        } else {
+            play.Start("tournament/" + level, home.string(), &saved.plain);
+        }
         loaded = play.RunUntilLoaded([] { return GameController::Instance && GameController::Instance->inited(); },
                                      kMaxStartFrames);
     }
@@ -158,6 +171,74 @@ TEST(TournamentLevelPlay, TheSandboxHoldsBackForTwentySecondsThenAttacksAndNever
     EXPECT_FALSE(r.game().HasEnded());
     EXPECT_EQ(r.game().WinningTeam, nullptr);
     EXPECT_EQ(enemy.stance, Team::Stance::ATTACK) << "and stays attacking";
+}
+
+// A whole tournament: each round is the game started anew on the same saved game and opened on
+// the ladder's level, the friendly side under the computer against the enemy's computer with
+// the round's personality. The quarter-final is lost once (its statue falls) and bought back
+// for 100 gems; the final's win gives the crown, its achievement and the first avatar.
+TEST(TournamentPlay, FourRoundsArePlayedByTheComputerToACrownWithOneLossBoughtBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "four battles of minutes each; the optimised tree plays them";
+#endif
+    constexpr int kMaxBattleFrames = 50 * 60 * 15;
+    platform_test::TempDir home;
+    std::vector<std::int32_t> tiersPlayed;
+    bool lostOnce = false;
+    for (int battle = 0; battle < 6 && (tiersPlayed.empty() || TournamentData::tier > 0); ++battle) {
+        Round r(home.path(), "", true);
+        ASSERT_TRUE(r.loaded) << "battle " << battle;
+        auto* level = dynamic_cast<TournamentLevel*>(r.level());
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(TournamentData::hasStarted);
+        const std::int32_t tier = TournamentData::tier;
+        tiersPlayed.push_back(tier);
+        ASSERT_NE(level->personality, nullptr) << "tier " << tier;
+        EXPECT_EQ(level->personality->type, TournamentData::GetOpponentType(0)) << "tier " << tier;
+        GameController& game = r.game();
+        if (tier == 3 && !lostOnce) {
+            lostOnce = true;
+            ASSERT_TRUE(r.play.RunUntil([&] { return game.HasStarted(); }, 600));
+            r.game().teamBuildings.FriendlyStatue->SetHealth(0);
+            ASSERT_TRUE(r.play.RunUntil([&] { return game.HasEnded(); }, r.Frames(10.0f)));
+            ASSERT_EQ(game.WinningTeam, game.EnemyTeam);
+            ASSERT_TRUE(r.play.RunUntil([] { return TournamentData::shouldShowWinLoss; }, r.Frames(10.0f)));
+            EXPECT_EQ(TournamentData::GetTournamentState(), State::WIN_LOSS);
+            EXPECT_EQ(TournamentData::TotalCrowns(), 0);
+            ShopSaveData::Load();
+            const std::int32_t gems = GemController::Gems();
+            EXPECT_FALSE(TournamentData::ContinueTournamentForGems(gems + 100)) << "not without the gems";
+            ASSERT_TRUE(GemController::GiveGems(100));
+            ASSERT_TRUE(TournamentData::ContinueTournamentForGems(100));
+            EXPECT_EQ(GemController::Gems(), gems);
+            EXPECT_EQ(TournamentData::GetTournamentState(), State::IN_PROGRESS);
+            EXPECT_EQ(TournamentData::tier, 3) << "the same round again";
+            continue;
+        }
+        // A head start for the player's computer (gold, a stronger statue); the enemy's computer
+        // and its personality build and fight as they will.
+        game.FriendlyTeam->Gold(game.FriendlyTeam->Gold() + 8000);
+        game.teamBuildings.FriendlyStatue->SetHealth(3.0f * level->friendlyTeam->statueHealth);
+        ASSERT_TRUE(r.play.RunUntil([&] { return game.HasStarted(); }, 600));
+        for (UnitType kind : {UnitType::ZAZEVOVARO, UnitType::ZAZEVOVARO, UnitType::ZAZEVOVARO, UnitType::ZAZEVOVARO,
+                              UnitType::ZAZEVOVARO, UnitType::ZAZEVOVARO, UnitType::ARCHER, UnitType::ARCHER,
+                              UnitType::ARCHER, UnitType::ARCHER})
+            game.FriendlyTeam->BuildUnit(kind, false, nullptr, nullptr, 1);
+        ASSERT_TRUE(r.play.RunUntil([&] { return game.HasEnded(); }, kMaxBattleFrames)) << "tier " << tier;
+        ASSERT_EQ(game.WinningTeam, game.FriendlyTeam)
+            << "tier " << tier << " on " << level->title << " after " << game.SceneTime() << " s";
+        ASSERT_TRUE(r.play.RunUntil([&] { return TournamentData::tier == tier - 1; }, r.Frames(10.0f))) << "tier " << tier;
+    }
+    EXPECT_EQ(tiersPlayed, (std::vector<std::int32_t>{4, 3, 3, 2, 1}));
+    ASSERT_TRUE(TournamentData::HasWonTournament());
+    // What the ladder does once it is won.
+    AchievementsData::Load();
+    TournamentData::FinishTournament();
+    EXPECT_EQ(TournamentData::crownsNormal, 1);
+    EXPECT_GT(AchievementsData::GetStateType(AchievementsData::TypeName(AchievementsData::AchievementType::WIN_NORMAL_CROWN)), 0);
+    EXPECT_TRUE(TournamentData::IsAvatarUnlocked("Zazevovaro"));
+    EXPECT_FALSE(TournamentData::IsAvatarUnlocked("Giant"));
+    EXPECT_EQ(TournamentData::GetTournamentState(), State::WIN_LOSS);
 }
 
 }  // namespace
