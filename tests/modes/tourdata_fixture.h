@@ -1,10 +1,11 @@
 #pragma once
-// Personas and a tournament data asset of a test's own making, as their templates would give them.
+// Personas and a tournament data asset of a test's own making, as their templates would give
+// them (for the tests and the benchmarks).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "battle/ai/personality.h"
@@ -45,7 +46,7 @@ inline const char* kAvatars = R"([
 
 inline engine::TemplateRef MakeTemplate(const Json& node, const std::string& name) {
     auto made = engine::Template::fromJson(node, name);
-    EXPECT_TRUE(made.ok()) << name << ": " << made.error();
+    if (!made.ok()) std::cerr << name << ": " << made.error() << "\n";
     return made.ok() ? made.value() : nullptr;
 }
 
