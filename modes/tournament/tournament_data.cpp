@@ -187,7 +187,23 @@ std::string LadderText(Personality::Type t) {
 
 // --- the data asset
 
+namespace {
+// The opponents' portraits come from the tournament's three sprite sets.
+class TournamentPortraits final : public PersonalityPortraits {
+public:
+    const engine::ui::ShapeSprite* PersonSp(const std::string& name) const override {
+        return TournamentData::GetPersonSp(name);
+    }
+    const engine::ui::ShapeSprite* CharSp(const std::string& name) const override { return TournamentData::GetCharSp(name); }
+    const engine::ui::ShapeSprite* TransparentSp(const std::string& name) const override {
+        return TournamentData::GettransparentSp(name);
+    }
+};
+}  // namespace
+
 void TournamentData::registerComponents() {
+    static const TournamentPortraits portraits;
+    PersonalityPortraits::Install(&portraits);
     auto& registry = engine::ComponentRegistry::instance();
     if (registry.find("TournamentData")) return;
     registry.add<TournamentData>("TournamentData")
