@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "platform/net/http_types.h"
 
 namespace platform {
 class HttpService;
