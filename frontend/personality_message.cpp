@@ -5,7 +5,7 @@
 
 #include "battle/control/hud/hud.h"
 #include "battle/control/level.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

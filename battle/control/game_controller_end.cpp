@@ -10,7 +10,7 @@
 #include "battle/control/hud/hud.h"
 #include "battle/control/level.h"
 #include "battle/control/level_loader.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/control/user_interface.h"
 #include "battle/control/win_menu.h"
 #include "battle/core/field/render_layer.h"

@@ -11,7 +11,7 @@
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/tutorial_widgets.h"
 #include "battle/control/level_codecs.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/field/battlefield_presenter.h"

@@ -10,7 +10,7 @@
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/hud/quick_pay.h"
 #include "battle/control/level.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/control/small_components.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"

@@ -19,7 +19,7 @@
 #include "battle/control/hud/hud.h"
 #include "battle/control/hud/start_of_game_scroll.h"
 #include "battle/control/level.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_registry.h"

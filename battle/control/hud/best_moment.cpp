@@ -11,7 +11,7 @@
 #include "battle/control/hud/hud_inventory.h"
 #include "battle/control/hud/hud_widgets.h"
 #include "battle/control/level.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/control/small_components.h"
 #include "battle/control/user_interface.h"
 #include "battle/core/battle.h"

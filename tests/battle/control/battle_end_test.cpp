@@ -12,7 +12,7 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/control/hud/hud.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/control/win_menu.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"

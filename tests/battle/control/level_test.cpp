@@ -14,7 +14,7 @@
 
 #include "battle/control/game_controller.h"
 #include "battle/control/level_loader.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/fixedpoint/q12.h"

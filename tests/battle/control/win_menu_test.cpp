@@ -12,7 +12,7 @@
 
 #include "battle/control/hud/pause_menu.h"
 #include "battle/control/hud/quick_pay.h"
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/core/match/fight_back.h"
 #include "battle/core/match/match_manager.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 
 #include <gtest/gtest.h>
 
