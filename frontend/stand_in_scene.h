@@ -17,8 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 4> kNames{"Tournament",
-                                                             "MatchScene",
+    static constexpr std::array<std::string_view, 3> kNames{"MatchScene",
                                                              "Lobby",
                                                              "Leaderboards"};
 
