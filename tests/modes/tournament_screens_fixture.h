@@ -1,7 +1,8 @@
 #pragma once
 // A tournament record of the tests' own, installed in the process's tournament state: sixteen
 // entrants with the player at entry 5 winning every match, a named persona per type with a
-// rating of its own (three share 2.5), fillers, two round levels and three avatars.
+// rating and tier of its own (three share 2.5), seven fillers, five round levels and three
+// avatars.
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -49,18 +50,24 @@ struct Record {
             {P::PLAYER, 0},    {P::GRANDMA, 2.5f}, {P::BIKER, 1.0f}, {P::GOTH, 4.0f},   {P::BRO, 2.5f},
             {P::SKATER, 3.0f}, {P::NERD, 1.5f},    {P::GAMER, 5.0f}, {P::CHEF, 2.5f},   {P::PUNK, 3.5f},
             {P::HACKER, 9.0f}, {P::DOCTOR, 6.0f},  {P::FARMER, 0.5f}, {P::FILLER1, 0},   {P::FILLER2, 0},
-            {P::FILLER3, 0}};
+            {P::FILLER3, 0},   {P::FILLER4, 0},    {P::FILLER5, 0},  {P::FILLER6, 0},   {P::FILLER7, 0}};
         for (const auto& [type, rating] : ratings) {
             auto p = std::make_unique<Personality>();
             p->type = type;
             p->name = type == P::PLAYER ? "You" : TournamentLadder::IconKey(P::TypeName(type));
             p->rating = rating;
             p->userControlSkill = type == P::HACKER ? P::UserControlSkill::PRO : P::UserControlSkill::LIMITED;
+            // Enough of each tier for a ladder: the ratings above 5 at the top.
+            p->tier = rating > 8 ? P::Tier::ULTRATOP : rating >= 5 ? P::Tier::TOP : rating >= 3 ? P::Tier::MID
+                                                                                                 : P::Tier::BOTTOM;
             asset.personalities[type] = p.get();
             people.push_back(std::move(p));
         }
         asset.levels = {{"tournament_level_arena", "Arena", 0, "tournament_level_arena_description"},
-                        {"tournament_level_hills", "Hills", 3, "tournament_level_hills_description"}};
+                        {"tournament_level_hills", "Hills", 3, "tournament_level_hills_description"},
+                        {"tournament_level_ford", "Ford", 0, "tournament_level_ford_description"},
+                        {"tournament_level_dunes", "Dunes", 0, "tournament_level_dunes_description"},
+                        {"tournament_level_keep", "Keep", 0, "tournament_level_keep_description"}};
         asset.avatars = {{0, "Miner", "avatar_miner"}, {5, "Giant", "avatar_giant"}, {1, "Rodurivu", "avatar_rodurivu"}};
         TournamentData::data = &asset;
         TournamentData::dataLoaded = TournamentData::personalitiesLoaded = TournamentData::isLoaded = true;

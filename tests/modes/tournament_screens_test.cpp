@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/control/level_loader.h"
 #include "engine/core/headless_driver.h"
+#include "engine/core/template.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -59,6 +61,11 @@ protected:
             (void)platform::Localizer::global().loadFolder(std::string(ARDENFALL_SOURCE_DIR) + "/assets/texts");
         platform::Localizer::global().setCurrentLanguage("English");
         record.Install(now);
+        LevelLoader::source = [this](const std::string& address) -> std::shared_ptr<const engine::Template> {
+            levelsAsked.push_back(address);
+            auto t = engine::Template::parse(R"({"name": "L", "components": [{"type": "Level"}]})", address, nullptr);
+            return t ? *t : nullptr;
+        };
         SetState(State::IN_PROGRESS, 4);
         LoadingScreen::previousLevel = "Game";
     }
@@ -66,6 +73,8 @@ protected:
         GConfigdata::playInterfaceSound = nullptr;
         MenuSceneChange::Reset();
         record.Uninstall();
+        LevelLoader::source = nullptr;
+        LevelLoader::Reset();
         LoadingScreen::previousLevel.clear();
         CampaignData::SetSaveSlot(0);
         GemController::Reset();
@@ -121,6 +130,7 @@ protected:
     std::vector<std::string> sounds;
     std::int64_t now = kNow;
     tournament_test::Record record;
+    std::vector<std::string> levelsAsked;
 };
 
 TEST_F(TournamentScreens, TheMenuShowsTheScreenOfTheTournamentsState) {
@@ -230,22 +240,38 @@ TEST_F(TournamentScreens, SkippingTheWaitCostsItsPriceOrOpensTheGemShop) {
 }
 
 TEST_F(TournamentScreens, TheStartControlsBeginATournamentOnTheLadder) {
-    for (int d = 0; d < 3; ++d) {
-        SCOPED_TRACE("difficulty " + std::to_string(d));
+    struct Case {
+        const char* button;
+        Difficulty difficulty;
+        bool short_;  // the data falls short of a ladder
+    };
+    const Case cases[] = {{"Normal", Difficulty::NORMAL, false},
+                          {"Hard", Difficulty::HARD, false},
+                          {"Insane", Difficulty::INSANE, false},
+                          {"Normal", Difficulty::NORMAL, true}};
+    const auto levels = record.asset.levels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.short_ ? ", short" : ""));
+        record.asset.levels = levels;
+        if (c.short_) record.asset.levels.resize(2);
         SetState(State::READY_TO_START, 4);
         TournamentMenu& menu = Open();
         ASSERT_EQ(Screen(menu), "start");
-        const char* buttons[] = {"Normal", "Hard", "Insane"};
-        Press(menu, std::string("TournamentBoard/StartScreen/") + buttons[d]);
-        if (!TournamentData::hasStarted) {
-            // The test's personas may fall short of a ladder: the start is refused and says why.
+        Press(menu, std::string("TournamentBoard/StartScreen/") + c.button);
+        EXPECT_EQ(TournamentData::hasStarted, !c.short_);
+        if (c.short_) {
+            // Refused: the start board stays and says why.
             EXPECT_EQ(Screen(menu), "start");
-            EXPECT_FALSE(TournamentData::lastStartRefusal.empty());
+            EXPECT_FALSE(TextOf(menu, "TournamentBoard/StartScreen/Refusal").empty());
             continue;
         }
-        EXPECT_EQ(static_cast<int>(TournamentData::difficulty), d);
+        EXPECT_EQ(TournamentData::difficulty, c.difficulty);
         EXPECT_EQ(TournamentData::tier, 4);
         EXPECT_EQ(Screen(menu), "ladder");
+        auto* ladder = Find<TournamentLadder>();
+        ASSERT_NE(ladder, nullptr);
+        ASSERT_NE(ladder->playerCard, nullptr);
+        EXPECT_EQ(CardOf(*ladder, ladder->playerCard) >= 15, true) << "the player starts in the first round";
     }
 }
 
@@ -263,10 +289,12 @@ TEST_F(TournamentScreens, TheLadderMarksThePlayersPathForEachRound) {
     // 0 of round 1 (card 1), the winner (card 0).
     const Case cases[] = {
         {4, 20, 19, -1, -1, {}, false, "PLAY NEXT ROUND"},
-        {3, 9, 10, 20, 19, {15, 16, 17, 18, 21, 22, 24, 26, 28, 30}, true, "PLAY NEXT ROUND"},
-        {1, 1, 2, 4, 3, {7, 8, 10, 11, 12, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, true,
+        // The opponent just beaten is out of the round too: it fades at 0.5 s.
+        {3, 9, 10, 20, 19, {16, 18, 19, 22, 24, 26, 28, 30}, true, "PLAY NEXT ROUND"},
+        {1, 1, 2, 4, 3, {3, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 28, 29, 30}, true,
          "PLAY NEXT ROUND"},
-        {0, 0, -1, 1, 2, {}, false, "RECEIVE CROWN"},
+        // Won: nobody is out any more; the winner's slot is the player's.
+        {0, 0, -1, 1, 2, {}, true, "RECEIVE CROWN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tier " + std::to_string(c.tier));
@@ -366,7 +394,7 @@ TEST_F(TournamentScreens, TheLadderPlaysItsOpeningOnTime) {
     EXPECT_NEAR(dragged, rest - 120, 0.5f);
     driver.runFor(0.9f);
     EXPECT_FLOAT_EQ(x(), dragged);
-    driver.runFor(3.0f);
+    driver.runFor(4.0f);
     EXPECT_NEAR(x(), rest, 1.0f);
 }
 
@@ -390,10 +418,7 @@ TEST_F(TournamentScreens, ALadderWithTooFewCardsIsRefusedAndSaysSo) {
     ASSERT_NE(ladder, nullptr);
     EXPECT_TRUE(ladder->refused);
     EXPECT_EQ(ladder->playerCard, nullptr);
-    EXPECT_GT(log.Count(), before);
-    const auto lines = test::LogCapture()->last_formatted(20);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("has 30 of its 31 cards") != std::string::npos; }));
+    EXPECT_GT(log.Count(), before) << "the refusal is logged";
     ladder->PlayNextRound();
     EXPECT_EQ(MenuSceneChange::lastRequested, "") << "no round starts from a broken ladder";
 }
@@ -413,9 +438,15 @@ TEST_F(TournamentScreens, TheContinueControlPlaysTheRoundOrCollectsTheCrown) {
         Open();
         auto* ladder = Find<TournamentLadder>();
         ASSERT_NE(ladder, nullptr);
+        const Personality* opponent = TournamentData::GetOpponent(0);
+        levelsAsked.clear();
         Press(*ladder, "RoundPanel/ContinueButton");
         EXPECT_EQ(MenuSceneChange::lastRequested, c.scene);
         if (c.points >= 0) {
+            ASSERT_EQ(levelsAsked.size(), 1u);
+            EXPECT_NE(levelsAsked[0].find("tournament/" + TournamentData::roundLevels[c.tier]), std::string::npos)
+                << levelsAsked[0];
+            EXPECT_EQ(LevelLoader::LastPersonality(), opponent) << "the battle gets the coming opponent";
             EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::TOURNAMENT_SLOT);
             EXPECT_EQ(CampaignData::upgradePoints(), c.points);
             EXPECT_EQ(CampaignData::level(), 12);

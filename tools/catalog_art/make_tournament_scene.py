@@ -116,6 +116,7 @@ def menu_widgets():
         crown_row("NormalCrowns", "Normal", "#6ab04a", 70),
         crown_row("HardCrowns", "Hard", "#d6aa3e", 0),
         crown_row("InsaneCrowns", "Insane", "#c0463a", -70),
+        text("Refusal", "", rect([0.5, 0], (640, 40), (0, 40)), 20, "#e07a6a", wrap=True),
     ], active=False)
     resume = group("ResumeScreen", "stretch", [
         text("Title", "Tournament in progress", rect([0.5, 1], (600, 60), (0, -50)), 34),
@@ -302,7 +303,8 @@ def contestant_widgets():
     item = {"type": "Button", "name": "Item", "color": "#3b4064", "rect": rect([0.5, 1], (96, 96), (-150, -58)),
             "children": [image("Selected", GOLD, {"anchor": "stretch", "offsetMin": [-5, -5], "offsetMax": [5, 5]},
                                active=False),
-                         image("Image", "#59608a", stretch(6))]}
+                         image("Image", "#59608a", stretch(6)),
+                         text("Name", "", rect([0.5, 0], (92, 22), (0, 14)), 14)]}
     grid = {"type": "GridLayout", "name": "Items", "rect": {"anchor": "stretch", "offsetMin": [10, 10],
                                                             "offsetMax": [-10, -10]},
             "cellSize": [96, 96], "spacing": [12, 12], "constraintCount": 4, "children": [item]}

@@ -79,12 +79,14 @@ PersonalityItem PersonalityItem::Bind(engine::ui::Button& item) {
     i.button = &item;
     i.image = item.findAs<engine::ui::Image>("Image");
     i.selected = item.find("Selected");
+    i.nameText = item.findAs<engine::ui::Text>("Name");
     return i;
 }
 
 void PersonalityItem::Setup(const Personality* data) {
     if (!data) return;
     personality = data;
+    if (nameText) nameText->text = data->name;
     ShowPortrait(image, TournamentData::GetPersonSp(IconKeyOf(*data)));
 }
 

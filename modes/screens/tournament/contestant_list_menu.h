@@ -23,6 +23,7 @@ public:
     engine::ui::Button* button = nullptr;
     engine::ui::Image* image = nullptr;
     engine::ui::Widget* selected = nullptr;
+    engine::ui::Text* nameText = nullptr;  // under the portrait, when the item has one
     const Personality* personality = nullptr;
     static PersonalityItem Bind(engine::ui::Button& item);
     void Setup(const Personality* data);
