@@ -13,6 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/render/animation.h"
 #include "engine/ui/canvas_component.h"
+#include "engine/ui/widget_reader.h"
+#include "frontend/loading_screen.h"
 #include "frontend/menu_scene_change.h"
 #include "modes/screens/tournament/contestant_list_menu.h"
 #include "modes/screens/tournament/register_tournament_screens.h"
@@ -39,6 +41,7 @@ struct Hub {
         RegisterTournamentScreens();
         record.Install(now);
         tournament_test::Record::SetState(TournamentData::STATE::IN_PROGRESS, 3);
+        LoadingScreen::previousLevel = "Game";  // back from a round: the ladder
     }
     ~Hub() { record.Uninstall(); }
     bool Open() {
@@ -127,6 +130,10 @@ void BM_TourScreens_LadderFrameRendered(benchmark::State& state) {
         state.SkipWithError("no main menu");
         return;
     }
+    std::int64_t now = tournament_test::kNow;
+    tournament_test::Record record;
+    record.Install(now);
+    tournament_test::Record::SetState(TournamentData::STATE::IN_PROGRESS, 3);
     MenuSceneChange::Load(TournamentMenu::kScene, false);
     if (!play.RunUntilLoaded([&] { return active() == TournamentMenu::kScene; }, 600)) {
         state.SkipWithError("no tournament hub");
@@ -140,8 +147,13 @@ void BM_TourScreens_LadderFrameRendered(benchmark::State& state) {
     }
     menus.front()->ShowLadderScreen();
     play.device.setRasterize(state.range(0) != 0);
+    for (int i = 0; i < 5 * 60; ++i) play.Frame();  // past the opening
+    auto ladders = play.world.findObjectsOfType<TournamentLadder>();
     for (auto _ : state) play.Frame();
     state.counters["frames"] = static_cast<double>(state.iterations());
+    state.counters["cards_filled"] =
+        ladders.empty() || !ladders.front()->playerCard ? 0.0 : static_cast<double>(ladders.front()->cards.size());
+    record.Uninstall();
 }
 BENCHMARK(BM_TourScreens_LadderFrameRendered)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(1)->Arg(0);
 

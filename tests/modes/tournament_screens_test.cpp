@@ -405,14 +405,16 @@ TEST_F(TournamentScreens, ALadderWithTooFewCardsIsRefusedAndSaysSo) {
         for (auto& o : scene["objects"])
             if (o["name"] == "Ladder")
                 for (auto& c : o["components"])
-                    if (c["type"] == "Canvas") {
-                        auto& content = c["fields"]["widgets"][1]["children"][0]["children"];
-                        for (auto it = content.begin(); it != content.end(); ++it)
-                            if ((*it)["name"] == "Card30") {
-                                content.erase(it);
-                                break;
-                            }
-                    }
+                    if (c["type"] == "Canvas")
+                        for (auto& view : c["fields"]["widgets"]) {
+                            if (view["name"] != "Viewport") continue;
+                            auto& content = view["children"][0]["children"];
+                            for (auto it = content.begin(); it != content.end(); ++it)
+                                if ((*it)["name"] == "Card30") {
+                                    content.erase(it);
+                                    break;
+                                }
+                        }
     });
     auto* ladder = Find<TournamentLadder>();
     ASSERT_NE(ladder, nullptr);
@@ -458,6 +460,35 @@ TEST_F(TournamentScreens, TheContinueControlPlaysTheRoundOrCollectsTheCrown) {
         Press(*ladder, "RoundPanel/ContinueButton");
         EXPECT_EQ(MenuSceneChange::lastRequested, "");
     }
+}
+
+// A saved tournament whose round level the data no longer has: the ladder shows one level
+// and the round plays that same level, however often the screen opens first.
+TEST_F(TournamentScreens, ARoundLevelMissingFromTheDataIsShownAndPlayedAsTheSameLevel) {
+    SetState(State::IN_PROGRESS, 3);
+    TournamentData::roundLevels[3] = "LevelDroppedByAnUpdate";
+    int draws = 0;
+    TournamentData::randomInt = [&draws](std::int32_t bound) { return (draws++ * 3 + 1) % bound; };
+    std::string shown;
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        Open();
+        auto* ladder = Find<TournamentLadder>();
+        ASSERT_NE(ladder, nullptr);
+        const std::string title = TextOf(*ladder, "RoundPanel/LevelTitle");
+        if (opening == 0) shown = title;
+        EXPECT_EQ(title, shown);
+    }
+    levelsAsked.clear();
+    Press(*Find<TournamentLadder>(), "RoundPanel/ContinueButton");
+    ASSERT_EQ(levelsAsked.size(), 1u);
+    const std::string played = TournamentData::roundLevels[3];
+    EXPECT_NE(played, "LevelDroppedByAnUpdate");
+    EXPECT_NE(levelsAsked[0].find("tournament/" + played), std::string::npos) << levelsAsked[0];
+    std::string lower = played;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(shown, "tournament_level_" + lower) << "the title shown is the level played";
+    TournamentData::randomInt = nullptr;
 }
 
 TEST_F(TournamentScreens, TheLossScreenContinuesForGemsOrGivesUp) {

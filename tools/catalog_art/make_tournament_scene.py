@@ -256,7 +256,8 @@ def ladder_widgets():
         button("ContinueButton", None, rect([0.5, 0], (300, 76), (0, 60)), color="#6ab04a", children=[
             text("Label", "PLAY NEXT ROUND", "stretch", 26, DARK)]),
     ])
-    return [image("Backdrop", "#101324", "stretch", raycast=True), view, side]
+    # The hub's own backdrop shows around the ladder: one full-screen fill less per frame.
+    return [view, side]
 
 
 LADDER_TERMS = [("RoundPanel/Heading", "tournament_next_round")]
