@@ -413,7 +413,15 @@ void MainMenu::PlayLevelOnStart() {
             CampaignData::SetCampaignMapLevelSelected(std::stoi(number));
         }
     }
-    if (!LevelLoader::SetLevelToLoad(name, nullptr)) {
+    // A tournament level asked for by name is the current round's: in the tournament's slot
+    // and difficulty, against the ladder's opponent of that round.
+    Personality* opponent = nullptr;
+    if (name.starts_with("tournament/") && TournamentData::LoadNow()) {
+        CampaignData::SetSaveSlot(CampaignData::TOURNAMENT_SLOT);
+        CampaignData::SetDifficulty(TournamentData::difficulty);
+        opponent = TournamentData::GetOpponent(0);
+    }
+    if (!LevelLoader::SetLevelToLoad(name, opponent)) {
         engine::logger("frontend")->error("no level named \"{}\" to play; staying in the main menu", name);
         return;
     }

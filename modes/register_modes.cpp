@@ -6,6 +6,7 @@
 #include "modes/endless/register_endless.h"
 #include "modes/rodurivu_tutorial.h"
 #include "modes/saga/register_saga.h"
+#include "modes/tournament/tournament_levels.h"
 #include "modes/tower/register_tower.h"
 #include "modes/tutorial.h"
 
@@ -20,6 +21,7 @@ void RegisterModeComponents() {
     RegisterTowerLevels();
     RegisterSagaLevels();
     RegisterEndlessLevels();
+    RegisterTournamentLevels();
 }
 
 }  // namespace ardenfall

@@ -5,6 +5,7 @@
 #include "modes/endless/endless_ghouls_data.h"
 #include "modes/endless_ghouls_controller.h"
 #include "modes/saga/missions_controller.h"
+#include "modes/tournament/tournament_data.h"
 #include "modes/tower/register_tower.h"
 
 #include <chrono>
@@ -44,6 +45,11 @@ public:
         const Difficulty d = difficulty >= 0 && difficulty <= 2 ? static_cast<Difficulty>(difficulty) : Difficulty::NORMAL;
         EndlessGhoulsController::StartNewEndlessGhoulsCampaign(d);
     }
+
+    // --- the tournament
+    void TournamentProgressToNextRound() override { TournamentData::ProgressToNextRound(); }
+    bool HasWonTournament() const override { return TournamentData::HasWonTournament(); }
+    void FinishTournament() override { TournamentData::FinishTournament(); }
 
     // --- the tower
     std::int32_t TowerMaxLevelNum() const override { return kTowerLevelCount; }

@@ -1,8 +1,22 @@
 #include "battle/ai/personality.h"
 
+#include "battle/core/battle.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/spells/spell.h"
+#include "battle/core/structures/barricade.h"
+#include "battle/core/structures/statue.h"
+#include "battle/core/team/team.h"
+#include "battle/core/units/ai.h"
+#include "battle/core/units/unit.h"
+#include "battle/core/units/unit_place.h"
+#include "battle/ports/progress_port.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "startup/cache/asset_cache.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/installed.h"
 #include "texts/lang_special.h"
@@ -86,22 +100,183 @@ std::string Personality::GetIconName(Type t) {
 
 std::string Personality::TemplateAddress(Type t) { return "tournament/personas/" + GetIconName(t); }
 
-float Personality::GetBuildModifier() const { return 1.0f; }
-void Personality::Say(const std::vector<std::string>&) {}
-const engine::ui::ShapeSprite* Personality::GetIcon() const { return nullptr; }
-const engine::ui::ShapeSprite* Personality::GetFullIcon() const { return nullptr; }
-const engine::ui::ShapeSprite* Personality::GetIconTransparent() const { return nullptr; }
-bool Personality::AiShouldCast(const SpecialAbilityConfig*) { return false; }
-bool Personality::IsInPassiveMode() { return false; }
-void Personality::PickAMinerToControl() {}
-void Personality::PickAnAttackingUnitToControl() {}
-void Personality::RefreshAiTimer() {}
-std::vector<UnitOverrides> Personality::BuildCustomUnitsWithInsane(Difficulty, const std::vector<UnitOverrides>*,
-                                                                   const std::vector<UnitOverrides>* insane) {
-    return insane ? *insane : std::vector<UnitOverrides>{};
+float Personality::GetBuildModifier() const {
+    switch (Progress().CampaignDifficulty()) {
+        case Difficulty::NORMAL: return unitBuildQueueSpeedModifier;
+        case Difficulty::HARD: return unitBuildQueueSpeedModifierHard;
+        case Difficulty::INSANE: return unitBuildQueueSpeedModifierInsane;
+    }
+    return 1.0f;
 }
-void Personality::UpdateUserControl() {}
-void Personality::update() {}
-void Personality::fixedUpdate() {}
+
+void Personality::Say(const std::vector<std::string>& sayings) {
+    if (sayings.empty()) return;
+    const int i = world().random().range(0, static_cast<int>(sayings.size()));
+    PersonalityStage::Current().ShowLine(sayings[static_cast<std::size_t>(std::clamp<int>(i, 0, static_cast<int>(sayings.size()) - 1))]);
+}
+
+const engine::ui::ShapeSprite* Personality::GetIcon() const {
+    return PersonalityPortraits::Current().PersonSp(GetIconName(type));
+}
+const engine::ui::ShapeSprite* Personality::GetFullIcon() const {
+    return PersonalityPortraits::Current().CharSp(GetIconName(type) + "Full");
+}
+const engine::ui::ShapeSprite* Personality::GetIconTransparent() const {
+    return PersonalityPortraits::Current().TransparentSp(GetIconName(type));
+}
+
+namespace {
+
+float Now() { return engine::currentTime().time(); }
+
+// Health over maximum; a unit without a maximum counts as whole.
+float HealthShare(const Unit& u) {
+    const float max = u.MaxHealth();
+    return max > 0.0f ? u.health / max : 1.0f;
+}
+
+Spell* SpellTemplate(Item item) {
+    engine::Object* prefab = AssetCache::GetSpellPrefab(static_cast<std::int32_t>(item));
+    return prefab ? prefab->getComponent<Spell>() : nullptr;
+}
+
+}  // namespace
+
+bool Personality::AiShouldCast(const SpecialAbilityConfig* ability) {
+    if (!ability) return false;
+    if (ability->onlyCastOnInsane && Progress().CampaignDifficulty() != Difficulty::INSANE) return false;
+    if (ability->maxTimesCanCast > 0 && ability->currentTimesCast >= ability->maxTimesCanCast) return false;
+    const float now = Now();
+    if (now < ability->timeToWaitBeforeFirstCasting) return false;
+    if (ability->timeToWaitBetweenCasts >= now - ability->lastCastTime) return false;
+    Team* enemy = Battle::Current().EnemyTeam;
+    if (!enemy || enemy->IsSpellActive(ability->spell)) return false;
+    const Spell* spell = SpellTemplate(ability->spell);
+    return spell && spell->AiShouldCast(enemy);
+}
+
+bool Personality::IsInPassiveMode() {
+    const Battle& battle = Battle::Current();
+    const Team* friendly = battle.FriendlyTeam;
+    const Team* enemy = battle.EnemyTeam;
+    if (!battle.controller || !friendly || !enemy || !friendly->mostForwardUnit || !enemy->mostForwardUnit) return false;
+    const bool barricadesStand = battle.barricades && !battle.barricades->barricades.empty();
+    if (barricadesStand != wasInPassiveMode) {
+        wasInPassiveMode = barricadesStand;
+        const float soon = Now() + timeBetweenUnitSelections * 0.5f * world().random().value();
+        timeOfNextUserControlAction = std::min(timeOfNextUserControlAction, soon);
+    }
+    return false;
+}
+
+void Personality::PickAMinerToControl() {
+    Team* enemy = Battle::Current().EnemyTeam;
+    if (!enemy) return;
+    listOfEligableUnits.clear();
+    for (Unit* u : enemy->units)
+        if (u && !u->IsDead() && u->type == UnitType::MINER) listOfEligableUnits.push_back(u);
+    if (listOfEligableUnits.empty()) return;
+    const int i = world().random().range(0, static_cast<int>(listOfEligableUnits.size()));
+    enemy->UnitSelected(listOfEligableUnits[static_cast<std::size_t>(i)]);
+}
+
+void Personality::PickAnAttackingUnitToControl() {
+    Team* enemy = Battle::Current().EnemyTeam;
+    if (!enemy) return;
+    listOfEligableUnits.clear();
+    // Only units near the front: a pick far behind would walk the whole field first.
+    const Unit* front = enemy->mostForwardUnit;
+    if (front) {
+        const float frontX = PlaceOf(front).x;
+        for (Unit* u : enemy->units)
+            if (u && !u->IsDead() && u->type != UnitType::MINER && u->type != UnitType::STATUE &&
+                std::fabs(PlaceOf(u).x - frontX) <= 7.0f)
+                listOfEligableUnits.push_back(u);
+    }
+    if (listOfEligableUnits.empty()) return;
+    const int i = world().random().range(0, static_cast<int>(listOfEligableUnits.size()));
+    enemy->UnitSelected(listOfEligableUnits[static_cast<std::size_t>(i)]);
+}
+
+void Personality::RefreshAiTimer() {
+    const float soon = Now() + timeBetweenUnitSelections * 0.5f * world().random().value();
+    timeOfNextUserControlAction = std::min(timeOfNextUserControlAction, soon);
+}
+
+std::vector<UnitOverrides> Personality::BuildCustomUnitsWithInsane(Difficulty difficulty,
+                                                                   const std::vector<UnitOverrides>* overrides,
+                                                                   const std::vector<UnitOverrides>* insaneOverrides) {
+    // Below INSANE the plain overrides stand; the insane ones never reach an easier battle.
+    if (difficulty != Difficulty::INSANE) return overrides ? *overrides : std::vector<UnitOverrides>{};
+    if (!insaneOverrides) return overrides ? *overrides : std::vector<UnitOverrides>{};
+    if (!overrides || overrides->empty()) return *insaneOverrides;
+    std::vector<UnitOverrides> merged = *overrides;
+    for (const UnitOverrides& o : *insaneOverrides) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const UnitOverrides& m) { return m.unit == o.unit; });
+        if (same != merged.end()) *same = o;
+        else merged.push_back(o);
+    }
+    return merged;
+}
+
+void Personality::UpdateUserControl() {
+    Battle& battle = Battle::Current();
+    Team* enemy = battle.EnemyTeam;
+    if (!enemy) return;
+    if (Unit* steered = enemy->unitSelected) {
+        if (steered->IsDead()) enemy->UnitSelected(nullptr);
+        else if (enemy->stance != Team::Stance::ATTACK && HealthShare(*steered) < steered->healthPercentageToSkirmishUntil)
+            enemy->UnitSelected(nullptr);
+    }
+    IsInPassiveMode();
+    const float now = Now();
+    if (now <= timeOfNextUserControlAction || enemy->units.empty()) return;
+    if (wasInPassiveMode) {
+        if (userControlSkill == UserControlSkill::LIMITED) return;
+        PickAMinerToControl();
+    } else {
+        if (battle.barricades && !battle.barricades->barricades.empty()) return;
+        PickAnAttackingUnitToControl();
+    }
+    auto& random = world().random();
+    const float spread = timeBetweenUnitSelections * random.value();
+    timeOfNextUserControlAction = now + spread + timeBetweenUnitSelections * 0.5f;
+}
+
+void Personality::update() {
+    Battle* battle = Battle::Controlled();
+    if (!battle || !battle->inited() || world().time().timeScale() == 0.0f || battle->WinningTeam) return;
+    UpdateUserControl();
+    PersonalityStage& stage = PersonalityStage::Current();
+    if (!hasSaidStartOfBattle && !stage.TutorialMessageShowing()) {
+        hasSaidStartOfBattle = true;
+        Say(GetstartOfBattle());
+    }
+    const Team* friendly = battle->FriendlyTeam;
+    if (!hasSaidAiWinning && friendly && friendly->statue && HealthShare(*friendly->statue) < 0.4f) {
+        hasSaidAiWinning = true;
+        Say(GetaiHasAdvantage());
+    }
+    Team* enemy = battle->EnemyTeam;
+    if (!hasSaidAiLosing && enemy && enemy->statue && HealthShare(*enemy->statue) < 0.5f) {
+        hasSaidAiLosing = true;
+        Say(GetaiHasJustLostAFairBitOfStatueHealth());
+    }
+    if (!enemy) return;
+    for (SpecialAbilityConfig& ability : specialAbilities) {
+        if (!AiShouldCast(&ability)) continue;
+        const Spell* prefab = SpellTemplate(ability.spell);
+        Spell* spell = engine::Object::instantiate(prefab->gameObject()).getComponent<Spell>();
+        if (spell) spell->Init(enemy, 1, 0.0f);
+        ability.lastCastTime = Now();
+        ++ability.currentTimesCast;
+        Say(GetwhenUsingGlobalSpells());
+    }
+}
+
+void Personality::fixedUpdate() {
+    const Team* enemy = Battle::Current().EnemyTeam;
+    if (enemy && enemy->unitSelected && enemy->unitSelected->ai) enemy->unitSelected->ai->Update();
+}
 
 }  // namespace ardenfall

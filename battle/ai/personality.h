@@ -112,6 +112,7 @@ public:
     float unitBuildQueueSpeedModifier = 1.0f;
     float unitBuildQueueSpeedModifierHard = 1.0f;
     float unitBuildQueueSpeedModifierInsane = 1.0f;
+    // The skin's object lives in its own template, which the personality keeps.
     StatueSkin* statueSkin = nullptr;
     // Carried by the templates; the battle reads the level's values instead.
     std::shared_ptr<const engine::Template> statue;
@@ -150,6 +151,11 @@ public:
     // units, build targets, overrides and spawn groups, the desperation groups, spell
     // clocks, the hand-control period, then the enemy side's build speed and statue.
     void Init(Level& level);
+    // The round's start as the tournament level runs it: a fresh copy of the opponent the
+    // battle controller was handed (GameController::PersonalityToLoad, cleared here) becomes
+    // the level's personality, else the level keeps the one it holds; then Init. The
+    // personality applied, or null when there is none.
+    static Personality* InitFromHandOver(Level& level);
     // The enemy side's build-time factor for the active slot's difficulty.
     float GetBuildModifier() const;
     // One line at random in the HUD's message box; nothing for no lines or no box.
@@ -189,6 +195,13 @@ public:
 
     void update() override;
     void fixedUpdate() override;
+
+    // The statue skin's template ("statueSkin" in templates); sets statueSkin from it.
+    std::shared_ptr<const engine::Template> StatueSkinTemplate() const { return statueSkinTemplate_; }
+    void StatueSkinTemplate(std::shared_ptr<const engine::Template> skin);
+
+private:
+    std::shared_ptr<const engine::Template> statueSkinTemplate_;
 };
 
 }  // namespace ardenfall

@@ -181,6 +181,8 @@ public:
     void WinMatch(WinMenu* panel);
     // One of the tournament opponent's defeat lines; "" without one.
     std::string PersonalityLostMessage() const;
+    // The tournament opponent that has its word when the battle ends; null elsewhere.
+    Personality* SpeakingOpponent() const;
     std::string TournamentLevelTime() const;
     // The level number the reports and the restart use.
     std::int32_t GetCurLevelnum() const;

@@ -100,6 +100,7 @@ void GameController::Win() {
     WinningTeam = FriendlyTeam;
     StatueFall();
     hasEnded = true;
+    if (Personality* opponent = SpeakingOpponent()) opponent->Say(opponent->GetaiLost());
     MatchManager& match = MatchManager::instance();
     if (match.isOnMatch) {
         startFrameid = frameid;
@@ -118,13 +119,8 @@ void GameController::Lose() {
     WinningTeam = EnemyTeam;
     StatueFall();
     hasEnded = true;
-    // The opponent's defeat line needs the personality's speech bubble, which belongs to
-    // the tournament AI; the line is logged until it speaks.
-    auto* level = dynamic_cast<Level*>(battle_->level);
-    if (level && Modes().Rules(level->GetGameType()).opponentSpeaksOnLoss && level->personality) {
-        const std::string line = PersonalityLostMessage();
-        if (!line.empty()) engine::logger("battle")->info("opponent says: {}", line);
-    }
+    // The tournament opponent has won: one of its victory lines, not its defeat lines.
+    if (Personality* opponent = SpeakingOpponent()) opponent->Say(opponent->GetaiWon());
     MatchManager& match = MatchManager::instance();
     if (match.isOnMatch) {
         startFrameid = frameid;
@@ -564,6 +560,12 @@ void GameController::DelayedLose() {
 }
 
 // ---------------------------------------------------------------- helpers of the results
+
+Personality* GameController::SpeakingOpponent() const {
+    auto* level = dynamic_cast<Level*>(battle_->level);
+    if (!level || !Modes().Rules(level->GetGameType()).opponentSpeaksOnLoss) return nullptr;
+    return level->personality;
+}
 
 std::string GameController::PersonalityLostMessage() const {
     auto* level = dynamic_cast<Level*>(battle_->level);

@@ -415,6 +415,7 @@ bool Level::LoadLevel(const std::function<void(const TeamBuildings&)>& callback)
     enemyWall.transform().setLocalScale(wallScale);
     buildings.EnemyWall = &enemyWall;
 
+    LevelStart();
     if (callback) callback(buildings);
     return true;
 }

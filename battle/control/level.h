@@ -124,6 +124,8 @@ public:
     // `callback`. A missing statue or wall template fails the load: false, nothing handed
     // over, `loadError` names the template.
     bool LoadLevel(const std::function<void(const TeamBuildings&)>& callback);
+    // The level kind's own start: once loaded, before the sides are built from its settings.
+    virtual void LevelStart() {}
 
     // The three layers from the level's templates: the background rides on the main
     // camera, the foreground's renderers (but those tagged "NotInBounds", animated or

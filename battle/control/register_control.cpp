@@ -1,5 +1,7 @@
 #include "battle/control/register_control.h"
 
+#include "battle/ai/personality.h"
+
 #include "battle/control/archer_predicted_arrow_path.h"
 #include "battle/control/game_camera.h"
 #include "battle/control/game_controller.h"
@@ -35,6 +37,8 @@ namespace ardenfall {
 
 void RegisterControlComponents() {
     Level::registerComponents();
+    Personality::registerComponents();
+    InstallPersonalityAnswers();
     GameController::registerComponents();
     GameCamera::registerComponents();
     Hud::registerComponents();

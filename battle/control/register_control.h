@@ -3,5 +3,7 @@
 namespace ardenfall {
 
 void RegisterControlComponents();
+// The HUD's message box and the level's opponent as the AI's tournament opponent sees them.
+void InstallPersonalityAnswers();
 
 }  // namespace ardenfall

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/control/personality.h"
+#include "battle/ai/personality.h"
 #include "battle/core/battle_hooks.h"
 #include "engine/core/component.h"
 #include "engine/core/fwd.h"
-#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 
 namespace ardenfall {
 
@@ -71,7 +71,7 @@ public:
     static inline std::vector<std::string> roundLevels;
     // The loaded data asset (owned by `dataTemplate`); null until it arrives.
     static inline TournamentData* data = nullptr;
-    static inline std::vector<engine::Sprite> PersonSp, CharSp, TransparentSp;
+    static inline std::vector<engine::ui::ShapeSprite> PersonSp, CharSp, TransparentSp;
     static inline bool isloaded = false;  // the sprite sets were asked for
     static inline bool isInited = false;  // the data asset and personalities were asked for
     static inline bool dataLoaded = false;
@@ -95,11 +95,14 @@ public:
     static bool bLoad();
     // Loads the data asset and the personality templates, once.
     static void init();
+    // Everything at once, blocking (a round opened by its level name, before any menu loaded
+    // the tournament); true once the record is read.
+    static bool LoadNow();
     // Loads the three sprite sets, once.
     static void InitSpData();
-    static const engine::Sprite* GetPersonSp(const std::string& name);
-    static const engine::Sprite* GetCharSp(const std::string& name);
-    static const engine::Sprite* GettransparentSp(const std::string& name);
+    static const engine::ui::ShapeSprite* GetPersonSp(const std::string& name);
+    static const engine::ui::ShapeSprite* GetCharSp(const std::string& name);
+    static const engine::ui::ShapeSprite* GettransparentSp(const std::string& name);
     // Takes a data asset's template over (tests and the loader's callback).
     static void SetData(std::shared_ptr<const engine::Template> asset);
     static void SetPersonalities(const std::vector<std::shared_ptr<const engine::Template>>& templates);
@@ -130,7 +133,7 @@ public:
     // The shape a stored ladder must have to be played: 5 levels of 2^k, the player on every level from `tier` down.
     static bool IsLadderPlayable(const std::vector<std::vector<Personality::Type>>& tree, std::int32_t atTier);
     // The first named personality of `wanted` tier in the pool, removed from it.
-    static Personality* GetAndRemovePersonalityOfTier(std::vector<Personality*>& pool, std::int32_t wanted);
+    static Personality* GetAndRemovePersonalityOfTier(std::vector<Personality*>& pool, Personality::Tier wanted);
 
     // --- state and the wait
     static STATE GetTournamentState();

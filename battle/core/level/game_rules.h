@@ -58,7 +58,8 @@ struct GameRules {
 
     WinStep win = WinStep::NONE;
     LossStep loss = LossStep::NONE;
-    // The tournament opponent says one of its defeat lines when the player loses.
+    // The tournament opponent has its word when the battle ends: a victory line when the
+    // player loses, a defeat line when the player wins.
     bool opponentSpeaksOnLoss = false;
     // The player's statue stays up when the enemy wins (an endless night just ends).
     bool playerStatueStandsOnLoss = false;
