@@ -17,7 +17,7 @@ PANEL = "#2c3150"
 AVATARS = ["Miner", "Zazevovaro", "Rodurivu", "Raruzeze", "Dorururu", "Giant"]
 AVATAR_COLOURS = ["#b8873a", "#a04a3a", "#4a7a3a", "#4a5aa0", "#7a4aa0", "#707070"]
 NUM_ROUNDS = 5
-CARD = (112, 80)
+CARD = (112, 72)
 
 
 def rect(anchor, size=None, position=None):
@@ -199,10 +199,10 @@ def card(n, at):
     w, h = CARD
     return {"type": "Image", "name": f"Card{n}", "color": "#3b4064", "raycastTarget": False,
             "rect": rect([0.5, 0.5], (w, h), at), "children": [
-                image("Glow", "#ffe07a", {"anchor": "stretch", "offsetMin": [-6, -6], "offsetMax": [6, 6]},
+                image("Glow", "#ffe07a", {"anchor": "stretch", "offsetMin": [-3, -3], "offsetMax": [3, 3]},
                       active=False),
                 image("Frame", "#3b4064", "stretch"),
-                image("Portrait", "#59608a", rect([0.5, 0.5], (52, 52), (0, 10))),
+                image("Portrait", "#59608a", rect([0.5, 0.5], (46, 46), (0, 8))),
                 text("Name", "", rect([0.5, 0], (w - 6, 22), (0, 12)), 15),
                 image("Cross", "#c0463a", rect([0.5, 0.5], (64, 8), (0, 10)), active=False),
                 image("Star", GOLD, rect([1, 1], (22, 22), (-4, -4)), active=False)]}
@@ -224,14 +224,15 @@ def lines(pos):
     return out
 
 
-# The five looks a card is switched to, one per trigger.
+# The five looks a card is switched to, one per trigger. Neighbouring cards of the first round
+# stand 8 units apart, so a look never grows a card over the next one.
 CARD_LOOKS = [
-    {"trigger": "ToBeRevealed", "frame": "#59608a", "alpha": 1.0, "scale": 1.08, "seconds": 0.25},
+    {"trigger": "ToBeRevealed", "frame": "#59608a", "alpha": 1.0, "scale": 1.0, "seconds": 0.25},
     {"trigger": "AlreadyEliminated", "frame": "#2a2d40", "alpha": 0.45, "scale": 1.0, "seconds": 0.0,
      "cross": True},
-    {"trigger": "Highlight", "frame": "#7a6a30", "alpha": 1.0, "scale": 1.12, "seconds": 0.3, "glow": True},
+    {"trigger": "Highlight", "frame": "#7a6a30", "alpha": 1.0, "scale": 1.0, "seconds": 0.3, "glow": True},
     {"trigger": "Eliminated", "frame": "#402a30", "alpha": 0.5, "scale": 0.92, "seconds": 0.35, "cross": True},
-    {"trigger": "Progress", "frame": "#3a6a44", "alpha": 1.0, "scale": 1.1, "seconds": 0.35},
+    {"trigger": "Progress", "frame": "#3a6a44", "alpha": 1.0, "scale": 1.0, "seconds": 0.35},
 ]
 
 

@@ -108,7 +108,7 @@ TEST_F(TournamentOnScreen, FromTheMainMenuThroughEveryScreenOfTheHub) {
 
     // The start control begins a tournament on the ladder.
     ASSERT_TRUE(Click("TournamentBoard/StartScreen/Normal"));
-    screen->Frames(5 * 60);
+    screen->Frames(90);
     ASSERT_TRUE(TournamentData::hasStarted);
     EXPECT_TRUE(Find("RoundPanel/ContinueButton")) << "the ladder is up";
     Picture("ladder_first_round");
