@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_reader.h"
+#include "engine/ui/widget_tree.h"
 #include "frontend/loading_screen.h"
 #include "frontend/menu_scene_change.h"
 #include "modes/screens/tournament/contestant_list_menu.h"
@@ -132,6 +133,40 @@ protected:
     tournament_test::Record record;
     std::vector<std::string> levelsAsked;
 };
+
+// Every label the scene names by term is in its canvas, and the term in the tables.
+TEST_F(TournamentScreens, EveryTranslatedLabelOfTheSceneIsThere) {
+    std::ifstream in(std::string(ARDENFALL_SOURCE_DIR) + "/assets/scenes/Tournament.scene");
+    const auto scene = nlohmann::json::parse(in);
+    int labels = 0;
+    for (const auto& o : scene["objects"]) {
+        const nlohmann::json* canvas = nullptr;
+        const nlohmann::json* texts = nullptr;
+        if (!o.contains("components")) continue;
+        for (const auto& c : o["components"]) {
+            if (c["type"] == "Canvas") canvas = &c;
+            if (c["type"] == "LocalizedTexts") texts = &c;
+        }
+        if (!texts) continue;
+        SCOPED_TRACE(o["name"].get<std::string>());
+        ASSERT_NE(canvas, nullptr);
+        engine::FieldContext ctx;
+        auto tree = engine::ui::readWidgetTree((*canvas)["fields"]["widgets"], ctx);
+        ASSERT_TRUE(tree) << tree.error();
+        engine::ui::Widget root("root");
+        tree->instantiate(root);
+        const auto& widgets = (*texts)["fields"]["widgets"];
+        const auto& terms = (*texts)["fields"]["terms"];
+        ASSERT_EQ(widgets.size(), terms.size());
+        for (std::size_t i = 0; i < widgets.size(); ++i, ++labels) {
+            EXPECT_NE(root.findAs<engine::ui::Text>(widgets[i].get<std::string>()), nullptr) << widgets[i];
+            EXPECT_TRUE(platform::Localizer::global().hasTerm(terms[i].get<std::string>())) << terms[i];
+        }
+    }
+    EXPECT_GT(labels, 30);
+    for (const char* term : {"PLAY NEXT ROUND", "RECEIVE CROWN", "Quater Finals", "Normal", "Hard", "Insane"})
+        EXPECT_TRUE(platform::Localizer::global().hasTerm(term)) << term;
+}
 
 TEST_F(TournamentScreens, TheMenuShowsTheScreenOfTheTournamentsState) {
     struct Case {
