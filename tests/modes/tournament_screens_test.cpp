@@ -433,6 +433,18 @@ TEST_F(TournamentScreens, TheLadderPlaysItsOpeningOnTime) {
     EXPECT_NEAR(x(), rest, 1.0f);
 }
 
+TEST_F(TournamentScreens, TheLadderNamesThePlayerInTheInterfaceLanguage) {
+    for (const auto& [language, said] : {std::pair{"English", "You"}, std::pair{"Chinese (Simplified)", "我"}}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(platform::Localizer::global().setCurrentLanguage(language));
+        Open();
+        auto* ladder = Find<TournamentLadder>();
+        ASSERT_NE(ladder, nullptr);
+        EXPECT_EQ(TextOf(*ladder, "RoundPanel/SelfName"), said);
+    }
+    platform::Localizer::global().setCurrentLanguage("English");
+}
+
 TEST_F(TournamentScreens, ALadderWithTooFewCardsIsRefusedAndSaysSo) {
     test::LoggerLines log("modes");
     const std::size_t before = log.Count();

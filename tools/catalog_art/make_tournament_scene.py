@@ -252,6 +252,8 @@ def ladder_widgets():
         text("Heading", "Next round", rect([0.5, 1], (320, 50), (0, -40)), 26),
         text("LevelTitle", "", rect([0.5, 1], (330, 50), (0, -90)), 30, GOLD),
         text("LevelDescription", "", rect([0.5, 1], (320, 110), (0, -170)), 19, wrap=True),
+        text("SelfName", "You", rect([0.5, 0.5], (150, 30), (-80, 92)), 22, "#b0b4cc", align="left"),
+        text("Versus", "vs", rect([0.5, 0.5], (100, 30), (60, 92)), 22, "#b0b4cc", align="right"),
         image("OpponentProfileImage", "#59608a", rect([0.5, 0.5], (180, 180), (0, -20))),
         text("OpponentName", "", rect([0.5, 0.5], (320, 44), (0, -135)), 28),
         button("ContinueButton", None, rect([0.5, 0], (300, 76), (0, 60)), color="#6ab04a", children=[
@@ -261,7 +263,7 @@ def ladder_widgets():
     return [view, side]
 
 
-LADDER_TERMS = [("RoundPanel/Heading", "tournament_next_round")]
+LADDER_TERMS = [("RoundPanel/Heading", "tournament_next_round"), ("RoundPanel/Versus", "tournament_versus")]
 
 
 # ---------------------------------------------------------------- win / loss

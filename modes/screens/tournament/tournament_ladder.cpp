@@ -17,6 +17,7 @@
 #include "platform/loc/localizer.h"
 #include "progress/campaign_data.h"
 #include "services/gconfig_data.h"
+#include "texts/lang_special.h"
 
 namespace ardenfall {
 namespace {
@@ -54,6 +55,10 @@ std::string TournamentLadder::IconKey(const std::string& memberName) {
     return out;
 }
 
+void TournamentName::Start() {
+    if (selfname) selfname->text = LangSpecial::IsChinese() ? "我" : "You";
+}
+
 float TournamentLadder::Now() const { return world().time().unscaledTime(); }
 
 void TournamentLadder::Bind() {
@@ -67,6 +72,7 @@ void TournamentLadder::Bind() {
     opponentName = root.findAs<engine::ui::Text>(Widgets::opponentName);
     opponentProfileImage = root.findAs<engine::ui::Image>(Widgets::opponentImage);
     continueText = root.findAs<engine::ui::Text>(Widgets::continueText);
+    playerName.selfname = root.findAs<engine::ui::Text>(Widgets::selfName);
     scrollRect = root.find(Widgets::viewport);
     gameLadderTransform = root.find(Widgets::content);
     boundingBoxOfLadder = gameLadderTransform;
@@ -95,7 +101,10 @@ void TournamentLadder::Bind() {
     }
 }
 
-void TournamentLadder::awake() { Bind(); }
+void TournamentLadder::awake() {
+    Bind();
+    playerName.Start();
+}
 
 void TournamentLadder::onEnable() {
     Bind();

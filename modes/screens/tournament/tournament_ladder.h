@@ -25,6 +25,13 @@ namespace ardenfall {
 
 class TournamentMenu;
 
+// A label that names the player: "我" in a Chinese interface, "You" otherwise.
+class TournamentName {
+public:
+    engine::ui::Text* selfname = nullptr;
+    void Start();
+};
+
 class TournamentLadder : public engine::Component {
 public:
     static constexpr std::int32_t kCardCount = 31;
@@ -45,6 +52,7 @@ public:
         static constexpr const char* opponentImage = "RoundPanel/OpponentProfileImage";
         static constexpr const char* continueButton = "RoundPanel/ContinueButton";
         static constexpr const char* continueText = "RoundPanel/ContinueButton/Label";
+        static constexpr const char* selfName = "RoundPanel/SelfName";
     };
 
     // The looks of the five triggers (from the scene).
@@ -67,6 +75,7 @@ public:
     float timeSinceScreenOpened = 0;
     bool isDragging = false;
     TournamentMenu* tournamentMenu = nullptr;
+    TournamentName playerName;
 
     std::vector<TournamentCard> cards;
     // Fewer cards than tree entries: the screen shows nothing and plays nothing.
