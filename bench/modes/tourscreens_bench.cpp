@@ -186,10 +186,11 @@ void BM_TourScreens_ContestantList24Items(benchmark::State& state) {
         hub.Open();
         list = hub.Find<ContestantListMenu>();
         state.ResumeTiming();
-        list->Build();
+        // Opening the panel builds it, as the board's button does.
+        list->gameObject().setActive(true);
     }
     state.counters["items"] = static_cast<double>(list->items.size());
 }
-BENCHMARK(BM_TourScreens_ContestantList24Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TourScreens_ContestantList24Items)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
