@@ -3,6 +3,7 @@
 #include "app/root/game_wiring.h"
 #include "battle/control/hud/hud.h"
 #include "battle/control/user_interface.h"
+#include "modes/tournament/tournament_data.h"
 #include "progress/achievements_data.h"
 #include "progress/campaign_data.h"
 #include "progress/skin_shop_controller.h"
@@ -70,6 +71,10 @@ void GameBattleHooks::UnlockAchievement(BattleAchievement achievement) {
     AchievementsData::Unlock(static_cast<AchievementsData::AchievementType>(achievement));
 }
 
+// The chosen avatar, by the same numbers the battle rules know.
+AvatarType GameBattleHooks::TournamentAvatar() const {
+    return static_cast<AvatarType>(TournamentData::GetAvatarType());
+}
 bool GameBattleHooks::IsInTournamentMode() const { return CampaignData::IsInTournamentMode(); }
 
 Difficulty GameBattleHooks::OfflineDifficulty() const { return CampaignData::difficulty(); }

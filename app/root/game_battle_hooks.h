@@ -22,6 +22,7 @@ public:
 
     void UnlockAchievement(BattleAchievement achievement) override;
     // No tournament record gives an avatar yet: the base's NONE stands.
+    AvatarType TournamentAvatar() const override;
     bool IsInTournamentMode() const override;
     Difficulty OfflineDifficulty() const override;
     std::int32_t CampaignMapLevel() const override;

@@ -53,9 +53,12 @@ class Round {
 public:
     // An empty `level`: the level of the round the saved ladder is at.
     // With `startIfIdle` a tournament is started first on NORMAL, as the menu's start control does.
-    Round(const std::filesystem::path& home, const std::string& level, bool startIfIdle = false) : saved(home) {
+    // With `gamePersonas` the game's own persona templates come through the catalog.
+    Round(const std::filesystem::path& home, const std::string& level, bool startIfIdle = false,
+          bool gamePersonas = false)
+        : saved(home) {
         play.frameSeconds = play.world.time().fixedDeltaTime();
-        TournamentData::personalitySource = [this](const std::string&) { return personas_; };
+        if (!gamePersonas) TournamentData::personalitySource = [this](const std::string&) { return personas_; };
         if (level.empty()) {
             play.Start("", home.string(), &saved.plain);
             if (!play.RunUntilLoaded([] { return MainMenu::instance && MainMenu::startInitDone; }, kMaxStartFrames)) return;
@@ -106,7 +109,7 @@ public:
 
 TEST(TournamentLevelPlay, ARoundTakesTheLaddersOpponentAndClearsTheHandOver) {
     platform_test::TempDir home;
-    Round r(home.path(), "Meadow");
+    Round r(home.path(), "Meadow", false, true);
     ASSERT_TRUE(r.loaded);
     auto* level = dynamic_cast<TournamentLevel*>(r.level());
     ASSERT_NE(level, nullptr) << "tournament/Meadow is a tournament level";
@@ -122,11 +125,29 @@ TEST(TournamentLevelPlay, ARoundTakesTheLaddersOpponentAndClearsTheHandOver) {
     EXPECT_EQ(GameController::PersonalityToLoad(), nullptr) << "used once";
     EXPECT_EQ(LevelLoader::LastPersonality(), nullptr);
     EXPECT_EQ(CampaignData::saveSlotIndex, CampaignData::TOURNAMENT_SLOT);
+    EXPECT_EQ(TournamentData::data->personalities.size(), 42u) << "the game's personas, through the catalog";
+}
+
+TEST(TournamentLevelPlay, TheMenusLoadReadsTheRecordOnTheFirstFrameAfterTheAssetsArrive) {
+    platform_test::TempDir home;
+    ComputerOnBothSides computer;
+    PlayedBattle play;
+    Round::Saved saved(home.path());
+    play.Start("", home.path().string(), &saved.plain);
+    ASSERT_TRUE(play.RunUntilLoaded([] { return MainMenu::instance && MainMenu::startInitDone; }, kMaxStartFrames));
+    TournamentData::Load();
+    ASSERT_TRUE(play.RunUntilLoaded([] { return TournamentData::isLoaded; }, 600));
+    EXPECT_TRUE(TournamentData::dataLoaded);
+    EXPECT_TRUE(TournamentData::personalitiesLoaded);
+    EXPECT_EQ(TournamentData::data->avatars.size(), 6u);
+    EXPECT_EQ(TournamentData::tier, 4);
+    EXPECT_TRUE(saved.plain.hasKey(TournamentData::kKey)) << "the first ladder is stored at once";
+    EXPECT_NE(TournamentData::GetOpponent(0), nullptr);
 }
 
 TEST(TournamentLevelPlay, TheSuperDeathMatchPaysAGiftOnceInTheFirstFrameAfterItsTime) {
     platform_test::TempDir home;
-    Round r(home.path(), "SuperDeathMatch");
+    Round r(home.path(), "SuperDeathMatch", false, true);
     ASSERT_TRUE(r.loaded);
     auto* level = dynamic_cast<SuperDeathMatchLevel*>(r.level());
     ASSERT_NE(level, nullptr);
@@ -151,7 +172,7 @@ TEST(TournamentLevelPlay, TheSuperDeathMatchPaysAGiftOnceInTheFirstFrameAfterIts
 
 TEST(TournamentLevelPlay, TheSandboxHoldsBackForTwentySecondsThenAttacksAndNeverEnds) {
     platform_test::TempDir home;
-    Round r(home.path(), "Sandbox");
+    Round r(home.path(), "Sandbox", false, true);
     ASSERT_TRUE(r.loaded);
     auto* level = dynamic_cast<SandboxLevel*>(r.level());
     ASSERT_NE(level, nullptr);
@@ -186,7 +207,7 @@ TEST(TournamentPlay, FourRoundsArePlayedByTheComputerToACrownWithOneLossBoughtBa
     std::vector<std::int32_t> tiersPlayed;
     bool lostOnce = false;
     for (int battle = 0; battle < 6 && (tiersPlayed.empty() || TournamentData::tier > 0); ++battle) {
-        Round r(home.path(), "", true);
+        Round r(home.path(), "", true, true);
         ASSERT_TRUE(r.loaded) << "battle " << battle;
         auto* level = dynamic_cast<TournamentLevel*>(r.level());
         ASSERT_NE(level, nullptr);
