@@ -110,9 +110,11 @@ float Personality::GetBuildModifier() const {
 }
 
 void Personality::Say(const std::vector<std::string>& sayings) {
-    if (sayings.empty()) return;
+    // No box, no draw: the engine's random sequence only moves for a line shown.
+    PersonalityStage& stage = PersonalityStage::Current();
+    if (sayings.empty() || !stage.HasMessageBox()) return;
     const int i = world().random().range(0, static_cast<int>(sayings.size()));
-    PersonalityStage::Current().ShowLine(sayings[static_cast<std::size_t>(std::clamp<int>(i, 0, static_cast<int>(sayings.size()) - 1))]);
+    stage.ShowLine(sayings[static_cast<std::size_t>(std::clamp<int>(i, 0, static_cast<int>(sayings.size()) - 1))]);
 }
 
 const engine::ui::ShapeSprite* Personality::GetIcon() const {
@@ -174,7 +176,7 @@ void Personality::PickAMinerToControl() {
     if (!enemy) return;
     listOfEligableUnits.clear();
     for (Unit* u : enemy->units)
-        if (u && !u->IsDead() && u->type == UnitType::MINER) listOfEligableUnits.push_back(u);
+        if (u && u->type == UnitType::MINER && !u->IsDead()) listOfEligableUnits.push_back(u);
     if (listOfEligableUnits.empty()) return;
     const int i = world().random().range(0, static_cast<int>(listOfEligableUnits.size()));
     enemy->UnitSelected(listOfEligableUnits[static_cast<std::size_t>(i)]);
@@ -189,8 +191,9 @@ void Personality::PickAnAttackingUnitToControl() {
     if (front) {
         const float frontX = PlaceOf(front).x;
         for (Unit* u : enemy->units)
-            if (u && !u->IsDead() && u->type != UnitType::MINER && u->type != UnitType::STATUE &&
-                std::fabs(PlaceOf(u).x - frontX) <= 7.0f)
+            // The unit's own fields first; IsDead is a call into another library.
+            if (u && u->type != UnitType::MINER && u->type != UnitType::STATUE &&
+                std::fabs(PlaceOf(u).x - frontX) <= 7.0f && !u->IsDead())
                 listOfEligableUnits.push_back(u);
     }
     if (listOfEligableUnits.empty()) return;
@@ -243,6 +246,12 @@ void Personality::UpdateUserControl() {
     timeOfNextUserControlAction = now + spread + timeBetweenUnitSelections * 0.5f;
 }
 
+bool Personality::HealthChanged(const Unit& statue, std::optional<float>& seen) {
+    if (seen && *seen == statue.health) return false;
+    seen = statue.health;
+    return true;
+}
+
 void Personality::update() {
     Battle* battle = Battle::Controlled();
     if (!battle || !battle->inited() || world().time().timeScale() == 0.0f || battle->WinningTeam) return;
@@ -253,12 +262,14 @@ void Personality::update() {
         Say(GetstartOfBattle());
     }
     const Team* friendly = battle->FriendlyTeam;
-    if (!hasSaidAiWinning && friendly && friendly->statue && HealthShare(*friendly->statue) < 0.4f) {
+    if (!hasSaidAiWinning && friendly && friendly->statue && HealthChanged(*friendly->statue, friendlyStatueHealthSeen_) &&
+        HealthShare(*friendly->statue) < 0.4f) {
         hasSaidAiWinning = true;
         Say(GetaiHasAdvantage());
     }
     Team* enemy = battle->EnemyTeam;
-    if (!hasSaidAiLosing && enemy && enemy->statue && HealthShare(*enemy->statue) < 0.5f) {
+    if (!hasSaidAiLosing && enemy && enemy->statue && HealthChanged(*enemy->statue, enemyStatueHealthSeen_) &&
+        HealthShare(*enemy->statue) < 0.5f) {
         hasSaidAiLosing = true;
         Say(GetaiHasJustLostAFairBitOfStatueHealth());
     }

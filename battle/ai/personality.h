@@ -6,6 +6,7 @@
 // random generator; the enemy side is always the battle's EnemyTeam.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // Shows the line in the message box, restarting its appearance; false when there is no
     // HUD, no box or no text widget to show it in.
     virtual bool ShowLine(const std::string& line) { return false; }
+    // Whether ShowLine has somewhere to show a line.
+    virtual bool HasMessageBox() const { return false; }
     virtual bool TutorialMessageShowing() const { return false; }
 
     static PersonalityStage& Current();
@@ -201,7 +204,12 @@ public:
     void StatueSkinTemplate(std::shared_ptr<const engine::Template> skin);
 
 private:
+    // A statue's maximum health is dear to work out (skins, difficulty): the shares are
+    // looked at again only when the statue's health has changed.
+    static bool HealthChanged(const Unit& statue, std::optional<float>& seen);
+
     std::shared_ptr<const engine::Template> statueSkinTemplate_;
+    std::optional<float> friendlyStatueHealthSeen_, enemyStatueHealthSeen_;
 };
 
 }  // namespace ardenfall

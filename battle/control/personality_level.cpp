@@ -79,8 +79,7 @@ namespace {
 class HudPersonalityStage : public PersonalityStage {
 public:
     bool ShowLine(const std::string& line) override {
-        Hud* hud = Hud::Instance;
-        engine::ui::Widget* box = hud ? hud->personalityMessage : nullptr;
+        engine::ui::Widget* box = Box();
         auto* text = box ? box->findAs<engine::ui::Text>("Text") : nullptr;
         if (!text) return false;
         box->active = false;
@@ -88,10 +87,17 @@ public:
         text->text = line;
         return true;
     }
+    bool HasMessageBox() const override {
+        const engine::ui::Widget* box = Box();
+        return box && box->findAs<engine::ui::Text>("Text");
+    }
     bool TutorialMessageShowing() const override {
         const Hud* hud = Hud::Instance;
         return hud && hud->tutorialMessage && hud->tutorialMessage->activeInHierarchy();
     }
+
+private:
+    static engine::ui::Widget* Box() { return Hud::Instance ? Hud::Instance->personalityMessage : nullptr; }
 };
 
 // A pro steers the enemy side's selected unit in a tournament battle.

@@ -3,11 +3,13 @@
 // exist), and enough named opponents and fillers of each tier left on every difficulty for
 // a ladder.
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "battle/ai/personality.h"
 #include "battle/control/level.h"
@@ -119,6 +121,50 @@ TEST(PersonaNames, IconNamesAndTemplateAddressesFollowTheKind) {
     EXPECT_EQ(parsed, Personality::HACKER);
     EXPECT_FALSE(Personality::TypeFromName("Hacker", parsed));
     EXPECT_EQ(parsed, Personality::HACKER);
+}
+
+TEST_F(PersonaTemplates, ASpellThatIsNoItemFailsTheTemplate) {
+    const std::pair<const char*, bool> cases[] = {{R"({"spell": 18, "maxTimesCanCast": 2})", true},
+                                                  {R"({"spell": 99})", false},
+                                                  {R"({"spell": -1})", false},
+                                                  {R"({"spell": "HEAL"})", false},
+                                                  {R"([18])", false}};
+    for (const auto& [ability, ok] : cases) {
+        const std::string doc = std::string(R"({"name": "P", "components": [{"type": "Personality", "fields": )") +
+                                R"({"specialAbilities": [)" + ability + "]}}]}";
+        auto parsed = engine::Template::parse(doc, "persona");
+        EXPECT_EQ(static_cast<bool>(parsed), ok) << ability;
+        if (parsed) {
+            const Personality* p = (*parsed)->getComponent<Personality>();
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p->specialAbilities.size(), 1u);
+            EXPECT_EQ(p->specialAbilities[0].spell, Item::HEAL);
+            EXPECT_EQ(p->specialAbilities[0].maxTimesCanCast, 2);
+        } else {
+            EXPECT_NE(parsed.error().find("specialAbilities"), std::string::npos) << parsed.error();
+        }
+    }
+}
+
+TEST(PersonaPortraits, EveryOpponentHasItsThreePortraitsNamedForTheLookUp) {
+    const std::filesystem::path root = std::filesystem::path(ARDENFALL_SOURCE_DIR) / "assets/shapes/personas";
+    struct Set {
+        const char* folder;
+        const char* suffix;
+    };
+    const Set sets[] = {{"icons", ""}, {"full", "Full"}, {"transparent", ""}};
+    for (int t = Personality::GRANDMA; t < Personality::kTypeCount; ++t) {
+        const std::string icon = Personality::GetIconName(static_cast<Personality::Type>(t));
+        for (const Set& set : sets) {
+            const std::string sprite = icon + set.suffix;
+            std::ifstream in(root / set.folder / (sprite + ".shape.json"));
+            ASSERT_TRUE(in) << set.folder << "/" << sprite;
+            const nlohmann::json shape = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_FALSE(shape.is_discarded()) << sprite;
+            EXPECT_EQ(shape.value("name", ""), sprite) << "the sets are searched by name";
+            EXPECT_GE(shape["parts"].size(), 4u) << sprite;
+        }
+    }
 }
 
 }  // namespace

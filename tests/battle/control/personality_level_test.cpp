@@ -307,6 +307,13 @@ TEST(PersonalityLines, NothingIsSaidWithoutLinesOrBoxOrOnceTheBattleIsDecided) {
         o.b.hud->personalityMessage = nullptr;
         o.Frames(0.2f);  // no box: silent, no crash
         EXPECT_TRUE(o.p->hasSaidStartOfBattle);
+        // Nor does a line that cannot be shown draw from the engine's random generator.
+        const engine::Random::State before = o.b.battle.world.random().state();
+        o.p->Say({"a", "b", "c"});
+        EXPECT_EQ(o.b.battle.world.random().state(), before);
+        o.b.hud->personalityMessage = o.box;
+        o.p->Say({"a", "b", "c"});
+        EXPECT_NE(o.b.battle.world.random().state(), before);
     }
     {
         OpponentBattle o;
