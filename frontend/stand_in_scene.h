@@ -17,7 +17,7 @@ public:
     static constexpr const char* kScene = "StandIn";
     static constexpr const char* kBackScene = "MainMenu";
     // The scene names menus lead to before their screens exist.
-    static constexpr std::array<std::string_view, 3> kNames{"Tournament", "Lobby", "Leaderboards"};
+    static constexpr std::array<std::string_view, 2> kNames{"Lobby", "Leaderboards"};
 
     static bool IsStandInName(std::string_view name);
     // The scene to load when `name` is asked for: itself when `inCatalog`, the stand-in for a

@@ -3,6 +3,7 @@
 #include "modes/screens/endless/register_endless_screens.h"
 #include "modes/screens/saga/register_saga_map.h"
 #include "modes/screens/saga/register_saga_menu.h"
+#include "modes/screens/tournament/register_tournament_screens.h"
 #include "modes/screens/tower/register_tower_screens.h"
 
 namespace ardenfall {
@@ -12,6 +13,7 @@ void RegisterModeScreenComponents() {
     RegisterSagaMenuScreens();
     RegisterSagaMapScreens();
     RegisterEndlessScreens();
+    RegisterTournamentScreens();
 }
 
 }  // namespace ardenfall

@@ -190,7 +190,8 @@ TEST_F(CommandLine, SceneOpensTheNamedScreenOrSaysThereIsNone) {
                           Case{"Armory", "opening the scene Armory asked for at launch"},
                           Case{"Map", "opening the scene Map asked for at launch"},
                           Case{"TowerMap", "opening the scene TowerMap asked for at launch"},
-                          Case{"Tournament", "scene Tournament is still to come; loading its stand-in"},
+                          Case{"Tournament", "opening the scene Tournament asked for at launch"},
+                          Case{"Leaderboards", "scene Leaderboards is still to come; loading its stand-in"},
                           Case{"NoSuchScene", "no scene named \"NoSuchScene\" to open"}}) {
         SCOPED_TRACE(c.scene);
         const Outcome r = run(std::string("--software --fps 0 --frames 150 --scene ") + c.scene,

@@ -432,7 +432,7 @@ TEST_F(GuideScreens, TheSceneAskedForAtLaunchOpensFromTheMainMenu) {
         const char* asked;
         const char* active;
     };
-    for (const Case& c : {Case{"Credits", "Credits"}, Case{"Tournament", StandInScene::kScene},
+    for (const Case& c : {Case{"Credits", "Credits"}, Case{"Leaderboards", StandInScene::kScene},
                           Case{"Nowhere", "MainMenu"}}) {
         SCOPED_TRACE(c.asked);
         if (Active() != "MainMenu") {
