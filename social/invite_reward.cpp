@@ -43,8 +43,7 @@ void SetText(engine::ui::Widget* w, const std::string& text) {
 }  // namespace
 
 engine::ui::Widget* FriendsHubPart::widget(const std::string& path) const {
-    auto* canvas = getComponent<engine::ui::CanvasComponent>();
-    return canvas && !path.empty() ? canvas->canvas().find(path) : nullptr;
+    return engine::ui::CanvasWidgetAt(*this, path);
 }
 
 void FriendsHubPart::show(const std::string& path, bool visible) const {

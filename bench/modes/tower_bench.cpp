@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/headless_runs.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/scene.h"
 #include "engine/render/animation.h"
@@ -27,27 +28,18 @@ using Clock = std::chrono::steady_clock;
 // The argument is the map level; frames are 100 ms long (the battle's fixed step, 20 ms, is
 // the same at any frame length).
 void BM_TowerLevelHeadless_ComputerBothSides(benchmark::State& state) {
-    double gameSeconds = 0.0, wallSeconds = 0.0;
-    for (auto _ : state) {
-        TowerRun run(true);
-        if (!run.Start(static_cast<int>(state.range(0)))) {
-            state.SkipWithError(run.error.c_str());
-            return;
-        }
-        run.play.frameSeconds = 0.1f;
-        const float begin = run.play.world.time().time();
-        const auto t0 = Clock::now();
-        if (!run.RunFor(1800.0f, [&] { return run.game().HasEnded(); })) {
-            state.SkipWithError("the battle did not end within 30 minutes");
-            return;
-        }
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(wall);
-        wallSeconds += wall;
-        gameSeconds += run.play.world.time().time() - begin;
-    }
-    state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
-    state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
+    ardenfall::bench_support::TimeHeadlessRuns<TowerRun>(
+        state,
+        [&](TowerRun& run) {
+            if (!run.Start(static_cast<int>(state.range(0)))) return false;
+            run.play.frameSeconds = 0.1f;
+            return true;
+        },
+        [](TowerRun& run) -> const char* {
+            return run.RunFor(1800.0f, [&] { return run.game().HasEnded(); }) ? nullptr
+                                                                               : "the battle did not end within 30 minutes";
+        },
+        true);
 }
 BENCHMARK(BM_TowerLevelHeadless_ComputerBothSides)
     ->ArgName("map_level")

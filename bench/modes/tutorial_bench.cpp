@@ -3,40 +3,25 @@
 // time; one run of the step machine (Tutorial::Tick) takes at most 2 us.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/support/headless_runs.h"
 #include "tests/modes/tutorial_fixture.h"
 
 namespace {
 
 using ardenfall::tutorial_test::TutorialRun;
-using Clock = std::chrono::steady_clock;
 
 // Wall time from the Fight button to the last step; the counter is game seconds per wall
 // second. The argument is the frame length in ms: a headless run needs no 60 frames a second,
 // the battle's fixed step (20 ms) is the same either way.
 void BM_TutorialHeadless_ScriptedPlayer(benchmark::State& state) {
-    double gameSeconds = 0.0, wallSeconds = 0.0;
-    for (auto _ : state) {
-        TutorialRun run(false);
-        run.play.frameSeconds = static_cast<float>(state.range(0)) / 1000.0f;
-        if (!run.Start()) {
-            state.SkipWithError(run.error.c_str());
-            return;
-        }
-        const float begin = run.play.world.time().time();
-        const auto t0 = Clock::now();
-        if (!run.PlayUntil("Finish2")) {
-            state.SkipWithError(run.error.c_str());
-            return;
-        }
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(wall);
-        wallSeconds += wall;
-        gameSeconds += run.play.world.time().time() - begin;
-    }
-    state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
-    state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
+    ardenfall::bench_support::TimeHeadlessRuns<TutorialRun>(
+        state,
+        [&](TutorialRun& run) {
+            run.play.frameSeconds = static_cast<float>(state.range(0)) / 1000.0f;
+            return run.Start();
+        },
+        [](TutorialRun& run) -> const char* { return run.PlayUntil("Finish2") ? nullptr : run.error.c_str(); },
+        false);
 }
 BENCHMARK(BM_TutorialHeadless_ScriptedPlayer)
     ->ArgName("frame_ms")

@@ -163,6 +163,10 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
+// The one way back for what Allocate and AllocateAligned hand out. Kept out of line: inlined
+// into a delete expression, its free() would meet memory the caller got from operator new.
+[[gnu::noinline]] inline void Release(void* p) noexcept { std::free(p); }
+
 }  // namespace ardenfall::bench_support
 
 void* operator new(std::size_t size) { return ardenfall::bench_support::Allocate(size); }
@@ -173,11 +177,11 @@ void* operator new(std::size_t size, std::align_val_t align) {
 void* operator new[](std::size_t size, std::align_val_t align) {
     return ardenfall::bench_support::AllocateAligned(size, align);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete[](void* p) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { ardenfall::bench_support::Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { ardenfall::bench_support::Release(p); }

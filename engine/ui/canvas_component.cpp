@@ -19,4 +19,14 @@ void CanvasComponent::setWidgets(WidgetTree widgets) {
     widgets_.instantiate(canvas_);
 }
 
+Widget* CanvasRootOf(const Component& c) {
+    auto* canvas = c.getComponent<CanvasComponent>();
+    return canvas ? &canvas->canvas() : nullptr;
+}
+
+Widget* CanvasWidgetAt(const Component& c, std::string_view path) {
+    auto* canvas = c.getComponent<CanvasComponent>();
+    return canvas && !path.empty() ? canvas->canvas().find(path) : nullptr;
+}
+
 }  // namespace engine::ui

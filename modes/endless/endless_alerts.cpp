@@ -106,11 +106,6 @@ struct FieldCodec<ardenfall::EndlessDeadSurvivorsDisplay::UnitShowData> {
 namespace ardenfall {
 namespace {
 
-engine::ui::Widget* RootOf(const engine::Component& c) {
-    auto* canvas = c.getComponent<engine::ui::CanvasComponent>();
-    return canvas ? &canvas->canvas() : nullptr;
-}
-
 bool IsEndlessNight() { return Level::Instance && Level::Instance->GetGameType() == GameType::ENDLESS_GHOULS; }
 
 std::string Translate(const std::string& term) {
@@ -192,7 +187,7 @@ void EndlessDeadAlertManager::Arm(bool endlessNight) {
 
 void EndlessDeadAlertManager::Bind() {
     if (bound_) return;
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     if (!root) return;
     bound_ = true;
     alerts.clear();
@@ -221,7 +216,7 @@ void EndlessDeadAlertManager::registerComponent() {
 
 void EndlessGhoulsNewUnitMenu::Bind() {
     if (bound_) return;
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     if (!root) return;
     bound_ = true;
     title = root->findAs<engine::ui::Text>("Panel/Title");
@@ -266,7 +261,7 @@ void EndlessGhoulsNewUnitMenu::update() {
 }
 
 void EndlessGhoulsNewUnitMenu::lateUpdate() {
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     engine::ui::Widget* panel = root ? root->find("Panel") : nullptr;
     if (!panel) return;
     const engine::Vec3 scale = transform().localScale();
@@ -317,7 +312,7 @@ void EndlessGhoulsNewUnitMenu::registerComponent() {
 
 void EndlessDeadSurvivorsDisplay::Fill(const Team* friendly) {
     if (!bound_) {
-        if (engine::ui::Widget* root = RootOf(*this)) {
+        if (engine::ui::Widget* root = engine::ui::CanvasRootOf(*this)) {
             bound_ = true;
             if (engine::ui::Widget* list = root->find("Rows"))
                 for (const auto& child : list->children())

@@ -9,13 +9,8 @@
 namespace ardenfall {
 namespace {
 
-engine::ui::Widget* WidgetOf(const engine::Component& c, const std::string& path) {
-    auto* canvas = c.getComponent<engine::ui::CanvasComponent>();
-    return canvas && !path.empty() ? canvas->canvas().find(path) : nullptr;
-}
-
 void Hide(const engine::Component& c, const std::string& path) {
-    if (engine::ui::Widget* w = WidgetOf(c, path)) w->active = false;
+    if (engine::ui::Widget* w = engine::ui::CanvasWidgetAt(c, path)) w->active = false;
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ void RestoreTransactionsIOS::registerComponent() {
 }
 
 void DisableAdsCard::start() {
-    if (engine::ui::Widget* card = WidgetOf(*this, widget))
+    if (engine::ui::Widget* card = engine::ui::CanvasWidgetAt(*this, widget))
         if (auto* name = card->findAs<engine::ui::Text>("TransactionName")) name->text = title;
 }
 

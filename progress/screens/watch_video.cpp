@@ -23,11 +23,6 @@ namespace {
 
 std::optional<double> lastVideo;
 
-engine::ui::Widget* WidgetOf(const engine::Component& c, const std::string& path) {
-    auto* canvas = c.getComponent<engine::ui::CanvasComponent>();
-    return canvas && !path.empty() ? canvas->canvas().find(path) : nullptr;
-}
-
 std::string Translated(const std::string& term) { return platform::Localizer::global().translate(term, term); }
 
 std::int32_t WholeSecondsSince(double t) { return static_cast<std::int32_t>(std::floor(WatchVideo::Now() - t)); }
@@ -84,7 +79,7 @@ void WatchVideo::VideoEnded(std::int32_t resint) {
 void WatchVideo::PurchaseSucc() { GemController::GiveGems(kGems, "Purchase Gems", true); }
 
 void WatchVideo::start() {
-    engine::ui::Widget* b = WidgetOf(*this, button);
+    engine::ui::Widget* b = engine::ui::CanvasWidgetAt(*this, button);
     if (b) b->active = CombinQvManager::IsSupportQvAdv();
     if (auto* tap = dynamic_cast<engine::ui::Button*>(b); tap && !bound_) {
         tap->onClick.push_back([this] { WatchAdToEarnGems(); });
@@ -93,8 +88,8 @@ void WatchVideo::start() {
 }
 
 void WatchVideo::update() {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(WidgetOf(*this, watchAdText))) label->text = LabelText();
-    if (engine::ui::Widget* go = WidgetOf(*this, btngo)) go->active = CandoClaim();
+    if (auto* label = dynamic_cast<engine::ui::Text*>(engine::ui::CanvasWidgetAt(*this, watchAdText))) label->text = LabelText();
+    if (engine::ui::Widget* go = engine::ui::CanvasWidgetAt(*this, btngo)) go->active = CandoClaim();
 }
 
 void WatchVideo::registerComponent() {
@@ -118,7 +113,7 @@ std::string ShowFreeVideoTime::CountdownText() {
 }
 
 void ShowFreeVideoTime::update() {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(WidgetOf(*this, timetext))) label->text = CountdownText();
+    if (auto* label = dynamic_cast<engine::ui::Text*>(engine::ui::CanvasWidgetAt(*this, timetext))) label->text = CountdownText();
 }
 
 void ShowFreeVideoTime::registerComponent() {

@@ -39,11 +39,6 @@
 namespace ardenfall {
 namespace {
 
-engine::ui::Widget* RootOf(const engine::Component& c) {
-    auto* canvas = c.getComponent<engine::ui::CanvasComponent>();
-    return canvas ? &canvas->canvas() : nullptr;
-}
-
 void OnClick(engine::ui::Widget* root, const char* path, std::function<void()> action) {
     if (!root) return;
     if (auto* button = root->findAs<engine::ui::Button>(path)) button->onClick.push_back(std::move(action));
@@ -107,7 +102,7 @@ std::string EndlessGhoulsMenu::ReplayMessage(std::int32_t preCurrentDay) {
 
 void EndlessGhoulsMenu::Bind() {
     if (bound_) return;
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     if (!root) return;
     bound_ = true;
     continueButton = root->find(Widgets::continueButton);
@@ -291,7 +286,7 @@ bool EndlessGhoulsMenu::ReplayContinueBtn() {
         ShopSaveData::OneCommit gems;
         if (!EndlessGhoulsData::LoadFromHisWinData()) {
             GConfigdata::PlayErrSound();
-            if (auto* root = RootOf(*this))
+            if (auto* root = engine::ui::CanvasRootOf(*this))
                 if (auto* tip = root->findAs<engine::ui::Text>(Widgets::tip)) {
                     tip->text = Translate("endless_cannot_resume");
                     tip->active = true;
@@ -325,7 +320,7 @@ void EndlessGhoulsMenu::registerComponent() {
 
 void EndlessGhoulsIntro::awake() {
     if (bound_) return;
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     if (!root) return;
     bound_ = true;
     skipButton = root->find(kSkipButton);
@@ -380,7 +375,7 @@ std::string EndOfGhoulsMenu::SurvivedText(std::int32_t nights) {
 
 void EndOfGhoulsMenu::awake() {
     if (bound_) return;
-    engine::ui::Widget* root = RootOf(*this);
+    engine::ui::Widget* root = engine::ui::CanvasRootOf(*this);
     if (!root) return;
     bound_ = true;
     endOfDeadText = root->findAs<engine::ui::Text>("Panel/Survived");
@@ -421,7 +416,7 @@ void EndlessGhoulsBarricadeUpgrade::start() {
         return;
     }
     const float fill = EndlessGhoulsData::HasBarricade() ? 1.0f : 0.0f;
-    if (engine::ui::Widget* root = RootOf(*this)) SetFills(*root, fill);
+    if (engine::ui::Widget* root = engine::ui::CanvasRootOf(*this)) SetFills(*root, fill);
 }
 
 void EndlessGhoulsBarricadeUpgrade::SetFills(engine::ui::Widget& w, float fill) {
@@ -435,7 +430,7 @@ void EndlessGhoulsBarricadeUpgrade::registerComponent() {
 }
 
 void EndlessGhoulsLeaderboard::start() {
-    if (engine::ui::Widget* root = RootOf(*this))
+    if (engine::ui::Widget* root = engine::ui::CanvasRootOf(*this))
         if (engine::ui::Widget* panel = root->find("Panel")) panel->active = false;
 }
 
