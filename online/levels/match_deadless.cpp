@@ -283,7 +283,9 @@ void MatchDeadless::LogicFrame() {
     TimeElapsed(timeElapsedInt + t);
     TimeInState(timeInStateInt + t);
     const bool wallWasAside = wallMovedAside;
-    if (state) (this->*state)();
+    // Through the base: gcc takes the converted `this` of a base member pointer for uninitialised.
+    EndlessGhouls& night = *this;
+    if (state) (night.*state)();
     if (wallMovedAside && !wallWasAside) {
         const GameController* gc = GameController::Instance;
         const Team* enemy = gc ? gc->EnemyTeam : nullptr;
