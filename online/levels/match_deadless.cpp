@@ -277,15 +277,17 @@ void MatchDeadless::loadStart() {
 
 // ---------------------------------------------------------------- the logic frame
 
+// gcc under the sanitizers takes the call through the base's step pointer for a read of an
+// uninitialised temporary; the pointer is always set or null.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void MatchDeadless::LogicFrame() {
     if (!loadStarted) return;
     const std::int32_t t = FrameTime();
     TimeElapsed(timeElapsedInt + t);
     TimeInState(timeInStateInt + t);
     const bool wallWasAside = wallMovedAside;
-    // Through the base: gcc takes the converted `this` of a base member pointer for uninitialised.
-    EndlessGhouls& night = *this;
-    if (state) (night.*state)();
+    if (state) (this->*state)();
     if (wallMovedAside && !wallWasAside) {
         const GameController* gc = GameController::Instance;
         const Team* enemy = gc ? gc->EnemyTeam : nullptr;
@@ -294,6 +296,7 @@ void MatchDeadless::LogicFrame() {
     }
     if (state != &EndlessGhouls::Sunrise) LightningUpdate();
 }
+#pragma GCC diagnostic pop
 
 std::int32_t MatchDeadless::GetWaveRating(std::int32_t day) {
     const std::int32_t r = MatchHandle::Range(0, 8192);
