@@ -245,12 +245,15 @@ public:
         Frames(30);
         if (Active() == "EndOfGame") return true;
         g_.look("level" + std::to_string(p.level) + "_won");
+        // The archer's unlock sends the player from the armory through its lesson, once.
+        const bool archerLesson = CampaignData::ShouldStartRodurivuLesson();
         if (!Tap("Frame/Parchment/ContinueButton")) return false;
         for (int i = 0; i < 5 && Active() != "Armory"; ++i) {
             if (Find("Frame/Parchment/Continue")) Tap("Frame/Parchment/Continue");
             Frames(30);
         }
         if (Active() == "EndOfGame") return true;
+        if (archerLesson && !SkipTheArcherLesson()) return false;
         // A win that leaves no point to spend goes straight back to the map.
         if (!Loaded([&] { return Active() == "Armory" || Active() == "Map"; }))
             return Fail("level " + std::to_string(p.level) + "'s win led to " + Active());
@@ -266,6 +269,25 @@ public:
         if (!Tap("Footer/ReadyButton")) return false;
         if (!Reach("Map")) return Fail("the shop's ready did not lead to the map");
         Frames(60);
+        return true;
+    }
+
+    // The lesson skipped with its own button, as a returning player would, back to the armory.
+    bool SkipTheArcherLesson() {
+        if (!Until([&] { return Active() == "Game" && Hud::Instance && Hud::Instance->skipTutorialButton; }, 30.0f))
+            return Fail("the archer's unlock led to no lesson but " + Active());
+        Frames(3);
+        std::function<engine::ui::Button*(engine::ui::Widget&)> firstButton =
+            [&](engine::ui::Widget& w) -> engine::ui::Button* {
+            if (auto* b = dynamic_cast<engine::ui::Button*>(&w); b && !b->onClick.empty()) return b;
+            for (auto& child : w.children())
+                if (engine::ui::Button* found = firstButton(*child)) return found;
+            return nullptr;
+        };
+        engine::ui::Button* skip = firstButton(*Hud::Instance->skipTutorialButton);
+        if (!skip) return Fail("the archer lesson has no skip button");
+        g_.tap(*skip);
+        if (!Reach("Armory")) return Fail("the archer lesson's skip led to " + Active());
         return true;
     }
 

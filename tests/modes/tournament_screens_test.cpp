@@ -578,11 +578,6 @@ TEST_F(TournamentScreens, TheContestantListShowsTheNamedPersonasByRating) {
     const std::vector<std::string> expected{"Farmer", "Biker", "Nerd",  "Grandma", "Bro",    "Chef",
                                             "Skater", "Punk",  "Goth",  "Gamer",   "Doctor", "Hacker"};
     EXPECT_EQ(names, expected);
-    // An opponent's own portraits are the tournament's sprite sets, as the game installs them.
-    const Personality& grandma = *list->_allPersonalities[3];
-    ASSERT_NE(grandma.GetIcon(), nullptr);
-    EXPECT_EQ(grandma.GetIcon(), TournamentData::GetPersonSp(Personality::GetIconName(grandma.type)));
-    EXPECT_EQ(grandma.GetFullIcon(), TournamentData::GetCharSp(Personality::GetIconName(grandma.type) + "Full"));
     EXPECT_EQ(TextOf(*list, "Info/Title"), "Farmer") << "the first is selected";
     // Selecting from an item fills the panel; the rating reads 2.5 in every language.
     for (const char* language : {"English", "Chinese (Simplified)"}) {

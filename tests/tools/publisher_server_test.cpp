@@ -19,6 +19,18 @@ using ardenfall_tools::PublisherServer;
 
 namespace {
 
+// The default ad configuration: the close-button offsets and three promotion entries.
+constexpr const char* kDefaultAdConfig =
+    "90156532||||||1|180|50|0,0,0,-10|0,0,0,6|"
+    "wxstonekeep#Stone Keep#Hold the keep for three nights#1@"
+    "wxtiderunners#Tide Runners#Race the tide along the cliffs#2@"
+    "wxemberfield#Ember Field#Plant a field that burns back#3";
+constexpr const char* kDefaultAdConfigSeparators =
+    "90156532;;;;;;1;180;50;0;0;0;-10;0;0;0;6;"
+    "wxstonekeep#Stone Keep#Hold the keep for three nights#1@"
+    "wxtiderunners#Tide Runners#Race the tide along the cliffs#2@"
+    "wxemberfield#Ember Field#Plant a field that burns back#3";
+
 TEST(PublisherServer, RequestShapes) {
     PublisherServer server({});
     struct Case {
@@ -36,7 +48,7 @@ TEST(PublisherServer, RequestShapes) {
         {"GET", "/ardenfall/AdvApiClient.php?usercode=u&type=2&data=1&channel=huawei", "", 400, ""},
         {"GET", "/ardenfall/IllegalWord.php?type=1", "", 200, "badword|worseword"},
         {"GET", "/ardenfall/IllegalWord.php?type=2", "", 400, ""},
-        {"GET", "/serv/ardenfall.php?type=qvadv&appid=ardenfallkin&data=wx", "", 200, "90156532||||||1|180|50|0,0,0,0|0,0,0,0|"},
+        {"GET", "/serv/ardenfall.php?type=qvadv&appid=ardenfallkin&data=wx", "", 200, kDefaultAdConfig},
         {"POST", "/ardenfall/fightback.php?type=upload&id=r1", "data=abc&info=%7B%7D", 200, "1"},
         {"GET", "/ardenfall/fightback.php?type=get&id=r1", "", 200, "abc"},
         {"POST", "/ardenfall/fightback.php?type=upload&id=r2", "info=x&data=y", 400, ""},
@@ -80,10 +92,10 @@ TEST(PublisherServer, PayListAndFaults) {
     } cases[] = {
         {PublisherFault::Refuse, "", 500, false, false, ""},
         {PublisherFault::Drop, "", 200, true, false, ""},
-        {PublisherFault::DropMidBody, "", 200, false, true, "90156532||||||1|180|50|0,0,0,0|0,0,0,0|"},
+        {PublisherFault::DropMidBody, "", 200, false, true, kDefaultAdConfig},
         {PublisherFault::Malformed, "html", 200, false, false, "<html><body>Sign in</body></html>"},
         {PublisherFault::Malformed, "empty", 200, false, false, ""},
-        {PublisherFault::Malformed, "separators", 200, false, false, "90156532;;;;;;1;180;50;0;0;0;0;0;0;0;0;"},
+        {PublisherFault::Malformed, "separators", 200, false, false, kDefaultAdConfigSeparators},
     };
     for (const Case& c : cases) {
         PublisherServer::Fault fault;

@@ -138,6 +138,11 @@ TEST_F(TournamentOnScreen, FromTheMainMenuThroughEveryScreenOfTheHub) {
     Picture("contestants");
     ASSERT_TRUE(platform::Localizer::global().setCurrentLanguage("Chinese (Simplified)"));
     auto* list = screen->world->findObjectsOfType<ContestantListMenu>().front();
+    // An opponent's own portraits are the tournament's sprite sets, as the game installs them.
+    const Personality& fourth = *list->_allPersonalities[3];
+    ASSERT_NE(fourth.GetIcon(), nullptr);
+    EXPECT_EQ(fourth.GetIcon(), TournamentData::GetPersonSp(Personality::GetIconName(fourth.type)));
+    EXPECT_EQ(fourth.GetFullIcon(), TournamentData::GetCharSp(Personality::GetIconName(fourth.type) + "Full"));
     list->Select(list->_allPersonalities[3]);
     screen->Frames(5);
     EXPECT_EQ(static_cast<engine::ui::Text*>(Find("Info/Rating"))->text, "2.5");
