@@ -286,6 +286,9 @@ public:
         };
         engine::ui::Button* skip = firstButton(*Hud::Instance->skipTutorialButton);
         if (!skip) return Fail("the archer lesson has no skip button");
+        // It shows some seconds into the lesson.
+        if (!Until([&] { return skip->activeInHierarchy(); }, 30.0f)) return Fail("the archer lesson's skip never showed");
+        Frames(3);
         g_.tap(*skip);
         if (!Reach("Armory")) return Fail("the archer lesson's skip led to " + Active());
         return true;
