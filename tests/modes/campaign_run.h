@@ -288,6 +288,13 @@ public:
         if (!skip) return Fail("the archer lesson has no skip button");
         // It shows only once the player has an archer in hand; the run's computer trains none.
         for (auto& f : std::vector(skip->onClick)) f();
+        // The skipped lesson ends with its reward panel, whose continue leads back.
+        Until([&] { return Active() == "Armory" || Find("Frame/Parchment/ContinueButton") != nullptr; }, 30.0f);
+        for (int i = 0; i < 5 && Active() != "Armory"; ++i) {
+            if (Find("Frame/Parchment/ContinueButton")) Tap("Frame/Parchment/ContinueButton");
+            else if (Find("Frame/Parchment/Continue")) Tap("Frame/Parchment/Continue");
+            Frames(30);
+        }
         if (!Reach("Armory")) return Fail("the archer lesson's skip led to " + Active());
         return true;
     }
