@@ -288,8 +288,9 @@ public:
         if (!skip) return Fail("the archer lesson has no skip button");
         // It shows only once the player has an archer in hand; the run's computer trains none.
         for (auto& f : std::vector(skip->onClick)) f();
-        // The skipped lesson ends with its reward panel, whose continue leads back.
-        Until([&] { return Active() == "Armory" || Find("Frame/Parchment/ContinueButton") != nullptr; }, 30.0f);
+        // The skipped lesson leaves a short battle, which the computer on the player's side
+        // wins; its victory panel's continue leads back.
+        Until([&] { return Active() == "Armory" || Find("Frame/Parchment/ContinueButton") != nullptr; }, 900.0f);
         for (int i = 0; i < 5 && Active() != "Armory"; ++i) {
             if (Find("Frame/Parchment/ContinueButton")) Tap("Frame/Parchment/ContinueButton");
             else if (Find("Frame/Parchment/Continue")) Tap("Frame/Parchment/Continue");
