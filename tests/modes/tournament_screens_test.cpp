@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/control/level_loader.h"
+#include "battle/control/user_interface.h"
 #include "engine/core/headless_driver.h"
 #include "engine/core/template.h"
 #include "engine/core/object.h"
@@ -36,7 +37,10 @@
 #include "platform/loc/localizer.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
+#include "progress/iap.h"
+#include "progress/shop_data.h"
 #include "services/gconfig_data.h"
+#include "services/qv_callback.h"
 #include "tests/modes/tournament_screens_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -599,6 +603,45 @@ TEST_F(TournamentScreens, TheContestantListShowsTheNamedPersonasByRating) {
     list->gameObject().setActive(true);
     EXPECT_EQ(list->items.size(), items);
     EXPECT_EQ(Root(*list).find("List/Items")->children().size(), expected.size());
+}
+
+// The hub offers the infinity pack where it may be bought, filled by the store.
+TEST_F(TournamentScreens, TheInfinityPackCardShowsOnlyWhereItMayBeBought) {
+    InAppPurchaseData pack;
+    pack.id = 11;
+    pack.sku = "sku_disable_ads_pack";
+    pack.name = "Infinity Pack";
+    pack.RbmValue = 68;
+    pack.IsOnetime = true;
+    ShopData shop;
+    shop.inAppPurchaseData = {pack};
+    ShopData::Adopt(&shop);
+    InAppBilling::Reset();
+    InAppBilling::init();
+    const bool supportPay = QvCallback::_isSupportPay;
+    bool devMode = false;
+    UserInterface::isInDevMode = [&] { return devMode; };
+    struct Row {
+        const char* name;
+        bool dev;
+        bool pay;
+        bool shown;
+    };
+    const Row rows[] = {{"to be bought", false, true, true},
+                        {"purchases not offered", false, false, false},
+                        {"in developer mode", true, true, false}};
+    TournamentMenu& menu = Open();
+    EXPECT_EQ(TextOf(menu, "sku_disable_ads_pack/Name"), "Infinity Pack") << "filled by the store";
+    for (const Row& r : rows) {
+        devMode = r.dev;
+        QvCallback::_isSupportPay = r.pay;
+        driver.run(1);
+        EXPECT_EQ(Active(menu, "sku_disable_ads_pack"), r.shown) << r.name;
+    }
+    QvCallback::_isSupportPay = supportPay;
+    UserInterface::isInDevMode = nullptr;
+    ShopData::Adopt(nullptr);
+    InAppBilling::Reset();
 }
 
 TEST_F(TournamentScreens, ALockedAvatarShowsItsPortraitButKeepsTheCurrentOne) {

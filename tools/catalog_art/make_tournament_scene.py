@@ -145,6 +145,10 @@ def menu_widgets():
         button("BackButton", "Back", rect([0, 1], (180, 60), (110, -45)), color="#3d2212", label_color=CREAM),
         top,
         image("TrophyRoom", "#00000000", "stretch", active=False),
+        # The infinity pack's offer card: the store fills its name and price.
+        button("sku_disable_ads_pack", None, rect([1, 0], (240, 92), (-140, 70)), color="#5a4a7a", children=[
+            text("Name", "Infinity pack", rect([0.5, 0.7], (220, 34)), 22, GOLD),
+            text("Price", "", rect([0.5, 0.28], (220, 30)), 20)]),
     ]
 
 

@@ -19,6 +19,7 @@
 #include "modes/screens/tournament/tournament_ladder.h"
 #include "progress/campaign_data.h"
 #include "progress/gem_controller.h"
+#include "progress/screens/deal_panels.h"
 #include "progress/shop_data.h"
 #include "progress/shop_entry.h"
 #include "services/gconfig_data.h"
@@ -140,6 +141,10 @@ void TournamentMenu::Bind() {
     if (tournamentScreenRef.object)
         if (auto* ladder = tournamentScreenRef.object->getComponent<TournamentLadder>()) ladder->tournamentMenu = this;
     OnClick(root, "BackButton", [this] { Back(); });
+    if (engine::ui::Widget* pack = root->find(FullScreenProPackDealPanel::kSku)) {
+        buyInfinityPackPanel = PurchaseGemsCard::FromWidget(pack);
+        OnClick(root, FullScreenProPackDealPanel::kSku, [this] { buyInfinityPackPanel.Purchase(); });
+    }
     OnClick(root, "TopRightMenu/AchievementsButton", [this] { OpenAchievements(); });
     OnClick(root, "TopRightMenu/ShopButton", [this] { OpenShop(); });
     OnClick(root, "TournamentBoard/TimerScreen/WaitBoard/SkipButton", [this] { SkipTimer(); });
@@ -255,6 +260,7 @@ void TournamentMenu::start() {
     ShopLoader::Load();
     TournamentData::Load();
     trophyRoomRef.Show(false);
+    if (buyInfinityPackPanel.root) buyInfinityPackPanel.Init(true);
     // The record may still be on its way: the board waits for it rather than show the start
     // screen of a tournament that is in fact running.
     HideScreens();
@@ -292,6 +298,7 @@ void TournamentMenu::update() {
         // The ladder and the win/loss screen are left by their own controls.
         if (backButtonRef.Shown()) Back();
     }
+    if (buyInfinityPackPanel.root) buyInfinityPackPanel.root->active = buyInfinityPackPanel.ShowsAsPackOffer();
     if (!TournamentData::isLoaded) return;
     if (!screenChosen) {
         screenChosen = true;

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/render/sprite.h"
 #include "modes/tournament/tournament_data.h"
+#include "progress/screens/item_shop.h"
 
 namespace engine {
 class Object;
@@ -71,6 +72,8 @@ public:
 
     TournamentScreenRef tournamentBoardRef, tournamentScreenRef, timerScreenRef, resumeScreenRef, startScreenRef,
         winLossCanvasRef, avatarSelectionRef, contestantListRef, backButtonRef, topRightMenuRef, trophyRoomRef;
+    // The infinity pack's offer card, when the scene has one.
+    PurchaseGemsCard buyInfinityPackPanel;
     engine::ui::Text* crownsTextWidget = nullptr;
     engine::ui::Text* normalCrownsText = nullptr;
     engine::ui::Text* hardCrownsText = nullptr;
