@@ -56,6 +56,9 @@ protected:
     void SetUp() override {
         world.makeCurrent();
         MenuSceneChange::Reset();
+        // A game of an earlier case may have left the store's data behind with its catalog.
+        ShopData::Adopt(nullptr);
+        InAppBilling::Reset();
         TournamentData::ResetSession();
         GConfigdata::playInterfaceSound = [this](const std::string& s) { sounds.push_back(s); };
         engine::ui::registerUiComponents();
