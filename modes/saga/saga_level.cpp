@@ -29,33 +29,31 @@
 
 namespace engine {
 
-template <>
-struct FieldCodec<ardenfall::SagaLevel::GoldGift> {
-    static constexpr const char* name = "gold gift";
-    static Status read(const nlohmann::json& j, ardenfall::SagaLevel::GoldGift& out, FieldContext&) {
-        if (!j.is_object()) return fail("expected a gold gift");
-        ardenfall::SagaLevel::GoldGift g;
-        const auto integer = [&](const char* key, std::int32_t& v) -> Status {
-            auto it = j.find(key);
-            if (it == j.end()) return {};
-            if (!it->is_number_integer()) return fail(std::string(key) + ": expected int");
-            v = it->get<std::int32_t>();
-            return {};
-        };
-        if (Status s = integer("friendlyAmount", g.friendlyAmount); !s) return s;
-        if (Status s = integer("enemyAmount", g.enemyAmount); !s) return s;
-        if (Status s = integer("time", g.time); !s) return s;
-        if (auto it = j.find("message"); it != j.end()) {
-            if (!it->is_string()) return fail("message: expected string");
-            g.message = it->get<std::string>();
-        }
-        out = std::move(g);
+Status FieldCodec<ardenfall::SagaLevel::GoldGift>::read(const nlohmann::json& j, ardenfall::SagaLevel::GoldGift& out,
+                                                       FieldContext&) {
+    if (!j.is_object()) return fail("expected a gold gift");
+    ardenfall::SagaLevel::GoldGift g;
+    const auto integer = [&](const char* key, std::int32_t& v) -> Status {
+        auto it = j.find(key);
+        if (it == j.end()) return {};
+        if (!it->is_number_integer()) return fail(std::string(key) + ": expected int");
+        v = it->get<std::int32_t>();
         return {};
+    };
+    if (Status s = integer("friendlyAmount", g.friendlyAmount); !s) return s;
+    if (Status s = integer("enemyAmount", g.enemyAmount); !s) return s;
+    if (Status s = integer("time", g.time); !s) return s;
+    if (auto it = j.find("message"); it != j.end()) {
+        if (!it->is_string()) return fail("message: expected string");
+        g.message = it->get<std::string>();
     }
-    static nlohmann::json write(const ardenfall::SagaLevel::GoldGift& g) {
-        return {{"friendlyAmount", g.friendlyAmount}, {"enemyAmount", g.enemyAmount}, {"time", g.time}, {"message", g.message}};
-    }
-};
+    out = std::move(g);
+    return {};
+}
+
+nlohmann::json FieldCodec<ardenfall::SagaLevel::GoldGift>::write(const ardenfall::SagaLevel::GoldGift& g) {
+    return {{"friendlyAmount", g.friendlyAmount}, {"enemyAmount", g.enemyAmount}, {"time", g.time}, {"message", g.message}};
+}
 
 }  // namespace engine
 

@@ -9,6 +9,7 @@
 
 #include "battle/control/level.h"
 #include "battle/ports/store_items.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 
 namespace ardenfall {
@@ -91,3 +92,15 @@ private:
 };
 
 }  // namespace ardenfall
+
+namespace engine {
+
+// A timed gold gift of a level's template (the saga's and the super death match's).
+template <>
+struct FieldCodec<ardenfall::SagaLevel::GoldGift> {
+    static constexpr const char* name = "gold gift";
+    static Status read(const nlohmann::json& j, ardenfall::SagaLevel::GoldGift& out, FieldContext&);
+    static nlohmann::json write(const ardenfall::SagaLevel::GoldGift& g);
+};
+
+}  // namespace engine

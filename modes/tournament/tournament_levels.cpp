@@ -14,35 +14,6 @@
 #include "platform/prefs/game_prefs.h"
 #include "texts/lang_special.h"
 
-namespace engine {
-
-template <>
-struct FieldCodec<ardenfall::SuperDeathMatchLevel::GoldGift> {
-    static constexpr const char* name = "gold gift";
-    static Status read(const nlohmann::json& j, ardenfall::SuperDeathMatchLevel::GoldGift& out, FieldContext&) {
-        if (!j.is_object()) return fail("expected a gold gift");
-        ardenfall::SuperDeathMatchLevel::GoldGift g;
-        for (auto [key, field] : {std::pair{"friendlyAmount", &g.friendlyAmount}, std::pair{"enemyAmount", &g.enemyAmount},
-                                  std::pair{"time", &g.time}}) {
-            auto it = j.find(key);
-            if (it == j.end()) continue;
-            if (!it->is_number_integer()) return fail(std::string(key) + ": expected int");
-            *field = it->get<std::int32_t>();
-        }
-        if (auto it = j.find("message"); it != j.end()) {
-            if (!it->is_string()) return fail("message: expected string");
-            g.message = it->get<std::string>();
-        }
-        out = std::move(g);
-        return {};
-    }
-    static nlohmann::json write(const ardenfall::SuperDeathMatchLevel::GoldGift& g) {
-        return {{"friendlyAmount", g.friendlyAmount}, {"enemyAmount", g.enemyAmount}, {"time", g.time}, {"message", g.message}};
-    }
-};
-
-}  // namespace engine
-
 namespace ardenfall {
 namespace {
 

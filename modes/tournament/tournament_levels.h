@@ -25,13 +25,7 @@ public:
 
 class SuperDeathMatchLevel : public TournamentLevel {
 public:
-    struct GoldGift {
-        std::int32_t friendlyAmount = 0;
-        std::int32_t enemyAmount = 0;
-        std::int32_t time = 0;  // seconds of spawnGroupTimer
-        std::string message;
-        bool hasGifted = false;
-    };
+    using GoldGift = SagaLevel::GoldGift;
     std::vector<GoldGift> goldGifts;
 
     static void registerComponents();

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <memory>
-#include <typeinfo>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget_copy.h"
 #include "modes/screens/tournament/tournament_card.h"
 #include "modes/screens/tournament/tournament_ladder.h"
 #include "modes/tournament/tournament_data.h"
@@ -22,45 +22,6 @@ namespace ardenfall {
 namespace {
 
 std::string Translate(const std::string& term) { return platform::Localizer::global().translate(term, term); }
-
-void CopyImage(engine::ui::Image& to, const engine::ui::Image& from) {
-    to.color = from.color;
-    to.sprite = from.sprite;
-    to.fillMethod = from.fillMethod;
-    to.fillAmount = from.fillAmount;
-    to.outline = from.outline;
-}
-
-// A copy of an item's widgets (buttons, images, texts, plain widgets), without listeners.
-std::unique_ptr<engine::ui::Widget> Clone(const engine::ui::Widget& from) {
-    std::unique_ptr<engine::ui::Widget> to;
-    if (const auto* b = dynamic_cast<const engine::ui::Button*>(&from)) {
-        auto c = std::make_unique<engine::ui::Button>(from.name);
-        CopyImage(*c, *b);
-        c->colors = b->colors;
-        to = std::move(c);
-    } else if (const auto* i = dynamic_cast<const engine::ui::Image*>(&from);
-               i && typeid(from) == typeid(engine::ui::Image)) {
-        auto c = std::make_unique<engine::ui::Image>(from.name);
-        CopyImage(*c, *i);
-        to = std::move(c);
-    } else if (const auto* t = dynamic_cast<const engine::ui::Text*>(&from)) {
-        auto c = std::make_unique<engine::ui::Text>(from.name, t->text);
-        c->color = t->color;
-        c->style = t->style;
-        to = std::move(c);
-    } else {
-        to = std::make_unique<engine::ui::Widget>(from.name);
-    }
-    to->rect = from.rect;
-    to->active = from.active;
-    to->raycastTarget = from.raycastTarget;
-    to->alpha = from.alpha;
-    to->interactable = from.interactable;
-    to->clipChildren = from.clipChildren;
-    for (const auto& child : from.children()) to->adopt(Clone(*child));
-    return to;
-}
 
 std::string IconKeyOf(const Personality& p) { return TournamentLadder::IconKey(Personality::TypeName(p.type)); }
 
@@ -158,7 +119,7 @@ void ContestantListMenu::Build() {
     if (items.empty()) items.push_back(PersonalityItem::Bind(*personlitygo));
     // Items of an earlier opening are reused; only the missing ones are made.
     while (items.size() < _allPersonalities.size() && personlitygo->parent()) {
-        auto copy = Clone(*personlitygo);
+        auto copy = engine::ui::CopyWidget(*personlitygo);
         auto* button = static_cast<engine::ui::Button*>(copy.get());
         button->name = "Item" + std::to_string(items.size());
         button->rect.localScale = {1, 1};

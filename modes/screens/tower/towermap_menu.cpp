@@ -1,7 +1,6 @@
 #include "modes/screens/tower/towermap_menu.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/canvas_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget_copy.h"
 #include "frontend/menu_scene_change.h"
 #include "progress/campaign_data.h"
 #include "progress/global_record.h"
@@ -18,56 +18,6 @@
 
 namespace ardenfall {
 namespace {
-
-engine::ui::Widget* RootOf(engine::Component& c) {
-    auto* canvas = c.getComponent<engine::ui::CanvasComponent>();
-    return canvas ? &canvas->canvas() : nullptr;
-}
-
-void CopyBase(engine::ui::Widget& to, const engine::ui::Widget& from) {
-    to.rect = from.rect;
-    to.active = from.active;
-    to.raycastTarget = from.raycastTarget;
-    to.alpha = from.alpha;
-    to.blocksRaycasts = from.blocksRaycasts;
-    to.interactable = from.interactable;
-    to.clipChildren = from.clipChildren;
-}
-
-void CopyImage(engine::ui::Image& to, const engine::ui::Image& from) {
-    to.color = from.color;
-    to.sprite = from.sprite;
-    to.fillMethod = from.fillMethod;
-    to.fillAmount = from.fillAmount;
-    to.fillOrigin = from.fillOrigin;
-    to.fillClockwise = from.fillClockwise;
-    to.outline = from.outline;
-}
-
-// A copy of a node's widgets (buttons, images, texts and plain widgets), without its listeners.
-std::unique_ptr<engine::ui::Widget> Clone(const engine::ui::Widget& from) {
-    std::unique_ptr<engine::ui::Widget> to;
-    if (const auto* b = dynamic_cast<const engine::ui::Button*>(&from)) {
-        auto c = std::make_unique<engine::ui::Button>(from.name);
-        CopyImage(*c, *b);
-        c->colors = b->colors;
-        to = std::move(c);
-    } else if (const auto* i = dynamic_cast<const engine::ui::Image*>(&from); i && typeid(from) == typeid(engine::ui::Image)) {
-        auto c = std::make_unique<engine::ui::Image>(from.name);
-        CopyImage(*c, *i);
-        to = std::move(c);
-    } else if (const auto* t = dynamic_cast<const engine::ui::Text*>(&from)) {
-        auto c = std::make_unique<engine::ui::Text>(from.name, t->text);
-        c->color = t->color;
-        c->style = t->style;
-        to = std::move(c);
-    } else {
-        to = std::make_unique<engine::ui::Widget>(from.name);
-    }
-    CopyBase(*to, from);
-    for (const auto& child : from.children()) to->adopt(Clone(*child));
-    return to;
-}
 
 void Shown(engine::ui::Widget* w, bool shown) {
     if (w) w->active = shown;
@@ -124,7 +74,7 @@ std::int32_t TowermapMenu::ChaptersInScene() const {
 
 void TowermapMenu::start() {
     world().time().setTimeScale(1.0f);
-    if (engine::ui::Widget* root = RootOf(*this)) {
+    if (engine::ui::Widget* root = engine::ui::CanvasRootOf(*this)) {
         for (const std::string& path : chapterRoots) Chapterroots.push_back(root->find(path));
         for (const std::string& path : levelNodes) Levelnodefab.push_back(root->findAs<engine::ui::Button>(path));
         if (auto* b = root->findAs<engine::ui::Button>("PrevChapter")) b->onClick.push_back([this] { ChoiceChapter(-1); });
@@ -157,7 +107,7 @@ void TowermapMenu::ShowChapter(std::int32_t c) {
         if (i >= Max_LevelNum || i > won + 1) break;
         engine::ui::Widget* parent = placed->parent();
         if (!parent) break;
-        auto copy = Clone(*placed);
+        auto copy = engine::ui::CopyWidget(*placed);
         auto* button = static_cast<engine::ui::Button*>(copy.get());
         const engine::Vec2 site = LevelnodeSite[c][i];
         button->rect.anchoredPosition = site;
